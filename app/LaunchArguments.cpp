@@ -195,6 +195,14 @@ LaunchRequest LaunchArguments::fromArguments(const QStringList& arguments, const
     return request;
 }
 
+LaunchRequest LaunchArguments::fromCommandLine(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return fromArguments(arguments, QDir::currentPath(), [] { return knownFunctions(addOnFolder()); });
+}
+
 QStringList LaunchArguments::messages(const LaunchRequest& request)
 {
     QStringList result;
@@ -257,4 +265,17 @@ bool LaunchArguments::handOver(const LaunchRequest& request)
             return false;
     }
     return true;
+}
+
+bool LaunchArguments::handOverAndSay(const LaunchRequest& request)
+{
+    if (!handOver(request))
+        return false;
+    say(QStringLiteral("already running; the request was handed to the running instance."));
+    return true;
+}
+
+void LaunchArguments::say(const QString& text)
+{
+    std::fprintf(stderr, "Lumeno: %s\n", text.toLocal8Bit().constData());
 }

@@ -33,6 +33,9 @@ public:
     // every add-on's entry, which a start without -f need not wait for.
     static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder,
                                        const std::function<QStringList()>& functions);
+    // The request of this process's command line, against the current folder and the functions
+    // of the add-ons beside the program (read only when one is named).
+    static LaunchRequest fromCommandLine(int argc, char** argv);
     // The functions the program serves itself and those the add-ons' entries in `addOnFolder`
     // offer (read from their entry plists, without loading them).
     static QStringList knownFunctions(const QString& addOnFolder);
@@ -49,4 +52,8 @@ public:
     static std::optional<int> answerWithoutStarting(const LaunchRequest& request);
     // True when a running instance took every message of the request.
     static bool handOver(const LaunchRequest& request);
+    // handOver(), saying on standard error when a running instance took the request.
+    static bool handOverAndSay(const LaunchRequest& request);
+    // A line on standard error in the program's name.
+    static void say(const QString& text);
 };

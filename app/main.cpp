@@ -20,18 +20,10 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 
-#include <cstdio>
-
 namespace {
-
-void say(const QString& text)
-{
-    std::fprintf(stderr, "Lumeno: %s\n", text.toLocal8Bit().constData());
-}
 
 bool canShowWindows()
 {
@@ -41,7 +33,7 @@ bool canShowWindows()
 
 void refuse(const QString& text)
 {
-    say(text);
+    LaunchArguments::say(text);
     if (canShowWindows())
         QMessageBox::critical(nullptr, QStringLiteral("Lumeno"), text);
 }
@@ -50,20 +42,14 @@ void refuse(const QString& text)
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const LaunchRequest request
-        = LaunchArguments::fromArguments(arguments, QDir::currentPath(),
-                                         [] { return LaunchArguments::knownFunctions(LaunchArguments::addOnFolder()); });
+    const LaunchRequest request = LaunchArguments::fromCommandLine(argc, argv);
     if (const auto answered = LaunchArguments::answerWithoutStarting(request))
         return *answered;
     // A start that shows nothing for a while says where it waits.
     StartWatch::begin("handing the request to the running Lumeno, which has not answered yet");
     // Before anything else: a running instance takes the request, and this process is done.
-    if (LaunchArguments::handOver(request)) {
+    if (LaunchArguments::handOverAndSay(request)) {
         StartWatch::end();
-        say(QStringLiteral("already running; the request was handed to the running instance."));
         return 0;
     }
     StartWatch::step("connecting to the window system");
@@ -94,9 +80,8 @@ int main(int argc, char** argv)
     if (!controller.applicationWillFinishLaunching()) {
         // Another instance came up at the same moment.
         StartWatch::step("handing the request to the Lumeno that took the single-instance connection first");
-        if (LaunchArguments::handOver(request)) {
+        if (LaunchArguments::handOverAndSay(request)) {
             StartWatch::end();
-            say(QStringLiteral("already running; the request was handed to the running instance."));
             return 0;
         }
         StartWatch::end();
@@ -127,7 +112,7 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, &app, [&controller, &request, &status] {
         if (!controller.applicationDidFinishLaunching()) {
             StartWatch::end();
-            say(QStringLiteral("the start was refused."));
+            LaunchArguments::say(QStringLiteral("the start was refused."));
             status = 1;
             QCoreApplication::exit(1);
             return;

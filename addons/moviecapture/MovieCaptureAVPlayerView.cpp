@@ -55,7 +55,7 @@ void MovieCaptureAVPlayerView::setUpRequireProperty()
     m_naturalSize = m_asset->naturalSize();
     const float f = std::floor(m_asset->nominalFrameRate() * 1000.0f);
     if (f > 0)
-        m_sampleDuration = MovieCaptureTime::makeWithSeconds(1000.0 / double(f), m_duration.timescale);
+        m_sampleDuration = MovieTime::makeWithSeconds(1000.0 / double(f), m_duration.timescale);
 }
 
 void MovieCaptureAVPlayerView::setUpAVPlayerLayer()
@@ -91,7 +91,7 @@ CMTime MovieCaptureAVPlayerView::currentTime() const
     if (!m_player || !m_hasPlayer)
         return {0, m_duration.timescale, 0, 0};
     const platform::MoviePlayer::Time time = m_player->currentTime();
-    return {time.value, time.timeScale, MovieCaptureTime::kValid, 0};
+    return {time.value, time.timeScale, MovieTime::kValid, 0};
 }
 
 void MovieCaptureAVPlayerView::setCurrentTime(const CMTime& time)
@@ -133,7 +133,7 @@ bool MovieCaptureAVPlayerView::isEndOfPlayTime() const
         return false;
     if (m_player->isAtEnd())
         return true;
-    return MovieCaptureTime::convertScale(currentTime(), m_duration.timescale).value >= m_duration.value;
+    return MovieTime::convertScale(currentTime(), m_duration.timescale).value >= m_duration.value;
 }
 
 void MovieCaptureAVPlayerView::play()

@@ -5,11 +5,10 @@
 // from the beginning.
 #pragma once
 
-#include "addons/moviecapture/MovieCaptureTime.h"
-
 #include "controls/preview/GXCenteringTargetView.h"
 
 #include "platform/media/MoviePlayer.h"
+#include "platform/media/MovieTime.h"
 
 #include <QSizeF>
 

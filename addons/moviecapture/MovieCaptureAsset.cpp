@@ -20,12 +20,12 @@ std::shared_ptr<MovieCaptureAsset> MovieCaptureAsset::assetWithPath(const QStrin
         return nullptr;
     std::shared_ptr<MovieCaptureAsset> asset(new MovieCaptureAsset());
     asset->m_path = path;
-    asset->m_duration = {file->durationValue(), file->timeScale(), MovieCaptureTime::kValid, 0};
+    asset->m_duration = {file->durationValue(), file->timeScale(), MovieTime::kValid, 0};
     asset->m_naturalSize = QSizeF(file->naturalSize());
     asset->m_frameRate = float(file->frameRate());
     const float f = std::floor(asset->m_frameRate * 1000.0f);
     if (f > 0)
-        asset->m_nominalStep = MovieCaptureTime::makeWithSeconds(1000.0 / double(f), file->timeScale()).value;
+        asset->m_nominalStep = MovieTime::makeWithSeconds(1000.0 / double(f), file->timeScale()).value;
     asset->startReadingFrameTimes(file->frameTimesTask());
     asset->m_file = std::move(file);
     return asset;
@@ -131,7 +131,7 @@ QImage MovieCaptureAsset::copyImageAtTime(const CMTime& time)
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_file)
         return {};
-    const double target = MovieCaptureTime::seconds(time);
+    const double target = MovieTime::seconds(time);
     // A frame a little ahead of the current one is reached by decoding forward; a seek
     // would go back to the key frame before it and decode everything again.
     const double frame = m_frameRate > 0 ? 1.0 / m_frameRate : 0.04;

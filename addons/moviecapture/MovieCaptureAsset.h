@@ -17,9 +17,8 @@
 // are written once by the worker and read without a lock after frameTimesReady().
 #pragma once
 
-#include "addons/moviecapture/MovieCaptureTime.h"
-
 #include "platform/media/MovieFile.h"
+#include "platform/media/MovieTime.h"
 
 #include <QImage>
 #include <QSizeF>

@@ -5,9 +5,8 @@
 // and hands every frame to the main thread, which captures it and changes the strip.
 #pragma once
 
-#include "addons/moviecapture/MovieCaptureTime.h"
-
 #include "common/ui/MessageWindowWorkerArgument.h"
+#include "platform/media/MovieTime.h"
 
 #include <QList>
 

@@ -140,7 +140,7 @@ CMTime MovieCapturePlayerViewController::currentTime() const
     const CMTime span = duration();
     CMTime current = m_playerView->avPlayerView()->currentTime();
     if (current.timescale != span.timescale)
-        current = MovieCaptureTime::convertScale(current, span.timescale);
+        current = MovieTime::convertScale(current, span.timescale);
     return current;
 }
 

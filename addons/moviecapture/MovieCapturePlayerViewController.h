@@ -8,7 +8,8 @@
 #pragma once
 
 #include "addons/moviecapture/IMovieCaptureSliderCellDelegate.h"
-#include "addons/moviecapture/MovieCaptureTime.h"
+
+#include "platform/media/MovieTime.h"
 
 #include <QObject>
 #include <QString>

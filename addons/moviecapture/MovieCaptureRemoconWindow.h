@@ -7,9 +7,8 @@
 // Times are 64-bit values in the time scale of the movie's duration.
 #pragma once
 
-#include "addons/moviecapture/MovieCaptureTime.h"
-
 #include "common/ui/GXTitlelessWindow.h"
+#include "platform/media/MovieTime.h"
 
 #include <QList>
 #include <QPointer>

@@ -6,9 +6,8 @@
 // Fields are read whole from any thread (the savers and correctors read them on workers).
 #pragma once
 
-#include "addons/moviecapture/MovieCaptureTime.h"
-
 #include "controls/collection/GXCollectionViewItemObject.h"
+#include "platform/media/MovieTime.h"
 
 #include <QImage>
 #include <QString>

@@ -7,7 +7,7 @@
 // movies with fine time scales never wrap.
 #pragma once
 
-#include "addons/moviecapture/MovieCaptureTime.h"
+#include "platform/media/MovieTime.h"
 
 #include <QImage>
 #include <QList>

@@ -6,7 +6,7 @@ foreach(name DQZManager MergeFrameMessageWindowController MovieCaptureMessageWin
              MovieCaptureSaveWindowController MovieCaptureThumbnailViewController MovieCaptureThumbnailViewItem MovieCaptureAsset MovieCaptureAVPlayerView MovieCaptureControlViewController
              MovieCaptureMain MovieCapturePlayerView MovieCapturePlayerViewController MovieCaptureRemoconWindow
              MovieCaptureSeesawSwitch MovieCaptureSeesawSwitchCell MovieCaptureSettings MovieCaptureSlider
-             MovieCaptureSliderCell MovieCaptureThumbnail MovieCaptureTime MovieCaptureUtility MovieCaptureView
+             MovieCaptureSliderCell MovieCaptureThumbnail MovieCaptureUtility MovieCaptureView
              MovieCaptureViewController)
   list(APPEND moviecapture_sources ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp ${CMAKE_CURRENT_LIST_DIR}/${name}.h)
 endforeach()

@@ -7,7 +7,6 @@
 
 #include "common/image/NSImageUtility.h"
 #include "common/util/FileUtility.h"
-#include "common/util/GXNumberFormatter.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDButton.h"
@@ -16,11 +15,8 @@
 #include "controls/preview/GXCenteringTargetView.h"
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
-#include "controls/text/GXHUDTextFieldCell.h"
-#include "controls/text/GXNumberField.h"
 #include "pdfutility/reading/VWNWUtility.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -34,15 +30,6 @@ GXHUDButton* pageButton(QWidget* parent, const char* name, const char* image, co
     auto* button = new GXHUDButton(parent);
     PDFEditBundle::prepareButton(button, name, QLatin1String(image), toolTip, QSize(20, 20));
     return button;
-}
-
-// The number of decimal digits of a count; one for none.
-int digitsOf(qint32 count)
-{
-    int digits = 1;
-    for (qint32 rest = count; rest >= 10; rest /= 10)
-        ++digits;
-    return digits;
 }
 
 QImage failurePicture()
@@ -86,42 +73,19 @@ PDFEditDetailViewController::PDFEditDetailViewController(PDFEditViewController* 
     m_centeringView->viewport()->setPalette(viewer);
     m_centeringView->setDelegate(this);
 
-    m_pageBar = new QWidget(this);
+    m_firstPageButton = pageButton(this, "firstPageButton", "PDFPreview_Button_MoveHead", "TOOLTIP_FIRST_PAGE");
+    m_previousPageButton = pageButton(this, "previousPageButton", "PDFPreview_Button_MoveBack", "TOOLTIP_PREVIOUS_PAGE");
+    m_nextPageButton = pageButton(this, "nextPageButton", "PDFPreview_Button_MoveForward", "TOOLTIP_NEXT_PAGE");
+    m_lastPageButton = pageButton(this, "lastPageButton", "PDFPreview_Button_MoveTail", "TOOLTIP_LAST_PAGE");
+    m_pageBar = new GXPageBar(this, m_firstPageButton, m_previousPageButton, m_nextPageButton, m_lastPageButton);
     m_pageBar->setObjectName(QStringLiteral("pageBar"));
-    m_firstPageButton = pageButton(m_pageBar, "firstPageButton", "PDFPreview_Button_MoveHead", "TOOLTIP_FIRST_PAGE");
-    m_previousPageButton = pageButton(m_pageBar, "previousPageButton", "PDFPreview_Button_MoveBack", "TOOLTIP_PREVIOUS_PAGE");
-    m_nextPageButton = pageButton(m_pageBar, "nextPageButton", "PDFPreview_Button_MoveForward", "TOOLTIP_NEXT_PAGE");
-    m_lastPageButton = pageButton(m_pageBar, "lastPageButton", "PDFPreview_Button_MoveTail", "TOOLTIP_LAST_PAGE");
-    m_numField = new GXNumberField(m_pageBar);
-    m_numField->setObjectName(QStringLiteral("numField"));
-    m_numField->setCell(std::make_unique<GXHUDTextFieldCell>());
-    m_numField->setAlignment(Qt::AlignCenter);
-    m_numField->setFixedSize(44, 20);
-    m_numFormatter = new GXNumberFormatter(m_numField);
-    m_numFormatter->setAcceptsDecimal(false);
-    m_numFormatter->setAcceptsMinus(false);
-    m_numFormatter->setAcceptsEmpty(false);
-    m_numField->setFormatter(m_numFormatter);
-    m_numField->setDelegate(this);
-    m_totalPageText = new QLabel(m_pageBar);
-    m_totalPageText->setObjectName(QStringLiteral("totalPageText"));
-    m_totalPageText->setStyleSheet(QStringLiteral("color: rgb(200,200,200);"));
-    auto* bar = new QHBoxLayout(m_pageBar);
-    bar->setContentsMargins(8, 0, 8, 0);
-    bar->setSpacing(6);
-    bar->addStretch(1);
-    bar->addWidget(m_firstPageButton, 0, Qt::AlignVCenter);
-    bar->addWidget(m_previousPageButton, 0, Qt::AlignVCenter);
-    bar->addWidget(m_numField, 0, Qt::AlignVCenter);
-    bar->addWidget(m_totalPageText, 0, Qt::AlignVCenter);
-    bar->addWidget(m_nextPageButton, 0, Qt::AlignVCenter);
-    bar->addWidget(m_lastPageButton, 0, Qt::AlignVCenter);
-    bar->addStretch(1);
+    m_pageBar->totalPageText()->setObjectName(QStringLiteral("totalPageText"));
     PDFEditViewController* c = controller;
     connect(m_firstPageButton, &QAbstractButton::clicked, this, [c] { c->selectFirst(); });
     connect(m_previousPageButton, &QAbstractButton::clicked, this, [c] { c->selectPrevious(); });
     connect(m_nextPageButton, &QAbstractButton::clicked, this, [c] { c->selectNext(); });
     connect(m_lastPageButton, &QAbstractButton::clicked, this, [c] { c->selectLast(); });
+    connect(m_pageBar, &GXPageBar::pageEntered, this, [c](qint32 page) { c->selectAt(page - 1); });
 }
 
 PDFEditDetailViewController::~PDFEditDetailViewController()
@@ -149,24 +113,12 @@ void PDFEditDetailViewController::updateControls(GXCollectionView* list)
     m_itemInfo = dynamic_cast<PDFEditThumbnailViewItemInfo*>(list->activeObject().get());
     const qint32 active = m_itemInfo ? list->indexOfObject(m_itemInfo) : -1;
     const qint32 n = list->count();
-    if (n > 0) {
-        if (active != -1)
-            m_numField->setText(QString::number(active + 1));
-        m_firstPageButton->setEnabled(active != 0);
-        m_previousPageButton->setEnabled(active != 0);
-        m_nextPageButton->setEnabled(active != n - 1);
-        m_lastPageButton->setEnabled(active != n - 1);
-    } else {
-        m_numField->setText(QStringLiteral("0"));
+    if (n == 0) {
         setImage(QImage());
         m_displayItemInfo = nullptr;
-        for (GXHUDButton* button : { m_firstPageButton, m_previousPageButton, m_nextPageButton, m_lastPageButton })
-            button->setEnabled(false);
     }
-    m_totalPageText->setText(QStringLiteral("/ %1").arg(n));
-    m_numField->setMinValue(n > 0 ? 1 : 0);
-    m_numField->setMaxValue(n);
-    m_numFormatter->setMaxLength(digitsOf(n));
+    // Without an active page the field keeps its number.
+    m_pageBar->showPage(active, n, n == 0 ? 0 : (active != -1 ? active + 1 : -1), n);
     updateImage(list);
 }
 
@@ -270,12 +222,6 @@ void PDFEditDetailViewController::centeringViewKeyDown(GXCenteringView*, QKeyEve
 void PDFEditDetailViewController::centeringViewDidDoubleClick(GXCenteringView*, QMouseEvent*)
 {
     m_controller->changeMode(1);
-}
-
-void PDFEditDetailViewController::fieldEdited(GXNumberField* field, std::optional<double> formattedValue)
-{
-    if (field == m_numField && formattedValue)
-        m_controller->selectAt(qint32(*formattedValue) - 1);
 }
 
 void PDFEditDetailViewController::fitDidChange()

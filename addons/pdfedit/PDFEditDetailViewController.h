@@ -4,8 +4,8 @@
 // zoom and fit requests are ignored until another page is shown.
 #pragma once
 
+#include "controls/hud/GXPageBar.h"
 #include "controls/preview/IGXCenteringViewDelegate.h"
-#include "controls/text/GXNumberFieldDelegate.h"
 
 #include <QImage>
 #include <QWidget>
@@ -15,12 +15,11 @@ class GXCenteringView;
 class GXCollectionView;
 class GXHUDButton;
 class GXNumberField;
-class GXNumberFormatter;
 class PDFEditThumbnailViewItemInfo;
 class PDFEditViewController;
 class QLabel;
 
-class PDFEditDetailViewController : public QWidget, public IGXCenteringViewDelegate, public GXNumberFieldDelegate {
+class PDFEditDetailViewController : public QWidget, public IGXCenteringViewDelegate {
     Q_OBJECT
 public:
     explicit PDFEditDetailViewController(PDFEditViewController* controller);
@@ -42,8 +41,8 @@ public:
     void setImage(const QImage& image);
     bool decodeFailed() const { return m_decodeFailed; }
     GXCenteringView* centeringView() const { return m_centeringView; }
-    GXNumberField* numField() const { return m_numField; }
-    QLabel* totalPageText() const { return m_totalPageText; }
+    GXNumberField* numField() const { return m_pageBar->numField(); }
+    QLabel* totalPageText() const { return m_pageBar->totalPageText(); }
     GXHUDButton* firstPageButton() const { return m_firstPageButton; }
     GXHUDButton* previousPageButton() const { return m_previousPageButton; }
     GXHUDButton* nextPageButton() const { return m_nextPageButton; }
@@ -52,7 +51,6 @@ public:
     void centeringViewDidCentering(GXCenteringView* view) override;
     void centeringViewKeyDown(GXCenteringView* view, QKeyEvent* event) override;
     void centeringViewDidDoubleClick(GXCenteringView* view, QMouseEvent* event) override;
-    void fieldEdited(GXNumberField* field, std::optional<double> formattedValue) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,10 +64,7 @@ private:
     const void* m_displayItemInfo = nullptr;
     GXCenteringView* m_centeringView = nullptr;
     GXCenteringTargetView* m_imageView = nullptr;
-    QWidget* m_pageBar = nullptr;
-    QLabel* m_totalPageText = nullptr;
-    GXNumberField* m_numField = nullptr;
-    GXNumberFormatter* m_numFormatter = nullptr;
+    GXPageBar* m_pageBar = nullptr;
     GXHUDButton* m_firstPageButton = nullptr;
     GXHUDButton* m_previousPageButton = nullptr;
     GXHUDButton* m_nextPageButton = nullptr;

@@ -3,7 +3,10 @@
 
 #include "platform/testsupport/TestSupport.h"
 
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,30 @@ TEST(LaunchArguments, OptionsAreQuotedAndPathsMadeAbsolute)
         EXPECT_EQ(request.options, c.options) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(request.files, c.files) << c.arguments.join(' ').toStdString();
     }
+}
+
+// A process's own command line: the program's name is no file, relative files are of the current
+// folder, and a function is checked against those the program and its add-ons serve.
+TEST(LaunchArguments, AProcesssCommandLineIsReadAgainstItsCurrentFolder)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    const QString here = QDir::currentPath();
+    const auto read = [](std::vector<QByteArray> words) {
+        std::vector<char*> argv;
+        for (QByteArray& word : words)
+            argv.push_back(word.data());
+        return LaunchArguments::fromCommandLine(int(argv.size()), argv.data());
+    };
+    const LaunchRequest served = read({ "Lumeno", "-f=QDK", "photo.jpg" });
+    EXPECT_TRUE(served.error.isEmpty()) << served.error.toStdString();
+    EXPECT_EQ(served.options, QStringLiteral("-f=\"QDK\""));
+    EXPECT_EQ(served.files, QStringList { here + QStringLiteral("/photo.jpg") });
+    EXPECT_TRUE(read({ "Lumeno" }).files.isEmpty());
+    EXPECT_FALSE(read({ "Lumeno", "-f=NOPE" }).error.isEmpty()) << "a function nothing serves";
+    QDir::setCurrent(before);
 }
 
 TEST(LaunchArguments, MalformedOptionsAreRefusedWithAReason)

@@ -14,14 +14,22 @@
 // platform/facenet) runs on the labelled face box plus 10 % per side, and, for comparison,
 // on the grey cut alone (the engine's view of a face it did not cut lately) and on the cut's
 // upper square. Then the catalog's grouping of the whole set at the lowest, the shipped and
-// the highest precision. Then labelled real people (RealPeopleStudy): calibrated on seven
-// people, judged on the six held out, the group photos of strangers and reduced copies, for
-// the shipped library and for each input and matching rule measured.
+// the highest precision. Then labelled real people (RealPeopleStudy), cross-validated over
+// people: the shipped library at the shipped settings and every alternative measured (the
+// descriptor of a face averaged with its mirror image's, a second descriptor, matching a
+// person by its faces as a whole, small or soft faces left unmatched, persons brought
+// together by a face near both), each calibrated per fold on the other people alone.
+// Exits with 1 when the goal is missed: in the worst fold pairwise precision at least 0.98
+// and recall at least 0.9, no person holding two people of the group photos of strangers, and
+// no two people of the film and photo identity set in one person.
 // Speed: feature extraction per face and similarity against 1,000 and 10,000 stored
 // features, beside OpenCV's LBPH recogniser on the same faces.
 //
-// Usage: faceid_bench [identity-set.txt] [precision percent]
+// Usage: faceid_bench [--study] [--shared real-people folder] [--second graph model]
+//                    [identity-set.txt] [precision percent]
+// (--second: the second descriptor, where bench/faceid/get-second-descriptor installs it.)
 #include "bench/BenchTargets.h"
+#include "bench/faceid/LibraryGrouping.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/LearnedEngine.h"
 #include "platform/facenet/FaceDescriptorNet.h"
@@ -311,37 +319,24 @@ struct PairFigures {
 };
 
 PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& features,
-              const std::vector<Cut>& cuts, double precision, const std::vector<size_t>& order,
-              const char* title)
+                     double precision, const std::vector<size_t>& order, const char* title)
 {
-  clearDictionary();
+  // As the catalog senses them: each face a picture of its own, ten pictures a batch, the
+  // persons a batch touched regrouped at its end.
   const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
   std::vector<int32_t> groupOf(faces.size(), 0);
-  std::map<int32_t, int32_t> featureCount;
-  int32_t next = 1;
-  std::vector<tagMNLsimilarity> result(faces.size());
-  for (size_t i : order) {
-    int32_t group = 0;
-    int32_t persons = 0;
-    MNLgetPersonalIDCount(&persons);
-    if (persons > 0) {
-      MNLfaceImage f{96, 120, 1, 96, 1, cuts[i].data()};
-      int32_t count = 0;
-      if (MNLcalcSimilarity(&f, static_cast<int32_t>(result.size()), result.data(), &count) == MNL_OK && count > 0
-          && result[0].similarity > MNLHelper::matchBar(threshold, featureCount[result[0].personalID]))
-        group = result[0].personalID;
+  {
+    LibraryGrouping library(threshold, MNLHelper::joinBar(threshold));
+    size_t inBatch = 0;
+    for (size_t i : order) {
+      if (inBatch++ == 10)
+        library.endBatch(), inBatch = 1;
+      library.add(i, features[i], static_cast<int64_t>(i));
     }
-    if (!group)
-      group = next++;
-    if (featureCount[group] < 5) {
-      int32_t fid = 0;
-      uint8_t isNew = 0;
-      if (MNLregisterFeature(static_cast<int32_t>(features[i].size()), features[i].data(), group, &fid, &isNew) == MNL_OK)
-        ++featureCount[group];
-    }
-    groupOf[i] = group;
+    library.endBatch();
+    for (size_t i : order)
+      groupOf[i] = library.personOf(i);
   }
-  clearDictionary();
   // A group belongs to the person most of its faces show.
   std::map<int32_t, std::map<std::string, int>> members;
   for (size_t i = 0; i < faces.size(); ++i)
@@ -448,11 +443,12 @@ Figures mienlib(const char* title, const std::vector<Face>& faces, const std::ve
     shuffled = inOrder;
   Figures fig = ourFig;
   for (double p : {5.0, precision, 10.0}) {
-    const PairFigures inSetOrder = grouping(faces, features, cuts, p, inOrder, "the set's order");
-    grouping(faces, features, cuts, p, reversed, "reversed");
-    grouping(faces, features, cuts, p, shuffled, "shuffled");
-    if (p == precision)
-      fig.groupingPrecision = inSetOrder.precision, fig.groupingRecall = inSetOrder.recall;
+    const PairFigures a = grouping(faces, features, p, inOrder, "the set's order");
+    const PairFigures b = grouping(faces, features, p, reversed, "reversed");
+    const PairFigures c = grouping(faces, features, p, shuffled, "shuffled");
+    if (p == precision) // the worst of the three orders
+      fig.groupingPrecision = std::min({a.precision, b.precision, c.precision}),
+      fig.groupingRecall = std::min({a.recall, b.recall, c.recall});
   }
   return fig;
 }
@@ -470,9 +466,10 @@ void writeDistances(std::ofstream& out, const std::vector<Face>& faces, const st
       std::memcpy(v.data(), feature.data() + 4, sizeof(float) * v.size());
     d.push_back(v);
   }
+  auto name = [&](size_t i) { return faces[i].file + (faces[i].frame >= 0 ? "#" + std::to_string(faces[i].frame) : ""); };
   for (size_t i = 0; i < faces.size(); ++i)
     for (size_t j = i + 1; j < faces.size(); ++j)
-      out << faces[i].file << '\t' << faces[i].person << '\t' << faces[j].file << '\t' << faces[j].person << '\t'
+      out << name(i) << '\t' << faces[i].person << '\t' << name(j) << '\t' << faces[j].person << '\t'
           << facenet::FaceDescriptorNet::distance(d[i], d[j]) << '\n';
 }
 
@@ -524,15 +521,19 @@ int main(int argc, char** argv)
   MNLgetModelVersion(&version);
   std::vector<std::string> realFolders, plain;
   std::string distancesPath, sharedFaces = FACEID_REAL_PEOPLE;
+  // Installed by bench/faceid/get-second-descriptor.
+  std::string secondModel = "/usr/local/share/lumeno/human-models/models/mobilefacenet.json";
   bool studyOnly = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--real" || a == "--distances" || a == "--shared") && i + 1 < argc) {
+    if ((a == "--real" || a == "--distances" || a == "--shared" || a == "--second") && i + 1 < argc) {
       const std::string v = argv[++i];
       if (a == "--real")
         realFolders.push_back(v);
       else if (a == "--distances")
         distancesPath = v;
+      else if (a == "--second")
+        secondModel = v;
       else
         sharedFaces = v;
     } else if (a == "--study") {
@@ -545,7 +546,7 @@ int main(int argc, char** argv)
     for (const std::string& folder : {sharedFaces, std::string(FACEID_REAL_SUBSET)})
       if (std::ifstream(folder + "/identities.tsv"))
         realFolders.emplace_back(folder);
-  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, {"A", "C", "E", "G", "I", "K", "M"}};
+  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, FACEID_STRANGERS, secondModel};
   if (studyOnly)
     return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision).ran ? 0 : 1;
   const std::string setPath = plain.size() > 0 ? plain[0] : FACEID_IDENTITY_SET;
@@ -582,26 +583,42 @@ int main(int argc, char** argv)
       writeDistances(distances, photos, photoCuts);
   }
   const realpeople::Shipped people = realpeople::run(study, precision);
-  std::printf("\ngrouping at the shipped precision %.1f: film and photo identity set: pairwise precision %.3f, recall "
-              "%.3f\n",
-              precision, shipped.groupingPrecision, shipped.groupingRecall);
+  std::printf("\ngrouping at the shipped precision %.1f (the library's own, each the worst of three orders):\n", precision);
+  std::printf("  film and photo identity set: pairwise precision %.3f, recall %.3f\n", shipped.groupingPrecision,
+              shipped.groupingRecall);
+  // The shipped join bar is what calibration on everyone gives (to half a step of the bars tried).
+  const bool barShipped = people.ran && std::fabs(people.allPeopleBar - people.shippedBar) <= 0.25;
   if (people.ran) {
-    auto show = [](const char* what, const realpeople::Figures& f) {
-      std::printf("  %-58s pairwise precision %.3f, recall %.3f, persons holding two people %d\n", what, f.precision,
-                  f.recall, f.mixed);
-    };
-    show("real people, calibration (7 people):", people.calibration);
-    show("real people, held out (6 people and the group photos):", people.heldOut);
-    show("real people, the test data (held out, 512 pixels) and group photos:", people.testData);
-    show("real people, held out, reduced to group-photo faces:", people.reduced);
-    std::printf("  goal on the held-out people: precision at least 0.98 (%s), recall at least 0.9 (%s), nobody mixed "
-                "(%s)\n",
-                bench::target("face grouping, held-out people: precision >= 0.98", people.heldOut.precision >= 0.98),
-                bench::target("face grouping, held-out people: recall >= 0.9", people.heldOut.recall >= 0.9),
-                bench::target("face grouping, held-out people: nobody mixed", people.heldOut.mixed == 0));
+    std::printf("  real people cross-validated over people (%d folds, the group photos of strangers in each, persons "
+                "regrouped at each fold's calibrated join bar, %.2f to %.2f): worst fold pairwise precision %.3f, "
+                "recall %.3f; mean %.3f, %.3f; persons holding two people at most %d (with a face of a group photo "
+                "%d); reduced to group-photo faces, worst fold %.3f, %.3f; the catalog tests' copies, worst fold "
+                "%.3f, %.3f\n",
+                people.folds, people.barLow, people.barHigh, people.worst.precision, people.worst.recall,
+                people.mean.precision, people.mean.recall, people.worst.mixed, people.worst.mixedStrangers,
+                people.reducedWorst.precision, people.reducedWorst.recall, people.testWorst.precision,
+                people.testWorst.recall);
+    std::printf("  shipped join bar %.2f, calibrated on everyone %.2f (%s); scored from features as from faces (%s)\n",
+                people.shippedBar, people.allPeopleBar,
+                bench::target("face grouping: the shipped join bar is the one calibrated on everyone", barShipped),
+                people.featuresAgree ? "the same" : "NOT the same");
+    bench::target("face grouping: scored from features as from faces", people.featuresAgree);
   } else {
     std::printf("  the real people's photos are missing: their goals not measured\n");
   }
+  std::printf("  goal: worst fold precision at least 0.98 (%s), recall at least 0.9 (%s), no person holding two people "
+              "of the group photos (%s), no two of the film set's people in one person (%s)\n",
+              bench::target("face grouping, worst fold: precision >= 0.98", people.ran && people.worst.precision >= 0.98),
+              bench::target("face grouping, worst fold: recall >= 0.9", people.ran && people.worst.recall >= 0.9),
+              bench::target("face grouping: no person holding two people of the group photos",
+                            people.ran && people.worst.mixedStrangers == 0 && people.testWorst.mixedStrangers == 0),
+              bench::target("face grouping: no two of the film set's people in one person",
+                            shipped.groupingPrecision >= 1.0));
+  // Mixing two people is the worse error: the catalog tests' copies of the people held out
+  // (smaller photos of them) are held to the precision goal too.
+  std::printf("  goal on the catalog tests' copies of the people held out: worst fold precision at least 0.98 (%s)\n",
+              bench::target("face grouping, the catalog tests' copies held out: worst fold precision >= 0.98",
+                            people.ran && people.testWorst.precision >= 0.98));
   for (const auto& [folder, fig] : real)
     std::printf("  real photos %s: pairwise precision %.3f, recall %.3f\n", folder.c_str(), fig.groupingPrecision,
                 fig.groupingRecall);

@@ -1,9 +1,11 @@
 #include "bench/faceid/RealPeopleStudy.h"
 
+#include "bench/faceid/LibraryGrouping.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/FaceChip.h"
 #include "facematch/core/LearnedEngine.h"
 #include "platform/facenet/FaceDescriptorNet.h"
+#include "platform/facenet/GraphNet.h"
 #include "wrappers/mnl/MNLHelper.h"
 #include "wrappers/mnl/MNLWImage.h"
 #include "wrappers/tqv/TQVHelper.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -27,13 +30,13 @@ namespace realpeople {
 
 namespace {
 
-enum SetKind { Calibration, HeldOut, Groups, Subset, SubsetGroups, Small };
-const char* const kSetNames[] = {"calibration", "held-out", "group photos", "test data", "test data's group photos",
-                                 "held-out, reduced"};
+enum SetKind { Own, Groups, Small, TestData };
+const char* const kSetNames[] = {"own photos", "group photos of strangers", "own photos reduced to group-photo faces",
+                                 "the catalog tests' copies (512 pixels)"};
 
 struct Photo {
   std::string name;
-  SetKind set = Calibration;
+  SetKind set = Own;
   QImage rgba;
   MNLimage* picture = nullptr; // the library's copy (RGB, rows bottom-up)
 };
@@ -43,6 +46,7 @@ struct Face {
   std::string person; // empty: a face nobody labelled (it takes part, but no pair counts it)
   MNLfacePosition box{};
   std::vector<uint8_t> cut; // the library's grey cut
+  std::vector<uint8_t> feature; // the library's feature, extracted right after the cut
   double eyeDistance = 0;   // picture pixels
   double sharpness = 0;     // mean gradient of the cut's central part
 };
@@ -165,6 +169,12 @@ bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetK
     if (MNLHelper::faceImageWithImageRep(&ph.rgba, &copy, 1.0f, &cut) != 0 || !cut)
       continue;
     f.cut.assign(cut->data, cut->data + 96 * 120);
+    f.feature.resize(628);
+    int32_t actual = 0;
+    if (MNLextractFeature(cut, static_cast<int32_t>(f.feature.size()), f.feature.data(), &actual) == MNL_OK)
+      f.feature.resize(static_cast<size_t>(actual));
+    else
+      f.feature.clear();
     MNLWImage::deleteNormalizeFaceImage(cut);
     // The cut's rows are bottom-up; sharpness does not mind.
     f.sharpness = sharpnessOf(f.cut);
@@ -190,145 +200,206 @@ bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetK
       best->person = g.person;
   }
   for (size_t k = 0; k < found.size(); ++k)
-    if (found[k].person.empty() && set != Calibration && set != HeldOut && set != Subset)
+    if (found[k].person.empty() && set == Groups)
       found[k].person = file + "#" + std::to_string(k); // an unlabelled face of a group photo: a stranger
   for (Face& f : found)
     s.faces.push_back(std::move(f));
   return true;
 }
 
-// The network's input from one face, per way of making it.
-struct Input {
-  const char* name;
-  std::function<void(const Study&, const Face&, std::vector<uint8_t>&)> make;
+using Matrix = std::vector<std::vector<float>>;
+using Vector = std::vector<float>;
+
+// One way of describing faces: one or two descriptors per face (parts), a face's distance to
+// another the weighted sum of its parts' Euclidean distances (weights set per fold).
+struct Described {
+  std::string name;
+  std::vector<std::vector<Vector>> parts; // part, face
+  std::vector<Matrix> distances;          // part, face, face
+  std::vector<double> weight{1.0, 1.0};
 };
 
-// The former input: the grey cut's 120-pixel square, eyes 47.5 apart on row 47.5.
-constexpr FaceChip::Placement kFormer{51.25, 98.75, 47.5};
-// The eyes of the library's cut (rows top-down): 38 apart on row 42.
-constexpr FaceChip::Eyes kCutEyes{29, 42, 67, 42};
-
-void fromCut(const Face& f, const FaceChip::Placement& placement, std::vector<uint8_t>& rgb)
+float euclid(const Vector& a, const Vector& b)
 {
-  const MNLimage cut{96, 120, 1, 96, 1, const_cast<uint8_t*>(f.cut.data())};
-  rgb.resize(FaceChip::kSide * FaceChip::kSide * 3);
-  FaceChip::sample(cut, kCutEyes, false, rgb.data(), placement);
+  double s = 0;
+  for (size_t k = 0; k < a.size(); ++k)
+    s += double(a[k] - b[k]) * double(a[k] - b[k]);
+  return static_cast<float>(std::sqrt(s));
 }
 
-void fromPicture(const Study& s, const Face& f, bool colour, std::vector<uint8_t>& rgb)
+void fillDistances(Described& d)
 {
-  rgb.resize(FaceChip::kSide * FaceChip::kSide * 3);
-  FaceChip::sample(*s.photos[f.photo].picture, FaceChip::eyesOfBox(f.box), colour, rgb.data());
+  d.distances.clear();
+  for (const auto& part : d.parts) {
+    Matrix m(part.size(), Vector(part.size(), 0.f));
+    for (size_t i = 0; i < part.size(); ++i)
+      for (size_t j = i + 1; j < part.size(); ++j)
+        m[i][j] = m[j][i] = euclid(part[i], part[j]);
+    d.distances.push_back(std::move(m));
+  }
 }
 
-using Matrix = std::vector<std::vector<float>>;
+float pairDistance(const Described& d, size_t i, size_t j)
+{
+  double s = 0;
+  for (size_t k = 0; k < d.distances.size(); ++k)
+    s += d.weight[k] * d.distances[k][i][j];
+  return static_cast<float>(s);
+}
 
-// A matching rule: the distance bar of a person by its stored features' distances to the face.
+// How a face is matched to a person of several faces.
+enum class Match { Nearest, Centroid, TwoNearest };
+// Whether a face within the bar of several persons brings them together.
+enum class Merge { None, Bridge, Average };
+
 struct Rule {
   std::string name;
-  // Whether the face joins the person whose feature distances (ascending) these are.
-  std::function<bool(const std::vector<float>&)> accepts;
-  // Whether a face takes part in matching at all (else: a person of its own, no feature).
+  Match match = Match::Nearest;
+  // Whether a face takes part in matching at all (else: found and shown, a person of its own,
+  // no feature).
   std::function<bool(const Face&)> matchable;
+  // The features a person keeps: those of its first faces.
+  size_t kept = 5;
+  Merge merge = Merge::None;
 };
+
+// The rule's distance of face i to a person whose stored features are these faces.
+float distanceTo(const Described& d, size_t i, const std::vector<size_t>& features, Match m)
+{
+  if (m == Match::Centroid && features.size() > 1) {
+    double s = 0;
+    for (size_t k = 0; k < d.parts.size(); ++k) {
+      Vector mean(d.parts[k][i].size(), 0.f);
+      for (size_t j : features)
+        for (size_t c = 0; c < mean.size(); ++c)
+          mean[c] += d.parts[k][j][c] / static_cast<float>(features.size());
+      s += d.weight[k] * euclid(d.parts[k][i], mean);
+    }
+    return static_cast<float>(s);
+  }
+  std::vector<float> ds;
+  for (size_t j : features)
+    ds.push_back(pairDistance(d, i, j));
+  std::sort(ds.begin(), ds.end());
+  if (m == Match::TwoNearest && ds.size() > 1)
+    return (ds[0] + ds[1]) / 2;
+  return ds.front();
+}
 
 struct Grouped {
   double precision = 1, recall = 1;
   int mixed = 0;          // persons holding faces of two or more labelled people
   int mixedStrangers = 0; // of them, those with a face from a group photo
   int persons = 0;
+  std::string split; // the people spread over several persons, with their faces in each
 };
 
 Grouped judge(const Study& s, const std::vector<size_t>& members, const std::vector<int>& personOf, int persons);
 
-// The catalog's grouping of the faces `members` (in that order) under a rule.
-Grouped group(const Study& s, const Matrix& d, const std::vector<size_t>& members, const Rule& rule)
+// The catalog's grouping of the faces `members` (in that order): each face joins the nearest
+// person by the rule when nearer than `bar` (a person holding another face of its photo left
+// out), else starts a person; a person keeps the features of its first five faces.
+Grouped group(const Study& s, const Described& d, const std::vector<size_t>& members, const Rule& rule, float bar)
 {
-  const size_t n = s.faces.size();
-  std::vector<int> personOf(n, -1);
+  std::vector<int> personOf(s.faces.size(), -1);
   std::vector<std::vector<size_t>> features; // per person
   std::vector<std::set<size_t>> photosOf;
   for (size_t i : members) {
     const Face& f = s.faces[i];
-    int best = -1;
-    float bestDistance = 1e9f;
-    if (rule.matchable(f)) {
+    std::vector<std::pair<float, size_t>> within; // the persons within the bar, nearest first
+    if (rule.matchable(f))
       for (size_t p = 0; p < features.size(); ++p) {
         if (features[p].empty() || photosOf[p].count(f.photo))
           continue;
-        std::vector<float> ds;
-        for (size_t j : features[p])
-          ds.push_back(d[i][j]);
-        std::sort(ds.begin(), ds.end());
-        if (ds.front() < bestDistance && rule.accepts(ds))
-          best = static_cast<int>(p), bestDistance = ds.front();
+        const float dist = distanceTo(d, i, features[p], rule.match);
+        if (dist < bar)
+          within.emplace_back(dist, p);
       }
-    }
+    std::sort(within.begin(), within.end());
+    int best = within.empty() ? -1 : static_cast<int>(within.front().second);
     if (best < 0) {
       features.emplace_back();
       photosOf.emplace_back();
       best = static_cast<int>(features.size() - 1);
       if (rule.matchable(f))
         features.back().push_back(i);
-    } else if (features[static_cast<size_t>(best)].size() < 5) {
+    } else if (features[static_cast<size_t>(best)].size() < rule.kept) {
       features[static_cast<size_t>(best)].push_back(i);
     }
-    photosOf[static_cast<size_t>(best)].insert(f.photo);
+    const size_t b = static_cast<size_t>(best);
+    photosOf[b].insert(f.photo);
     personOf[i] = best;
+    // A face within the bar of several persons: the others join its person (every one, or
+    // only those whose features lie within the bar of its person's on average).
+    for (size_t k = 1; k < within.size() && rule.merge != Merge::None; ++k) {
+      const size_t q = within[k].second;
+      bool shared = false;
+      for (size_t photo : photosOf[q])
+        shared = shared || photosOf[b].count(photo);
+      if (shared || features[q].empty())
+        continue;
+      if (rule.merge == Merge::Average) {
+        double sum = 0;
+        for (size_t x : features[b])
+          for (size_t y : features[q])
+            sum += pairDistance(d, x, y);
+        if (sum / double(features[b].size() * features[q].size()) >= bar)
+          continue;
+      }
+      features[b].insert(features[b].end(), features[q].begin(), features[q].end());
+      features[q].clear();
+      photosOf[b].insert(photosOf[q].begin(), photosOf[q].end());
+      photosOf[q].clear();
+      for (int& owner : personOf)
+        if (owner == static_cast<int>(q))
+          owner = best;
+    }
   }
   return judge(s, members, personOf, static_cast<int>(features.size()));
 }
 
-// The library's own grouping at the shipped settings, as the catalog calls it: each face cut
-// from its picture, scored against every person, the persons holding another face of its
-// photo left out, joined to the best one past its bar (MNLHelper::matchBar), and its feature
-// registered (five at most a person).
-Grouped groupByLibrary(const Study& s, const std::vector<size_t>& members, double precision)
+
+
+// Pictures the catalog senses in one batch, at the end of which it regroups persons.
+constexpr size_t kSensingBatch = 10;
+
+int32_t thresholdOf(double precision)
 {
-  const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
-  clearDictionary();
-  int32_t persons = 0;
-  std::vector<int> personOf(s.faces.size(), -1);
-  std::map<int, int> featureCount;
-  std::map<int, std::set<size_t>> photosOf;
-  int next = 1;
-  std::vector<tagMNLsimilarity> result(members.size() + 1);
+  return static_cast<int32_t>(precision * 255 / 100);
+}
+
+// The library's own grouping at `precision` as the catalog senses faces: batches of ten
+// pictures, each face matched as it comes, the persons a batch touched regrouped at its end
+// at `joinBar` (none: never). `exact`: each face cut again and scored by MNLcalcSimilarity
+// as the catalog calls it; else scored from its feature (the same figures, much faster).
+Grouped groupByLibrary(const Study& s, const std::vector<size_t>& members, double precision,
+                       std::optional<double> joinBar, bool exact)
+{
+  LibraryGrouping grouping(thresholdOf(precision), joinBar);
+  std::set<size_t> batch;
   for (size_t i : members) {
     const Face& f = s.faces[i];
+    if (!batch.count(f.photo) && batch.size() == kSensingBatch) {
+      grouping.endBatch();
+      batch.clear();
+    }
+    batch.insert(f.photo);
+    if (!exact) {
+      grouping.add(i, f.feature, static_cast<int64_t>(f.photo));
+      continue;
+    }
     MNLfacePosition box = f.box;
     MNLfaceImage* cut = nullptr;
     if (MNLHelper::faceImageWithImageRep(&s.photos[f.photo].rgba, &box, 1.0f, &cut) != 0 || !cut)
       continue;
-    int person = 0;
-    int32_t count = 0;
-    MNLgetPersonalIDCount(&persons);
-    if (persons > 0 && MNLcalcSimilarity(cut, static_cast<int32_t>(result.size()), result.data(), &count) == MNL_OK) {
-      std::vector<tagMNLsimilarity> list(result.begin(), result.begin() + count);
-      std::stable_sort(list.begin(), list.end(),
-                       [](const tagMNLsimilarity& a, const tagMNLsimilarity& b) { return a.similarity > b.similarity; });
-      for (const auto& c : list) {
-        if (photosOf[c.personalID].count(f.photo))
-          continue;
-        if (c.similarity > MNLHelper::matchBar(threshold, featureCount[c.personalID]))
-          person = c.personalID;
-        break;
-      }
-    }
-    if (!person)
-      person = next++;
-    std::vector<uint8_t> feature(628);
-    int32_t actual = 0;
-    if (featureCount[person] < 5 && MNLextractFeature(cut, 628, feature.data(), &actual) == MNL_OK) {
-      int32_t fid = 0;
-      uint8_t isNew = 0;
-      if (MNLregisterFeature(actual, feature.data(), person, &fid, &isNew) == MNL_OK)
-        ++featureCount[person];
-    }
+    grouping.add(i, *cut, static_cast<int64_t>(f.photo));
     MNLWImage::deleteNormalizeFaceImage(cut);
-    photosOf[person].insert(f.photo);
-    personOf[i] = person;
   }
-  return judge(s, members, personOf, next - 1);
+  grouping.endBatch();
+  std::vector<int> personOf(s.faces.size(), -1);
+  for (size_t i : members)
+    personOf[i] = grouping.personOf(i);
+  return judge(s, members, personOf, grouping.persons());
 }
 
 Grouped judge(const Study& s, const std::vector<size_t>& members, const std::vector<int>& personOf, int persons)
@@ -355,12 +426,30 @@ Grouped judge(const Study& s, const std::vector<size_t>& members, const std::vec
       continue;
     people[personOf[i]].insert(s.faces[i].person);
     const SetKind k = s.photos[s.faces[i].photo].set;
-    fromGroup[personOf[i]] = fromGroup[personOf[i]] || k == Groups || k == SubsetGroups;
+    fromGroup[personOf[i]] = fromGroup[personOf[i]] || k == Groups;
   }
   for (const auto& [p, who] : people)
     if (who.size() > 1) {
       ++g.mixed;
       g.mixedStrangers += fromGroup[p];
+      std::string names;
+      for (const std::string& w : who)
+        names += (names.empty() ? "" : "+") + w;
+      g.split += " mixed " + names;
+    }
+  std::map<std::string, std::map<int, int>> spread;
+  for (size_t i : members)
+    if (!s.faces[i].person.empty())
+      ++spread[s.faces[i].person][personOf[i]];
+  for (const auto& [who, persons] : spread)
+    if (persons.size() > 1) {
+      std::vector<int> n;
+      for (const auto& [p, count] : persons)
+        n.push_back(count);
+      std::sort(n.rbegin(), n.rend());
+      g.split += " " + who + " ";
+      for (size_t k = 0; k < n.size(); ++k)
+        g.split += (k ? "+" : "") + std::to_string(n[k]);
     }
   return g;
 }
@@ -383,6 +472,8 @@ Grouped worstOf(const std::vector<Grouped>& all)
   Grouped worst;
   for (const Grouped& g : all) {
     worst.precision = std::min(worst.precision, g.precision);
+    if (g.recall < worst.recall || worst.split.empty())
+      worst.split = g.recall <= worst.recall ? g.split : worst.split;
     worst.recall = std::min(worst.recall, g.recall);
     worst.mixed = std::max(worst.mixed, g.mixed);
     worst.mixedStrangers = std::max(worst.mixedStrangers, g.mixedStrangers);
@@ -391,23 +482,225 @@ Grouped worstOf(const std::vector<Grouped>& all)
   return worst;
 }
 
-Grouped groupInOrders(const Study& s, const Matrix& d, const std::vector<size_t>& members, const Rule& rule)
+Grouped groupInOrders(const Study& s, const Described& d, const std::vector<size_t>& members, const Rule& rule, float bar)
 {
   std::vector<Grouped> all;
   for (const auto& order : ordersOf(members))
-    all.push_back(group(s, d, order, rule));
+    all.push_back(group(s, d, order, rule, bar));
   return worstOf(all);
 }
 
-Grouped libraryInOrders(const Study& s, const std::vector<size_t>& members, double precision)
+Grouped libraryInOrders(const Study& s, const std::vector<size_t>& members, double precision,
+                        std::optional<double> joinBar, bool exact = false)
 {
   std::vector<Grouped> all;
   for (const auto& order : ordersOf(members))
-    all.push_back(groupByLibrary(s, order, precision));
+    all.push_back(groupByLibrary(s, order, precision, joinBar, exact));
   return worstOf(all);
 }
 
-void printDistances(const Study& s, const Matrix& d, const std::vector<size_t>& members, const char* title)
+// The calibration: the strictest bar at which the calibration people's faces reach `recall`
+// in every order. Bars are tried at the calibration's own same-person distances, rising (the
+// greedy grouping's recall need not rise with the bar).
+float calibrate(const Study& s, const Described& d, const std::vector<size_t>& calibration, const Rule& rule,
+                double recall)
+{
+  std::vector<float> bars;
+  for (size_t a = 0; a < calibration.size(); ++a)
+    for (size_t b = a + 1; b < calibration.size(); ++b) {
+      const Face &fa = s.faces[calibration[a]], &fb = s.faces[calibration[b]];
+      if (!fa.person.empty() && fa.person == fb.person)
+        bars.push_back(pairDistance(d, calibration[a], calibration[b]) + 1e-4f);
+    }
+  std::sort(bars.begin(), bars.end());
+  for (float bar : bars)
+    if (groupInOrders(s, d, calibration, rule, bar).recall >= recall)
+      return bar;
+  return bars.empty() ? 0.f : bars.back();
+}
+
+// A bar calibrated on some people: the middle of the bars tried at which their photos are
+// grouped best, in every order: no two of them in one person, and as many pairs of one
+// person's photos together as any bar that mixes nobody brings (all, mostly). The loosest and
+// the strictest of those bars beside it.
+struct Calibrated {
+  double bar = 0, loosest = 0, strictest = 0;
+};
+
+template <class Grouping>
+Calibrated middleOfPlateau(const std::vector<double>& bars, Grouping grouped)
+{
+  std::vector<std::pair<double, Grouped>> tried;
+  double bestRecall = -1;
+  for (double bar : bars) {
+    tried.emplace_back(bar, grouped(bar));
+    if (tried.back().second.precision >= 1.0)
+      bestRecall = std::max(bestRecall, tried.back().second.recall);
+  }
+  Calibrated c;
+  bool any = false;
+  for (const auto& [bar, g] : tried)
+    if (g.precision >= 1.0 && g.recall >= bestRecall) {
+      c.loosest = any ? std::min(c.loosest, bar) : bar;
+      c.strictest = any ? std::max(c.strictest, bar) : bar;
+      any = true;
+    }
+  c.bar = (c.loosest + c.strictest) / 2;
+  return c;
+}
+
+// Join bars tried: average similarities from -20 (distances about 0.73) to the matching
+// threshold in steps of 0.5. A bar past the threshold would ask persons to be more alike on
+// average than one face must be to its nearest feature to match, and such persons are
+// matched as their faces come.
+std::vector<double> joinBarsTried(int32_t threshold)
+{
+  std::vector<double> bars;
+  for (int k = -40; k <= 2 * threshold; ++k)
+    bars.push_back(k * 0.5);
+  return bars;
+}
+
+// The distance from which the library's similarity is 0.
+double similarityZero()
+{
+  int k = 0;
+  while (k < 10000 && LearnedEngine::similarityOfDistance(static_cast<float>(k) / 10000) > 0)
+    ++k;
+  return k / 10000.0;
+}
+
+// How persons that the one-face-at-a-time grouping made are compared when they are regrouped
+// at the end of a batch: by their nearest features, all of them on average, their farthest,
+// on average with distances past the similarity's zero counted as that, or on average but
+// two persons of one feature each only past the matching bar (as the catalog does).
+enum class Linkage { Single, Average, Capped, Complete, Shipped };
+
+// The catalog's grouping in distances: each face joins the person of its nearest stored
+// feature nearer than `matchBar` (a person holding another face of its picture left out;
+// five features kept a dictionary person), and at the end of each batch of ten pictures the
+// persons the batch touched join the most alike other person while their linkage is nearer
+// than `joinBar`, never two holding faces of one picture.
+Grouped regrouped(const Study& s, const Described& d, const std::vector<size_t>& members, float matchBar,
+                  Linkage linkage, float joinBar)
+{
+  struct P {
+    std::vector<std::vector<size_t>> dictionary; // kept features, per dictionary person
+    std::set<size_t> photos;
+    std::vector<size_t> faces;
+    bool touched = false;
+  };
+  std::vector<P> persons;
+  std::vector<int> personOf(s.faces.size(), -1);
+  // The linkage, and whether it passes the bar.
+  auto link = [&](const P& a, const P& b) -> std::pair<double, bool> {
+    double sum = 0, lo = 1e9, hi = 0;
+    int n = 0;
+    for (const auto& da : a.dictionary)
+      for (size_t x : da)
+        for (const auto& db : b.dictionary)
+          for (size_t y : db) {
+            const double v = pairDistance(d, x, y);
+            sum += linkage == Linkage::Capped ? std::min(v, similarityZero()) : v;
+            lo = std::min(lo, v), hi = std::max(hi, v), ++n;
+          }
+    if (!n)
+      return {1e9, false};
+    const double v = linkage == Linkage::Single ? lo : linkage == Linkage::Complete ? hi : sum / n;
+    if (linkage == Linkage::Shipped && n == 1)
+      return {v, lo < matchBar};
+    return {v, v < joinBar};
+  };
+  auto regroup = [&] {
+    for (;;) {
+      size_t bestA = 0, bestB = 0;
+      double best = 1e9;
+      for (size_t a = 0; a < persons.size(); ++a)
+        for (size_t b = a + 1; b < persons.size(); ++b) {
+          const P &pa = persons[a], &pb = persons[b];
+          if (pa.faces.empty() || pb.faces.empty() || (!pa.touched && !pb.touched))
+            continue;
+          bool shared = false;
+          for (size_t photo : pa.photos)
+            shared = shared || pb.photos.count(photo);
+          if (shared)
+            continue;
+          const auto [v, passes] = link(pa, pb);
+          if (passes && v < best)
+            best = v, bestA = a, bestB = b;
+        }
+      if (best >= 1e9)
+        break;
+      P &into = persons[bestA], &from = persons[bestB];
+      into.dictionary.insert(into.dictionary.end(), from.dictionary.begin(), from.dictionary.end());
+      into.photos.insert(from.photos.begin(), from.photos.end());
+      for (size_t f : from.faces)
+        personOf[f] = static_cast<int>(bestA);
+      into.faces.insert(into.faces.end(), from.faces.begin(), from.faces.end());
+      into.touched = true;
+      from = P();
+    }
+    for (P& p : persons)
+      p.touched = false;
+  };
+  std::set<size_t> batch;
+  for (size_t i : members) {
+    const Face& f = s.faces[i];
+    if (!batch.count(f.photo) && batch.size() == kSensingBatch) {
+      regroup();
+      batch.clear();
+    }
+    batch.insert(f.photo);
+    float nearest = matchBar;
+    size_t bestP = 0, bestD = 0;
+    bool found = false;
+    for (size_t p = 0; p < persons.size(); ++p) {
+      if (persons[p].faces.empty() || persons[p].photos.count(f.photo))
+        continue;
+      for (size_t k = 0; k < persons[p].dictionary.size(); ++k)
+        for (size_t j : persons[p].dictionary[k]) {
+          const float v = pairDistance(d, i, j);
+          if (v < nearest)
+            nearest = v, bestP = p, bestD = k, found = true;
+        }
+    }
+    if (!found) {
+      persons.emplace_back();
+      persons.back().dictionary.emplace_back();
+      bestP = persons.size() - 1, bestD = 0;
+    }
+    P& p = persons[bestP];
+    if (p.dictionary[bestD].size() < 5)
+      p.dictionary[bestD].push_back(i);
+    p.photos.insert(f.photo);
+    p.faces.push_back(i);
+    p.touched = true;
+    personOf[i] = static_cast<int>(bestP);
+  }
+  regroup();
+  int n = 0;
+  for (const P& p : persons)
+    n += !p.faces.empty();
+  return judge(s, members, personOf, n);
+}
+
+// Different people's distances over a set of faces: their median (the scale of a part).
+double medianDifferent(const Study& s, const Matrix& m, const std::vector<size_t>& members)
+{
+  std::vector<float> v;
+  for (size_t a = 0; a < members.size(); ++a)
+    for (size_t b = a + 1; b < members.size(); ++b) {
+      const Face &fa = s.faces[members[a]], &fb = s.faces[members[b]];
+      if (!fa.person.empty() && !fb.person.empty() && fa.person != fb.person)
+        v.push_back(m[members[a]][members[b]]);
+    }
+  if (v.empty())
+    return 1;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+void printDistances(const Study& s, const Described& d, const std::vector<size_t>& members)
 {
   std::vector<float> same, different;
   for (size_t a = 0; a < members.size(); ++a)
@@ -415,27 +708,97 @@ void printDistances(const Study& s, const Matrix& d, const std::vector<size_t>& 
       const Face &fa = s.faces[members[a]], &fb = s.faces[members[b]];
       if (fa.person.empty() || fb.person.empty() || fa.photo == fb.photo)
         continue;
-      (fa.person == fb.person ? same : different).push_back(d[members[a]][members[b]]);
+      (fa.person == fb.person ? same : different).push_back(pairDistance(d, members[a], members[b]));
     }
   std::sort(same.begin(), same.end());
   std::sort(different.begin(), different.end());
   auto q = [](const std::vector<float>& v, double p) {
     return v.empty() ? 0.f : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
   };
-  // A normal fitted to the different people's distances: where it puts a false match rate of
-  // 1 in 10,000 and 1 in 100,000 a pair.
-  double mean = 0, var = 0;
-  for (float v : different)
-    mean += v;
-  mean /= std::max<size_t>(1, different.size());
-  for (float v : different)
-    var += (v - mean) * (v - mean);
-  const double sd = std::sqrt(var / std::max<size_t>(1, different.size() - 1));
-  std::printf("    %-26s same person: median %.3f, p90 %.3f, max %.3f (%zu); different: min %.3f, p1 %.3f, median %.3f "
-              "(%zu), fitted 1e-4 at %.3f, 1e-5 at %.3f\n",
-              title, q(same, 0.5), q(same, 0.9), same.empty() ? 0.f : same.back(), same.size(),
+  // The share of (same, different) pairs ranked correctly.
+  double right = 0;
+  for (float a : same)
+    for (float b : different)
+      right += a < b ? 1.0 : (a == b ? 0.5 : 0.0);
+  std::printf("    distances over everyone: same person median %.3f, p90 %.3f, max %.3f (%zu pairs); different people "
+              "min %.3f, p1 %.3f, median %.3f (%zu); pairs ranked correctly %.4f\n",
+              q(same, 0.5), q(same, 0.9), same.empty() ? 0.f : same.back(), same.size(),
               different.empty() ? 0.f : different.front(), q(different, 0.01), q(different, 0.5), different.size(),
-              mean - 3.719 * sd, mean - 4.265 * sd);
+              same.empty() || different.empty() ? 0.0 : right / (double(same.size()) * double(different.size())));
+}
+
+// Folds over people: `repeats` shuffles of the people, each cut into `k` parts; each part is
+// held out once (judged, with the group photos of strangers), the rest calibrate.
+std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> people, int k, int repeats)
+{
+  std::vector<std::vector<std::string>> folds;
+  uint32_t seed = 20240611;
+  for (int r = 0; r < repeats; ++r) {
+    for (size_t i = people.size(); i > 1; --i) {
+      seed = seed * 1664525u + 1013904223u;
+      std::swap(people[i - 1], people[(seed >> 8) % i]);
+    }
+    for (int f = 0; f < k; ++f) {
+      std::vector<std::string> part;
+      for (size_t i = static_cast<size_t>(f); i < people.size(); i += static_cast<size_t>(k))
+        part.push_back(people[i]);
+      folds.push_back(part);
+    }
+  }
+  return folds;
+}
+
+struct FoldSets {
+  std::vector<size_t> calibration, judged, reduced, testData;
+};
+
+struct Summary {
+  Grouped worst, mean, reducedWorst, reducedMean, testWorst;
+  int folds = 0;
+  void add(const Grouped& g, const Grouped& r, const Grouped& t = Grouped())
+  {
+    if (folds == 0)
+      worst = g, reducedWorst = r, testWorst = t, mean = Grouped{0, 0, 0, 0, 0, {}},
+      reducedMean = Grouped{0, 0, 0, 0, 0, {}};
+    worst = worstOf({worst, g});
+    reducedWorst = worstOf({reducedWorst, r});
+    testWorst = worstOf({testWorst, t});
+    mean.precision += g.precision, mean.recall += g.recall;
+    reducedMean.precision += r.precision, reducedMean.recall += r.recall;
+    mean.mixed = std::max(mean.mixed, g.mixed), mean.mixedStrangers = std::max(mean.mixedStrangers, g.mixedStrangers);
+    ++folds;
+  }
+  void finish()
+  {
+    if (!folds)
+      return;
+    mean.precision /= folds, mean.recall /= folds;
+    reducedMean.precision /= folds, reducedMean.recall /= folds;
+  }
+};
+
+void printSummary(const char* name, const Summary& m, const std::string& extra = {})
+{
+  std::printf("    %-58s worst fold P %.3f R %.3f | mean P %.3f R %.3f | mixed %d (strangers %d) | reduced worst P "
+              "%.3f R %.3f, mean R %.3f%s\n",
+              name, m.worst.precision, m.worst.recall, m.mean.precision, m.mean.recall, m.worst.mixed,
+              m.worst.mixedStrangers, m.reducedWorst.precision, m.reducedWorst.recall, m.reducedMean.recall,
+              extra.c_str());
+  if (std::getenv("FACEID_VERBOSE"))
+    std::printf("      worst fold:%s\n", m.worst.split.c_str());
+}
+
+// The catalog tests' copies of the people held out, judged with the group photos.
+void printTestCopies(const Summary& m)
+{
+  std::printf("      the catalog tests' copies held out, worst fold P %.3f R %.3f, mixed %d (strangers %d)%s%s\n",
+              m.testWorst.precision, m.testWorst.recall, m.testWorst.mixed, m.testWorst.mixedStrangers,
+              std::getenv("FACEID_VERBOSE") ? ":" : "", std::getenv("FACEID_VERBOSE") ? m.testWorst.split.c_str() : "");
+}
+
+Figures figuresOf(const Grouped& g)
+{
+  return {g.precision, g.recall, g.mixed, g.mixedStrangers};
 }
 
 } // namespace
@@ -455,180 +818,353 @@ Shipped run(const Sets& sets, double shippedPrecision)
 {
   Shipped shipped;
   Study s;
-  const std::set<std::string> calibration(sets.calibration.begin(), sets.calibration.end());
-  const std::vector<GroupLabel> groups = readGroupLabels(sets.groupLabels);
+  // The people: the labelled set of ../shared when there is one, else the project's own
+  // downsized copy of six of its people; their group photos of strangers beside them.
+  const bool shared = !readLabels(sets.sharedFolder).empty();
+  const std::string people = shared ? sets.sharedFolder : sets.subsetFolder;
+  const std::string groupFolder = shared ? sets.sharedFolder : sets.strangersFolder;
+  const std::vector<GroupLabel> groups = readGroupLabels(shared ? sets.groupLabels : sets.strangersFolder + "/faces.tsv");
   std::set<std::string> groupFiles;
   for (const GroupLabel& g : groups)
     groupFiles.insert(g.file);
-  bool shared = false;
-  for (const auto& [file, person] : readLabels(sets.sharedFolder)) {
-    shared = true;
-    addPhoto(s, sets.sharedFolder, file, calibration.count(person) ? Calibration : HeldOut,
-             (calibration.count(person) ? "" : "") + person, {}, 1);
-  }
+  for (const auto& [file, person] : readLabels(people))
+    addPhoto(s, people, file, Own, person, {}, 1);
   for (const std::string& file : groupFiles)
-    addPhoto(s, sets.sharedFolder, file, Groups, "", groups, 1);
-  // The held-out people as group photos show them: faces 20 to 36 pixels from eye to eye.
+    addPhoto(s, groupFolder, file, Groups, "", groups, 1);
+  // Each person as group photos show people: faces 20 to 36 pixels from eye to eye.
   int k = 0;
-  for (const auto& [file, person] : readLabels(sets.sharedFolder))
-    if (!calibration.count(person))
-      addPhoto(s, sets.sharedFolder, file, Small, "s:" + person, {}, 1, 20 + 4 * (k++ % 5));
-  for (const auto& [file, person] : readLabels(sets.subsetFolder))
-    addPhoto(s, sets.subsetFolder, file, Subset, "t:" + person, {}, 1);
+  for (const auto& [file, person] : readLabels(people))
+    addPhoto(s, people, file, Small, person, {}, 1, 20 + 4 * (k++ % 5));
+  // The catalog tests' own copies of six of the people (512 pixels at the longer side).
+  if (shared)
+    for (const auto& [file, person] : readLabels(sets.subsetFolder))
+      addPhoto(s, sets.subsetFolder, file, TestData, person, {}, 1);
   if (s.faces.empty()) {
     std::printf("\nreal people: no labelled photos found\n");
     return shipped;
   }
   if (!shared)
-    std::printf("\nreal people: %s is missing; only the test data is judged\n", sets.sharedFolder.c_str());
-  std::printf("\nReal people (calibration: people");
-  for (const std::string& c : sets.calibration)
-    std::printf(" %s", c.c_str());
-  std::printf("; the other people of the labelled set, the group photos and the test data held out)\n");
+    std::printf("\nreal people: %s is missing; the project's own copy of six of its people is judged\n",
+                sets.sharedFolder.c_str());
   std::map<SetKind, int> facesOf, labelledOf;
+  std::set<std::string> everyone;
   for (const Face& f : s.faces) {
     ++facesOf[s.photos[f.photo].set];
     labelledOf[s.photos[f.photo].set] += !f.person.empty();
+    if (s.photos[f.photo].set == Own && !f.person.empty())
+      everyone.insert(f.person);
   }
-  for (const auto& [k, n] : facesOf)
-    std::printf("  %s: %d faces sensed, %d labelled\n", kSetNames[k], n, labelledOf[k]);
+  std::printf("\nReal people, cross-validated over people (%s: %zu people; group photos of strangers in every judged "
+              "fold)\n",
+              people.c_str(), everyone.size());
+  for (const auto& [kind, n] : facesOf)
+    std::printf("  %s: %d faces sensed, %d labelled\n", kSetNames[kind], n, labelledOf[kind]);
 
+  // Folds: three parts of the people, in three shuffles. The reduced photos and the tests'
+  // copies of the people held out are judged apart from their own photos, each with the
+  // group photos.
+  const std::vector<std::vector<std::string>> folds =
+      heldOutFolds(std::vector<std::string>(everyone.begin(), everyone.end()), 3, 3);
+  std::vector<FoldSets> sets_;
+  for (const auto& heldOut : folds) {
+    const std::set<std::string> out(heldOut.begin(), heldOut.end());
+    FoldSets f;
+    for (size_t i = 0; i < s.faces.size(); ++i) {
+      const Face& face = s.faces[i];
+      const SetKind kind = s.photos[face.photo].set;
+      if (kind == Groups) {
+        f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
+      } else if (kind == Own) {
+        (out.count(face.person) ? f.judged : f.calibration).push_back(i);
+      } else if (out.count(face.person)) {
+        (kind == Small ? f.reduced : f.testData).push_back(i);
+      }
+    }
+    sets_.push_back(std::move(f));
+  }
+  std::printf("  %zu folds, each holding out:", folds.size());
+  for (const auto& f : folds) {
+    std::printf(" {");
+    for (const std::string& p : f)
+      std::printf("%s%s", p.c_str(), &p == &f.back() ? "" : " ");
+    std::printf("}");
+  }
+  std::printf("\n");
+
+  // The library's grouping as the catalog does it, the persons of each batch regrouped at a
+  // join bar calibrated in each fold on the fold's calibration people alone (the middle of
+  // the bars at which they are grouped without a fault), judged on the people held out with
+  // the group photos of strangers, their photos reduced to group-photo faces and the catalog
+  // tests' copies of them.
+  const int32_t threshold = thresholdOf(shippedPrecision);
+  const double shippedBar = MNLHelper::joinBar(threshold);
+  auto calibrateJoin = [&](const std::vector<size_t>& calibration) {
+    return middleOfPlateau(joinBarsTried(threshold), [&](double bar) {
+      return libraryInOrders(s, calibration, shippedPrecision, bar);
+    });
+  };
+  {
+    Summary m;
+    std::string bars;
+    double lo = 1e9, hi = -1e9;
+    for (size_t k = 0; k < sets_.size(); ++k) {
+      const FoldSets& f = sets_[k];
+      const Calibrated c = calibrateJoin(f.calibration);
+      lo = std::min(lo, c.bar), hi = std::max(hi, c.bar);
+      char one[64];
+      std::snprintf(one, sizeof one, " %.2f (%.1f-%.1f)", c.bar, c.loosest, c.strictest);
+      bars += one;
+      m.add(libraryInOrders(s, f.judged, shippedPrecision, c.bar), libraryInOrders(s, f.reduced, shippedPrecision, c.bar),
+            libraryInOrders(s, f.testData, shippedPrecision, c.bar));
+    }
+    m.finish();
+    std::printf("\n  the library at precision %.1f, persons regrouped at each fold's calibrated join bar (each fold the "
+                "worst of three orders):\n",
+                shippedPrecision);
+    printSummary("cross-validated", m);
+    printTestCopies(m);
+    std::printf("      join bars per fold (the plateau each was the middle of):%s; spread %.2f-%.2f\n", bars.c_str(), lo, hi);
+    shipped.ran = true;
+    shipped.worst = figuresOf(m.worst);
+    shipped.mean = figuresOf(m.mean);
+    shipped.reducedWorst = figuresOf(m.reducedWorst);
+    shipped.testWorst = figuresOf(m.testWorst);
+    shipped.folds = m.folds;
+    shipped.barLow = lo, shipped.barHigh = hi;
+  }
+  {
+    // The shipped join bar: the calibration on everyone.
+    std::vector<size_t> everyFace;
+    for (size_t i = 0; i < s.faces.size(); ++i)
+      if (s.photos[s.faces[i].photo].set == Own)
+        everyFace.push_back(i);
+    const Calibrated all = calibrateJoin(everyFace);
+    shipped.allPeopleBar = all.bar;
+    shipped.shippedBar = shippedBar;
+    std::printf("      calibrated on all %zu people: join bar %.2f (%.1f-%.1f); shipped %.2f (MNLHelper::joinBar(%d))\n",
+                everyone.size(), all.bar, all.loosest, all.strictest, shippedBar, threshold);
+  }
+  {
+    // The shipped settings in every fold, as the catalog calls the library (each face cut and
+    // scored again), and the same from the faces' features, which the calibration uses.
+    Summary exact, fast, none, former;
+    for (const FoldSets& f : sets_) {
+      exact.add(libraryInOrders(s, f.judged, shippedPrecision, shippedBar, true),
+                libraryInOrders(s, f.reduced, shippedPrecision, shippedBar, true));
+      fast.add(libraryInOrders(s, f.judged, shippedPrecision, shippedBar),
+               libraryInOrders(s, f.reduced, shippedPrecision, shippedBar),
+               libraryInOrders(s, f.testData, shippedPrecision, shippedBar));
+      none.add(libraryInOrders(s, f.judged, shippedPrecision, std::nullopt),
+               libraryInOrders(s, f.reduced, shippedPrecision, std::nullopt),
+               libraryInOrders(s, f.testData, shippedPrecision, std::nullopt));
+      // The former calibration: the strictest bar at which every calibration person's photos
+      // come together.
+      const double strictest = calibrateJoin(f.calibration).strictest;
+      former.add(libraryInOrders(s, f.judged, shippedPrecision, strictest),
+                 libraryInOrders(s, f.reduced, shippedPrecision, strictest));
+    }
+    for (Summary* m : {&exact, &fast, &none, &former})
+      m->finish();
+    char name[96];
+    std::snprintf(name, sizeof name, "shipped join bar %.2f, as the catalog calls the library", shippedBar);
+    printSummary(name, exact);
+    printSummary("the same scored from the faces' features", fast);
+    printTestCopies(fast);
+    printSummary("no regrouping (the former grouping)", none);
+    printTestCopies(none);
+    printSummary("join bar: each fold's strictest that joins all its people", former);
+    // One join bar for every fold (not judged fairly: the bar is not calibrated without the
+    // judged people): how wide the range of bars is that groups the held-out people well.
+    for (double bar : {-15.0, -10.0, -5.0, 0.0, 4.0, 8.5, 12.0, 15.0}) {
+      Summary m;
+      for (const FoldSets& f : sets_)
+        m.add(libraryInOrders(s, f.judged, shippedPrecision, bar), libraryInOrders(s, f.reduced, shippedPrecision, bar));
+      m.finish();
+      std::snprintf(name, sizeof name, "join bar %.1f in every fold", bar);
+      printSummary(name, m);
+    }
+    shipped.featuresAgree = exact.worst.precision == fast.worst.precision && exact.worst.recall == fast.worst.recall
+                            && exact.mean.recall == fast.mean.recall && exact.reducedWorst.recall == fast.reducedWorst.recall;
+    if (!shipped.featuresAgree)
+      std::printf("      the library scored from features does NOT group as it does from faces\n");
+  }
+
+  // The alternatives, each calibrated in every fold on the fold's calibration people alone.
   facenet::FaceDescriptorNet net;
   std::string error;
   if (!net.load(facenet::FaceDescriptorNet::defaultManifestPath(), &error)) {
     std::printf("  the descriptor network does not load: %s\n", error.c_str());
     return shipped;
   }
-  const std::vector<Input> inputs{
-      {"grey cut, former square", [](const Study&, const Face& f, std::vector<uint8_t>& rgb) { fromCut(f, kFormer, rgb); }},
-      {"grey cut, trained eyes", [](const Study&, const Face& f, std::vector<uint8_t>& rgb) { fromCut(f, FaceChip::kTrained, rgb); }},
-      {"grey picture, trained eyes", [](const Study& st, const Face& f, std::vector<uint8_t>& rgb) { fromPicture(st, f, false, rgb); }},
-      {"colour picture, trained eyes", [](const Study& st, const Face& f, std::vector<uint8_t>& rgb) { fromPicture(st, f, true, rgb); }},
+  facenet::GraphNet second;
+  std::string secondError;
+  const bool haveSecond = second.load(sets.secondModel, &secondError);
+  if (!haveSecond)
+    std::printf("  the second descriptor does not load (%s): its alternatives are left out\n", secondError.c_str());
+
+  auto flip = [](std::vector<uint8_t>& rgb, int side) {
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side / 2; ++x)
+        for (int c = 0; c < 3; ++c)
+          std::swap(rgb[(static_cast<size_t>(y) * side + x) * 3 + c],
+                    rgb[(static_cast<size_t>(y) * side + (side - 1 - x)) * 3 + c]);
   };
-  // Judged sets: the calibration people; the held-out people with the group photos; the test
-  // data with the group photos.
-  std::vector<size_t> calib, heldOut, subset, small;
-  for (size_t i = 0; i < s.faces.size(); ++i) {
-    const SetKind k = s.photos[s.faces[i].photo].set;
-    if (k == Calibration)
-      calib.push_back(i);
-    if (k == HeldOut || k == Groups)
-      heldOut.push_back(i);
-    if (k == Subset || k == Groups)
-      subset.push_back(i);
-    if (k == Small || k == Groups)
-      small.push_back(i);
+  auto unit = [](Vector v) {
+    double n = 0;
+    for (float x : v)
+      n += double(x) * x;
+    n = std::sqrt(std::max(n, 1e-12));
+    for (float& x : v)
+      x = static_cast<float>(x / n);
+    return v;
+  };
+  auto average = [](const Vector& a, const Vector& b) {
+    Vector m(a.size());
+    for (size_t i = 0; i < a.size(); ++i)
+      m[i] = (a[i] + b[i]) / 2;
+    return m;
+  };
+  std::vector<Vector> a, am, b, bm, am2;
+  std::vector<uint8_t> rgb;
+  for (const Face& f : s.faces) {
+    const MNLimage& picture = *s.photos[f.photo].picture;
+    const FaceChip::Eyes eyes = FaceChip::eyesOfBox(f.box);
+    rgb.resize(FaceChip::kSide * FaceChip::kSide * 3);
+    FaceChip::sample(picture, eyes, true, rgb.data());
+    const auto d = net.describe(rgb.data(), FaceChip::kSide * 3);
+    flip(rgb, FaceChip::kSide);
+    const auto dm = net.describe(rgb.data(), FaceChip::kSide * 3);
+    a.emplace_back(d.begin(), d.end());
+    am.push_back(average(a.back(), Vector(dm.begin(), dm.end())));
+    {
+      const FaceChip::Placement mirror{FaceChip::kSide - FaceChip::kTrained.rightX, FaceChip::kSide - FaceChip::kTrained.leftX, FaceChip::kTrained.y};
+      FaceChip::sample(picture, eyes, true, rgb.data(), mirror);
+      flip(rgb, FaceChip::kSide);
+      const auto d2 = net.describe(rgb.data(), FaceChip::kSide * 3);
+      am2.push_back(average(a.back(), Vector(d2.begin(), d2.end())));
+    }
+    if (haveSecond) {
+      const int side = FaceChip::kSecondSide;
+      rgb.resize(static_cast<size_t>(side) * side * 3);
+      FaceChip::sample(picture, eyes, true, rgb.data(), FaceChip::kSecondTrained, side);
+      auto describe = [&](const std::vector<uint8_t>& chip) {
+        facenet::FeatureMap in;
+        in.resize(side, side, 3);
+        for (size_t i = 0; i < in.v.size(); ++i)
+          in.v[i] = (static_cast<float>(chip[i]) - 127.5f) / 128.f;
+        const facenet::FeatureMap& out = second.run(in);
+        return unit(out.v);
+      };
+      b.push_back(describe(rgb));
+      flip(rgb, side);
+      bm.push_back(unit(average(b.back(), describe(rgb))));
+    }
+  }
+  std::vector<Described> ways{
+      {"A, the face-api network's descriptor of the colour chip (the shipped feature)", {a}, {}, {1, 1}},
+      {"A mirrored: averaged with its mirror image's", {am}, {}, {1, 1}},
+      {"A mirrored, the mirror image sampled with the eyes where the chip has them", {am2}, {}, {1, 1}}};
+  const size_t firstWays = ways.size();
+  if (haveSecond) {
+    ways.push_back({"B: MobileFaceNet of human-models, chip at its template's eyes", {b}, {}, {1, 1}});
+    ways.push_back({"B mirrored", {bm}, {}, {1, 1}});
+    ways.push_back({"A + B: both distances, each over its median", {a, b}, {}, {1, 1}});
+    ways.push_back({"A + B mirrored", {am, bm}, {}, {1, 1}});
   }
   auto all = [](const Face&) { return true; };
-  auto line = [](const char* name, const Grouped& c, const Grouped& h, const Grouped& t, const Grouped& m) {
-    std::printf("    %-52s calibration P %.3f R %.3f | held-out P %.3f R %.3f mixed %d (strangers %d) | test data P "
-                "%.3f R %.3f mixed %d | reduced P %.3f R %.3f mixed %d\n",
-                name, c.precision, c.recall, h.precision, h.recall, h.mixed, h.mixedStrangers, t.precision, t.recall,
-                t.mixed, m.precision, m.recall, m.mixed);
+  const std::vector<Rule> rules{
+      {"nearest feature", Match::Nearest, all},
+      {"centroid of the person's features", Match::Centroid, all},
+      {"mean of the two nearest features", Match::TwoNearest, all},
+      {"nearest; eyes under 24 px unmatched", Match::Nearest, [](const Face& f) { return f.eyeDistance >= 24; }},
+      {"nearest; eyes under 30 px unmatched", Match::Nearest, [](const Face& f) { return f.eyeDistance >= 30; }},
+      {"nearest; soft faces unmatched", Match::Nearest, [](const Face& f) { return f.sharpness >= 4.0; }},
+      {"centroid; eyes under 24 px unmatched", Match::Centroid, [](const Face& f) { return f.eyeDistance >= 24; }},
+      {"nearest of up to 20 features a person", Match::Nearest, all, 20},
+      {"nearest; a face near two persons joins them", Match::Nearest, all, 5, Merge::Bridge},
+      {"nearest; ... when they are near on average too", Match::Nearest, all, 5, Merge::Average},
+      {"centroid; ... when they are near on average too", Match::Centroid, all, 5, Merge::Average},
   };
-  {
-    const Grouped c = libraryInOrders(s, calib, shippedPrecision), h = libraryInOrders(s, heldOut, shippedPrecision),
-                  t = libraryInOrders(s, subset, shippedPrecision), m = libraryInOrders(s, small, shippedPrecision);
-    std::printf("\n  the shipped library at precision %.1f (worst of three orders):\n", shippedPrecision);
-    line("shipped", c, h, t, m);
-    std::printf("  grouping of held-out real people at the shipped settings: pairwise precision %.3f, recall %.3f; "
-                "persons holding two people: %d (of them with a face from a group photo: %d)\n",
-                h.precision, h.recall, h.mixed, h.mixedStrangers);
-    auto figures = [](const Grouped& g) { return Figures{g.precision, g.recall, g.mixed}; };
-    shipped = {true, figures(c), figures(h), figures(t), figures(m)};
-  }
-  for (const Input& input : inputs) {
-    std::vector<facenet::FaceDescriptorNet::Descriptor> desc;
-    std::vector<uint8_t> rgb;
-    for (const Face& f : s.faces) {
-      input.make(s, f, rgb);
-      desc.push_back(net.describe(rgb.data(), FaceChip::kSide * 3));
-    }
-    Matrix d(s.faces.size(), std::vector<float>(s.faces.size(), 0));
-    for (size_t i = 0; i < s.faces.size(); ++i)
-      for (size_t j = 0; j < s.faces.size(); ++j)
-        d[i][j] = facenet::FaceDescriptorNet::distance(desc[i], desc[j]);
-    std::printf("\n  input: %s\n", input.name);
-    printDistances(s, d, calib, "calibration");
-    printDistances(s, d, heldOut, "held-out + group photos");
-    printDistances(s, d, subset, "test data + group photos");
-    printDistances(s, d, small, "reduced + group photos");
-    {
-      // The nearest pairs of different people over every set (a person's copies in the test
-      // data and reduced are that person).
-      auto who = [](const std::string& p) { return p.size() > 2 && p[1] == ':' ? p.substr(2) : p; };
-      std::vector<std::tuple<float, size_t, size_t>> near;
-      for (size_t i = 0; i < s.faces.size(); ++i)
-        for (size_t j = i + 1; j < s.faces.size(); ++j)
-          if (!s.faces[i].person.empty() && !s.faces[j].person.empty() && s.faces[i].photo != s.faces[j].photo
-              && who(s.faces[i].person) != who(s.faces[j].person))
-            near.emplace_back(d[i][j], i, j);
-      std::sort(near.begin(), near.end());
-      std::printf("    nearest different people:");
-      for (size_t k = 0; k < std::min<size_t>(6, near.size()); ++k) {
-        const auto& [dist, i, j] = near[k];
-        std::printf(" %.3f (%s %s / %s %s)", dist, s.photos[s.faces[i].photo].name.c_str(), s.faces[i].person.c_str(),
-                    s.photos[s.faces[j].photo].name.c_str(), s.faces[j].person.c_str());
+  // The distance below which a face matches at the shipped threshold.
+  float shippedMatchDistance = 0;
+  for (int k = 0; k < 10000; ++k)
+    if (LearnedEngine::similarityOfDistance(static_cast<float>(k) / 10000) > static_cast<uint32_t>(threshold))
+      shippedMatchDistance = static_cast<float>(k + 1) / 10000;
+  std::vector<size_t> ownFaces;
+  for (size_t i = 0; i < s.faces.size(); ++i)
+    if (s.photos[s.faces[i].photo].set == Own || s.photos[s.faces[i].photo].set == Groups)
+      ownFaces.push_back(i);
+  for (Described& way : ways) {
+    fillDistances(way);
+    std::printf("\n  %s\n", way.name.c_str());
+    for (size_t p = 0; p < way.parts.size(); ++p)
+      way.weight[p] = 1.0 / (way.parts.size() == 1 ? 1.0 : medianDifferent(s, way.distances[p], ownFaces));
+    printDistances(s, way, ownFaces);
+    for (const Rule& rule : rules) {
+      Summary m;
+      float lo = 1e9f, hi = 0;
+      for (const FoldSets& f : sets_) {
+        for (size_t p = 0; p < way.parts.size() && way.parts.size() > 1; ++p)
+          way.weight[p] = 1.0 / medianDifferent(s, way.distances[p], f.calibration);
+        const float bar = calibrate(s, way, f.calibration, rule, 1.0);
+        lo = std::min(lo, bar), hi = std::max(hi, bar);
+        m.add(groupInOrders(s, way, f.judged, rule, bar), groupInOrders(s, way, f.reduced, rule, bar));
       }
-      std::printf("\n");
+      m.finish();
+      char bars[64];
+      std::snprintf(bars, sizeof bars, " | bars %.3f-%.3f", lo, hi);
+      printSummary(rule.name.c_str(), m, bars);
     }
-    const int32_t threshold = static_cast<int32_t>(shippedPrecision * 255 / 100);
-    std::vector<Rule> rules{
-        {"former: nearest, bar lowered per missing feature",
-         [threshold](const std::vector<float>& ds) {
-           // The former scale, 160 x (0.645 - distance), and a bar one point lower per
-           // feature short of five.
-           const double similarity = std::clamp(std::round((0.645 - ds.front()) * 160), 0.0, 255.0);
-           return similarity > threshold - (5 - static_cast<int>(ds.size()));
-         },
-         all},
-        {"shipped: the scale and bar in use",
-         [threshold](const std::vector<float>& ds) {
-           return int64_t(LearnedEngine::similarityOfDistance(ds.front()))
-                  > MNLHelper::matchBar(threshold, static_cast<int32_t>(ds.size()));
-         },
-         all},
-    };
-    for (float tau : {0.48f, 0.50f, 0.52f}) {
-      char name[96];
-      std::snprintf(name, sizeof name, "nearest below %.2f, 0.02 less for one feature", tau);
-      rules.push_back({name, [tau](const std::vector<float>& ds) { return ds.front() < (ds.size() == 1 ? tau - 0.02f : tau); }, all});
-      for (double eyes : {24.0, 30.0}) {
-        std::snprintf(name, sizeof name, "nearest below %.2f, eyes under %.0f px unmatched", tau, eyes);
-        rules.push_back({name, [tau](const std::vector<float>& ds) { return ds.front() < tau; },
-                         [eyes](const Face& f) { return f.eyeDistance >= eyes; }});
+    // Regrouping at the end of each batch, the face-by-face matching at the shipped bar, the
+    // join bar calibrated in each fold (the middle of the plateau); the shipped rule is the
+    // capped average.
+    if (&way < &ways[firstWays])
+      for (const auto& [linkage, name] : {std::pair{Linkage::Single, "regrouped by the nearest features"},
+                                          std::pair{Linkage::Average, "regrouped by the average distance"},
+                                          std::pair{Linkage::Capped, "regrouped by the average, capped at similarity 0"},
+                                          std::pair{Linkage::Complete, "regrouped by the farthest features"},
+                                          std::pair{Linkage::Shipped, "regrouped on average, two faces by the "
+                                                                      "matching bar (shipped)"}}) {
+        // From the matching bar (see joinBarsTried) to 0.70.
+        std::vector<double> tried;
+        for (double bar = shippedMatchDistance; bar <= 0.70; bar += 0.005)
+          tried.push_back(bar);
+        Summary m;
+        double lo = 1e9, hi = 0;
+        for (const FoldSets& f : sets_) {
+          const Calibrated c = middleOfPlateau(tried, [&](double bar) {
+            std::vector<Grouped> all;
+            for (const auto& order : ordersOf(f.calibration))
+              all.push_back(regrouped(s, way, order, shippedMatchDistance, linkage, static_cast<float>(bar)));
+            return worstOf(all);
+          });
+          lo = std::min(lo, c.bar), hi = std::max(hi, c.bar);
+          auto judged = [&](const std::vector<size_t>& members) {
+            std::vector<Grouped> all;
+            for (const auto& order : ordersOf(members))
+              all.push_back(regrouped(s, way, order, shippedMatchDistance, linkage, static_cast<float>(c.bar)));
+            return worstOf(all);
+          };
+          m.add(judged(f.judged), judged(f.reduced));
+        }
+        m.finish();
+        char bars[64];
+        std::snprintf(bars, sizeof bars, " | join bars %.3f-%.3f", lo, hi);
+        printSummary(name, m, bars);
       }
-      std::snprintf(name, sizeof name, "nearest below %.2f, soft faces unmatched", tau);
-      rules.push_back({name, [tau](const std::vector<float>& ds) { return ds.front() < tau; },
-                       [](const Face& f) { return f.sharpness >= 4.0; }});
-    }
-    for (float tau : {0.45f, 0.48f, 0.50f, 0.52f, 0.54f}) {
-      char name[96];
-      std::snprintf(name, sizeof name, "nearest below %.2f", tau);
-      rules.push_back({name, [tau](const std::vector<float>& ds) { return ds.front() < tau; }, all});
-      std::snprintf(name, sizeof name, "nearest below %.2f, 0.05 less for 1-2 features", tau);
-      rules.push_back({name, [tau](const std::vector<float>& ds) { return ds.front() < (ds.size() <= 2 ? tau - 0.05f : tau); }, all});
-      std::snprintf(name, sizeof name, "below %.2f for two features (one: 0.05 less)", tau);
-      rules.push_back({name,
-                       [tau](const std::vector<float>& ds) {
-                         return ds.size() == 1 ? ds.front() < tau - 0.05f : ds[1] < tau;
-                       },
-                       all});
-    }
-    // Calibration: the strictest flat bar at which every calibration person's photos come
-    // together (in every order).
-    for (float tau = 0.40f; tau < 0.65f; tau += 0.005f) {
-      const Rule r{"", [tau](const std::vector<float>& ds) { return ds.front() < tau; }, all};
-      if (groupInOrders(s, d, calib, r).recall >= 1.0) {
-        std::printf("    calibrated bar: %.3f (the strictest at which the calibration people's photos all come together)\n", tau);
-        break;
+    // The same rules at one bar for every fold (a bar tuned on everyone, not judged fairly):
+    // how far the rule itself could go. (The first descriptors' scale only.)
+    for (size_t r : {size_t(0), rules.size() - 2})
+      if (&way < &ways[firstWays])
+        for (float bar : {0.48f, 0.50f, 0.52f, 0.54f, 0.56f}) {
+        Summary m;
+        for (const FoldSets& f : sets_)
+          m.add(groupInOrders(s, way, f.judged, rules[r], bar), groupInOrders(s, way, f.reduced, rules[r], bar));
+        m.finish();
+        char name[96];
+        std::snprintf(name, sizeof name, "%s, at %.2f in every fold", rules[r].name.c_str(), bar);
+        printSummary(name, m);
       }
-    }
-    for (const Rule& r : rules) {
-      const Grouped c = groupInOrders(s, d, calib, r), h = groupInOrders(s, d, heldOut, r),
-                    t = groupInOrders(s, d, subset, r), m = groupInOrders(s, d, small, r);
-      line(r.name.c_str(), c, h, t, m);
-    }
   }
   return shipped;
 }

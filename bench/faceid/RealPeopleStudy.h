@@ -1,10 +1,13 @@
-// Face grouping on labelled photos of real people, as the catalog groups them: every face
-// sensed by the application's own face sensing, described by the learned network from
-// several inputs, and grouped in the catalog's way (one face after another, joining the best
-// person that passes its bar, else a new person; a person never takes two faces of one photo;
-// at most five features a person) under several matching rules. Printed per input and rule:
-// pairwise precision and recall on the calibration people and on the held-out ones (with the
-// group photos of strangers), and the persons that hold faces of two people.
+// Face grouping on labelled photos of real people, cross-validated over people: the people
+// are cut into three parts (in three shuffles), each part judged once, with the group photos
+// of strangers, after the grouping was calibrated on the other people alone. Every face is
+// sensed by the application's own face sensing and grouped in the catalog's way (one face
+// after another, joining the nearest person within the bar, else a new person; a person never
+// takes two faces of one photo; at most five features a person). First the shipped library
+// itself at the shipped precision, then each alternative descriptor and matching rule with its
+// bar calibrated per fold. Printed per alternative: pairwise precision and recall of the worst
+// fold and their mean, the persons that hold faces of two people (of them with a face of a
+// group photo), and the same on the judged people's photos reduced to group-photo faces.
 #pragma once
 
 #include <string>
@@ -13,20 +16,28 @@
 namespace realpeople {
 
 struct Sets {
-  std::string sharedFolder;             // ../shared/faces/real-people (may be missing)
-  std::string subsetFolder;             // catalog/db/tests/data/real-people
-  std::string groupLabels;              // bench/faceid/group-photos.tsv
-  std::vector<std::string> calibration; // the people calibrated on (letters of identities.tsv)
+  std::string sharedFolder;    // ../shared/faces/real-people (may be missing)
+  std::string subsetFolder;    // catalog/db/tests/data/real-people, when the former is missing
+  std::string groupLabels;     // bench/faceid/group-photos.tsv (the former's group photos)
+  std::string strangersFolder; // catalog/db/tests/data/strangers (the latter's), with faces.tsv
+  std::string secondModel;     // the second descriptor's graph model (may be missing)
 };
 
-// The library's own grouping at the shipped precision: the worst of three orders.
+// The library's own grouping at the shipped precision, each fold the worst of three orders.
 struct Figures {
   double precision = 0, recall = 0;
-  int mixed = 0; // persons holding faces of two people
+  int mixed = 0;          // persons holding faces of two people
+  int mixedStrangers = 0; // of them, those holding a face of a group photo
 };
+// The library's grouping with persons regrouped at each fold's calibrated join bar.
 struct Shipped {
   bool ran = false;
-  Figures calibration, heldOut, testData, reduced;
+  int folds = 0;
+  Figures worst, mean, reducedWorst, testWorst;
+  double barLow = 0, barHigh = 0; // the folds' calibrated join bars
+  double allPeopleBar = 0;        // calibrated on everyone
+  double shippedBar = 0;          // MNLHelper::joinBar at the shipped precision
+  bool featuresAgree = true;      // scoring from features groups as scoring from faces does
 };
 
 // Empties the library's dictionary.

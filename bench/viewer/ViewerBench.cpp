@@ -20,7 +20,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImageReader>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -242,9 +245,29 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("LUMENO_APP_DIR"))
         qputenv("LUMENO_APP_DIR", LUMENO_APP_BUNDLE);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The window sits on a screen larger than itself, as on a desktop: the offscreen
+    // platform's own 800 x 600 screen is smaller than the window, so the viewer, which
+    // decodes for the screen, would fetch the whole picture at every step.
+    QTemporaryDir screenFolder;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString config = screenFolder.filePath(QStringLiteral("screen.json"));
+        QFile file(config);
+        if (!screenFolder.isValid() || !file.open(QIODevice::WriteOnly)
+            || file.write(R"({"screens":[{"name":"bench","x":0,"y":0,"width":1920,"height":1200,)"
+                          R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})")
+                < 0) {
+            std::fprintf(stderr, "viewer_bench: cannot write the screen's settings in %s\n", qPrintable(config));
+            return 1;
+        }
+        file.close();
+        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + QFile::encodeName(config));
+    }
     QApplication app(argc, argv);
+    if (QGuiApplication::primaryScreen()->size().width() < kWindow.width()) {
+        std::fprintf(stderr, "viewer_bench: the screen is smaller than the %dx%d window\n", kWindow.width(),
+                     kWindow.height());
+        return 1;
+    }
     int photos = 8;
     int seeks = 30;
     QString movie = QStringLiteral(LUMENO_BENCH_MOVIE);

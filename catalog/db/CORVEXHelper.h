@@ -617,6 +617,14 @@ private:
     void setNoFacePersons(const CorvexObjectList& persons);
     void addNoFacePerson(const CorvexObjectPtr& person);
     bool isNoFacePerson(const CorvexObject* person) const;
+    // The writes of integratePersons, without its pause of the registration (the sensing
+    // that joins persons runs on the registration thread).
+    quint32 joinPersons(const CorvexObjectPtr& target, const CorvexObjectList& persons, UpdateCorvexObjects* updates);
+    // After a sensing batch: the unnamed persons it gave faces to (`touched`, person ids)
+    // compared with every other unnamed person by all their stored features on average and
+    // joined where they are one person (PersonRegrouping), each join as the person view's
+    // merge makes it. Named persons and the ignored faces' person take no part.
+    quint32 regroupUnnamedPersons(const QSet<qint64>& touched, qint32 threshold, UpdateCorvexObjects* updates);
     // One detected face of a sensing batch made into a face record with a person.
     struct SensingBatch;
     quint32 registerNewFace(SensingBatch& batch, const QImage& image, int orientation,

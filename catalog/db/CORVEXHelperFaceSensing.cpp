@@ -32,9 +32,11 @@
 #include "platform/core/RegularFile.h"
 #include "platform/imageio/ImageSource.h"
 #include "wrappers/mnl/MNLHelper.h"
+#include "wrappers/mnl/PersonRegrouping.h"
 #include "wrappers/tqv/TQVHelper.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +59,7 @@ namespace {
 // waits for a later pass. Want of memory is told by asking for more than the decoders need
 // (16 bytes a pixel: a progressive JPEG's coefficients and the picture), and not unless the
 // file could hold that many pixels (a damaged header may claim billions).
-bool refusedByReaders(const QString& path)
+bool refusedByReadersOrThrow(const QString& path)
 {
     const auto file = platform::RegularFile::open(path);
     if (!file)
@@ -69,18 +71,25 @@ bool refusedByReaders(const QString& path)
     QSize small = size;
     if (small.isValid() && !small.isEmpty())
         small = small.scaled(QSize(64, 64), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
-    try {
-        if (!source->decode(small).isNull())
-            return false;
-    } catch (const std::bad_alloc&) {
+    if (!source->decode(small).isNull())
         return false;
-    }
     const double pixels = size.isValid() ? double(size.width()) * double(size.height()) : 0;
     if (pixels <= 0 || pixels > double(file->size()) * 1024)
         return true;
     void* trial = std::malloc(std::size_t(pixels * 16));
     std::free(trial);
     return trial != nullptr;
+}
+
+// Every step of the trial can run short of memory itself (opening the file, reading its
+// header, the small decode): that too is no verdict.
+bool refusedByReaders(const QString& path)
+{
+    try {
+        return refusedByReadersOrThrow(path);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 bool stopped(const CORVEXHelper::CancelWord* cancel)
@@ -118,6 +127,7 @@ struct CORVEXHelper::SensingBatch {
     PersonFaceRelationDictionary personFaces;
     FileFaceRelationDictionary fileFaces;
     PersonFaceTableDictionary firstFaces;
+    CorvexObjectList touchedPersons; // the persons given a face
     qint32 threshold = 0;
     double imageScale = 1; // the sensed picture's pixels per stored pixel
 };
@@ -287,6 +297,8 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     // half of the time a photo takes. The worker only reads the file at the path it is given.
     std::future<SensingPicture> nextPicture;
     QString nextPath;
+    // The persons the written pictures gave faces to, regrouped at the end.
+    QSet<qint64> touched;
 
     for (std::size_t index = 0; index < files.size(); ++index) {
         const CorvexObjectPtr& object = files[index];
@@ -423,12 +435,109 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
             result = pictureResult;
             break;
         }
+        for (const CorvexObjectPtr& p : picture.touchedPersons)
+            touched.insert(intOf(as<CorvexPersonObject>(p)->personId()));
     }
     if (nextPicture.valid())
         nextPicture.get();
     setNoFacePersons({});
+    // The faces written are grouped again, also when the pass was told to stop: the persons
+    // they went to are not touched again by a later batch.
+    if (!touched.isEmpty() && (result == kCatalogSuccess || stopped(cancel))) {
+        const quint32 regrouped = regroupUnnamedPersons(touched, batch.threshold, batch.updates);
+        if (regrouped != kCatalogSuccess)
+            result = regrouped;
+    }
     releaseDetailInfoObjects(&files, kCorvexFileObjectType);
     return result;
+}
+
+quint32 CORVEXHelper::regroupUnnamedPersons(const QSet<qint64>& touched, qint32 threshold,
+                                            UpdateCorvexObjects* updates)
+{
+    if (!mnlHelper())
+        return kCatalogFaceDictionaryError;
+    OptionalCorvexObjectList unnamed;
+    quint32 result = CorvexUtilWrapper::getObjectsWithQuery(kCorvexPersonObjectType, QStringLiteral("personState"),
+                                                            QStringLiteral("=="), QVariant::fromValue(1),
+                                                            CorvexUtilWrapper::kPropInt, &unnamed);
+    if (result != kCatalogSuccess || !unnamed)
+        return result;
+    std::vector<std::shared_ptr<CorvexPersonObject>> persons;
+    for (const CorvexObjectPtr& p : *unnamed) {
+        const auto person = as<CorvexPersonObject>(p);
+        if (person && !isIgnorePerson(p) && !person->libraryIds().toList().isEmpty())
+            persons.push_back(person);
+    }
+    // The older person takes the younger one in.
+    std::sort(persons.begin(), persons.end(),
+              [](const auto& a, const auto& b) { return intOf(a->personId()) < intOf(b->personId()); });
+    std::vector<PersonRegrouping::Person> candidates;
+    QHash<qint64, std::shared_ptr<CorvexPersonObject>> byKey;
+    bool anyTouched = false;
+    for (const auto& person : persons) {
+        PersonRegrouping::Person c;
+        c.key = intOf(person->personId());
+        c.touched = touched.contains(c.key);
+        for (const QVariant& v : person->libraryIds().toList()) {
+            qint64 id = 0;
+            if (!corvexkey::toInt64(v, &id))
+                continue;
+            const auto features = MNLHelper::getFeatures(id);
+            if (!features) {
+                setLastSensingError(QStringLiteral("The face dictionary in %1 cannot be read; face sensing stopped "
+                                                   "and will try again later.")
+                                        .arg(faceDicFolderPath()));
+                return kCatalogFaceDictionaryError;
+            }
+            c.features += *features;
+        }
+        anyTouched = anyTouched || (c.touched && !c.features.isEmpty());
+        byKey.insert(c.key, person);
+        candidates.push_back(std::move(c));
+    }
+    if (!anyTouched)
+        return kCatalogSuccess;
+    auto pictures = [&](int64_t key) -> std::optional<QSet<int64_t>> {
+        OptionalCorvexObjectList faces;
+        if (PersonExt::getFaceObjectsEx(*byKey.value(key), &faces) != kCatalogSuccess)
+            return std::nullopt;
+        QSet<int64_t> files;
+        for (const CorvexObjectPtr& f : faces ? *faces : CorvexObjectList()) {
+            CorvexObjectPtr file;
+            if (const auto face = as<CorvexFaceObject>(f); face && FaceExt::getFileObjectEx(*face, &file) == 0 && file)
+                files.insert(intOf(as<CorvexFileObject>(file)->fileId()));
+        }
+        return files;
+    };
+    std::vector<PersonRegrouping::Join> joins;
+    const PersonRegrouping::Bars bars{MNLHelper::joinBar(threshold), int32_t(MNLHelper::matchBar(threshold, 1))};
+    const uint32_t rc = PersonRegrouping::regroup(candidates, bars, MNLHelper::featureSimilarity, pictures, &joins);
+    // A library that compares faces only (the device's) leaves the persons as they came.
+    if (rc == MNL_E_UNSUPPORTED)
+        return kCatalogSuccess;
+    if (!joins.empty()) {
+        result = writeTogether([&]() -> quint32 {
+            for (const PersonRegrouping::Join& j : joins) {
+                const quint32 joined = joinPersons(byKey.value(j.into), {byKey.value(j.from)}, updates);
+                if (joined != kCatalogSuccess)
+                    return joined;
+            }
+            return kCatalogSuccess;
+        });
+        if (result != kCatalogSuccess) {
+            setLastRegistrationError(QStringLiteral("The persons found to be one person could not be joined"));
+            return result;
+        }
+    }
+    if (rc == 0)
+        return kCatalogSuccess;
+    if (rc == 1)
+        return kCatalogFailure; // a person's pictures could not be read
+    setLastSensingError(QStringLiteral("The face dictionary in %1 could not compare faces; face sensing stopped and "
+                                       "will try again later.")
+                            .arg(faceDicFolderPath()));
+    return kCatalogFaceDictionaryError;
 }
 
 quint32 CORVEXHelper::writeSensedPicture(SensingBatch& picture, bool faceDetect)
@@ -580,6 +689,7 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     }
     setObjects(&batch.facesToWrite, kCorvexFaceObjectType, {faceObject});
     setObjects(&batch.personsToWrite, kCorvexPersonObjectType, {person});
+    batch.touchedPersons.push_back(person);
     PersonFaceRelation::addFace(&batch.personFaces, person, faceObject);
     FileFaceRelation::addFace(&batch.fileFaces, file, faceObject);
     return kCatalogSuccess;

@@ -136,34 +136,7 @@ quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& targetObject, cons
     const facade::ChangeSet set(updates);
     quint32 result = kCatalogSuccess;
     try {
-        QVariantList ids = target->libraryIds().toList();
-        PersonFaceRelationDictionary newGroup, oldGroups;
-        for (const CorvexObjectPtr& p : persons) {
-            const auto person = as<CorvexPersonObject>(p);
-            if (!person)
-                continue;
-            OptionalCorvexObjectList faces;
-            PersonExt::getFaceObjectsEx(*person, &faces);
-            if (faces && !faces->empty()) {
-                PersonFaceRelation::addFaces(&newGroup, targetObject, *faces);
-                PersonFaceRelation::addFaces(&oldGroups, p, *faces);
-            }
-            ids.append(person->libraryIds().toList());
-        }
-        // The merged persons' features stay in the dictionary under their dictionary persons,
-        // which now all belong to the target.
-        PersonExt::setLibraryIdsEx(*target, ids, set.get());
-        for (const CorvexObjectPtr& p : persons) {
-            if (const auto person = as<CorvexPersonObject>(p))
-                PersonExt::unregisterPrimaryFaceObjectEx(*person, set.get());
-        }
-        result = unregistFaceRelation(nullptr, &oldGroups, set.get());
-        if (result == kCatalogSuccess)
-            result = registFaceRelation(nullptr, &newGroup, set.get());
-        if (result == kCatalogSuccess)
-            result = CorvexUtilWrapper::updateObjects({targetObject}, kCorvexPersonObjectType, set.get());
-        if (result == kCatalogSuccess && !persons.empty())
-            result = CorvexUtilWrapper::removeObjects(persons, kCorvexPersonObjectType, set.get());
+        result = joinPersons(targetObject, persons, set.get());
     } catch (...) {
         startRegistering();
         throw;
@@ -171,6 +144,43 @@ quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& targetObject, cons
     if (set.isOwn() && result == kCatalogSuccess)
         announce(UpdateCorvexObjects::kUpdatePersonObjects, set.own());
     startRegistering();
+    return result;
+}
+
+quint32 CORVEXHelper::joinPersons(const CorvexObjectPtr& targetObject, const CorvexObjectList& persons,
+                                  UpdateCorvexObjects* updates)
+{
+    const auto target = as<CorvexPersonObject>(targetObject);
+    if (!target || facade::listHolds(persons, target.get()))
+        return kCatalogFailure;
+    QVariantList ids = target->libraryIds().toList();
+    PersonFaceRelationDictionary newGroup, oldGroups;
+    for (const CorvexObjectPtr& p : persons) {
+        const auto person = as<CorvexPersonObject>(p);
+        if (!person)
+            continue;
+        OptionalCorvexObjectList faces;
+        PersonExt::getFaceObjectsEx(*person, &faces);
+        if (faces && !faces->empty()) {
+            PersonFaceRelation::addFaces(&newGroup, targetObject, *faces);
+            PersonFaceRelation::addFaces(&oldGroups, p, *faces);
+        }
+        ids.append(person->libraryIds().toList());
+    }
+    // The merged persons' features stay in the dictionary under their dictionary persons,
+    // which now all belong to the target.
+    PersonExt::setLibraryIdsEx(*target, ids, updates);
+    for (const CorvexObjectPtr& p : persons) {
+        if (const auto person = as<CorvexPersonObject>(p))
+            PersonExt::unregisterPrimaryFaceObjectEx(*person, updates);
+    }
+    quint32 result = unregistFaceRelation(nullptr, &oldGroups, updates);
+    if (result == kCatalogSuccess)
+        result = registFaceRelation(nullptr, &newGroup, updates);
+    if (result == kCatalogSuccess)
+        result = CorvexUtilWrapper::updateObjects({targetObject}, kCorvexPersonObjectType, updates);
+    if (result == kCatalogSuccess && !persons.empty())
+        result = CorvexUtilWrapper::removeObjects(persons, kCorvexPersonObjectType, updates);
     return result;
 }
 

@@ -88,6 +88,11 @@ struct jpgScanCount {
                     ++scans;
                     inSos = scans <= noteRoom;
                     sosBytes = 0;
+                    // Noted as unread until its header is: input may end inside the header.
+                    if (inSos) {
+                        notes[scans - 1] = jpgScanNote{};
+                        notes[scans - 1].end = UINT64_MAX;
+                    }
                 }
                 state = LengthHigh;
                 break;

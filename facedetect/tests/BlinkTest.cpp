@@ -12,7 +12,7 @@
 using namespace Rastelle;
 using KTR_NBlinkEvaluator::KTR_CBlinkRunner;
 using facetest::kFixtureClassifierText;
-using facetest::throwsAt;
+using facetest::refuses;
 using Options = CBDC::KTR_CBlinkDetectionOptions;
 
 namespace {
@@ -115,19 +115,19 @@ TEST(FaceBlink, JudgeCutsTheFirstRegionAtTheMiddleAndCountsTheThreshold)
 
 TEST(FaceBlink, CoreChecksOptionsAndPictures)
 {
-    EXPECT_TRUE(throwsAt<KTR_CFatalConfigurationException>([] { CBDC{Options()}; }, 67));
+    EXPECT_TRUE(refuses<KTR_CFatalConfigurationException>([] { CBDC{Options()}; }));
     Options lower = fixtureOptions();
     lower.judgeType = "normal";
-    EXPECT_TRUE(throwsAt<KTR_CFatalConfigurationException>([&] { CBDC{lower}; }, 67));
+    EXPECT_TRUE(refuses<KTR_CFatalConfigurationException>([&] { CBDC{lower}; }));
     Options eye1 = fixtureOptions();
     eye1.firstEyeRegion.width = 90;
-    EXPECT_TRUE(throwsAt<KTR_COutOfRangeException>([&] { CBDC{eye1}; }, 140));
+    EXPECT_TRUE(refuses<KTR_COutOfRangeException>([&] { CBDC{eye1}; }));
     Options eye2 = fixtureOptions();
     eye2.secondEyeRegion.top = -1;
-    EXPECT_TRUE(throwsAt<KTR_COutOfRangeException>([&] { CBDC{eye2}; }, 143));
+    EXPECT_TRUE(refuses<KTR_COutOfRangeException>([&] { CBDC{eye2}; }));
     Options stage = fixtureOptions();
     stage.margins[3] = -20; // stage 0 grows past the left edge
-    EXPECT_TRUE(throwsAt<KTR_COutOfRangeException>([&] { CBDC{stage}; }, 246));
+    EXPECT_TRUE(refuses<KTR_COutOfRangeException>([&] { CBDC{stage}; }));
 
     Options flipped = fixtureOptions();
     flipped.height = -96;
@@ -136,7 +136,7 @@ TEST(FaceBlink, CoreChecksOptionsAndPictures)
     Face ok;
     EXPECT_NO_THROW(core.evaluate(ok.bitmap()));
     Face narrow(95, 96);
-    EXPECT_TRUE(throwsAt<KTR_COutOfRangeException>([&] { core.evaluate(narrow.bitmap()); }, 307));
+    EXPECT_TRUE(refuses<KTR_COutOfRangeException>([&] { core.evaluate(narrow.bitmap()); }));
 
     EXPECT_TRUE(core.isInsidePicture(0, 0, 96, 96));
     EXPECT_FALSE(core.isInsidePicture(1, 0, 96, 96));

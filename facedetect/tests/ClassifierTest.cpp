@@ -10,7 +10,7 @@
 
 using namespace Rastelle;
 using facetest::textReader;
-using facetest::throwsAt;
+using facetest::refuses;
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(FaceClassifier, NetworkFormatErrors)
         if (c.assertion)
             EXPECT_THROW(network(c.text), KTR_CAssertionException) << c.text;
         else
-            EXPECT_TRUE(throwsAt<KTR_CStreamFormatException>([&] { network(c.text); }, -1)) << c.text;
+            EXPECT_TRUE(refuses<KTR_CStreamFormatException>([&] { network(c.text); })) << c.text;
     }
     // A definition cut short ends with the end-of-file exception of the reader.
     EXPECT_THROW(network("2 input gI conv c1 0 1 1 0 1 gI 1 1 1 1"), KTR_CEndOfFileException);
@@ -71,7 +71,7 @@ TEST(FaceClassifier, NetworkBindingsAndEvaluation)
     KTR_CIntensityMatrix grid(4, 4);
     for (int i = 0; i < 16; ++i)
         grid.cells()[i] = float(i);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { net->setInput("gX", grid); }, 201));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { net->setInput("gX", grid); }));
     net->setInput("gI", grid);
     auto result = net->evaluateNetwork();
     const KTR_CNodeMatrixDirect& out = result->outputGrid();
@@ -86,7 +86,7 @@ TEST(FaceClassifier, NetworkBindingsAndEvaluation)
     KTR_CMaskMatrix mask(4, 4, 0);
     mask.fillRectangle(KTR_CRectangle(2, 1, 2, 1), 1);
     net->setNodeMask("c1", mask);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { net->setNodeMask("nope", mask); }, 237));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { net->setNodeMask("nope", mask); }));
     // That failure cleared every binding: the input is gone too.
     EXPECT_THROW(net->evaluateNetwork(), KTR_CAssertionException);
     net->setInput("gI", grid);
@@ -106,14 +106,14 @@ TEST(FaceClassifier, NetworkBindingsAndEvaluation)
     EXPECT_THROW(net->evaluateNetwork(), KTR_CAssertionException); // input no longer bound
 }
 
-TEST(FaceClassifier, ConstructionFailuresAndTheirLocations)
+TEST(FaceClassifier, ConstructionFailuresByInput)
 {
     const std::string net = "\n$D\n" + kSum3x3;
-    EXPECT_TRUE(throwsAt<KTR_CStreamFormatException>([&] { classifier("$D 1 1 c1 $D " + kSum3x3); }, 198));
-    EXPECT_TRUE(throwsAt<KTR_CStreamFormatException>([&] { classifier("$1 1 1 c1 $E " + kSum3x3); }, 198));
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { classifier("$1 0" + net); }, 51));
-    EXPECT_TRUE(throwsAt<KTR_CStreamException>([&] { classifier("$1 -2" + net); }, 40));
-    EXPECT_TRUE(throwsAt<KTR_CStreamException>([&] { classifier("$1 1 -1" + net); }, 48));
+    EXPECT_TRUE(refuses<KTR_CStreamFormatException>([&] { classifier("$D 1 1 c1 $D " + kSum3x3); }));
+    EXPECT_TRUE(refuses<KTR_CStreamFormatException>([&] { classifier("$1 1 1 c1 $E " + kSum3x3); }));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { classifier("$1 0" + net); }));
+    EXPECT_TRUE(refuses<KTR_CStreamException>([&] { classifier("$1 -2" + net); }));
+    EXPECT_TRUE(refuses<KTR_CStreamException>([&] { classifier("$1 1 -1" + net); }));
     EXPECT_THROW(classifier(""), KTR_CEndOfFileException);
     EXPECT_THROW(classifier("$1 1 1 c1 $D 0 "), KTR_CStreamFormatException);
 
@@ -126,13 +126,13 @@ TEST(FaceClassifier, RegionMaskFailures)
 {
     const std::string text = "$1 2 1 c1 0\n$D\n" + kSum3x3;
     CCRU unit(*textReader(text));
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { unit.setRegionMask(0, 0, 1, 1, 4, 4, 2); }, 130));
-    EXPECT_TRUE(throwsAt<KTR_COutOfRangeException>([&] { unit.setRegionMask(0, 0, 1, 1, 4, 4, -1); }, 131));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { unit.setRegionMask(0, 0, 1, 1, 4, 4, 2); }));
+    EXPECT_TRUE(refuses<KTR_COutOfRangeException>([&] { unit.setRegionMask(0, 0, 1, 1, 4, 4, -1); }));
     EXPECT_THROW(unit.setRegionMask(0, 0, 4, 1, 4, 4, 0), KTR_CAssertionException); // past the right edge
     const auto c = classifier(text);
     for (int index : {2, -1})
-        EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { c->setRegionMask(0, 0, 1, 1, 4, 4, index); }, 107));
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { c->setRegionMask(0, 0, 9, 1, 4, 4, 0); }, 107));
+        EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { c->setRegionMask(0, 0, 1, 1, 4, 4, index); }));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { c->setRegionMask(0, 0, 9, 1, 4, 4, 0); }));
     EXPECT_NO_THROW(c->setRegionMask(0, 0, 3, 3, 4, 4, 0));
     EXPECT_NO_THROW(c->setRegionMask(1, 1, 2, 2, 4, 4, 0)); // replaces the first
 }
@@ -144,30 +144,30 @@ TEST(FaceClassifier, EvaluationFailuresSurfaceAsTheirWrappers)
     const auto c = classifier(text);
     c->setRegionMask(0, 0, 3, 3, 4, 4, 0);
     Picture picture(4, 4, 255);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { c->evaluatePicture(picture.bitmap()); }, 149));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { c->evaluatePicture(picture.bitmap()); }));
 
     CCRU unit(*textReader(text));
     unit.setRegionMask(0, 0, 3, 3, 4, 4, 0);
     KTR_CIntensityMatrix grid(4, 4);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { unit.evaluateGrid(grid); }, 205));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { unit.evaluateGrid(grid); }));
     const auto net = network(kSum3x3);
     CCM masks(2);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { CCRU::CCS(net.get(), &unit.maskTable(), &masks); }, 299));
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { CCRU::CCS(nullptr, &unit.maskTable(), &masks); }, 289));
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { CCRU::CCS(net.get(), &unit.maskTable(), nullptr); }, 290));
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { CCRU::CCS(net.get(), nullptr, &masks); }, 236));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { CCRU::CCS(net.get(), &unit.maskTable(), &masks); }));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { CCRU::CCS(nullptr, &unit.maskTable(), &masks); }));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { CCRU::CCS(net.get(), &unit.maskTable(), nullptr); }));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { CCRU::CCS(net.get(), nullptr, &masks); }));
     CCM tooFew(1);
     tooFew.install(0, new KTR_CMaskMatrix(4, 4, 1));
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { CCRU::CCS(net.get(), &unit.maskTable(), &tooFew); }, 56));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { CCRU::CCS(net.get(), &unit.maskTable(), &tooFew); }));
 
     // A mask table naming a node the network lacks.
     const auto stray = classifier("$1 1 1 zz\n$D\n" + kSum3x3);
     stray->setRegionMask(0, 0, 3, 3, 4, 4, 0);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { stray->evaluatePicture(picture.bitmap()); }, 149));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { stray->evaluatePicture(picture.bitmap()); }));
 
     Picture four(4, 4, 0, 4);
     c->setRegionMask(0, 0, 3, 3, 4, 4, 1);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { c->evaluatePicture(four.bitmap()); }, 149));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { c->evaluatePicture(four.bitmap()); }));
     // With every slot installed it evaluates, as often as asked.
     for (int round = 0; round < 2; ++round) {
         const auto result = c->evaluatePicture(picture.bitmap());
@@ -193,6 +193,6 @@ TEST(FaceClassifier, PictureToGridConversion)
     EXPECT_FLOAT_EQ(one.cell(0, 0), 261.0f / 255.0f / 3.0f);
     EXPECT_FLOAT_EQ(one.cell(1, 0), 261.0f / 255.0f / 3.0f);
     unsigned char four[8] = {};
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { fillIntensityGrid(KTR_CBitmap(4, 2, 1, 8, four), one); }, 196));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { fillIntensityGrid(KTR_CBitmap(4, 2, 1, 8, four), one); }));
     EXPECT_THROW(fillIntensityGrid(KTR_CBitmap(1, 2, 2, 4, grey), one), KTR_CAssertionException); // sizes differ
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 using namespace Rastelle;
-using facetest::throwsAt;
+using facetest::refuses;
 
 namespace {
 
@@ -151,7 +151,7 @@ TEST(EyeOpennessMeter, FollowsTheGapBetweenTheLids)
     // Nothing to measure on an even picture; a picture of another size is refused.
     std::vector<unsigned char> even(W * H, 128);
     EXPECT_FALSE(meter.measure(KTR_CBitmap(1, W, H, W, even.data())).measured);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { meter.measure(KTR_CBitmap(1, W - 1, H, W, even.data())); }, -1));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { meter.measure(KTR_CBitmap(1, W - 1, H, W, even.data())); }));
 }
 
 // The feature points of drawn eyes: the lids found on each eye, the corners on the eye
@@ -189,7 +189,7 @@ TEST(CFaOR, PutsTheEyePointsOnTheEyes)
     const std::int32_t profile = 2, angle = 0, score = 0;
     const KTR_CFacePoint<double> corners[4];
     const KTR_CFaceDetectResult side(first, first, second, first, &profile, &angle, &score, corners);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { CFaOR().fill(bitmap, side, points); }, -1));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { CFaOR().fill(bitmap, side, points); }));
 }
 
 // With a classifier, the face-level runner hands the normalised 96 x 96 face to it and

@@ -7,7 +7,7 @@
 #include <cmath>
 
 using namespace Rastelle;
-using facetest::throwsAt;
+using facetest::refuses;
 
 namespace {
 
@@ -82,8 +82,8 @@ TEST(FaceResult, FromDetectorValuesAndCopies)
     copy = self; // assignment to itself changes nothing
     EXPECT_DOUBLE_EQ(copy.centreX(), 2);
     EXPECT_DOUBLE_EQ(copy.corner(1).x, 4);
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { r.corner(4); }, 209));
-    EXPECT_TRUE(throwsAt<KTR_CAssertionException>([&] { r.corner(-1); }, 209));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { r.corner(4); }));
+    EXPECT_TRUE(refuses<KTR_CAssertionException>([&] { r.corner(-1); }));
 }
 
 TEST(FaceResult, FeaturePointIndexes)
@@ -93,8 +93,8 @@ TEST(FaceResult, FeaturePointIndexes)
     f.setFeaturePoint(14, 3, 4);
     EXPECT_DOUBLE_EQ(f.featurePointY(14), 4);
     for (int bad : {15, -1}) {
-        EXPECT_TRUE(throwsAt<KTR_COutOfRangeException>([&] { f.featurePointX(bad); }, 359));
-        EXPECT_TRUE(throwsAt<KTR_COutOfRangeException>([&] { f.setFeaturePoint(bad, 0, 0); }, 359));
-        EXPECT_TRUE(throwsAt<KTR_COutOfRangeException>([&] { CFOR::checkFeaturePointIndex(bad); }, 359));
+        EXPECT_TRUE(refuses<KTR_COutOfRangeException>([&] { f.featurePointX(bad); }));
+        EXPECT_TRUE(refuses<KTR_COutOfRangeException>([&] { f.setFeaturePoint(bad, 0, 0); }));
+        EXPECT_TRUE(refuses<KTR_COutOfRangeException>([&] { CFOR::checkFeaturePointIndex(bad); }));
     }
 }

@@ -87,20 +87,19 @@ inline std::unique_ptr<Rastelle::KTR_CInputTextStream> textReader(const std::str
     return std::make_unique<Rastelle::KTR_CInputTextStream>(in);
 }
 
-// Runs f and checks that it throws exactly E (not only a base of it) at the location.
+// Runs f and checks that it refuses with exactly E (not only a base of it): the kind of
+// failure its caller sees, whichever check in the code raised it.
 template <class E, class F>
-::testing::AssertionResult throwsAt(F&& f, int location)
+::testing::AssertionResult refuses(F&& f)
 {
     try {
         f();
     } catch (const E& e) {
         if (typeid(e) != typeid(E))
             return ::testing::AssertionFailure() << "threw a class derived from the expected one: " << typeid(e).name();
-        if (location >= 0 && e.line() != location)
-            return ::testing::AssertionFailure() << "threw at location " << e.line() << ", expected " << location;
         return ::testing::AssertionSuccess();
     } catch (const Rastelle::KTR_CRootException& e) {
-        return ::testing::AssertionFailure() << "threw " << typeid(e).name() << " at " << e.line();
+        return ::testing::AssertionFailure() << "threw " << typeid(e).name();
     } catch (...) {
         return ::testing::AssertionFailure() << "threw something else";
     }

@@ -159,6 +159,12 @@ int32_t MNLcalcSimilarityOfPersonalID(const MNLfaceImage* faceImage, int32_t per
   return withCore([&](CMNLCore& c) { return c.calcSimilarityOfPersonalID(faceImage, personalID, similarity); });
 }
 
+int32_t MNLcalcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
+                                 int32_t* similarity)
+{
+  return withCore([&](CMNLCore& c) { return c.calcFeatureSimilarity(featureSize, feature, other, similarity); });
+}
+
 int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition* facePosition, MNLfaceImage* faceImage)
 {
   return withCore([&](CMNLCore& c) -> int32_t {

@@ -4,7 +4,8 @@
 // the colour chip of each of the last faces cut, and describes such a face from it), turns it
 // into a fixed-size feature, keeps persons and their features in the library's one in-memory
 // dictionary, saves and restores that dictionary as a 1 MiB blob, and scores a face
-// against every registered person (0 to 255, larger is more alike). Every function
+// against every registered person (0 to 255, larger is more alike), or one feature against
+// another. Every function
 // answers a status code (MNL_OK and the MNL_E... codes below) and is called from one
 // thread at a time.
 #pragma once
@@ -31,7 +32,8 @@ enum {
   MNL_E_EMPTY = 6,
   MNL_E_DUPLICATE_FEATURE_ID = 7,
   MNL_E_MALFORMED = 8,
-  MNL_E_FULL = 9
+  MNL_E_FULL = 9,
+  MNL_E_UNSUPPORTED = 10
 };
 
 // One picture: rows stored bottom-up, `plane` bytes per pixel (1 grey, 3 colour).
@@ -81,6 +83,12 @@ MNL_EXPORT int32_t MNLcalcSimilarity(const MNLfaceImage* faceImage, int32_t simi
                                      tagMNLsimilarity* similarityArray, int32_t* actualCount);
 MNL_EXPORT int32_t MNLcalcSimilarityOfPersonalID(const MNLfaceImage* faceImage, int32_t personalID,
                                                  int32_t* similarity);
+// The similarity of two features: what MNLcalcSimilarity scores for a face whose feature is
+// `feature` against a person holding `other` alone, before it is bounded to 0..255 (features
+// farther apart than any match score below 0). MNL_E_UNSUPPORTED when the engine in use
+// compares features only with a face (the device's).
+MNL_EXPORT int32_t MNLcalcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
+                                            int32_t* similarity);
 MNL_EXPORT int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition* facePosition,
                                    MNLfaceImage* faceImage);
 

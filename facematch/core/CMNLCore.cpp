@@ -252,6 +252,18 @@ int32_t CMNLCore::calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t p
   return m_runner.calcSimilarityOfPersonalData(*face, *person, similarity);
 }
 
+int32_t CMNLCore::calcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
+                                        int32_t* similarity)
+{
+  if (!feature || !other || !similarity)
+    return 3;
+  int32_t expected = 0;
+  m_runner.getFeatureSize(&expected);
+  if (featureSize != expected)
+    return 3;
+  return m_runner.calcFeatureSimilarity(featureSize, feature, other, similarity);
+}
+
 int32_t CMNLCore::modelVersion(int32_t* version)
 {
   if (!version)

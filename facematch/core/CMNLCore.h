@@ -1,5 +1,6 @@
 // The one object behind the MNL functions: the dictionary of persons and the runner that
-// computes features and similarities on the simulated device.
+// computes features and similarities with the engine the face model names (the simulated
+// device or the learned descriptor).
 #pragma once
 
 #include "facematch/api/MNL.h"
@@ -35,6 +36,8 @@ public:
                      int32_t* actualSize);
   int32_t calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out, int32_t* actualCount);
   int32_t calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t personalID, int32_t* similarity);
+  int32_t calcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
+                                int32_t* similarity);
   int32_t modelVersion(int32_t* version);
   void noteCut(const MNLimage& picture, const MNLfacePosition& box, const MNLfaceImage& face)
   {

@@ -55,7 +55,7 @@ Eyes eyesOfBox(const MNLfacePosition& box)
   return {mx - ex / 2, my - ey / 2, mx + ex / 2, my + ey / 2};
 }
 
-void sample(const MNLimage& image, const Eyes& eyes, bool colour, uint8_t* rgb, const Placement& placement)
+void sample(const MNLimage& image, const Eyes& eyes, bool colour, uint8_t* rgb, const Placement& placement, int side)
 {
   const double ex = eyes.rightX - eyes.leftX, ey = eyes.rightY - eyes.leftY;
   const double d = std::hypot(ex, ey);
@@ -76,8 +76,8 @@ void sample(const MNLimage& image, const Eyes& eyes, bool colour, uint8_t* rgb, 
   g.m = std::isfinite(f) ? std::max(1, static_cast<int>(std::floor(f))) : 1;
   // The region the chip covers, with a margin for the interpolation.
   double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
-  for (double X : {0.0, double(kSide)})
-    for (double Y : {0.0, double(kSide)}) {
+  for (double X : {0.0, double(side)})
+    for (double Y : {0.0, double(side)}) {
       double px = 0, py = 0;
       toPicture(X, Y, px, py);
       lo[0] = std::min(lo[0], px), hi[0] = std::max(hi[0], px);
@@ -134,13 +134,13 @@ void sample(const MNLimage& image, const Eyes& eyes, bool colour, uint8_t* rgb, 
   }
   // A cell's centre lies (m - 1) / 2 pixels past its first pixel.
   const double centre = (g.m - 1) / 2.0;
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
       double px = 0, py = 0;
       toPicture(x + 0.5, y + 0.5, px, py);
       const double gx = (px - x0 - centre) / g.m, gy = (py - y0 - centre) / g.m;
       const double fx0 = std::floor(gx), fy0 = std::floor(gy);
-      uint8_t* out = rgb + (static_cast<size_t>(y) * kSide + static_cast<size_t>(x)) * 3;
+      uint8_t* out = rgb + (static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x)) * 3;
       if (!(std::fabs(fx0) < 1e6 && std::fabs(fy0) < 1e6)) {
         out[0] = out[1] = out[2] = static_cast<uint8_t>(kOutside);
         continue;

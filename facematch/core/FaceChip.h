@@ -25,15 +25,19 @@ struct Placement {
 };
 // The network's own chips.
 constexpr Placement kTrained{47.415, 100.610, 46.192};
+// The second descriptor's chips (112 pixels a side): the eyes of the five-point template its
+// training faces were aligned to.
+constexpr int kSecondSide = 112;
+constexpr Placement kSecondTrained{38.2946, 73.5318, 51.5989};
 
 // The eyes of a face box that the caller built along the eye line (a square twice the eye
 // distance wide whose centre lies 18/38 of that distance below the eyes' middle).
 Eyes eyesOfBox(const MNLfacePosition& box);
 
-// The chip of the face with these eyes: `rgb` receives kSide x kSide pixels of 3 bytes, rows
+// The chip of the face with these eyes: `rgb` receives `side` x `side` pixels of 3 bytes, rows
 // top-down. A grey picture, or `colour` false, gives grey in all three channels (the mean of
 // the colours). `image` has rows bottom-up, `plane` 1 or 3 bytes a pixel (R, G, B).
 void sample(const MNLimage& image, const Eyes& eyes, bool colour, uint8_t* rgb,
-            const Placement& placement = kTrained);
+            const Placement& placement = kTrained, int side = kSide);
 
 } // namespace FaceChip

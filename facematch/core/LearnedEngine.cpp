@@ -56,6 +56,21 @@ uint32_t LearnedEngine::similarityOfDistance(float distance)
   return static_cast<uint32_t>(std::clamp(s, 0.0, 255.0));
 }
 
+int32_t LearnedEngine::compareFeatures(int32_t size, const uint8_t* feature, const uint8_t* other,
+                                       int32_t* similarity)
+{
+  if (!feature || !other || !similarity || size < kFeatureBytes)
+    return 3;
+  if (!std::equal(kMark, kMark + 4, feature) || !std::equal(kMark, kMark + 4, other))
+    return 3;
+  facenet::FaceDescriptorNet::Descriptor a{}, b{};
+  std::memcpy(a.data(), feature + 4, sizeof(float) * kValues);
+  std::memcpy(b.data(), other + 4, sizeof(float) * kValues);
+  const double d = facenet::FaceDescriptorNet::distance(a, b);
+  *similarity = static_cast<int32_t>(std::lround(std::min((kZeroDistance - d) * kPerDistance, 255.0)));
+  return 0;
+}
+
 void LearnedEngine::networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb)
 {
   rgb.resize(static_cast<size_t>(kSide) * kSide * 3);

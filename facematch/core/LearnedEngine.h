@@ -42,6 +42,10 @@ public:
   // distance (rounded) and 0 from 0.609 on. The catalog's default precision (threshold 17)
   // then takes distances below 0.50 as the same person.
   static uint32_t similarityOfDistance(float distance);
+  // The similarity of two learned features of `size` bytes on the same scale, not bounded
+  // below: features farther apart than any match score below 0, the farther the lower, so
+  // that an average over many pairs counts how far apart they are. 3 when either is not one.
+  static int32_t compareFeatures(int32_t size, const uint8_t* feature, const uint8_t* other, int32_t* similarity);
 
   // The network's 150 x 150 RGB input from the 96 x 120 grey cut alone (rows bottom-up):
   // eyes placed as the network's training chips had them, mid-grey beyond the cut.

@@ -372,3 +372,13 @@ int32_t CSimulatorRunner::calcSimilarityOfPersonalData(const MNLfaceImage& face,
   *score = static_cast<int32_t>(scores[0]);
   return 0;
 }
+
+int32_t CSimulatorRunner::calcFeatureSimilarity(int32_t size, const uint8_t* feature, const uint8_t* other,
+                                                int32_t* score) const
+{
+  if (!m_ready)
+    return 1;
+  if (!m_learned)
+    return MNL_E_UNSUPPORTED;
+  return LearnedEngine::compareFeatures(size, feature, other, score);
+}

@@ -1,6 +1,11 @@
 // A synthetic face: dark eyes, nose and mouth on a lit oval, for tests that need a
-// picture with structure (the quality on real faces is measured in bench/faceid).
+// picture with structure (the quality on real faces is measured in bench/faceid); the
+// feature of a face and the score that says two faces are the same.
 #pragma once
+
+#include "facematch/api/MNL.h"
+
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
@@ -28,4 +33,18 @@ inline std::vector<uint8_t> syntheticFace(int variant = 0)
       f[static_cast<size_t>(r * 96 + c)] = static_cast<uint8_t>(std::fmin(255, std::fmax(0, v)));
     }
   return f;
+}
+
+// Scores above it say "the same face"; different faces and features of no face stay below.
+constexpr int32_t kAlike = 200;
+
+// The feature of a 96 x 120 face, checked to be whole.
+inline std::vector<uint8_t> extractFeature(std::vector<uint8_t>& face)
+{
+  MNLfaceImage f{96, 120, 1, 96, 1, face.data()};
+  std::vector<uint8_t> feature(628);
+  int32_t n = 0;
+  EXPECT_EQ(MNLextractFeature(&f, 628, feature.data(), &n), MNL_OK);
+  EXPECT_EQ(n, 628);
+  return feature;
 }

@@ -169,3 +169,23 @@ TEST_F(Library, SelfScoresAboveOtherAndTiesKeepListOrder)
 }
 
 } // namespace
+
+namespace {
+
+// The device compares features only against a face: two features alone it cannot compare,
+// and says so rather than give a score; arguments are checked first.
+TEST_F(Library, TheDeviceDoesNotCompareTwoFeatures)
+{
+  const auto a = feature(1), b = feature(2);
+  int32_t s = -99;
+  EXPECT_EQ(MNLcalcFeatureSimilarity(628, a.data(), b.data(), &s), MNL_E_UNSUPPORTED);
+  EXPECT_EQ(s, -99);
+  EXPECT_EQ(MNLcalcFeatureSimilarity(627, a.data(), b.data(), &s), MNL_E_BAD_ARGUMENT);
+  EXPECT_EQ(MNLcalcFeatureSimilarity(628, nullptr, b.data(), &s), MNL_E_BAD_ARGUMENT);
+  EXPECT_EQ(MNLcalcFeatureSimilarity(628, a.data(), b.data(), nullptr), MNL_E_BAD_ARGUMENT);
+  MNLuninitialize();
+  EXPECT_EQ(MNLcalcFeatureSimilarity(628, a.data(), b.data(), &s), MNL_E_NOT_INITIALIZED);
+  ASSERT_EQ(MNLinitialize(), MNL_OK);
+}
+
+} // namespace

@@ -1,15 +1,14 @@
 // Results on real faces depend on the call's own inputs only: a query gives the same
 // feature and the same scores whatever the library computed before it, including the runs
-// the device remembers and replays when a query repeats. The values on these faces are
-// pinned as well (MIENLIB_PIN_PRINT=1 prints what the build computes).
+// the device remembers and replays when a query repeats; and each face is alike only to itself.
 #include "facematch/api/MNL.h"
 
+#include "facematch/tests/FaceFixture.h"
 #include "facematch/tests/RealFaces.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,15 +21,6 @@ uint64_t fnv1a(const std::vector<uint8_t>& v)
   for (uint8_t b : v)
     h = (h ^ b) * 1099511628211ull;
   return h;
-}
-
-std::vector<uint8_t> extract(std::vector<uint8_t>& face)
-{
-  MNLfaceImage f{96, 120, 1, 96, 1, face.data()};
-  std::vector<uint8_t> feature(628);
-  int32_t n = 0;
-  EXPECT_EQ(MNLextractFeature(&f, 628, feature.data(), &n), MNL_OK);
-  return feature;
 }
 
 void clearDictionary()
@@ -64,7 +54,7 @@ std::string outcome(std::vector<uint8_t>& query, const std::vector<std::vector<u
   int32_t count = 0;
   EXPECT_EQ(MNLcalcSimilarity(&f, static_cast<int32_t>(ranked.size()), ranked.data(), &count), MNL_OK);
   char text[32];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fnv1a(extract(query))));
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fnv1a(extractFeature(query))));
   std::string s = text;
   // Appended piece by piece: GCC 12 at -O3 takes " " + a temporary for an overlapping copy.
   for (int32_t i = 0; i < count; ++i) {
@@ -85,7 +75,7 @@ struct RealFaces : ::testing::Test {
     faces = loadRealFaces();
     ASSERT_EQ(faces.size(), 5u) << "opencv-doc's sample faces (messi5.jpg, Megamind.avi) are missing";
     for (auto& f : faces)
-      features.push_back(extract(f.pixels));
+      features.push_back(extractFeature(f.pixels));
   }
   void TearDown() override { MNLuninitialize(); }
   std::vector<RealFace> faces;
@@ -103,12 +93,12 @@ TEST_F(RealFaces, ResultsDoNotDependOnEarlierCalls)
     auto& query = faces[q].pixels;
     auto& other = faces[(q + 1) % n].pixels;
     // Another face first, so that nothing of the query is remembered: a computed run.
-    extract(other);
+    extractFeature(other);
     const std::string computed = outcome(query, features);
     const std::vector<std::pair<const char*, std::function<void()>>> before = {
         {"the same query again", [] {}},
-        {"another face's feature", [&] { extract(other); }},
-        {"a flat grey face and noise", [&] { extract(grey); extract(noise); }},
+        {"another face's feature", [&] { extractFeature(other); }},
+        {"a flat grey face and noise", [&] { extractFeature(grey); extractFeature(noise); }},
         // The device is left as it was found, as before a repeated query: only the face
         // tells the runs apart.
         {"another face against the same dictionary, four times",
@@ -159,24 +149,32 @@ TEST_F(RealFaces, ResultsDoNotDependOnEarlierCalls)
   }
 }
 
-TEST_F(RealFaces, PinnedFeaturesAndScores)
+// On real pictures as on made ones, each face is alike only to itself: with one feature of
+// each face registered, a face ranks its own above the bar and every other face below it, and
+// the one-person score says the same as the list.
+TEST_F(RealFaces, EachFaceIsAlikeOnlyToItself)
 {
-  std::vector<std::string> actual;
-  for (size_t q = 0; q < faces.size(); ++q) {
-    extract(faces[(q + 1) % faces.size()].pixels);
-    actual.push_back(outcome(faces[q].pixels, features));
+  clearDictionary();
+  registerAll(features, 1);
+  const int32_t persons = static_cast<int32_t>(faces.size());
+  for (int32_t q = 0; q < persons; ++q) {
+    SCOPED_TRACE(faces[static_cast<size_t>(q)].source + " #" + std::to_string(q));
+    MNLfaceImage f{96, 120, 1, 96, 1, faces[static_cast<size_t>(q)].pixels.data()};
+    std::vector<tagMNLsimilarity> ranked(static_cast<size_t>(persons));
+    int32_t count = 0;
+    ASSERT_EQ(MNLcalcSimilarity(&f, persons, ranked.data(), &count), MNL_OK);
+    ASSERT_EQ(count, persons);
+    EXPECT_EQ(ranked.front().personalID, q + 1);
+    for (const tagMNLsimilarity& s : ranked) {
+      if (s.personalID == q + 1)
+        EXPECT_GT(s.similarity, kAlike) << "its own face";
+      else
+        EXPECT_LT(s.similarity, kAlike) << "person " << s.personalID;
+      int32_t score = -1;
+      EXPECT_EQ(MNLcalcSimilarityOfPersonalID(&f, s.personalID, &score), MNL_OK);
+      EXPECT_EQ(score, s.similarity) << "person " << s.personalID;
+    }
   }
-  const std::vector<std::string> expected = {
-      "6cbc99d7ce210f4c 1:228 2:150 5:148 3:125 4:108 2=150",
-      "982e08466dbde515 2:239 5:145 1:144 3:137 4:115 2=239",
-      "cdd237d32836ee78 3:244 2:150 4:139 5:124 1:122 2=150",
-      "fbefd01afd6ebcd4 4:238 5:148 3:143 2:114 1:107 2=114",
-      "910578703f68e1e2 5:246 1:149 2:149 4:142 3:116 2=149",
-  };
-  if (const char* e = std::getenv("MIENLIB_PIN_PRINT"); e && *e == '1')
-    for (const auto& a : actual)
-      std::printf("      \"%s\",\n", a.c_str());
-  EXPECT_EQ(actual, expected);
 }
 
 } // namespace

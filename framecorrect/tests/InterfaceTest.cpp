@@ -164,20 +164,18 @@ TEST(Interface, MemoryHelpers)
     EXPECT_EQ(DQZCopyMemory(nullptr, b, 1), -1);
 }
 
-// The compact synthesis record's sums hold up to 255 frames; more are refused instead of
-// wrapping.
+// The synthesis sums hold up to 255 frames: in every mode that stacks frames, 255 copies of a
+// frame give the picture a few copies give (a sum that wrapped would not), and a 256th frame is
+// refused instead of wrapping.
 TEST(Interface, FrameCountBeyondTheSynthesisSums)
 {
-    Frame f = texture(240, 240, 3);
-    std::vector<DQZINFO> infos(256, f.info);
-    DQZWORD handle = 0;
-    ASSERT_EQ(DQZInit(&handle), 0);
-    for (auto &info : infos)
-        ASSERT_EQ(DQZCalc(&handle, f.pixels.data(), &info, nullptr, 0), 0);
-    Frame out(240, 240);
-    DQZ_EXEC_LAYOUTPARAM param{1, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (DQZSWORD mode : {1, 4, 16})
-        EXPECT_EQ(DQZExec(&handle, out.pixels.data(), &out.info, &param, 0, mode), -1) << mode;
-    EXPECT_EQ(sizeof(DQZSYNTH), 36u);
-    DQZFree(&handle);
+    const Frame f = texture(240, 240, 3);
+    for (DQZSWORD mode : {1, 4, 16}) {
+        Frame few(240, 240), most(240, 240);
+        ASSERT_EQ(runMode(std::vector<Frame>(3, f), 0, mode, few), 0) << mode;
+        ASSERT_EQ(runMode(std::vector<Frame>(255, f), 0, mode, most), 0) << mode;
+        EXPECT_GT(psnr(most, few), 30.0) << mode;
+        EXPECT_GT(psnr(few, f, 8), 25.0) << mode << ": the frame itself, corrected";
+        EXPECT_EQ(runMode(std::vector<Frame>(256, f), 0, mode, most), -1) << mode;
+    }
 }

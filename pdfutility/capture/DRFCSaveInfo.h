@@ -2,38 +2,15 @@
 // output page (an image file, or a page of a PDF file). Plain values, copied freely.
 #pragma once
 
+#include "pdfutility/settings/PDFSaveInfo.h"
+
 #include <QList>
-#include <QRectF>
 #include <QString>
 
 #include <functional>
 
-class DRFCSavePage {
-public:
-    DRFCSavePage() = default;
-    explicit DRFCSavePage(QString filepath, int pdfPageNum = 0, int angle = 0, QRectF trimmingRect = {})
-        : m_filepath(std::move(filepath)), m_pdfPageNum(pdfPageNum), m_angle(angle), m_trimmingRect(trimmingRect)
-    {
-    }
-
-    QString filepath() const { return m_filepath; }
-    void setFilepath(const QString& path) { m_filepath = path; }
-    // Page of a PDF source, 1-based.
-    int pdfPageNum() const { return m_pdfPageNum; }
-    void setPdfPageNum(int page) { m_pdfPageNum = page; }
-    // The user's turn in degrees (0, +-90, +-180, +-270), positive counter-clockwise.
-    int angle() const { return m_angle; }
-    void setAngle(int angle) { m_angle = angle; }
-    // Crop of an image source, origin at the lower left; the zero rectangle means none.
-    QRectF trimmingRect() const { return m_trimmingRect; }
-    void setTrimmingRect(const QRectF& rect) { m_trimmingRect = rect; }
-
-private:
-    QString m_filepath;
-    int m_pdfPageNum = 0;
-    int m_angle = 0;
-    QRectF m_trimmingRect;
-};
+// A page of a job is the value a page to save is.
+using DRFCSavePage = PDFSaveInfo;
 
 class DRFCSaveInfo {
 public:

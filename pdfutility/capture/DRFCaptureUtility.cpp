@@ -240,7 +240,7 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
     bool ownForm = info.fileType() == 0;
     if (ownForm) {
         for (const DRFCSavePage& page : pages) {
-            if (isValidSizeAtPath(page.filepath(), page.pdfPageNum(), true) & kSizeTooSmallOrLarge) {
+            if (isValidSizeAtPath(page.filePath(), page.pdfPageNum(), true) & kSizeTooSmallOrLarge) {
                 ownForm = false;
                 break;
             }
@@ -248,7 +248,7 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
     }
     if (ownForm) {
         for (const DRFCSavePage& page : pages) {
-            if (!isCompatiblePDF(page.filepath())) {
+            if (!isCompatiblePDF(page.filePath())) {
                 ownForm = false;
                 break;
             }
@@ -290,11 +290,11 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
         }
         PageImage image;
         QImage picture;
-        if (isPdfPath(page.filepath())) {
-            image.reset(VWNWUtility::newDRTIMGFromPDF(page.filepath(), page.pdfPageNum()), kImageNative);
+        if (isPdfPath(page.filePath())) {
+            image.reset(VWNWUtility::newDRTIMGFromPDF(page.filePath(), page.pdfPageNum()), kImageNative);
         } else {
             QVariantMap metadata;
-            picture = CGImageUtility::newCGImageAtPath(page.filepath(), &metadata);
+            picture = CGImageUtility::newCGImageAtPath(page.filePath(), &metadata);
             if (!picture.isNull() && !page.trimmingRect().isNull())
                 picture = CGImageUtility::newTrimmedCGImage(picture, page.trimmingRect(), picture.height());
             // A bilevel scan goes to the engine as one bit per pixel, which it writes losslessly.

@@ -195,10 +195,10 @@ int PDFSaveJob::checkSrcDRFCSavePages(const QList<DRFCSavePage>& pages, const PD
     for (const DRFCSavePage& page : pages) {
         if (progress && progress->canceled())
             break;
-        if (asked.contains(page.filepath()))
+        if (asked.contains(page.filePath()))
             continue;
-        asked.insert(page.filepath());
-        unusable += checkAvailable(page.filepath()) ? 0 : 1;
+        asked.insert(page.filePath());
+        unusable += checkAvailable(page.filePath()) ? 0 : 1;
     }
     return unusable;
 }
@@ -426,7 +426,7 @@ bool PDFSaveJob::saveSinglePDF(const PDFSaveJobDictionary& dictionary, PDFSaveJo
         qint64 start = i;
         if (useSourceName) {
             const QString folder = QFileInfo(templateJob.filepath()).path();
-            const QString name = QFileInfo(page.filepath()).completeBaseName() + QLatin1String(".pdf");
+            const QString name = QFileInfo(page.filePath()).completeBaseName() + QLatin1String(".pdf");
             if (FileUtility::isValidPath(folder, name, kNameChecks) & kNameChecks) {
                 *err = kPDFSaveErrorTooLong;
                 return false;

@@ -1,6 +1,8 @@
-// One page or file handed to the PDF save dialog: the source file, the page of a PDF source
-// (0 for an image or a whole PDF), the user's turn in degrees and a crop rectangle with its
-// origin at the lower left (the zero rectangle means no crop). A plain value.
+// One page or file handed to the PDF save dialog, and one page of a capture job
+// (DRFCSavePage): the source file, the page of a PDF source (1-based; 0 for an image or a whole
+// PDF), the user's turn in degrees (0, +-90, +-180, +-270, positive counter-clockwise) and a
+// crop rectangle of an image source with its origin at the lower left (the zero rectangle
+// means no crop). A plain value.
 #pragma once
 
 #include <QRectF>

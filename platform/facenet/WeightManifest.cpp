@@ -69,7 +69,14 @@ bool WeightManifest::read(const std::string& manifestPath, std::string* error)
         return false;
     }
     std::map<std::string, Tensor> tensors;
+    std::string topology;
     try {
+        // A graph model's file holds its nodes beside the weight groups.
+        if (groups.is_object() && groups.contains("weightsManifest")) {
+            topology = groups.at("modelTopology").dump();
+            nlohmann::json inner = groups.at("weightsManifest");
+            groups = std::move(inner);
+        }
         for (const auto& g : groups) {
             std::vector<uint8_t> bytes;
             for (const auto& p : g.at("paths")) {
@@ -117,12 +124,21 @@ bool WeightManifest::read(const std::string& manifestPath, std::string* error)
                     }
                     pos += n * width;
                 } else {
-                    if (w.at("dtype").get<std::string>() != "float32" || pos + n * 4 > bytes.size()) {
+                    const std::string type = w.at("dtype").get<std::string>();
+                    if ((type != "float32" && type != "int32") || pos + n * 4 > bytes.size()) {
                         fail(error, "weight " + name + " is short or of an unknown type");
                         return false;
                     }
                     t.values.resize(n);
-                    std::memcpy(t.values.data(), bytes.data() + pos, n * 4);
+                    if (type == "float32") {
+                        std::memcpy(t.values.data(), bytes.data() + pos, n * 4);
+                    } else {
+                        for (size_t i = 0; i < n; ++i) {
+                            int32_t v = 0;
+                            std::memcpy(&v, bytes.data() + pos + 4 * i, 4);
+                            t.values[i] = static_cast<float>(v);
+                        }
+                    }
                     pos += n * 4;
                 }
                 tensors[name] = std::move(t);
@@ -133,6 +149,7 @@ bool WeightManifest::read(const std::string& manifestPath, std::string* error)
         return false;
     }
     m_tensors = std::move(tensors);
+    m_topology = std::move(topology);
     return true;
 }
 
@@ -177,6 +194,12 @@ const Tensor* WeightManifest::find(const std::string& name, const std::vector<in
         return nullptr;
     }
     return &it->second;
+}
+
+const Tensor* WeightManifest::find(const std::string& name) const
+{
+    const auto it = m_tensors.find(name);
+    return it == m_tensors.end() ? nullptr : &it->second;
 }
 
 std::string WeightManifest::shippedPath(const std::string& fileName)

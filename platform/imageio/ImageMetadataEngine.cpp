@@ -14,8 +14,10 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <mutex>
+#include <new>
 
 namespace platform {
 
@@ -25,12 +27,24 @@ namespace ip = imageprops;
 
 void initialiseOnce()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The XMP toolkit must be set up before threads use it; messages go nowhere.
+    // The XMP toolkit must be set up before threads use it; messages go nowhere. It fails
+    // only for want of memory, with an exception of its own that no caller would know: told
+    // as what it is, and tried again at the next call. Not through call_once: an exception
+    // leaving pthread_once has the C library load its unwinder, which fails in little memory.
+    static std::mutex lock;
+    static std::atomic<bool> ready { false };
+    if (ready.load(std::memory_order_acquire))
+        return;
+    std::lock_guard guard(lock);
+    if (ready.load(std::memory_order_relaxed))
+        return;
+    try {
         Exiv2::XmpParser::initialize();
-        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
-    });
+    } catch (...) {
+        throw std::bad_alloc();
+    }
+    Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+    ready.store(true, std::memory_order_release);
 }
 
 // Tags of IFD0 that describe the picture. Layout tags (strips, tiles, sub-IFD pointers,

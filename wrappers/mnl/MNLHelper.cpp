@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -605,6 +606,27 @@ std::optional<QList<int32_t>> MNLHelper::getFeatureIdList(int32_t index, int32_t
         ids.append(id);
     }
     return ids;
+}
+
+std::optional<QList<QByteArray>> MNLHelper::getFeatures(int64_t externalId)
+{
+    const MNLIndexPerson split = getMnlDataIndexAndPersonId(externalId);
+    const std::optional<QList<int32_t>> ids = getFeatureIdList(split.index, split.personId);
+    if (!ids)
+        return std::nullopt;
+    int32_t size = 0;
+    if (MNLWrapper::mnlGetFeatureSize(&size) != 0 || size <= 0)
+        return std::nullopt;
+    QList<QByteArray> features;
+    for (int32_t id : *ids) {
+        QByteArray bytes(size, '\0');
+        int32_t actual = 0;
+        if (MNLWrapper::mnlGetFeature(split.personId, id, size, reinterpret_cast<uint8_t*>(bytes.data()), &actual) != 0)
+            return std::nullopt;
+        bytes.truncate(std::clamp(actual, 0, size));
+        features.append(bytes);
+    }
+    return features;
 }
 
 std::optional<QList<int32_t>> MNLHelper::getFeatureIdList(int64_t externalId)

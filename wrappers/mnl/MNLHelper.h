@@ -108,6 +108,8 @@ public:
     static int32_t getFeatureIdCount(int32_t index, int32_t personId);
     static std::optional<QList<int32_t>> getFeatureIdList(int64_t externalId);
     static std::optional<QList<int32_t>> getFeatureIdList(int32_t index, int32_t personId);
+    // The stored features of a dictionary person, in the order of their ids.
+    static std::optional<QList<QByteArray>> getFeatures(int64_t externalId);
     static int32_t getRegisteredPersonIdCount(int32_t index);
     static std::optional<QList<int32_t>> getRegisteredPersonIdList(int32_t index);
     static std::optional<QList<int64_t>> getRegisteredPersonIdList();
@@ -123,6 +125,13 @@ public:
     // The similarity a person with `featureCount` stored features must exceed: the
     // threshold, whatever the count.
     static int64_t matchBar(int32_t threshold, int32_t featureCount);
+    // The average similarity of their stored features that two unnamed persons must exceed to
+    // be joined as one (PersonRegrouping) at this threshold: so much below it.
+    static constexpr double kJoinMargin = 11.5;
+    static double joinBar(int32_t threshold);
+    // The similarity of two stored features, below 0 for features farther apart than any
+    // match; 10 when the library compares faces only.
+    static uint32_t featureSimilarity(const QByteArray& feature, const QByteArray& other, int32_t* similarity);
     static uint32_t calcSimilarity(const MNLfaceImage* face, QList<MNLWSimilarity>* simiArray, int32_t* personalIdCount);
     static uint32_t extractFeature(const MNLfaceImage* face, QByteArray* feature);
     // The feature of one face without the similarity pass, for rebuilding stored features.

@@ -277,3 +277,18 @@ int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
     (void)featureCount;
     return int64_t(threshold);
 }
+
+double MNLHelper::joinBar(int32_t threshold)
+{
+    // bench/faceid calibrates it on real people: the middle of the bars at which their photos
+    // are grouped without a fault, at the shipped threshold.
+    return double(threshold) - kJoinMargin;
+}
+
+uint32_t MNLHelper::featureSimilarity(const QByteArray& feature, const QByteArray& other, int32_t* similarity)
+{
+    if (!similarity || feature.isEmpty() || feature.size() != other.size())
+        return 3;
+    return MNLWrapper::mnlCalcFeatureSimilarity(int32_t(feature.size()), reinterpret_cast<const uint8_t*>(feature.constData()),
+                                                reinterpret_cast<const uint8_t*>(other.constData()), similarity);
+}

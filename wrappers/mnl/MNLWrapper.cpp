@@ -267,6 +267,19 @@ uint32_t MNLWrapper::mnlGetFaceImage(const MNLimage* image, const MNLfacePositio
     return converted(MNLgetFaceImage(image, facePosition, faceImage));
 }
 
+uint32_t MNLWrapper::mnlCalcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
+                                              int32_t* similarity)
+{
+    if (!feature || !other || !similarity)
+        return 3;
+    int32_t local = 0;
+    const int32_t rc = MNLcalcFeatureSimilarity(featureSize, feature, other, &local);
+    if (rc != 0)
+        return static_cast<uint32_t>(rc);
+    *similarity = local;
+    return 0;
+}
+
 uint32_t MNLWrapper::mnlGetModelVersion(int32_t* version)
 {
     if (!version)

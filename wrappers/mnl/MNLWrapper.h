@@ -56,6 +56,10 @@ public:
                                                   int32_t* similarity);
     static uint32_t mnlGetFaceImage(const MNLimage* image, const MNLfacePosition* facePosition,
                                     MNLfaceImage* faceImage);
+    // The similarity of two features, with the library's own code: 10 (MNL_E_UNSUPPORTED)
+    // says that the engine in use does not compare features with each other.
+    static uint32_t mnlCalcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
+                                             int32_t* similarity);
     // The face model's version, which stored features depend on; the code is passed
     // unconverted so that a failure is never mistaken for version 0.
     static uint32_t mnlGetModelVersion(int32_t* version);

@@ -33,6 +33,12 @@ QList<CalendarThumbnailModeController::Group> CalendarDetailViewController::buil
     return groups;
 }
 
+QString CalendarDetailViewController::menuTitleKey(qint32 tag) const
+{
+    return tag == GXContextMenu::kTagRemove ? QStringLiteral("Calendar_TrashButton")
+                                            : CalendarThumbnailModeController::menuTitleKey(tag);
+}
+
 int CalendarDetailViewController::sortTarget() const
 {
     const int target = m_controller && m_controller->settings() ? m_controller->settings()->calendarDetailSortTarget() : 0;

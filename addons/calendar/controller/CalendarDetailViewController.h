@@ -19,7 +19,7 @@ protected:
     QList<Group> buildGroups() const override;
     bool hasJumpControl() const override { return true; }
     // The day's files go to the Trash.
-    QString removeTitleKey() const override { return QStringLiteral("Calendar_TrashButton"); }
+    QString menuTitleKey(qint32 tag) const override;
     int sortTarget() const override;
     int sortOrder() const override;
     void setSort(int target, int order) override;

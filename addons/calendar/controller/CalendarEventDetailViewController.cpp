@@ -2,7 +2,6 @@
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarThumbnailModeController.h"
-#include "addons/calendar/controller/CalendarMainMenuController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarDays.h"
@@ -21,7 +20,6 @@
 #include "common/contract/IDiraVudeLiaisonAction.h"
 #include "common/contract/PlaceHolderView.h"
 #include "common/util/FileUtility.h"
-#include "common/util/NSMenuUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragPayload.h"
 #include "controls/hud/GXMenuItem.h"
@@ -50,16 +48,6 @@ constexpr quint32 kDragFailure = 0x8000ffff;
 constexpr quint32 kDragInvalidArgument = 0x80000001;
 // The picture's side at zoom 0 when the resources say nothing.
 constexpr double kDefaultMinimumSide = 64;
-
-bool isFavoriteTag(qint32 tag)
-{
-    return tag == Tag::kTagFavorite || (tag >= Tag::kTagFavorite0 && tag <= Tag::kTagFavorite0 + 5);
-}
-
-bool isSortTag(qint32 tag)
-{
-    return tag == Tag::kTagSort || (tag >= Tag::kTagSortDate && tag <= Tag::kTagSortDesc);
-}
 
 QString fileNameOf(const QString& path)
 {
@@ -132,40 +120,16 @@ void CalendarEventDetailViewController::initWithController(CalendarViewControlle
 
 void CalendarEventDetailViewController::buildContextMenus()
 {
-    const auto titles = [](const QList<std::pair<qint32, const char*>>& keys) {
-        QMap<qint32, QString> map;
-        for (const auto& [tag, key] : keys)
-            map.insert(tag, CalendarBundle::localizedString(QLatin1String(key)));
-        return map;
-    };
-    m_contextMenu = std::make_unique<GXContextMenu>();
-    m_contextMenu->setMenuTitleDictionaries(titles({
-        { Tag::kTagOpen, "Calendar_00073" },       { Tag::kTagRename, "Calendar_00165" },
-        { Tag::kTagRemove, "Calendar_00166" },     { Tag::kTagPrint, "Calendar_00076" },
-        { Tag::kTagSelectAll, "Calendar_00077" },  { Tag::kTagOpenFolder, "Calendar_00078" },
-        { Tag::kTagSort, "Calendar_00155" },       { Tag::kTagSortDate, "Calendar_00156" },
-        { Tag::kTagSortType, "Calendar_00157" },   { Tag::kTagSortName, "Calendar_00158" },
-        { Tag::kTagSortAsc, "Calendar_00159" },    { Tag::kTagSortDesc, "Calendar_00160" },
-        { Tag::kTagFavorite, "Calendar_00089" },   { Tag::kTagMendra, "Calendar_00090" },
-        { Tag::kTagEffect, "Calendar_00091" },     { Tag::kTagOcr, "Calendar_00092" },
-    }));
-    m_contextMenu->updateMenuItems();
-    CalendarMainMenuController::showKeysIn(m_contextMenu.get());
+    m_contextMenu = makeContextMenu({ Tag::kTagOpen, Tag::kTagRename, Tag::kTagRemove, Tag::kTagPrint,
+                                      Tag::kTagSelectAll, Tag::kTagOpenFolder, Tag::kTagSort, Tag::kTagSortDate,
+                                      Tag::kTagSortType, Tag::kTagSortName, Tag::kTagSortAsc, Tag::kTagSortDesc,
+                                      Tag::kTagFavorite, Tag::kTagMendra, Tag::kTagEffect, Tag::kTagOcr });
+    m_contextMenu->setObjectName(QStringLiteral("oEventFilesMenu"));
     m_contextMenu->setSortTarget(kSortDate);
     m_contextMenu->setSortOrder(kAscending);
-    m_contextMenuForDetailView = std::make_unique<GXContextMenu>();
-    m_contextMenuForDetailView->setMenuTitleDictionaries(titles({
-        { Tag::kTagRemove, "Calendar_00166" },     { Tag::kTagPrint, "Calendar_00076" },
-        { Tag::kTagOpenFolder, "Calendar_00078" }, { Tag::kTagFavorite, "Calendar_00089" },
-        { Tag::kTagMendra, "Calendar_00090" },     { Tag::kTagEffect, "Calendar_00091" },
-    }));
-    m_contextMenuForDetailView->updateMenuItems();
-    CalendarMainMenuController::showKeysIn(m_contextMenuForDetailView.get());
-    for (GXContextMenu* menu : { m_contextMenu.get(), m_contextMenuForDetailView.get() }) {
-        menu->setDelegate(this);
-        menu->setObjectName(menu == m_contextMenu.get() ? QStringLiteral("oEventFilesMenu")
-                                                        : QStringLiteral("oEventViewerMenu"));
-    }
+    m_contextMenuForDetailView = makeContextMenu({ Tag::kTagRemove, Tag::kTagPrint, Tag::kTagOpenFolder,
+                                                   Tag::kTagFavorite, Tag::kTagMendra, Tag::kTagEffect });
+    m_contextMenuForDetailView->setObjectName(QStringLiteral("oEventViewerMenu"));
     bindLiaisonItems();
 }
 
@@ -672,16 +636,11 @@ bool CalendarEventDetailViewController::calendarViewItemDidRename(const QString&
     return true;
 }
 
-bool CalendarEventDetailViewController::remove()
+void CalendarEventDetailViewController::remove()
 {
     const QStringList paths = selectedFilePathArray();
-    if (paths.isEmpty())
-        return true;
-    if (CalendarDBManager::unregisterEventFileObjects(masterId(), paths) != kStatusOK) {
+    if (!paths.isEmpty() && CalendarDBManager::unregisterEventFileObjects(masterId(), paths) != kStatusOK)
         CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
-        return false;
-    }
-    return true;
 }
 
 void CalendarEventDetailViewController::selectAll()
@@ -689,16 +648,9 @@ void CalendarEventDetailViewController::selectAll()
     m_grid->selectAllWithMoveFocus(true);
 }
 
-void CalendarEventDetailViewController::openFolder()
-{
-    const QString path = activeFilePath();
-    if (!path.isEmpty() && m_controller)
-        m_controller->selectFolderNodeAtPath(path);
-}
-
 void CalendarEventDetailViewController::favoriteTo(qint32 rating)
 {
-    CalendarDBManager::setFavoriteValue(rating, selectedFilePathArray());
+    CalendarContextMenuMode::favoriteTo(rating);
     updateInfoView();
 }
 
@@ -709,15 +661,17 @@ GXContextMenu* CalendarEventDetailViewController::currentContextMenu()
     return m_detailFrame ? m_contextMenuForDetailView.get() : m_contextMenu.get();
 }
 
-bool CalendarEventDetailViewController::validateMenuItem(QAction* item)
+QString CalendarEventDetailViewController::menuTitleKey(qint32 tag) const
 {
-    const qint32 tag = NSMenuUtility::tag(item);
-    GXContextMenu* current = currentContextMenu();
-    const QStringList selected = selectedFilePathArray();
-    if (isFavoriteTag(tag))
-        current->setFavoriteValue(CalendarDBManager::favoriteValueOfPathArray(selected));
+    return tag == Tag::kTagRemove ? QStringLiteral("Calendar_00166") : CalendarContextMenuMode::menuTitleKey(tag);
+}
+
+bool CalendarEventDetailViewController::isItemEnabled(qint32 tag, QAction* item)
+{
     if (tag == Tag::kTagRename && !(m_controller && m_controller->fileNameDisplay()))
         return false;
+    GXContextMenu* current = currentContextMenu();
+    const QStringList selected = selectedFilePathArray();
     // A main menu's item asks the bound item of this view's menu.
     const auto canExecute = [&](GXMenuItem* own, const QStringList& paths) {
         auto* bound = dynamic_cast<GXMenuItem*>(item);
@@ -748,16 +702,8 @@ bool CalendarEventDetailViewController::validateMenuItem(QAction* item)
     }
     if (isSortTag(tag) || tag == Tag::kTagSelectAll)
         return item != m_contextMenu->itemByTag(tag) || selected.isEmpty();
-    if (isFavoriteTag(tag)) {
-        const qint32 value = current->favoriteValue();
-        return value >= 0 && value <= 5;
-    }
     switch (tag) {
-    case Tag::kTagOpen:
     case Tag::kTagRename:
-    case Tag::kTagRemove:
-    case Tag::kTagPrint:
-    case Tag::kTagOpenFolder:
         return !selected.isEmpty();
     case Tag::kTagMendra:
         return canExecute(m_contextMenu->mendra(), selected);
@@ -766,63 +712,7 @@ bool CalendarEventDetailViewController::validateMenuItem(QAction* item)
     case Tag::kTagOcr:
         return canExecute(m_contextMenu->ocr(), selected);
     default:
-        return true;
-    }
-}
-
-void CalendarEventDetailViewController::contextMenuItemDidSelect(GXContextMenu*, QAction* item)
-{
-    performMenuEvent(NSMenuUtility::tag(item));
-}
-
-void CalendarEventDetailViewController::performMenuEvent(qint32 tag)
-{
-    if (tag >= Tag::kTagFavorite0 && tag <= Tag::kTagFavorite0 + 5) {
-        favoriteTo(tag - Tag::kTagFavorite0);
-        return;
-    }
-    switch (tag) {
-    case Tag::kTagOpen:
-        open();
-        break;
-    case Tag::kTagRename:
-        rename();
-        break;
-    case Tag::kTagRemove:
-        remove();
-        break;
-    case Tag::kTagPrint:
-        if (m_controller)
-            m_controller->print();
-        break;
-    case Tag::kTagSelectAll:
-        selectAll();
-        break;
-    case Tag::kTagOpenFolder:
-        openFolder();
-        break;
-    case Tag::kTagMendra:
-        if (m_controller)
-            m_controller->performMendra();
-        break;
-    case Tag::kTagEffect:
-        if (m_controller)
-            m_controller->performFilter();
-        break;
-    case Tag::kTagOcr:
-        if (m_controller)
-            m_controller->performOCR();
-        break;
-    case Tag::kTagSortDate:
-    case Tag::kTagSortType:
-    case Tag::kTagSortName:
-    case Tag::kTagSortAsc:
-    case Tag::kTagSortDesc:
-        // The menu has stored the choice; the hub saves it with the settings.
-        sortBy();
-        break;
-    default:
-        break;
+        return CalendarContextMenuMode::isItemEnabled(tag, item);
     }
 }
 

@@ -8,13 +8,11 @@
 // While the viewer is open (the hub's thumbnail mode 1) the selection is the viewer's file.
 #pragma once
 
-#include "addons/calendar/controller/CalendarModeViewController.h"
-#include "addons/calendar/controller/ICalendarFileSelectable.h"
+#include "addons/calendar/controller/CalendarContextMenuMode.h"
 #include "addons/calendar/records/CalendarViewItemInfo.h"
 
 #include "controls/collection/GXCollectionViewDelegate.h"
 #include "platform/core/Object.h"
-#include "shared/viewsupport/GXContextMenu.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -29,10 +27,8 @@ class IDetailViewFrame;
 class QStackedWidget;
 
 class CalendarEventDetailViewController : public platform::Object,
-                                          public CalendarModeViewController,
-                                          public ICalendarFileSelectable,
-                                          public IGXCollectionViewDelegate,
-                                          public IGXContextMenuDelegate {
+                                          public CalendarContextMenuMode,
+                                          public IGXCollectionViewDelegate {
 public:
     enum SortTarget { kSortDate = 1, kSortKind = 2, kSortName = 3 };
     enum SortOrder { kAscending = 1, kDescending = 2 };
@@ -54,8 +50,6 @@ public:
     void updateInfoView() override;
     GXContextMenu* currentContextMenu() override;
     GXContextMenu* contextMenu() override { return m_contextMenu.get(); }
-    bool respondsToValidateMenuItem() const override { return true; }
-    bool validateMenuItem(QAction* item) override;
     void pauseThumbnailLoading() override;
     void resumeThumbnailLoading() override;
     void sortBy() override;
@@ -71,7 +65,6 @@ public:
 
     // ---- ICalendarFileSelectable ---------------------------------------------------------------
     QStringList selectedFilePathArray() override;
-    QStringList selectedFilePathRedundantArray() override { return selectedFilePathArray(); }
     QString activeFilePath() override;
     quint32 focusedItemIndexOfSelectedItems(const QStringList& paths) override;
 
@@ -90,10 +83,6 @@ public:
     quint32 draggingViewDidDrop(GXCollectionView* view, QMimeData* pasteboard, const QVariant& nodeInfo,
                                 bool succeeded) override;
 
-    // ---- The context menus ---------------------------------------------------------------------
-    void contextMenuItemDidSelect(GXContextMenu* menu, QAction* item) override;
-    void performMenuEvent(qint32 tag);
-
     // ---- Operations ----------------------------------------------------------------------------
     // Fills the grid with the files of the event of that id.
     void createView(const QString& groupId);
@@ -101,15 +90,13 @@ public:
     void showDetailView(const GXCollectionViewItemObjectPtr& object);
     // The month view at the event's first month.
     void showGroupView();
-    void open();
+    void open() override;
     // Opens the name field of the active file (only while names are shown).
-    void rename();
-    // Takes the selected files out of the event; false (after saying so) when the catalog
-    // refused.
-    bool remove();
-    void selectAll();
-    void openFolder();
-    void favoriteTo(qint32 rating);
+    void rename() override;
+    // Takes the selected files out of the event; the catalog's refusal is said.
+    void remove() override;
+    void selectAll() override;
+    void favoriteTo(qint32 rating) override;
     // What the thumbnail menu's rename asks: the catalog follows a rename made on disk, or the
     // disk rename is undone and said.
     bool calendarViewItemDidRename(const QString& oldFilePath, const QString& newFilePath);
@@ -124,6 +111,12 @@ public:
     IDetailViewFrame* detailViewFrame() const { return m_detailFrame.get(); }
     // <0, 0, >0 as `a` sorts before, with or after `b` for the menu's target and order.
     static int compare(const CalendarViewItemInfo& a, const CalendarViewItemInfo& b, int target, int order);
+
+protected:
+    // Files leave the event here.
+    QString menuTitleKey(qint32 tag) const override;
+    // The viewer's menu acts on the file shown; the linked add-ons say what they take.
+    bool isItemEnabled(qint32 tag, QAction* item) override;
 
 private:
     quint32 masterId() const;
@@ -145,7 +138,6 @@ private:
     void rebuildFilePathArray();
     void updateDetailView();
 
-    CalendarViewController* m_controller = nullptr;
     std::unique_ptr<CalendarMainViewController> m_main;
     QStackedWidget* m_body = nullptr;
     GXCollectionView* m_grid = nullptr;

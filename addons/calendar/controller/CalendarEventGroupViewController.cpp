@@ -10,7 +10,6 @@
 
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "common/util/GXHelper.h"
-#include "common/util/NSMenuUtility.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "platform/core/ClassRegistry.h"
@@ -180,10 +179,11 @@ StatusCode CalendarEventGroupViewController::notifyDataBaseEvent(const QString& 
     return kStatusOK;
 }
 
-bool CalendarEventGroupViewController::validateMenuItem(QAction* item)
+bool CalendarEventGroupViewController::isItemEnabled(qint32 tag, QAction* item)
 {
+    (void)item;
     const int count = int(selectedMasterIds().size());
-    switch (NSMenuUtility::tag(item)) {
+    switch (tag) {
     case Tag::kTagOpen:
     case Tag::kTagRename:
     case Tag::kTagRegistEvent:
@@ -199,26 +199,16 @@ bool CalendarEventGroupViewController::validateMenuItem(QAction* item)
     }
 }
 
-void CalendarEventGroupViewController::contextMenuItemDidSelect(GXContextMenu* menu, QAction* item)
+void CalendarEventGroupViewController::remove()
 {
-    switch (NSMenuUtility::tag(item)) {
-    case Tag::kTagRegistEvent:
-        registerEvent();
-        return;
-    case Tag::kTagRemove: {
-        const QList<quint32> ids = selectedMasterIds();
-        QStringList names;
-        for (const quint32 id : ids) {
-            const CalendarEventMasterObjectPtr master = m_controller ? m_controller->eventMasterObjectFromId(id) : nullptr;
-            names.append(master ? master->eventName() : QString());
-        }
-        if (ids.isEmpty() || CalendarViewAlert::askToDelete(CalendarViewAlert::deleteEventsQuestion(names)) != 1)
-            return;
-        if (CalendarDBManager::deleteMasterEventObjects(ids) != kStatusOK)
-            CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
-        return;
+    const QList<quint32> ids = selectedMasterIds();
+    QStringList names;
+    for (const quint32 id : ids) {
+        const CalendarEventMasterObjectPtr master = m_controller ? m_controller->eventMasterObjectFromId(id) : nullptr;
+        names.append(master ? master->eventName() : QString());
     }
-    default:
-        CalendarThumbnailModeController::contextMenuItemDidSelect(menu, item);
-    }
+    if (ids.isEmpty() || CalendarViewAlert::askToDelete(CalendarViewAlert::deleteEventsQuestion(names)) != 1)
+        return;
+    if (CalendarDBManager::deleteMasterEventObjects(ids) != kStatusOK)
+        CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
 }

@@ -16,8 +16,6 @@ public:
     qint32 selectedItemCount() override { return qint32(selectedMasterIds().size()); }
     bool canEnableEventRegistButton() override { return selectedItemCount() == 1; }
     void registerEvent() override;
-    bool validateMenuItem(QAction* item) override;
-    void contextMenuItemDidSelect(GXContextMenu* menu, QAction* item) override;
     // Events renamed, given another picture or deleted: the list shows them as stored.
     StatusCode notifyDataBaseEvent(const QString& state, const UpdateCorvexObjectsPtr& updates,
                                    platform::Object* displayingView) override;
@@ -26,6 +24,10 @@ protected:
     QList<Group> buildGroups() const override;
     void open() override;
     QList<qint32> menuTags() const override;
+    // Open, Rename and Edit Event want one event, Delete some.
+    bool isItemEnabled(qint32 tag, QAction* item) override;
+    // The selected events are deleted once the user agrees; their files stay.
+    void remove() override;
     // An event's name is renamed in place.
     void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object) override;
     std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const override;

@@ -1,7 +1,6 @@
 #include "addons/calendar/controller/CalendarGroupViewController.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
-#include "addons/calendar/controller/CalendarMainMenuController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/dialogs/RegisterEventDialogController.h"
 #include "addons/calendar/util/CalendarBundle.h"
@@ -17,7 +16,6 @@
 #include "common/contract/IDiraVudeInterface.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/MainThread.h"
-#include "common/util/NSMenuUtility.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -55,22 +53,9 @@ void CalendarGroupViewController::initWithController(CalendarViewController* con
     m_main->setMainView(m_stack);
     m_main->titleView()->setFontSize(16);
 
-    m_contextMenu = std::make_unique<GXContextMenu>();
-    m_contextMenu->setMenuTitleDictionaries({
-        { Tag::kTagOpen, CalendarBundle::localizedString(QStringLiteral("Calendar_00073")) },
-        { Tag::kTagRename, CalendarBundle::localizedString(QStringLiteral("Calendar_00074")) },
-        { Tag::kTagRemove, CalendarBundle::localizedString(QStringLiteral("Calendar_00075")) },
-        { Tag::kTagPrint, CalendarBundle::localizedString(QStringLiteral("Calendar_00076")) },
-        { Tag::kTagSelectAll, CalendarBundle::localizedString(QStringLiteral("Calendar_00077")) },
-        { Tag::kTagRegistEvent, CalendarBundle::localizedString(QStringLiteral("Calendar_00079")) },
-        { Tag::kTagEvent, CalendarBundle::localizedString(QStringLiteral("Calendar_00080")) },
-        { Tag::kTagEventShow, CalendarBundle::localizedString(QStringLiteral("Calendar_00081")) },
-        { Tag::kTagEventHide, CalendarBundle::localizedString(QStringLiteral("Calendar_00082")) },
-        { Tag::kTagFavorite, CalendarBundle::localizedString(QStringLiteral("Calendar_00089")) },
-    });
-    m_contextMenu->updateMenuItems();
-    CalendarMainMenuController::showKeysIn(m_contextMenu.get());
-    m_contextMenu->setDelegate(this);
+    m_contextMenu = makeContextMenu({ Tag::kTagOpen, Tag::kTagRename, Tag::kTagRemove, Tag::kTagPrint,
+                                      Tag::kTagSelectAll, Tag::kTagRegistEvent, Tag::kTagEvent, Tag::kTagEventShow,
+                                      Tag::kTagEventHide, Tag::kTagFavorite });
     if (controller && controller->settings())
         m_contextMenu->setEventValue(controller->settings()->showEventMode() == 2 ? 2 : 1);
     createView();
@@ -412,38 +397,31 @@ void CalendarGroupViewController::registerEvent()
         helper->startBackgroundRegistering();
 }
 
-void CalendarGroupViewController::print()
-{
-    if (m_controller)
-        m_controller->print();
-}
-
 void CalendarGroupViewController::selectAll()
 {
     m_stack->selectAll();
 }
 
-qint32 CalendarGroupViewController::favoriteValue()
+void CalendarGroupViewController::remove()
 {
-    return CalendarDBManager::favoriteValueOfPathArray(selectedFilePathArray());
+    if (const QStringList paths = selectedFilePathArray(); !paths.isEmpty()) {
+        bool canceled = false;
+        CalendarDBManager::removeFileObjects(paths, &canceled, m_main->window());
+    } else if (isEventItemSelected()) {
+        m_stack->removeEventItem();
+    }
 }
 
-void CalendarGroupViewController::favoriteTo(qint32 rating)
+void CalendarGroupViewController::rename()
 {
-    CalendarDBManager::setFavoriteValue(rating, selectedFilePathArray());
-}
-
-void CalendarGroupViewController::removeItem()
-{
-    bool canceled = false;
-    CalendarDBManager::removeFileObjects(selectedFilePathArray(), &canceled, m_main->window());
+    m_stack->rename();
 }
 
 // ---- Menus ---------------------------------------------------------------------------------------------
 
 bool CalendarGroupViewController::isMenuItemEnabled(qint32 tag, const MenuState& state)
 {
-    if (tag >= Tag::kTagFavorite0 && tag <= Tag::kTagFavorite0 + 5)
+    if (isRatingTag(tag))
         return state.favoriteValue >= 0 && state.favoriteValue <= 5;
     switch (tag) {
     case Tag::kTagOpen:
@@ -461,8 +439,6 @@ bool CalendarGroupViewController::isMenuItemEnabled(qint32 tag, const MenuState&
         return !state.eventFocused;
     case Tag::kTagRegistEvent:
         return state.registerEnabled;
-    case Tag::kTagFavorite:
-        return state.favoriteValue >= 0 && state.favoriteValue <= 5;
     case Tag::kTagOcr:
         return false;
     default:
@@ -482,57 +458,33 @@ CalendarGroupViewController::MenuState CalendarGroupViewController::menuState()
     return state;
 }
 
-bool CalendarGroupViewController::validateMenuItem(QAction* item)
+QString CalendarGroupViewController::menuTitleKey(qint32 tag) const
 {
-    const qint32 tag = NSMenuUtility::tag(item);
-    const MenuState state = menuState();
-    if (tag == Tag::kTagFavorite || (tag >= Tag::kTagFavorite0 && tag <= Tag::kTagFavorite0 + 5))
-        m_contextMenu->setFavoriteValue(state.favoriteValue);
-    return isMenuItemEnabled(tag, state);
-}
-
-void CalendarGroupViewController::contextMenuItemDidSelect(GXContextMenu* menu, QAction* item)
-{
-    (void)menu;
-    performMenuEvent(NSMenuUtility::tag(item));
-}
-
-void CalendarGroupViewController::performMenuEvent(qint32 tag)
-{
-    if (tag >= Tag::kTagFavorite0 && tag <= Tag::kTagFavorite0 + 5) {
-        favoriteTo(tag - Tag::kTagFavorite0);
-        return;
-    }
     switch (tag) {
-    case Tag::kTagOpen:
-        open();
-        break;
     case Tag::kTagRename:
-        m_stack->rename();
-        break;
-    case Tag::kTagRemove:
-        if (!selectedFilePathArray().isEmpty())
-            removeItem();
-        else if (isEventItemSelected())
-            m_stack->removeEventItem();
-        break;
-    case Tag::kTagPrint:
-        print();
-        break;
-    case Tag::kTagSelectAll:
-        selectAll();
-        break;
+        return QStringLiteral("Calendar_00074");
     case Tag::kTagRegistEvent:
-        if (m_controller)
-            m_controller->registerEvent();
-        break;
-    case Tag::kTagEventShow:
-    case Tag::kTagEventHide:
-        if (m_controller && m_controller->settings())
-            m_controller->settings()->setShowEventMode(m_contextMenu->eventValue());
-        m_stack->showEvents();
-        break;
+        return QStringLiteral("Calendar_00079");
     default:
-        break;
+        return CalendarContextMenuMode::menuTitleKey(tag);
     }
+}
+
+bool CalendarGroupViewController::isItemEnabled(qint32 tag, QAction* item)
+{
+    (void)item;
+    return isMenuItemEnabled(tag, menuState());
+}
+
+void CalendarGroupViewController::registerEventFromMenu()
+{
+    if (m_controller)
+        m_controller->registerEvent();
+}
+
+void CalendarGroupViewController::eventDisplayDidChange()
+{
+    if (m_controller && m_controller->settings())
+        m_controller->settings()->setShowEventMode(m_contextMenu->eventValue());
+    m_stack->showEvents();
 }

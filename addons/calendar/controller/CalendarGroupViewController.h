@@ -5,12 +5,10 @@
 // prints them.
 #pragma once
 
-#include "addons/calendar/controller/CalendarModeViewController.h"
-#include "addons/calendar/controller/ICalendarFileSelectable.h"
+#include "addons/calendar/controller/CalendarContextMenuMode.h"
 #include "addons/calendar/views/CalendarJumpControlViewController.h"
 
 #include "platform/core/Object.h"
-#include "shared/viewsupport/GXContextMenu.h"
 
 #include <QMap>
 #include <QSet>
@@ -23,9 +21,7 @@ class CalendarGroupStackView;
 class CalendarMainViewController;
 
 class CalendarGroupViewController : public platform::Object,
-                                    public CalendarModeViewController,
-                                    public ICalendarFileSelectable,
-                                    public IGXContextMenuDelegate,
+                                    public CalendarContextMenuMode,
                                     public ICalendarJumpControlDelegate {
 public:
     // What the menu items of this view depend on.
@@ -57,8 +53,6 @@ public:
     void cacheObjectsDidUpdate() override;
     void updateInfoView() override;
     GXContextMenu* currentContextMenu() override { return m_contextMenu.get(); }
-    bool respondsToValidateMenuItem() const override { return true; }
-    bool validateMenuItem(QAction* item) override;
     void setJumpYear(qint32 year, qint32 month, qint32 day) override;
     void jumpToYear(qint32 year, qint32 month, qint32 day) override;
     void setJumpStopWhenTextDidEndEditing(bool stop) override;
@@ -75,7 +69,6 @@ public:
 
     // ---- ICalendarFileSelectable ---------------------------------------------------------------
     QStringList selectedFilePathArray() override;
-    QStringList selectedFilePathRedundantArray() override { return selectedFilePathArray(); }
     QString activeFilePath() override { return {}; }
     quint32 focusedItemIndexOfSelectedItems(const QStringList& paths) override;
 
@@ -83,18 +76,14 @@ public:
     // The enabling rule of one tag.
     static bool isMenuItemEnabled(qint32 tag, const MenuState& state);
     MenuState menuState();
-    void contextMenuItemDidSelect(GXContextMenu* menu, QAction* item) override;
-    void performMenuEvent(qint32 tag);
     GXContextMenu* contextMenu() const { return m_contextMenu.get(); }
 
     // ---- Commands -------------------------------------------------------------------------------
     // The focused selected day, else the focused event.
-    void open();
-    void print();
-    void selectAll();
-    qint32 favoriteValue();
-    void favoriteTo(qint32 rating);
-    void removeItem();
+    void open() override;
+    void selectAll() override;
+    // The selected days' files, else the focused event.
+    void remove() override;
     bool isEventItemSelected() const;
     bool isEnabledRegistEvent();
     void setJumpControlWithfocusItem();
@@ -113,12 +102,20 @@ public:
     bool eventRedraw() const { return m_eventRedraw; }
     void setEventRedraw(bool redraw) { m_eventRedraw = redraw; }
 
+protected:
+    // An event is renamed here, and the event item registers one.
+    QString menuTitleKey(qint32 tag) const override;
+    bool isItemEnabled(qint32 tag, QAction* item) override;
+    void rename() override;
+    // Through the hub, which holds the event button off while the dialog is open.
+    void registerEventFromMenu() override;
+    void eventDisplayDidChange() override;
+
 private:
     void createView();
     void addStackViewObjects(int fromYear, int fromMonth, int toYear, int toMonth, bool atTop);
     void updateDateObjects(const CalendarFileObjectList& objects);
 
-    CalendarViewController* m_controller = nullptr;
     std::unique_ptr<CalendarMainViewController> m_main;
     CalendarGroupStackView* m_stack = nullptr;
     std::unique_ptr<GXContextMenu> m_contextMenu;

@@ -1,7 +1,6 @@
 #include "addons/calendar/controller/CalendarThumbnailModeController.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
-#include "addons/calendar/controller/CalendarMainMenuController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
@@ -13,7 +12,6 @@
 #include "common/contract/IDetailViewFrame.h"
 #include "common/contract/PlaceHolderView.h"
 #include "common/util/FileUtility.h"
-#include "common/util/NSMenuUtility.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 
@@ -80,26 +78,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
         jump->hide();
     }
 
-    m_contextMenu = std::make_unique<GXContextMenu>();
-    QMap<qint32, QString> titles;
-    const QMap<qint32, QString> all {
-        { Tag::kTagOpen, QStringLiteral("Calendar_00073") },      { Tag::kTagRename, QStringLiteral("Calendar_00165") },
-        { Tag::kTagRemove, removeTitleKey() },                   { Tag::kTagPrint, QStringLiteral("Calendar_00076") },
-        { Tag::kTagSelectAll, QStringLiteral("Calendar_00077") }, { Tag::kTagOpenFolder, QStringLiteral("Calendar_00078") },
-        { Tag::kTagSort, QStringLiteral("Calendar_00155") },      { Tag::kTagSortDate, QStringLiteral("Calendar_00156") },
-        { Tag::kTagSortType, QStringLiteral("Calendar_00157") },  { Tag::kTagSortName, QStringLiteral("Calendar_00158") },
-        { Tag::kTagSortAsc, QStringLiteral("Calendar_00159") },   { Tag::kTagSortDesc, QStringLiteral("Calendar_00160") },
-        { Tag::kTagFavorite, QStringLiteral("Calendar_00089") },
-        { Tag::kTagRegistEvent, QStringLiteral("Calendar_00144") },
-    };
-    for (const qint32 tag : menuTags()) {
-        if (all.contains(tag))
-            titles.insert(tag, CalendarBundle::localizedString(all.value(tag)));
-    }
-    m_contextMenu->setMenuTitleDictionaries(titles);
-    m_contextMenu->updateMenuItems();
-    CalendarMainMenuController::showKeysIn(m_contextMenu.get());
-    m_contextMenu->setDelegate(this);
+    m_contextMenu = makeContextMenu(menuTags());
     m_contextMenu->setSortTarget(sortTarget());
     m_contextMenu->setSortOrder(sortOrder());
     m_stack->setMenu(m_contextMenu.get());
@@ -467,7 +446,7 @@ bool CalendarThumbnailModeController::renameFile(const QString& path, const QStr
     return true;
 }
 
-void CalendarThumbnailModeController::beginRename()
+void CalendarThumbnailModeController::rename()
 {
     const GXObjectList selected = m_stack->collectionViewObjectsOfSelection();
     if (selected.size() != 1)
@@ -498,98 +477,32 @@ bool CalendarThumbnailModeController::collectionViewRenameItem(GXCollectionView*
 {
     if (!object || !object->selected())
         return false;
-    beginRename();
+    rename();
     return true;
 }
 
-void CalendarThumbnailModeController::removeSelectedFiles()
+void CalendarThumbnailModeController::remove()
 {
     bool canceled = false;
     CalendarDBManager::removeFileObjects(selectedFilePathArray(), &canceled, m_main->window());
 }
 
-void CalendarThumbnailModeController::favoriteTo(qint32 rating)
+void CalendarThumbnailModeController::selectAll()
 {
-    CalendarDBManager::setFavoriteValue(rating, selectedFilePathArray());
-}
-
-bool CalendarThumbnailModeController::validateMenuItem(QAction* item)
-{
-    const qint32 tag = NSMenuUtility::tag(item);
-    const QStringList selected = selectedFilePathArray();
-    if (tag == Tag::kTagFavorite || (tag >= Tag::kTagFavorite0 && tag <= Tag::kTagFavorite0 + 5)) {
-        const qint32 value = CalendarDBManager::favoriteValueOfPathArray(selected);
-        m_contextMenu->setFavoriteValue(value);
-        return value >= 0 && value <= 5;
-    }
-    switch (tag) {
-    case Tag::kTagOpen:
-    case Tag::kTagRemove:
-    case Tag::kTagPrint:
-    case Tag::kTagOpenFolder:
-        return !selected.isEmpty();
-    case Tag::kTagRename:
-        return selected.size() == 1;
-    case Tag::kTagOcr:
-        return !selected.isEmpty();
-    default:
-        return true;
-    }
-}
-
-void CalendarThumbnailModeController::contextMenuItemDidSelect(GXContextMenu* menu, QAction* item)
-{
-    const qint32 tag = NSMenuUtility::tag(item);
-    if (tag >= Tag::kTagFavorite0 && tag <= Tag::kTagFavorite0 + 5) {
-        favoriteTo(tag - Tag::kTagFavorite0);
-        return;
-    }
-    switch (tag) {
-    case Tag::kTagOpen:
-        open();
-        break;
-    case Tag::kTagRename:
-        beginRename();
-        break;
-    case Tag::kTagRemove:
-        removeSelectedFiles();
-        break;
-    case Tag::kTagPrint:
-        if (m_controller)
-            m_controller->print();
-        break;
-    case Tag::kTagSelectAll: {
-        // Every file of every group, in one selection.
-        GXObjectList all;
-        for (qint32 g = 0; g < m_stack->count(); ++g) {
-            if (const GXTitleThumbnailViewItemInfoPtr group = m_stack->groupAtIndex(g)) {
-                const GXObjectList& objects = group->objects();
-                all.insert(all.end(), objects.begin(), objects.end());
-            }
+    GXObjectList all;
+    for (qint32 g = 0; g < m_stack->count(); ++g) {
+        if (const GXTitleThumbnailViewItemInfoPtr group = m_stack->groupAtIndex(g)) {
+            const GXObjectList& objects = group->objects();
+            all.insert(all.end(), objects.begin(), objects.end());
         }
-        m_stack->selectOfObjects(all);
-        break;
     }
-    case Tag::kTagOpenFolder:
-        if (m_controller)
-            m_controller->selectFolderNodeAtPath(activeFilePath().isEmpty() ? selectedFilePathArray().value(0)
-                                                                            : activeFilePath());
-        break;
-    case Tag::kTagSortDate:
-    case Tag::kTagSortType:
-    case Tag::kTagSortName:
-    case Tag::kTagSortAsc:
-    case Tag::kTagSortDesc:
-        setSort(menu->sortTarget(), menu->sortOrder());
-        reload();
-        break;
-    case Tag::kTagOcr:
-        if (m_controller)
-            m_controller->performOCR();
-        break;
-    default:
-        break;
-    }
+    m_stack->selectOfObjects(all);
+}
+
+void CalendarThumbnailModeController::sortDidChange()
+{
+    setSort(m_contextMenu->sortTarget(), m_contextMenu->sortOrder());
+    reload();
 }
 
 void CalendarThumbnailModeController::jumpControlDidDateChange(CalendarJumpControlViewController*, int year, int month,

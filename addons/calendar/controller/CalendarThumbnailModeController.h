@@ -5,15 +5,13 @@
 // groups on a double click, which returns to the same file selected.
 #pragma once
 
-#include "addons/calendar/controller/CalendarModeViewController.h"
-#include "addons/calendar/controller/ICalendarFileSelectable.h"
+#include "addons/calendar/controller/CalendarContextMenuMode.h"
 #include "addons/calendar/views/CalendarCellNameEditor.h"
 #include "addons/calendar/views/CalendarJumpControlViewController.h"
 
 #include "common/contract/IDetailViewFrame.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 #include "platform/core/Object.h"
-#include "shared/viewsupport/GXContextMenu.h"
 
 #include <QDate>
 #include <QPointer>
@@ -27,10 +25,8 @@ class DetailViewSettings;
 class QStackedWidget;
 
 class CalendarThumbnailModeController : public platform::Object,
-                                        public CalendarModeViewController,
-                                        public ICalendarFileSelectable,
+                                        public CalendarContextMenuMode,
                                         public IGXTitleThumbnailStackViewDelegate,
-                                        public IGXContextMenuDelegate,
                                         public ICalendarJumpControlDelegate {
 public:
     // One titled group of files.
@@ -55,8 +51,6 @@ public:
     void cacheObjectsDidUpdate() override { reload(); }
     void updateInfoView() override;
     GXContextMenu* currentContextMenu() override { return m_contextMenu.get(); }
-    bool respondsToValidateMenuItem() const override { return true; }
-    bool validateMenuItem(QAction* item) override;
     void pauseThumbnailLoading() override;
     void resumeThumbnailLoading() override;
     void sortBy() override { reload(); }
@@ -67,13 +61,11 @@ public:
     void clearSelection() override;
 
     QStringList selectedFilePathArray() override;
-    QStringList selectedFilePathRedundantArray() override { return selectedFilePathArray(); }
     QString activeFilePath() override;
     quint32 focusedItemIndexOfSelectedItems(const QStringList& paths) override;
 
     void titleThumbnailStackViewDidSelectionChange(GXTitleThumbnailStackView*, const GXObjectList&) override;
     void collectionViewDidItemDoubleClick(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
-    void contextMenuItemDidSelect(GXContextMenu* menu, QAction* item) override;
     void jumpControlDidDateChange(CalendarJumpControlViewController*, int year, int month, int day) override;
     void jumpControlDidViewChange(CalendarJumpControlViewController*) override;
 
@@ -94,11 +86,13 @@ public:
     // the failure said. `folderPath` is the folder as the catalog names it.
     static bool renameInCatalog(const QString& folderPath, const QString& oldPath, const QString& newPath);
     // Opens the name field over the one selected item (Rename, or Return on the grids).
-    void beginRename();
+    void rename() override;
     bool collectionViewRenameItem(GXCollectionView*, const GXCollectionViewItemObjectPtr&) override;
     CalendarCellNameEditor* nameEditor() const { return m_nameEditor.get(); }
-    void removeSelectedFiles();
-    void favoriteTo(qint32 rating);
+    // The selected files go, as the catalog's removal says (the day view: to the Trash).
+    void remove() override;
+    // Every file of every group, in one selection.
+    void selectAll() override;
     // Scrolls to the group of that day, or the nearest day after it (before it at the end).
     void focusTo(qint32 year, qint32 month, qint32 day) override;
     bool isDetailViewOpen() const { return m_detailFrame != nullptr; }
@@ -114,7 +108,7 @@ protected:
     // Whether the frame shows a jump control with days.
     virtual bool hasJumpControl() const { return false; }
     // The open item of the context menu (mode 4 opens the event).
-    virtual void open() { showDetailView(); }
+    void open() override { showDetailView(); }
     virtual void modeDidInit() { }
     // The cell every thumbnail of this mode is drawn with.
     virtual std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const;
@@ -122,14 +116,13 @@ protected:
     virtual int sortTarget() const;
     virtual int sortOrder() const;
     virtual void setSort(int target, int order);
+    // The menu's sort, kept by setSort(), and the groups sorted again.
+    void sortDidChange() override;
     // Context-menu tags this mode shows.
     virtual QList<qint32> menuTags() const;
-    // The title of the remove item (tag 140): what it does in this mode.
-    virtual QString removeTitleKey() const { return QStringLiteral("Calendar_00075"); }
     // The in-place rename of an item at `index` of `grid` (a file's name here).
     virtual void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object);
 
-    CalendarViewController* m_controller = nullptr;
     std::unique_ptr<CalendarMainViewController> m_main;
     QStackedWidget* m_body = nullptr;
     GXTitleThumbnailStackView* m_stack = nullptr;

@@ -1,4 +1,5 @@
 target_sources(LumenoCalendar PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CalendarContextMenuMode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalendarControlViewController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalendarDetailViewController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CalendarEventDetailViewController.cpp

@@ -18,6 +18,7 @@
 #include "addons/calendar/views/CalendarMonthView.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "common/ui/AlertPanel.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragPayload.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
@@ -28,8 +29,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace fixtures;
@@ -479,20 +482,28 @@ struct EventScreen {
     CalendarEventDetailViewController* detail = nullptr;
 };
 
-// Any question that comes up is closed unanswered, as Escape would.
+// Any question that comes up is closed unanswered, as Escape would, or with `agree` answered
+// with its default button (as Return would); its text is kept.
 struct QuestionsClosed {
-    QuestionsClosed()
+    explicit QuestionsClosed(bool agree = false)
     {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
+        QObject::connect(&timer, &QTimer::timeout, [this, agree] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
                 ++closed;
-                modal->close();
+                auto* box = dynamic_cast<AlertPanel*>(modal);
+                if (box)
+                    asked = box->messageLabel()->text();
+                if (agree && box && box->defaultButton())
+                    box->defaultButton()->click();
+                else
+                    modal->close();
             }
         });
         timer.start(50);
     }
     QTimer timer;
     int closed = 0;
+    QString asked;
 };
 
 } // namespace
@@ -641,4 +652,196 @@ TEST_F(CalendarScreens, AnEventsNameFieldKeepsWithinTheLongestName)
     field->selectAll();
     field->insert(QString(300, QLatin1Char('a')));
     EXPECT_EQ(field->text(), QString(251, QLatin1Char('a')));
+}
+
+namespace {
+
+// What a context menu offers: each shown item's title, by tag (the ratings show pictures).
+QMap<qint32, QString> offered(const GXContextMenu* menu)
+{
+    QMap<qint32, QString> titles;
+    for (const qint32 tag : menu->showMenuTags()) {
+        if (!menu->menuTitleByTag(tag).isEmpty())
+            titles.insert(tag, menu->menuTitleByTag(tag));
+    }
+    return titles;
+}
+
+// Chooses the item of the tag as a click does; false when the menu has it disabled.
+bool choose(GXContextMenu* menu, qint32 tag)
+{
+    QAction* item = menu->itemByTag(tag);
+    if (!item || !menu->validateMenuItem(item))
+        return false;
+    menu->menuItemAction(item);
+    return true;
+}
+
+} // namespace
+
+// Each display mode's menu says what its items do there: the month view renames and deletes
+// events, the day view sends files to the Trash, the event list edits and deletes events, an
+// event's view takes files out of the event and hands them to the linked add-ons.
+TEST_F(CalendarScreens, EachModesMenuOffersWhatItDoesThere)
+{
+    using T = GXContextMenu::Tag;
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    const quint32 id = event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 8), paths);
+    CalendarViewController hub(nullptr);
+    const QMap<qint32, QString> sorting { { T::kTagSort, QStringLiteral("Sort By") },
+                                          { T::kTagSortDate, QStringLiteral("Date") },
+                                          { T::kTagSortType, QStringLiteral("Kind") },
+                                          { T::kTagSortName, QStringLiteral("Name") },
+                                          { T::kTagSortAsc, QStringLiteral("Ascending") },
+                                          { T::kTagSortDesc, QStringLiteral("Descending") } };
+    const auto with = [](QMap<qint32, QString> titles, const QMap<qint32, QString>& more) {
+        titles.insert(more);
+        return titles;
+    };
+
+    MonthScreen month(&hub);
+    EXPECT_EQ(offered(month.months.contextMenu()),
+              (QMap<qint32, QString> { { T::kTagOpen, QStringLiteral("Open") },
+                                       { T::kTagRename, QStringLiteral("Rename Event") },
+                                       { T::kTagRemove, QStringLiteral("Delete") },
+                                       { T::kTagPrint, QStringLiteral("Print...") },
+                                       { T::kTagSelectAll, QStringLiteral("Select All") },
+                                       { T::kTagRegistEvent, QStringLiteral("Register Event...") },
+                                       { T::kTagEvent, QStringLiteral("Events") },
+                                       { T::kTagEventShow, QStringLiteral("Show Events") },
+                                       { T::kTagEventHide, QStringLiteral("Hide Events") },
+                                       { T::kTagFavorite, QStringLiteral("Rating") } }));
+
+    CalendarDetailViewController day;
+    day.initWithController(&hub);
+    EXPECT_EQ(offered(day.currentContextMenu()),
+              with(sorting, { { T::kTagOpen, QStringLiteral("Open") },
+                              { T::kTagRename, QStringLiteral("Rename") },
+                              { T::kTagRemove, QStringLiteral("Move to Trash") },
+                              { T::kTagPrint, QStringLiteral("Print...") },
+                              { T::kTagSelectAll, QStringLiteral("Select All") },
+                              { T::kTagOpenFolder, QStringLiteral("Show in Folder") },
+                              { T::kTagFavorite, QStringLiteral("Rating") } }));
+
+    CalendarEventGroupViewController list;
+    list.initWithController(&hub);
+    EXPECT_EQ(offered(list.currentContextMenu()),
+              (QMap<qint32, QString> { { T::kTagOpen, QStringLiteral("Open") },
+                                       { T::kTagRename, QStringLiteral("Rename") },
+                                       { T::kTagRemove, QStringLiteral("Delete") },
+                                       { T::kTagPrint, QStringLiteral("Print...") },
+                                       { T::kTagSelectAll, QStringLiteral("Select All") },
+                                       { T::kTagRegistEvent, QStringLiteral("Edit Event...") } }));
+
+    EventScreen screen(id);
+    ASSERT_TRUE(screen.detail);
+    const QMap<qint32, QString> viewer { { T::kTagRemove, QStringLiteral("Remove from Event") },
+                                         { T::kTagPrint, QStringLiteral("Print...") },
+                                         { T::kTagOpenFolder, QStringLiteral("Show in Folder") },
+                                         { T::kTagFavorite, QStringLiteral("Rating") },
+                                         { T::kTagMendra, QStringLiteral("Correct...") },
+                                         { T::kTagEffect, QStringLiteral("Effects...") } };
+    EXPECT_EQ(offered(screen.detail->contextMenuForDetailView()), viewer);
+    EXPECT_EQ(offered(screen.detail->thumbnailContextMenu()),
+              with(with(sorting, viewer), { { T::kTagOpen, QStringLiteral("Open") },
+                                            { T::kTagRename, QStringLiteral("Rename") },
+                                            { T::kTagSelectAll, QStringLiteral("Select All") },
+                                            { T::kTagOcr, QStringLiteral("Text Recognition...") } }));
+}
+
+// The day view's menu: what needs a file waits for one, Rename for exactly one; Select All takes
+// every group's files, a rating goes to the catalog, and a sort is kept in the settings.
+TEST_F(CalendarScreens, TheDayViewsMenuActsOnItsFiles)
+{
+    using T = GXContextMenu::Tag;
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    CalendarViewController hub(nullptr);
+    CalendarDetailViewController day;
+    day.initWithController(&hub);
+    day.view()->resize(900, 700);
+    day.view()->show();
+    QApplication::processEvents();
+    GXContextMenu* menu = day.currentContextMenu();
+    for (const qint32 tag : { T::kTagOpen, T::kTagRename, T::kTagRemove, T::kTagPrint, T::kTagOpenFolder })
+        EXPECT_FALSE(menu->validateMenuItem(menu->itemByTag(tag))) << "nothing selected: " << tag;
+    for (const qint32 tag : { T::kTagSelectAll, T::kTagSortName, T::kTagSortDesc })
+        EXPECT_TRUE(menu->validateMenuItem(menu->itemByTag(tag))) << tag;
+
+    ASSERT_TRUE(choose(menu, T::kTagSelectAll));
+    EXPECT_EQ(names(day.selectedFilePathArray()), names(paths)) << "every day's files";
+    EXPECT_FALSE(menu->validateMenuItem(menu->itemByTag(T::kTagRename))) << "three files have no one name";
+    ASSERT_TRUE(choose(menu, T::kTagFavorite0 + 4));
+    EXPECT_EQ(CalendarDBManager::favoriteValueOfPathArray(paths), 4);
+
+    day.selectItemAtPath(paths[2]);
+    for (const qint32 tag : { T::kTagOpen, T::kTagRename, T::kTagRemove, T::kTagPrint, T::kTagOpenFolder })
+        EXPECT_TRUE(menu->validateMenuItem(menu->itemByTag(tag))) << "one selected: " << tag;
+    ASSERT_TRUE(choose(menu, T::kTagFavorite0 + 1));
+    EXPECT_EQ(CalendarDBManager::favoriteValueOfPathArray({ paths[2] }), 1);
+    EXPECT_EQ(CalendarDBManager::favoriteValueOfPathArray({ paths[0] }), 4) << "only the selected file";
+
+    ASSERT_TRUE(choose(menu, T::kTagSortName));
+    ASSERT_TRUE(choose(menu, T::kTagSortDesc));
+    EXPECT_EQ(hub.settings()->calendarDetailSortTarget(), CalendarThumbnailModeController::kSortName);
+    EXPECT_EQ(hub.settings()->calendarDetailSortOrder(), CalendarThumbnailModeController::kDescending);
+    EXPECT_EQ(QFileInfo(day.displayedPaths().first()).fileName(), QStringLiteral("s01.jpg"));
+}
+
+// The event list's menu acts on events: Delete asks first; unanswered it deletes nothing, and
+// agreed to it deletes the events and leaves their files on disk and in the library. Open and
+// Edit Event want one event.
+TEST_F(CalendarScreens, TheEventListsMenuActsOnEvents)
+{
+    using T = GXContextMenu::Tag;
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    const quint32 walk = event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 8), paths);
+    event(QStringLiteral("Swim"), QDate(2011, 5, 20), QDate(2011, 5, 20));
+    CalendarViewController hub(nullptr);
+    CalendarEventGroupViewController list;
+    list.initWithController(&hub);
+    GXContextMenu* menu = list.currentContextMenu();
+    for (const qint32 tag : { T::kTagOpen, T::kTagRename, T::kTagRemove, T::kTagPrint, T::kTagRegistEvent })
+        EXPECT_FALSE(menu->validateMenuItem(menu->itemByTag(tag))) << "nothing selected: " << tag;
+    ASSERT_TRUE(choose(menu, T::kTagSelectAll));
+    EXPECT_EQ(list.selectedItemCount(), 2);
+    EXPECT_TRUE(menu->validateMenuItem(menu->itemByTag(T::kTagRemove)));
+    for (const qint32 tag : { T::kTagOpen, T::kTagRename, T::kTagRegistEvent })
+        EXPECT_FALSE(menu->validateMenuItem(menu->itemByTag(tag))) << "two events: " << tag;
+
+    {
+        const QuestionsClosed questions;
+        ASSERT_TRUE(choose(menu, T::kTagRemove));
+        EXPECT_EQ(questions.closed, 1) << "deleting events asks first";
+        EXPECT_TRUE(questions.asked.contains(QStringLiteral("2 selected events"))) << questions.asked.toStdString();
+        EXPECT_TRUE(CalendarDBManager::getEventMasterObjectFromId(walk));
+        EXPECT_EQ(names(CalendarDBManager::getEventFilePathArray(walk)), names(paths));
+    }
+    const QuestionsClosed agreed(true);
+    ASSERT_TRUE(choose(menu, T::kTagRemove));
+    EXPECT_EQ(agreed.closed, 1);
+    EXPECT_FALSE(CalendarDBManager::getEventMasterObjectFromId(walk)) << "the event is deleted";
+    EXPECT_EQ(CalendarDBManager::hitTestWithFilePathArray(paths), paths) << "its files stay in the library";
+    for (const QString& path : paths)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+// The month view's menu: a rating goes to the selected days' files, and hiding the events is
+// kept in the settings.
+TEST_F(CalendarScreens, TheMonthViewsMenuRatesDaysAndHidesEvents)
+{
+    using T = GXContextMenu::Tag;
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    CalendarViewController hub(nullptr);
+    MonthScreen screen(&hub);
+    GXContextMenu* menu = screen.months.contextMenu();
+    EXPECT_FALSE(menu->validateMenuItem(menu->itemByTag(T::kTagPrint))) << "no day selected";
+    screen.stack()->selectAtYear(2011, 5, 7);
+    ASSERT_TRUE(choose(menu, T::kTagFavorite0 + 5));
+    EXPECT_EQ(CalendarDBManager::favoriteValueOfPathArray(paths.mid(0, 2)), 5);
+    EXPECT_EQ(CalendarDBManager::favoriteValueOfPathArray({ paths[2] }), 0) << "another day's file";
+
+    ASSERT_TRUE(choose(menu, T::kTagEventHide));
+    EXPECT_EQ(hub.settings()->showEventMode(), 2);
+    ASSERT_TRUE(choose(menu, T::kTagEventShow));
+    EXPECT_EQ(hub.settings()->showEventMode(), 1);
 }

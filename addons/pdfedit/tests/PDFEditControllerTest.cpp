@@ -2,6 +2,7 @@
 // bound, the unsaved-changes mark after a save and an undo, and a real save of a mixed list.
 #include "addons/pdfedit/PDFEditBottomViewController.h"
 #include "addons/pdfedit/PDFEditControlViewController.h"
+#include "addons/pdfedit/PDFEditDetailViewController.h"
 #include "addons/pdfedit/PDFEditResources.h"
 #include "addons/pdfedit/PDFEditSettings.h"
 #include "addons/pdfedit/PDFEditViewController.h"
@@ -10,6 +11,8 @@
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "controls/hud/GXHUDButton.h"
+#include "controls/text/GXNumberField.h"
+#include "common/util/GXNumberFormatter.h"
 #include "pdfutility/dialogs/PDFSaveWindow.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "addons/pdfedit/tests/PDFEditTestFiles.h"
@@ -22,6 +25,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -222,6 +226,75 @@ TEST_F(Controller, ZoomStepsOfBothModesAndTheEnableRulesOfThePageActions)
     c->removePage();
     EXPECT_EQ(c->collectionView()->count(), 0);
     EXPECT_FALSE(bar->rotateRightButton()->isEnabled());
+}
+
+// The preview's page bar follows the active page: its number of the count, the buttons that
+// lead elsewhere, and a typed page number that selects that page; an empty list shows page 0
+// with every button off.
+TEST_F(Controller, ThePreviewsPageBarFollowsTheActivePage)
+{
+    QStringList twelve;
+    for (int i = 0; i < 12; ++i)
+        twelve << image(QStringLiteral("p%1.png").arg(i));
+    ASSERT_TRUE(c->addPage(twelve, true));
+    QWidget window;
+    c->setParent(&window);
+    window.resize(900, 700);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    c->changeMode(2);
+    c->selectAt(0);
+    c->updateControls();
+    PDFEditDetailViewController* preview = c->detailViewController();
+    GXNumberField* field = preview->numField();
+    EXPECT_EQ(preview->totalPageText()->text(), QStringLiteral("/ 12"));
+    EXPECT_EQ(field->maxValue(), 12);
+    EXPECT_EQ(static_cast<GXNumberFormatter*>(field->formatter())->maxLength(), 2);
+    const auto active = [this] {
+        return c->collectionView()->indexOfObject(c->collectionView()->activeObject().get());
+    };
+    struct Step {
+        GXHUDButton* button; // or null: type `text` and Return
+        const char* text;
+        qint32 page;
+    };
+    const Step steps[] = {
+        {nullptr, "7", 6},
+        {preview->nextPageButton(), nullptr, 7},
+        {preview->lastPageButton(), nullptr, 11},
+        {preview->previousPageButton(), nullptr, 10},
+        {preview->firstPageButton(), nullptr, 0},
+        {nullptr, "12", 11},
+    };
+    for (const Step& s : steps) {
+        if (s.button) {
+            s.button->click();
+        } else {
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QLatin1String(s.text));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        const std::string what = s.button ? s.button->objectName().toStdString() : s.text;
+        EXPECT_EQ(active(), s.page) << what;
+        EXPECT_EQ(field->text(), QString::number(s.page + 1)) << what;
+        EXPECT_EQ(preview->firstPageButton()->isEnabled(), s.page != 0) << what;
+        EXPECT_EQ(preview->previousPageButton()->isEnabled(), s.page != 0) << what;
+        EXPECT_EQ(preview->nextPageButton()->isEnabled(), s.page != 11) << what;
+        EXPECT_EQ(preview->lastPageButton()->isEnabled(), s.page != 11) << what;
+    }
+
+    c->collectionView()->setFocus();
+    c->selectAll();
+    c->removePage();
+    ASSERT_EQ(c->collectionView()->count(), 0);
+    EXPECT_EQ(field->text(), QStringLiteral("0"));
+    EXPECT_EQ(preview->totalPageText()->text(), QStringLiteral("/ 0"));
+    for (GXHUDButton* button : {preview->firstPageButton(), preview->previousPageButton(), preview->nextPageButton(),
+                                preview->lastPageButton()})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    c->setParent(nullptr);
 }
 
 TEST_F(Controller, AMixedListSavesAsOnePdfAndAnUndoAfterTheSaveAsksAgain)

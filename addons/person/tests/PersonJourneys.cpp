@@ -672,15 +672,37 @@ LUMENO_JOURNEY(person, UnnamedFacesMenuCorrectsAndGivesEffectsToTheSelectedPhoto
 
 LUMENO_JOURNEY(person, DragAOneFaceStackOntoAnother)
 {
-    useRealPeople(app);
+    // Two people of several photos and a stranger of one photo alone: three clusters, all on
+    // screen (the grouping puts each person's photos together, so the one-face cluster is
+    // the stranger's).
+    const QString folder = app.picturesFolder() + QStringLiteral("/People");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString data = qEnvironmentVariable("LUMENO_SOURCE_DIR") + QStringLiteral("/catalog/db/tests/data/");
+    for (const char* name : {"real-people/img16.jpg", "real-people/img17.jpg", "real-people/img59.jpg",
+                             "real-people/img61.jpg", "real-people/img22.jpg", "real-people/img23.jpg",
+                             "strangers/img30.jpg"})
+        ASSERT_TRUE(QFile::copy(data + QLatin1String(name), folder + QLatin1Char('/') + QFileInfo(QLatin1String(name)).fileName()))
+            << name;
+    app.catalogctl({QStringLiteral("register"), folder});
     app.openMainWindow();
     app.clickItem(kTree, QStringLiteral("Unnamed Faces"));
-    app.waitUntil(QStringLiteral("the clusters are shown, the one of one photo on top"), [&] {
-        return stackFields(app).size() >= 3 && facesOfStack(app, 0).size() == 1 && facesOfStack(app, 1).size() > 1;
+    // The clusters by their faces' count: the one of one face, and one of several.
+    int single = -1, several = -1;
+    app.waitUntil(QStringLiteral("the three clusters are shown, one of one photo"), [&] {
+        single = several = -1;
+        const int shown = int(stackFields(app).size());
+        for (int n = 0; n < shown; ++n) {
+            const qsizetype count = facesOfStack(app, n).size();
+            if (count == 1 && single < 0)
+                single = n;
+            else if (count > 1 && several < 0)
+                several = n;
+        }
+        return shown == 3 && single >= 0 && several >= 0;
     });
-    const QString alone = facesOfStack(app, 0).value(0);
-    const QStringList target = facesOfStack(app, 1);
-    const QPoint from = primaryFaceButton(app, 0).center();
+    const QString alone = facesOfStack(app, single).value(0);
+    const QStringList target = facesOfStack(app, several);
+    const QPoint from = primaryFaceButton(app, single).center();
     const QPoint to = app.waitForItem(kStacks, target[0]).rect.center();
     // As a hand starts a drag: the pointer creeps off the button before it travels.
     app.press(from);
@@ -689,8 +711,13 @@ LUMENO_JOURNEY(person, DragAOneFaceStackOntoAnother)
     app.moveHeld(to, to + QPoint(1, 1));
     app.release();
     app.waitUntil(QStringLiteral("the cluster of one face joins the other"), [&] {
-        const QStringList now = facesOfStack(app, 0);
-        return now.contains(alone) && now.size() == target.size() + 1;
+        const int shown = int(stackFields(app).size());
+        for (int n = 0; n < shown; ++n) {
+            const QStringList now = facesOfStack(app, n);
+            if (now.contains(alone) && now.size() == target.size() + 1)
+                return shown == 2;
+        }
+        return false;
     });
     app.screenshot(QStringLiteral("merged"));
     app.stop();

@@ -5,7 +5,8 @@
 #pragma once
 
 #include "addons/viewer/movie/DetailViewMovieTargetView.h"
-#include "addons/viewer/movie/MovieTime.h"
+
+#include "platform/media/MovieTime.h"
 
 #include <QSizeF>
 

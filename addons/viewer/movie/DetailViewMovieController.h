@@ -10,9 +10,9 @@
 #include "addons/viewer/movie/DetailViewMovieRemoconWindow.h"
 #include "addons/viewer/frame/DetailViewControlStrip.h"
 #include "addons/viewer/movie/IDetailViewMovieSliderCellDelegate.h"
-#include "addons/viewer/movie/MovieTime.h"
 
 #include "controls/preview/IGXCenteringViewDelegate.h"
+#include "platform/media/MovieTime.h"
 
 #include <QObject>
 #include <QPointer>

@@ -3,7 +3,7 @@
 // either time record, and the state tests of the older framework's branch.
 #pragma once
 
-#include "addons/viewer/movie/MovieTime.h"
+#include "platform/media/MovieTime.h"
 
 #include <QString>
 

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "addons/viewer/movie/DetailViewMovieTargetView.h"
-#include "addons/viewer/movie/MovieTime.h"
+
+#include "platform/media/MovieTime.h"
 
 class DetailViewMovieView : public DetailViewMovieTargetView {
     Q_OBJECT

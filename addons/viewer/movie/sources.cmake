@@ -20,6 +20,4 @@ target_sources(kslmqdetailviewcontrol_objects PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetailViewMovieUtility.h
   ${CMAKE_CURRENT_LIST_DIR}/DetailViewMovieView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetailViewMovieView.h
-  ${CMAKE_CURRENT_LIST_DIR}/IDetailViewMovieSliderCellDelegate.h
-  ${CMAKE_CURRENT_LIST_DIR}/MovieTime.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MovieTime.h)
+  ${CMAKE_CURRENT_LIST_DIR}/IDetailViewMovieSliderCellDelegate.h)

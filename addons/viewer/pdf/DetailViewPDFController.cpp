@@ -13,7 +13,6 @@
 
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/PlaceHolderView.h"
-#include "common/util/GXNumberFormatter.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/hud/GXHUDButton.h"
@@ -22,17 +21,14 @@
 #include "controls/preview/GXCenteringTargetView.h"
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
-#include "controls/text/GXNumberField.h"
-#include "controls/text/GXHUDTextFieldCell.h"
 #include "pdfutility/reading/VWNWUtility.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -54,12 +50,6 @@ GXHUDButton* pageButton(QWidget* parent, const char* name, const char* image, co
     button->setBordered(false);
     button->setFixedSize(button->sizeHint());
     return button;
-}
-
-// The number of decimal digits of a count; one for none.
-int digitsOf(int count)
-{
-    return count > 0 ? int(std::log10(double(count))) + 1 : 1;
 }
 
 } // namespace
@@ -125,43 +115,18 @@ void DetailViewPDFController::buildViews()
     m_oDetailPlaceHolderView->setDisplayView(m_centeringView);
 
     // The page bar.
-    m_pdfPageButtonView = new QWidget(view);
+    m_moveFirstButton = pageButton(view, "moveFirstButton", "PDFPreview_Button_MoveHead", "DetailView_00017");
+    m_movePreviousButton = pageButton(view, "movePreviousButton", "PDFPreview_Button_MoveBack", "DetailView_00015");
+    m_moveNextButton = pageButton(view, "moveNextButton", "PDFPreview_Button_MoveForward", "DetailView_00016");
+    m_moveLastButton = pageButton(view, "moveLastButton", "PDFPreview_Button_MoveTail", "DetailView_00018");
+    m_pdfPageButtonView = new GXPageBar(view, m_moveFirstButton, m_movePreviousButton, m_moveNextButton, m_moveLastButton);
     m_pdfPageButtonView->setObjectName(QStringLiteral("pdfPageButtonView"));
-    m_moveFirstButton = pageButton(m_pdfPageButtonView, "moveFirstButton", "PDFPreview_Button_MoveHead", "DetailView_00017");
-    m_movePreviousButton = pageButton(m_pdfPageButtonView, "movePreviousButton", "PDFPreview_Button_MoveBack",
-                                      "DetailView_00015");
-    m_moveNextButton = pageButton(m_pdfPageButtonView, "moveNextButton", "PDFPreview_Button_MoveForward",
-                                  "DetailView_00016");
-    m_moveLastButton = pageButton(m_pdfPageButtonView, "moveLastButton", "PDFPreview_Button_MoveTail", "DetailView_00018");
-    m_numField = new GXNumberField(m_pdfPageButtonView);
-    m_numField->setObjectName(QStringLiteral("numField"));
-    m_numField->setCell(std::make_unique<GXHUDTextFieldCell>());
-    m_numField->setAlignment(Qt::AlignCenter);
-    m_numField->setFixedSize(44, 20);
-    m_numFormatter = new GXNumberFormatter(m_numField);
-    m_numFormatter->setAcceptsDecimal(false);
-    m_numFormatter->setAcceptsMinus(false);
-    m_numFormatter->setAcceptsEmpty(false);
-    m_numField->setFormatter(m_numFormatter);
-    m_numField->setDelegate(this);
-    m_oTotalPageText = new QLabel(m_pdfPageButtonView);
-    m_oTotalPageText->setObjectName(QStringLiteral("oTotalPageText"));
-    m_oTotalPageText->setStyleSheet(QStringLiteral("color: rgb(200,200,200);"));
-    auto* bar = new QHBoxLayout(m_pdfPageButtonView);
-    bar->setContentsMargins(8, 0, 8, 0);
-    bar->setSpacing(6);
-    bar->addStretch(1);
-    bar->addWidget(m_moveFirstButton, 0, Qt::AlignVCenter);
-    bar->addWidget(m_movePreviousButton, 0, Qt::AlignVCenter);
-    bar->addWidget(m_numField, 0, Qt::AlignVCenter);
-    bar->addWidget(m_oTotalPageText, 0, Qt::AlignVCenter);
-    bar->addWidget(m_moveNextButton, 0, Qt::AlignVCenter);
-    bar->addWidget(m_moveLastButton, 0, Qt::AlignVCenter);
-    bar->addStretch(1);
+    m_pdfPageButtonView->totalPageText()->setObjectName(QStringLiteral("oTotalPageText"));
     connect(m_moveFirstButton, &QAbstractButton::clicked, this, &DetailViewPDFController::moveFirstButtonAction);
     connect(m_movePreviousButton, &QAbstractButton::clicked, this, &DetailViewPDFController::movePreviousButtonAction);
     connect(m_moveNextButton, &QAbstractButton::clicked, this, &DetailViewPDFController::moveNextButtonAction);
     connect(m_moveLastButton, &QAbstractButton::clicked, this, &DetailViewPDFController::moveLastButtonAction);
+    connect(m_pdfPageButtonView, &GXPageBar::pageEntered, this, &DetailViewPDFController::selectPage);
 
     m_controlStrip = new DetailViewControlStrip;
     m_controlStrip->setObjectName(QStringLiteral("oPDFViewControlView"));
@@ -265,27 +230,14 @@ void DetailViewPDFController::collectionViewDidSelectionChange(GXCollectionView*
     if (!item)
         return;
     display(item);
-    const qint32 count = view->count();
-    m_moveFirstButton->setEnabled(index != 0);
-    m_movePreviousButton->setEnabled(index != 0);
-    m_moveNextButton->setEnabled(index != count - 1);
-    m_moveLastButton->setEnabled(index != count - 1);
-    m_numField->setText(QString::number(item->pdfPageNum()));
-    m_oTotalPageText->setText(QStringLiteral("/ %1").arg(item->pdfTotalPageNum()));
-    m_numField->setMinValue(count > 0 ? 1 : 0);
-    m_numField->setMaxValue(count);
-    m_numFormatter->setMaxLength(digitsOf(count));
+    m_pdfPageButtonView->showPage(index, view->count(), item->pdfPageNum(), item->pdfTotalPageNum());
 }
 
-void DetailViewPDFController::fieldEdited(GXNumberField* field, std::optional<double> formattedValue)
+void DetailViewPDFController::selectPage(qint32 number)
 {
-    if (field != m_numField || !formattedValue)
-        return;
     const qint32 count = m_pdfCollectionView->count();
-    if (count <= 0)
-        return;
-    const qint32 index = std::clamp(qint32(std::lround(*formattedValue)) - 1, 0, count - 1);
-    m_pdfCollectionView->layoutManager()->selectAtIndex(index, false, false);
+    if (count > 0)
+        m_pdfCollectionView->layoutManager()->selectAtIndex(std::clamp(number - 1, 0, count - 1), false, false);
 }
 
 void DetailViewPDFController::moveFirstButtonAction()

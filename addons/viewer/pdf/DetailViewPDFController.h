@@ -7,8 +7,8 @@
 
 #include "addons/viewer/frame/DetailViewControlStrip.h"
 #include "controls/collection/GXCollectionViewDelegate.h"
+#include "controls/hud/GXPageBar.h"
 #include "controls/preview/IGXCenteringViewDelegate.h"
-#include "controls/text/GXNumberFieldDelegate.h"
 
 #include <QObject>
 #include <QPointer>
@@ -22,17 +22,11 @@ class GXCenteringTargetView;
 class GXCenteringView;
 class GXCollectionView;
 class GXHUDButton;
-class GXNumberField;
-class GXNumberFormatter;
 class PlaceHolderView;
-class QLabel;
 class QMenu;
 class QWidget;
 
-class DetailViewPDFController : public QObject,
-                                public IGXCenteringViewDelegate,
-                                public IGXCollectionViewDelegate,
-                                public GXNumberFieldDelegate {
+class DetailViewPDFController : public QObject, public IGXCenteringViewDelegate, public IGXCollectionViewDelegate {
     Q_OBJECT
 public:
     // Width of the thumbnail column and height of the page bar.
@@ -60,6 +54,8 @@ public:
     void movePreviousButtonAction();
     void moveNextButtonAction();
     void moveLastButtonAction();
+    // The page of that number typed into the bar's field, held within the pages.
+    void selectPage(qint32 number);
     void sliderDidChange();
     void zoomIn();
     void zoomOut();
@@ -71,7 +67,6 @@ public:
     void setDetailViewButtonPartsImage(const QVariantMap& dictionary);
 
     void collectionViewDidSelectionChange(GXCollectionView* view, const GXIndexSet& indexes) override;
-    void fieldEdited(GXNumberField* field, std::optional<double> formattedValue) override;
     void centeringViewDidCentering(GXCenteringView* view) override;
     void centeringViewDidDoubleClick(GXCenteringView* view, QMouseEvent* event) override;
     void centeringViewKeyDown(GXCenteringView* view, QKeyEvent* event) override;
@@ -89,7 +84,7 @@ private:
     GXCenteringView* m_centeringView = nullptr;
     GXCenteringTargetView* m_imageView = nullptr;
     GXCollectionView* m_pdfCollectionView = nullptr;
-    QWidget* m_pdfPageButtonView = nullptr;
+    GXPageBar* m_pdfPageButtonView = nullptr;
     QWidget* m_verticalSeparator = nullptr;
     QWidget* m_horizontalSeparator = nullptr;
     QWidget* m_bottomLine = nullptr;
@@ -97,9 +92,6 @@ private:
     GXHUDButton* m_movePreviousButton = nullptr;
     GXHUDButton* m_moveNextButton = nullptr;
     GXHUDButton* m_moveLastButton = nullptr;
-    GXNumberField* m_numField = nullptr;
-    GXNumberFormatter* m_numFormatter = nullptr;
-    QLabel* m_oTotalPageText = nullptr;
     Layout m_layout = Layout::Pages;
     QString m_path;
     QVariantMap m_additionalInformation;

@@ -1,15 +1,13 @@
-// The viewers' rules that need no window: zoom steps, time conversion and labels, and the
-// position slider's geometry and knob.
+// The viewers' rules that need no window: zoom steps, time labels, and the position slider's
+// geometry and knob.
 #include "addons/viewer/frame/DetailViewZoomSteps.h"
 #include "addons/viewer/movie/DetailViewMovieSliderCell.h"
 #include "addons/viewer/movie/DetailViewMovieUtility.h"
 #include "addons/viewer/movie/IDetailViewMovieSliderCellDelegate.h"
-#include "addons/viewer/movie/MovieTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 
 TEST(ZoomSteps, StepToMultiplesOfTenWithinTheSlider)
 {
@@ -34,28 +32,6 @@ TEST(ZoomSteps, StepToMultiplesOfTenWithinTheSlider)
     EXPECT_EQ(DetailViewZoomSteps::sliderValueOfScale(0.455), 46);
     EXPECT_EQ(DetailViewZoomSteps::sliderValueOfScale(0.4549), 45);
     EXPECT_EQ(DetailViewZoomSteps::sliderValueOfScale(std::nan("")), 0);
-}
-
-TEST(MovieTime, ConvertsWithRoundingHalfAwayFromZero)
-{
-    struct Case {
-        qint64 value;
-        qint32 from;
-        qint32 to;
-        qint64 expected;
-    };
-    const Case cases[] = {
-        {1500, 1000, 12800, 19200}, {1, 3, 2, 1},      {1, 4, 2, 1},      {1, 5, 2, 0},
-        {-1, 4, 2, -1},             {-1, 5, 2, 0},     {7, 1000, 1000, 7}, {3723000, 1000, 1, 3723},
-        // No overflow for long movies at fine timescales.
-        {std::numeric_limits<qint64>::max() / 2, 1000, 90000, std::numeric_limits<qint64>::max()},
-    };
-    for (const Case& c : cases) {
-        const CMTime converted = MovieTime::convertScale({c.value, c.from, 1, 0}, c.to);
-        EXPECT_EQ(converted.value, c.expected) << c.value << "/" << c.from << " -> " << c.to;
-        EXPECT_EQ(converted.timescale, c.to);
-    }
-    EXPECT_EQ(MovieTime::convertScale({5, 0, 0, 0}, 100).timescale, 0) << "a time without a timescale stays";
 }
 
 TEST(MovieLabels, HoursModulo24AndTruncatedHundredths)

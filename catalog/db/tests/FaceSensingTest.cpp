@@ -622,6 +622,66 @@ TEST_F(FaceSensing, RealPeoplesPhotosAreGroupedAtTheShippedSettings)
     EXPECT_GE(double(right) / samePairs, 0.9) << right << " of " << samePairs << " pairs of one person put together";
 }
 
+// One person's photos sensed in two passes (the catalog tests' copies of person B): two
+// photos far apart (0.57, no match) come first and start a person each, a third near both
+// comes in a later pass and joins one of them; another person's photo comes in the first.
+class SplitByArrival : public FaceSensing {
+protected:
+    // The person of a photo's one face, -1 for none.
+    qint64 personOfPhoto(const char* name)
+    {
+        const CorvexObjectList found = facesOf(file(name));
+        return found.size() == 1 && personOf(found.front()) ? idOf(personOf(found.front())) : -1;
+    }
+    bool copy(const char* name)
+    {
+        return QFile::copy(QStringLiteral(LUMENO_REAL_PEOPLE "/") + QLatin1String(name), libraryFile(QLatin1String(name)));
+    }
+    // The first pass; the persons of the two far photos, apart.
+    void senseFirstPass(qint64* first, qint64* second)
+    {
+        ASSERT_TRUE(copy("img28.jpg") && copy("img46.jpg") && copy("img3.jpg"));
+        registerAndSense();
+        *first = personOfPhoto("img28.jpg"), *second = personOfPhoto("img46.jpg");
+        ASSERT_NE(*first, -1);
+        ASSERT_NE(*second, -1);
+        ASSERT_NE(*first, *second) << "the two photos far apart were one person already";
+    }
+    // The second pass; the person of the photo near both.
+    void senseSecondPass(qint64* third)
+    {
+        ASSERT_TRUE(copy("img44.jpg"));
+        registerAndSense();
+        EXPECT_TRUE(m_helper->lastSensingError().isEmpty()) << m_helper->lastSensingError().toStdString();
+        *third = personOfPhoto("img44.jpg");
+        ASSERT_NE(*third, -1);
+        EXPECT_NE(personOfPhoto("img3.jpg"), *third) << "another person's photo joined them";
+    }
+};
+
+// After the pass the unnamed persons are compared by all their faces and the two become one.
+TEST_F(SplitByArrival, IsOnePersonAfterThePass)
+{
+    qint64 first = -1, second = -1, third = -1;
+    ASSERT_NO_FATAL_FAILURE(senseFirstPass(&first, &second));
+    ASSERT_NO_FATAL_FAILURE(senseSecondPass(&third));
+    EXPECT_EQ(personOfPhoto("img28.jpg"), third);
+    EXPECT_EQ(personOfPhoto("img46.jpg"), third);
+}
+
+// A person the user named is never joined so: the faces near it that went to an unnamed
+// person stay there.
+TEST_F(SplitByArrival, ANamedPersonIsNotJoinedWithAnUnnamedOne)
+{
+    qint64 first = -1, second = -1, third = -1;
+    ASSERT_NO_FATAL_FAILURE(senseFirstPass(&first, &second));
+    ASSERT_EQ(m_helper->setPersonName(personOf(facesOf(file("img28.jpg")).front()), QStringLiteral("Bea")), 0u);
+    ASSERT_NO_FATAL_FAILURE(senseSecondPass(&third));
+    EXPECT_EQ(personOfPhoto("img28.jpg"), first);
+    EXPECT_EQ(personOfPhoto("img46.jpg"), third);
+    EXPECT_NE(third, first) << "the named person took in an unnamed one";
+}
+
 // Group photos of strangers, registered with held-out people's photos: a couple, a selfie of
 // seven, and two group photos made of portraits of four more people, two of whom look much
 // alike (the nearest different people of the labelled set). No person holds faces of two

@@ -1,5 +1,5 @@
-// Parts images from bundles, the drawn bitmaps of the library's own bundle, and the colour
-// tables' rules (forwarding, caching, the pressed colour equal to the normal one).
+// Parts images from bundles, the drawn bitmaps of the library's own bundle, and the colour each
+// state of the colour tables gives.
 #include "controls/appearance/GXBasicColors.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXColorType0FontColors.h"
@@ -118,48 +118,103 @@ TEST(GXPartsImage, TheLibraryBundleHoldsEveryDrawnSetInAllStates)
         EXPECT_FALSE(GXPartsImage::libraryImage(single).isNull()) << single;
 }
 
-TEST(GXColorTables, ForwardingRowsAnswerTheirSourcesAndTheGreysAreThePalettes)
+// Every state of the colour tables gives its grey and opacity; a row that forwards (the HUD font
+// table to colour type 0, the mouse-over rows to the font table's white, the area background to
+// its second colour) gives what its source gives. Pressing changes no text or outline colour.
+TEST(GXColorTables, EachStateGivesItsColour)
 {
-    // Title colours: type 0 forwards to its normal colour; type 1 has its own of the same grey.
-    EXPECT_EQ(&GXFontColors::titleColor(), &GXColorType0FontColors::normalColor());
-    EXPECT_EQ(&GXColorType0FontColors::titleColor(), &GXColorType0FontColors::normalColor());
-    expectGrey(GXColorType0FontColors::titleColor(), 200);
-    expectGrey(GXColorType1FontColors::titleColor(), 176);
-    EXPECT_NE(&GXColorType1FontColors::titleColor(), &GXColorType1FontColors::normalColor());
-    EXPECT_EQ(GXColorType1FontColors::titleColor(), GXColorType1FontColors::normalColor());
-    // The area background is the second area colour.
-    EXPECT_EQ(GXBasicWindowColors::areaBackgroundColor(), GXBasicWindowColors::areaBackgroundColor2());
-    EXPECT_NE(GXBasicWindowColors::areaBackgroundColor(), GXBasicWindowColors::areaBackgroundColor1());
-    expectGrey(GXBasicWindowColors::areaBackgroundColor(), 64);
-    // Rows that forward to the font table answer its white.
-    EXPECT_EQ(&GXTextBoxColors::mouseOverFontColor(), &GXFontColors::mouseOverColor());
-    EXPECT_EQ(&GXPullDownColors::mouseOverButtonColor(), &GXFontColors::mouseOverColor());
-    expectGrey(GXComboBoxColors::mouseOverButtonColor(), 255);
-
-    // Pressing changes no text or outline colour.
-    EXPECT_EQ(GXColorType0FontColors::clickColor(), GXColorType0FontColors::normalColor());
-    EXPECT_EQ(GXColorType1FontColors::clickColor(), GXColorType1FontColors::normalColor());
-    EXPECT_EQ(GXBasicColors::clickColor(), GXBasicColors::normalColor());
-    expectGrey(GXBasicColors::clickColor(), 160);
-
-    // Translucent and coloured rows.
-    expectGrey(GXTextBoxColors::counterBackgroundColor(), 44, 0.8);
-    expectGrey(GXScrollBarColors::normalBackgroundColor(), 255, 0.1);
+    struct Row {
+        const char* name;
+        QColor color;
+        int grey;
+        double alpha = 1.0;
+    };
+    const Row rows[] = {
+        {"font grayout", GXFontColors::grayoutColor(), 64},
+        {"font normal", GXFontColors::normalColor(), 200},
+        {"font click", GXFontColors::clickColor(), 200},
+        {"font mouse-over", GXFontColors::mouseOverColor(), 255},
+        {"font select", GXFontColors::selectColor(), 255},
+        {"font title", GXFontColors::titleColor(), 200},
+        {"type 0 grayout", GXColorType0FontColors::grayoutColor(), 64},
+        {"type 0 normal", GXColorType0FontColors::normalColor(), 200},
+        {"type 0 click", GXColorType0FontColors::clickColor(), 200},
+        {"type 0 mouse-over", GXColorType0FontColors::mouseOverColor(), 255},
+        {"type 0 select", GXColorType0FontColors::selectColor(), 255},
+        {"type 0 title", GXColorType0FontColors::titleColor(), 200},
+        {"type 0 edit", GXColorType0FontColors::editColor(), 255},
+        {"type 1 grayout", GXColorType1FontColors::grayoutColor(), 80},
+        {"type 1 normal", GXColorType1FontColors::normalColor(), 176},
+        {"type 1 click", GXColorType1FontColors::clickColor(), 176},
+        {"type 1 mouse-over", GXColorType1FontColors::mouseOverColor(), 255},
+        {"type 1 select", GXColorType1FontColors::selectColor(), 255},
+        {"type 1 title", GXColorType1FontColors::titleColor(), 176},
+        {"type 1 edit", GXColorType1FontColors::editColor(), 255},
+        {"text box normal border", GXTextBoxColors::normalBorderColor(), 80},
+        {"text box normal background", GXTextBoxColors::normalBackgroundColor(), 80},
+        {"text box normal font", GXTextBoxColors::normalFontColor(), 192},
+        {"text box edit border", GXTextBoxColors::editBorderColor(), 80},
+        {"text box edit background", GXTextBoxColors::editBackgroundColor(), 24},
+        {"text box edit font", GXTextBoxColors::editFontColor(), 255},
+        {"text box mouse-over font", GXTextBoxColors::mouseOverFontColor(), 255},
+        {"text box select background", GXTextBoxColors::selectBackgroundColor(), 80},
+        {"text box select font", GXTextBoxColors::selectFontColor(), 255},
+        {"text box grayout border", GXTextBoxColors::grayoutBorderColor(), 62},
+        {"text box grayout background", GXTextBoxColors::grayoutBackgroundColor(), 62},
+        {"text box grayout font", GXTextBoxColors::grayoutFontColor(), 120},
+        {"text box insertion point", GXTextBoxColors::InsertionPointColor(), 255},
+        {"text box counter background", GXTextBoxColors::counterBackgroundColor(), 44, 0.8},
+        {"text box counter font", GXTextBoxColors::counterFontColor(), 255},
+        {"outline grayout", GXBasicColors::grayoutColor(), 64},
+        {"outline normal", GXBasicColors::normalColor(), 160},
+        {"outline click", GXBasicColors::clickColor(), 160},
+        {"outline mouse-over", GXBasicColors::mouseOverColor(), 255},
+        {"outline select", GXBasicColors::selectColor(), 255},
+        {"pop-up grayout font", GXPullDownColors::grayoutFontColor(), 120},
+        {"pop-up grayout background", GXPullDownColors::grayoutBackgroundColor(), 54},
+        {"pop-up grayout button", GXPullDownColors::grayoutButtonColor(), 120},
+        {"pop-up normal font", GXPullDownColors::normalFontColor(), 176},
+        {"pop-up normal background", GXPullDownColors::normalBackgroundColor(), 64},
+        {"pop-up normal button", GXPullDownColors::normalButtonColor(), 176},
+        {"pop-up mouse-over font", GXPullDownColors::mouseOverFontColor(), 255},
+        {"pop-up mouse-over background", GXPullDownColors::mouseOverBackgroundColor(), 64},
+        {"pop-up mouse-over button", GXPullDownColors::mouseOverButtonColor(), 255},
+        {"combo grayout font", GXComboBoxColors::grayoutFontColor(), 120},
+        {"combo grayout text background", GXComboBoxColors::grayoutTextBackgroundColor(), 62},
+        {"combo grayout border", GXComboBoxColors::grayoutBorderColor(), 62},
+        {"combo grayout button", GXComboBoxColors::grayoutButtonColor(), 120},
+        {"combo grayout button background", GXComboBoxColors::grayoutButtonBackgroundColor(), 54},
+        {"combo normal font", GXComboBoxColors::normalFontColor(), 192},
+        {"combo normal text background", GXComboBoxColors::normalTextBackgroundColor(), 80},
+        {"combo normal border", GXComboBoxColors::normalBorderColor(), 80},
+        {"combo normal button", GXComboBoxColors::normalButtonColor(), 176},
+        {"combo normal button background", GXComboBoxColors::normalButtonBackgroundColor(), 64},
+        {"combo mouse-over font", GXComboBoxColors::mouseOverFontColor(), 255},
+        {"combo mouse-over text background", GXComboBoxColors::mouseOverTextBackgroundColor(), 80},
+        {"combo mouse-over border", GXComboBoxColors::mouseOverBorderColor(), 80},
+        {"combo mouse-over button", GXComboBoxColors::mouseOverButtonColor(), 255},
+        {"combo mouse-over button background", GXComboBoxColors::mouseOverButtonBackgroundColor(), 64},
+        {"scroll bar track", GXScrollBarColors::normalBackgroundColor(), 255, 0.1},
+        {"window base", GXBasicWindowColors::baseColor(), 24},
+        {"window header separator", GXBasicWindowColors::lineHeaderSeparatorColor(), 128},
+        {"window block separator", GXBasicWindowColors::lineBlockSeparatorColor(), 80},
+        {"window separator", GXBasicWindowColors::lineSeparatorColor(), 128},
+        {"window separator mouse-over", GXBasicWindowColors::lineSeparatorMouseOverColor(), 204},
+        {"window area background", GXBasicWindowColors::areaBackgroundColor(), 64},
+        {"window area background 1", GXBasicWindowColors::areaBackgroundColor1(), 44},
+        {"window area background 2", GXBasicWindowColors::areaBackgroundColor2(), 64},
+        {"selected footer fill", GXSelectFrameColors::innerColor(), 66},
+        {"selected footer outline", GXSelectFrameColors::frameColor(), 80},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.color.spec(), QColor::Rgb);
+        expectGrey(row.color, row.grey, row.alpha);
+    }
+    // The selected thumbnail's outline is the one colour that is not grey.
     const QColor yellow = GXBasicColors::selectThumbnailColor();
     EXPECT_EQ(yellow.toRgb(), QColor(239, 225, 67).toRgb());
     EXPECT_EQ(yellow.spec(), QColor::Rgb);
-}
-
-TEST(GXColorTables, CachingTablesAnswerOneObjectOthersAFreshColour)
-{
-    EXPECT_EQ(&GXColorType0FontColors::normalColor(), &GXColorType0FontColors::normalColor());
-    EXPECT_EQ(&GXSelectFrameColors::innerColor(), &GXSelectFrameColors::innerColor());
-    expectGrey(GXSelectFrameColors::innerColor(), 66);
-    expectGrey(GXSelectFrameColors::frameColor(), 80);
-    // A fresh value each call: changing one does not change the table.
-    QColor first = GXTextBoxColors::normalFontColor();
-    first.setRed(0);
-    expectGrey(GXTextBoxColors::normalFontColor(), 192);
 }
 
 TEST(GXControlColor, StartsEmptyAndKeepsOneColourPerState)

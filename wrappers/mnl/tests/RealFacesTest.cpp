@@ -302,3 +302,50 @@ TEST_F(RealFaces, AFaceJustCutIsDescribedInTheColoursOfItsPicture)
     EXPECT_NE(grey, colour);
     EXPECT_EQ(featureOf(swappedCut), grey);
 }
+
+namespace {
+
+// Two stored features are compared as the library scores a face against a person holding
+// one of them: the same number where that score is above 0, and below 0 where the score is
+// bounded at 0 (people far apart), whichever of the two comes first.
+TEST_F(RealFaces, TwoFeaturesCompareAsAFaceAgainstAPersonHoldingOne)
+{
+    const std::vector<const Face*> faces {&m_movie[0], &m_movie[1], &m_movie[2], &m_photo.front()};
+    std::vector<QByteArray> features;
+    for (const Face* f : faces) {
+        const QImage picture = toQImage(f->bgr);
+        QByteArray feature;
+        ASSERT_EQ(MNLHelper::featureWithImage(&picture, &f->position, &feature), 0u);
+        features.push_back(feature);
+    }
+    int negative = 0;
+    for (size_t i = 0; i < faces.size(); ++i)
+        for (size_t j = 0; j < faces.size(); ++j) {
+            if (i == j)
+                continue;
+            ASSERT_EQ(MNLHelper::removeFeature(QList<int64_t> {1}, {}), 0u);
+            int32_t fid = 0;
+            bool isNew = false;
+            ASSERT_EQ(MNLHelper::registerFeature(features[j], 1, &fid, &isNew), 0u);
+            const QImage picture = toQImage(faces[i]->bgr);
+            QList<MNLWSimilarity> list;
+            QByteArray feature;
+            int32_t count = 0;
+            ASSERT_EQ(MNLHelper::mnlInfo(&picture, &faces[i]->position, &list, &feature, &count), 0u);
+            ASSERT_EQ(list.size(), 1);
+            int32_t s = 0, back = 0;
+            ASSERT_EQ(MNLHelper::featureSimilarity(features[i], features[j], &s), 0u);
+            ASSERT_EQ(MNLHelper::featureSimilarity(features[j], features[i], &back), 0u);
+            EXPECT_EQ(s, back) << i << " " << j;
+            if (list.front().similarity() > 0)
+                EXPECT_EQ(s, list.front().similarity()) << i << " against " << j;
+            else
+                EXPECT_LT(s, 0) << i << " against " << j;
+            negative += s < 0;
+        }
+    EXPECT_GT(negative, 0) << "the film's woman and the photo's man are far apart";
+    int32_t s = 0;
+    EXPECT_EQ(MNLHelper::featureSimilarity(features[0], features[0].left(10), &s), 3u);
+}
+
+} // namespace

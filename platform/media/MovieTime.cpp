@@ -1,9 +1,9 @@
-#include "addons/moviecapture/MovieCaptureTime.h"
+#include "platform/media/MovieTime.h"
 
 #include <cmath>
 #include <limits>
 
-namespace MovieCaptureTime {
+namespace MovieTime {
 
 namespace {
 
@@ -26,6 +26,7 @@ CMTime convertScale(const CMTime& time, qint32 timescale)
     const __int128 from = time.timescale;
     __int128 quotient = scaled / from;
     const __int128 remainder = scaled % from;
+    // Half away from zero.
     if (remainder * 2 >= from)
         ++quotient;
     else if (-remainder * 2 >= from)
@@ -42,8 +43,9 @@ CMTime makeWithSeconds(double seconds, qint32 preferredTimescale)
         return {};
     const long double units = std::round((long double)seconds * preferredTimescale);
     if (units >= 9.2e18L || units <= -9.2e18L)
-        return {units > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min(), preferredTimescale, kValid, 0};
-    return {qint64(units), preferredTimescale, kValid, 0};
+        return { units > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min(),
+                 preferredTimescale, kValid, 0 };
+    return { qint64(units), preferredTimescale, kValid, 0 };
 }
 
 double seconds(const CMTime& time)
@@ -51,4 +53,4 @@ double seconds(const CMTime& time)
     return time.timescale > 0 ? double(time.value) / double(time.timescale) : 0.0;
 }
 
-} // namespace MovieCaptureTime
+} // namespace MovieTime

@@ -1,0 +1,51 @@
+// Unnamed persons brought together by their faces as a whole. Faces are matched one after
+// another as they arrive, each to the person of its nearest stored feature, so a person's
+// faces that come before the face linking them start persons of their own. After each
+// sensing batch the persons the batch touched are compared with every other candidate, and
+// the most alike pair that passes joins, again and again, so that the result no longer
+// depends much on the order the faces came in. Two persons pass when all their stored
+// features are alike on average past the join bar (average linkage); two persons of one
+// feature each are compared by a single pair, no surer than one face against one feature, so
+// they pass only as a face would be matched: past the matching threshold. Two persons that
+// hold faces of one picture never join, nor do the persons they have become.
+// The caller decides which persons take part (named ones do not) and does the joining.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class PersonRegrouping {
+public:
+    struct Person {
+        int64_t key = 0;             // the caller's name for it
+        QList<QByteArray> features;  // its stored features
+        bool touched = false;        // it got faces since the last regrouping
+    };
+    // `from` joins `into`: `into` is the one listed first of the two, or the person it has
+    // become by earlier joins of this regrouping.
+    struct Join {
+        int64_t into = 0, from = 0;
+        bool operator==(const Join&) const = default;
+    };
+    struct Bars {
+        double join = 0;   // the average similarity two persons' features must exceed
+        int32_t match = 0; // the similarity two persons of one feature each must exceed
+    };
+    // The similarity of two features (below 0 for features farther apart than any match); a
+    // code other than 0 ends the regrouping.
+    using Similarity = std::function<uint32_t(const QByteArray&, const QByteArray&, int32_t*)>;
+    // The pictures holding a person's faces, asked only of persons alike enough to join;
+    // nullopt when they cannot be read (the regrouping ends with 1).
+    using Pictures = std::function<std::optional<QSet<int64_t>>(int64_t key)>;
+
+    // The joins, in the order they are made, in `joins`. Persons without features take no
+    // part. 0, or the code that ended it (the joins made until then stand).
+    static uint32_t regroup(const std::vector<Person>& persons, const Bars& bars, const Similarity& similarity,
+                            const Pictures& pictures, std::vector<Join>* joins);
+};

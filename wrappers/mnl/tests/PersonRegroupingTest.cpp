@@ -1,0 +1,150 @@
+// Regrouping persons by all their features: features here are names, their similarities a
+// table, pictures a set per person. The pair most alike on average joins first, persons
+// holding faces of one picture never join (nor the persons they become), two persons of one
+// feature each need the matching threshold, and a failing comparison ends the regrouping.
+#include "wrappers/mnl/PersonRegrouping.h"
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QString>
+
+#include <map>
+#include <utility>
+
+namespace {
+
+using Person = PersonRegrouping::Person;
+using Join = PersonRegrouping::Join;
+
+QByteArray f(const char* name)
+{
+    return QByteArray(name);
+}
+
+struct World {
+    std::map<std::pair<QByteArray, QByteArray>, int32_t> similarity; // either order; -20 when not listed
+    QHash<int64_t, QSet<int64_t>> pictures;
+
+    void alike(const char* a, const char* b, int32_t s)
+    {
+        similarity[{f(a), f(b)}] = s;
+        similarity[{f(b), f(a)}] = s;
+    }
+
+    std::vector<Join> regroup(const std::vector<Person>& persons, double join = 5, int32_t match = 17,
+                              uint32_t* code = nullptr)
+    {
+        std::vector<Join> joins;
+        const uint32_t rc = PersonRegrouping::regroup(
+            persons, {join, match},
+            [&](const QByteArray& a, const QByteArray& b, int32_t* s) -> uint32_t {
+                const auto it = similarity.find({a, b});
+                *s = it == similarity.end() ? -20 : it->second;
+                return 0;
+            },
+            [&](int64_t key) -> std::optional<QSet<int64_t>> { return pictures.value(key); }, &joins);
+        if (code)
+            *code = rc;
+        return joins;
+    }
+};
+
+// One person's faces split by their arrival: a person of six faces and one of two, each face
+// of the two far from some of the six (no match) but near on average.
+TEST(PersonRegrouping, APersonSplitByArrivalIsJoinedOnAverage)
+{
+    World w;
+    for (const char* a : {"b1", "b2", "b3"})
+        for (const char* b : {"b7", "b8"})
+            w.alike(a, b, 14);
+    for (const char* a : {"b4", "b5"})
+        for (const char* b : {"b7", "b8"})
+            w.alike(a, b, -2); // the average of the ten pairs is 7.6
+    w.pictures = {{1, {10, 11, 12, 13, 14}}, {2, {17, 18}}};
+    const std::vector<Person> split{{1, {f("b1"), f("b2"), f("b3"), f("b4"), f("b5")}, false},
+                                    {2, {f("b7"), f("b8")}, true}};
+    EXPECT_EQ(w.regroup(split), (std::vector<Join>{{1, 2}}));
+    // Past the bar on average they stay apart, and persons no batch touched are not compared.
+    EXPECT_TRUE(w.regroup(split, 8).empty());
+    std::vector<Person> untouched = split;
+    untouched[1].touched = false;
+    EXPECT_TRUE(w.regroup(untouched).empty());
+}
+
+// Two persons with faces of one picture are two people, and so is what either becomes: the
+// touched person joins the one it is most alike, and the other, which shares a picture with
+// that one, stays apart however alike it is.
+TEST(PersonRegrouping, PersonsOfOnePictureNeverJoinNorWhatTheyBecome)
+{
+    World w;
+    w.alike("x1", "y1", 30);
+    w.alike("x2", "y1", 30);
+    w.alike("x1", "z1", 25);
+    w.alike("x2", "z1", 25);
+    w.alike("y1", "z1", 25);
+    w.pictures = {{1, {1, 2}}, {2, {3}}, {3, {3}}}; // y and z in picture 3
+    const std::vector<Join> joins = w.regroup({{1, {f("x1"), f("x2")}, true}, {2, {f("y1")}, false},
+                                               {3, {f("z1")}, false}});
+    EXPECT_EQ(joins, (std::vector<Join>{{1, 2}}));
+
+    // The most alike pair joins first, and joins go on from what it made: a and b join, then
+    // c, which is alike a but not b, joins the two on average.
+    World chain;
+    chain.alike("a1", "b1", 40);
+    chain.alike("a2", "b2", 40);
+    for (const char* c : {"c1", "c2"}) {
+        chain.alike(c, "a1", 8);
+        chain.alike(c, "a2", 8);
+        chain.alike(c, "b1", 3);
+        chain.alike(c, "b2", 3);
+    }
+    chain.pictures = {{1, {1}}, {2, {2}}, {3, {3}}};
+    EXPECT_EQ(chain.regroup({{1, {f("a1"), f("a2")}, true}, {2, {f("b1"), f("b2")}, true},
+                             {3, {f("c1"), f("c2")}, false}}),
+              (std::vector<Join>{{1, 2}, {1, 3}}));
+}
+
+// A person of one feature against another of one feature is one pair, as sure as one face
+// against one feature: it needs the matching threshold, not the join bar. Against a person
+// of several features its average counts.
+TEST(PersonRegrouping, TwoSingleFacesJoinOnlyPastTheMatchingThreshold)
+{
+    World w;
+    w.alike("s", "t", 12);
+    w.pictures = {{1, {1}}, {2, {2}}, {3, {3}}};
+    EXPECT_TRUE(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}).empty());
+    w.alike("s", "t", 18);
+    EXPECT_EQ(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}), (std::vector<Join>{{1, 2}}));
+    w.alike("s", "t", 17);
+    EXPECT_TRUE(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}).empty()) << "the threshold must be passed";
+    w.alike("s", "u1", 12);
+    w.alike("s", "u2", 6);
+    // The one listed first takes the other in (the catalog lists the older first).
+    EXPECT_EQ(w.regroup({{1, {f("s")}, true}, {3, {f("u1"), f("u2")}, false}}), (std::vector<Join>{{1, 3}}));
+    EXPECT_EQ(w.regroup({{3, {f("u1"), f("u2")}, false}, {1, {f("s")}, true}}), (std::vector<Join>{{3, 1}}));
+}
+
+// A comparison the library cannot make (10: an engine that compares faces only) ends the
+// regrouping with its code, and so do pictures that cannot be read (1).
+TEST(PersonRegrouping, AFailingComparisonOrPictureReadEndsIt)
+{
+    std::vector<Join> joins{{7, 8}};
+    const std::vector<Person> persons{{1, {f("a")}, true}, {2, {f("b")}, false}};
+    EXPECT_EQ(PersonRegrouping::regroup(
+                  persons, {5, 17}, [](const QByteArray&, const QByteArray&, int32_t*) -> uint32_t { return 10; },
+                  [](int64_t) -> std::optional<QSet<int64_t>> { return QSet<int64_t>(); }, &joins),
+              10u);
+    EXPECT_TRUE(joins.empty());
+    EXPECT_EQ(PersonRegrouping::regroup(
+                  persons, {5, 17},
+                  [](const QByteArray&, const QByteArray&, int32_t* s) -> uint32_t {
+                      *s = 50;
+                      return 0;
+                  },
+                  [](int64_t) -> std::optional<QSet<int64_t>> { return std::nullopt; }, &joins),
+              1u);
+    EXPECT_TRUE(joins.empty());
+}
+
+} // namespace
