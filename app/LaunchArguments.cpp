@@ -3,6 +3,7 @@
 #include "common/launch/AnalyzeOption.h"
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageSender.h"
+#include "common/launch/LocalConnection.h"
 #include "platform/core/CommandLine.h"
 
 #include <QDir>
@@ -257,6 +258,9 @@ std::optional<int> LaunchArguments::answerWithoutStarting(const LaunchRequest& r
 
 bool LaunchArguments::handOver(const LaunchRequest& request)
 {
+    // An instance on its way out takes no request and still holds the catalog: its end comes
+    // first, then this start goes on as the only one.
+    localconnection::waitWhileQuitting(MainConnectionName(), kQuitWaitMs);
     InterprocessMessageSender sender;
     if (sender.connectServer(MainConnectionName()) != InterprocessMessageSender::kConnected)
         return false;

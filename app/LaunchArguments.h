@@ -50,10 +50,12 @@ public:
     // the usage or the version on standard output (status 0), a command line it cannot use on
     // standard error (status 2). Empty for a start.
     static std::optional<int> answerWithoutStarting(const LaunchRequest& request);
-    // True when a running instance took every message of the request.
+    // True when a running instance took every message of the request. An instance that is
+    // quitting is waited for first, at most kQuitWaitMs.
     static bool handOver(const LaunchRequest& request);
     // handOver(), saying on standard error when a running instance took the request.
     static bool handOverAndSay(const LaunchRequest& request);
     // A line on standard error in the program's name.
     static void say(const QString& text);
+    static constexpr int kQuitWaitMs = 20000;
 };

@@ -11,6 +11,8 @@
 #include "app/tree/TreeViewController.h"
 #include "app/window/CloseWindowKey.h"
 
+#include "common/launch/ConnectionNames.h"
+#include "common/launch/LocalConnection.h"
 #include "common/settings/GXFolderPath.h"
 #include "common/ui/AccessibleItems.h"
 #include "controls/appearance/GXMenuAppearance.h"
@@ -77,7 +79,10 @@ int main(int argc, char** argv)
 
     StartWatch::step("taking the single-instance connection");
     DiraVudeController controller;
-    if (!controller.applicationWillFinishLaunching()) {
+    const bool tookName = controller.applicationWillFinishLaunching();
+    // The name came free at the quit's beginning: the instance that gave it up ends first.
+    localconnection::waitWhileQuitting(MainConnectionName(), LaunchArguments::kQuitWaitMs);
+    if (!tookName) {
         // Another instance came up at the same moment.
         StartWatch::step("handing the request to the Lumeno that took the single-instance connection first");
         if (LaunchArguments::handOverAndSay(request)) {
@@ -99,6 +104,7 @@ int main(int argc, char** argv)
     // The launch options come with the launch; files opened from the desktop follow as a
     // request of their own, as from any later start.
     controller.setExecParamStrings(request.options);
+    controller.setStartRequestFiles(request.files);
     controller.setGlobalMenuTreeFactory([](IGlobalMenuTreeHost& host) -> std::unique_ptr<IGlobalMenuTree> {
         return std::make_unique<TreeViewController>(&host);
     });

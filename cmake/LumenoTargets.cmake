@@ -22,8 +22,9 @@
 #   lumeno_bench(<name> SOURCES ... LINKS ...)
 #   lumeno_add_journeys(<name> SOURCES ... [LINKS ...] [TIMEOUT s])   (cmake/LumenoJourney.cmake)
 #
-# The plug-ins and programs staged in the application folder are listed in the global property
-# LUMENO_APP_TARGETS, on which the journeys depend.
+# The libraries, plug-ins and programs staged in the application folder are listed in the global
+# property LUMENO_APP_TARGETS, on which the journeys depend; lumeno_staged(<target>...) adds a
+# target that writes there by other means (generated themes, a plug-in of its own making).
 
 include(GoogleTest)
 
@@ -42,6 +43,7 @@ function(lumeno_deliverable name kind)
     "SOURCES;LINKS;PUBLIC_LINKS;INFO;RESOURCES" ${ARGN})
   if(kind STREQUAL "LIBRARY")
     add_library(${name} SHARED ${D_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY LUMENO_APP_TARGETS ${name})
   elseif(kind STREQUAL "STATIC")
     add_library(${name} STATIC ${D_SOURCES})
   elseif(kind STREQUAL "OBJECT")
@@ -133,6 +135,10 @@ ${principal}${extra}</dict>
     target_link_libraries(${name} PUBLIC ${D_PUBLIC_LINKS})
   endif()
   lumeno_apply_warnings(${name})
+endfunction()
+
+function(lumeno_staged)
+  set_property(GLOBAL APPEND PROPERTY LUMENO_APP_TARGETS ${ARGN})
 endfunction()
 
 # lumeno_copy_resources(<target> <folder> <comment> <file or folder>...)

@@ -187,11 +187,18 @@ public:
     void showStartNotices();
     void initializeDiraVudeContents();
     void initializeDatabase();
-    // Boot mode 1: on a worker thread while user input is dropped; 2: here; 3: nothing.
+    // Boot mode 1: on a worker thread while the window answers, then baseInfoRegistered()
+    // on the main thread; 2: here; 3: nothing.
     void registerDatabase();
     void registerBaseInfo();
+    // The start-up scan is over: the background registration may start, and a folder shown
+    // meanwhile is listed again when the scan changed the records.
+    void baseInfoRegistered();
     void startRegisterDBInfoWithWaitTime(int ticks);
     void showDiraVudeUI(int optionMode);
+    // The files the program was started with (handed over with startRequestWritten once the
+    // start is over); the start decodes the first pictures of their folder ahead.
+    void setStartRequestFiles(const QStringList& files) { m_startRequestFiles = files; }
     // A launch-option string that reached the connection (null: none).
     void dataWritten(const QString& received);
     // The request the program was started with (its files), acted on once the start is over:
@@ -363,6 +370,10 @@ public:
     void didDropSequence(const GlobalMenuDraggingInfo& info, const DirectoryInfoPtr& dropItem) override;
     qint32 showMessage(qint32 messageId) override;
     qint32 askToTrashFolder(const QString& name) override;
+    // Until the first thumbnails are painted, or kFirstScreenFallbackMs after the first call
+    // when none come (a start into an empty folder or another view).
+    void afterFirstScreen(QObject* context, std::function<void()> work) override;
+    static constexpr int kFirstScreenFallbackMs = 1500;
     void showMessageWithSysErrno(int error) override;
     void showMessageText(const QString& text) override;
 
@@ -507,6 +518,17 @@ private:
     bool m_isShowaNavigationWindow = false;
     bool m_catalogObserved = false;
     bool m_terminated = false;
+    // Held while the controller lives: what a worker hands to the main thread checks it there.
+    std::shared_ptr<int> m_lifeToken = std::make_shared<int>(0);
+    // The first pictures of the folder the start will show, decoded ahead on workers
+    // (GXThumbnailPrefetch) while the window is being made.
+    void prefetchStartFolder();
+    QStringList m_startRequestFiles;
+    // What waits for the start's first screen (afterFirstScreen).
+    void firstScreenShown();
+    bool m_firstScreenWaited = false;
+    bool m_firstScreenShown = false;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> m_afterFirstScreen;
     // The shown screen refused to give way the last time it was asked (the person chose to stay).
     bool m_leavingRefused = false;
     // The start ran to its end (the settings are saved at quit only then).

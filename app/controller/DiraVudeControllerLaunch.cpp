@@ -10,9 +10,9 @@
 #include "app/addon/ExecType.h"
 #include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
+#include "app/folderview/FolderViewOrder.h"
 #include "app/launch/AppTemporaryFolder.h"
 #include "app/launch/ApplicationIcon.h"
-#include "app/launch/BaseInfoRegistration.h"
 #include "app/launch/CloseRequestFilter.h"
 #include "app/launch/DiraVudeLaunchSteps.h"
 #include "app/launch/LaunchRequestRouter.h"
@@ -26,6 +26,7 @@
 #include "app/window/MainWindow.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/DBManager.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "common/contract/AddOnMainBasic.h"
@@ -42,6 +43,9 @@
 #include "common/settings/ScanSettings.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
+#include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "controls/collection/GXThumbnailPrefetch.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 
 #include "platform/core/ClassRegistry.h"
@@ -52,15 +56,19 @@
 #include "platform/print/CupsPrinter.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QThread>
 #include <QStringDecoder>
+#include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
 
@@ -249,8 +257,10 @@ bool DiraVudeController::applicationDidFinishLaunching()
         StartWatch::end();
         return true;
     }
-    if (bootMode() == AnalyzeOption::kBootModeUserInterface)
+    if (bootMode() == AnalyzeOption::kBootModeUserInterface) {
         showSplashWindow();
+        prefetchStartFolder();
+    }
     StartWatch::step("opening the catalog");
     initializeDatabase();
     qCInfo(lcLaunch) << "catalog opened";
@@ -287,7 +297,8 @@ bool DiraVudeController::applicationDidFinishLaunching()
         }
     }
     hideSplashWindow();
-    ApplicationIcon::install();
+    // The icon theme's first lookup takes a while: after the first screen.
+    afterFirstScreen(nullptr, [] { ApplicationIcon::install(); });
     qCInfo(lcLaunch) << "launch finished";
     if (m_isShowaNavigationWindow && canShowWindows())
         showNavigationWindow();
@@ -354,9 +365,17 @@ void DiraVudeController::registerDatabase()
 {
     switch (bootMode()) {
     case AnalyzeOption::kBootModeUserInterface:
-        BaseInfoRegistration::runDroppingUserInput([this] { registerBaseInfo(); });
-        // The catalog's check timer lives on the main thread.
-        startRegisterDBInfoWithWaitTime(5);
+        // The window answers while the folders are walked: the catalog's writers wait for
+        // the scan, its lookups answer from the records as loaded. The catalog's check timer
+        // lives on the main thread, so the start request waits for it there.
+        DBManager::instance()->registerBaseInfoOnWorker([this, alive = std::weak_ptr<int>(m_lifeToken)] {
+            if (QCoreApplication* app = QCoreApplication::instance()) {
+                QMetaObject::invokeMethod(app, [this, alive] {
+                    if (alive.lock())
+                        baseInfoRegistered();
+                }, Qt::QueuedConnection);
+            }
+        });
         break;
     case AnalyzeOption::kBootModeBackgroundJob:
         registerBaseInfo();
@@ -365,6 +384,96 @@ void DiraVudeController::registerDatabase()
     default:
         break;
     }
+}
+
+void DiraVudeController::afterFirstScreen(QObject* context, std::function<void()> work)
+{
+    if (!work)
+        return;
+    if (m_firstScreenShown) {
+        QTimer::singleShot(0, context ? context : qApp, std::move(work));
+        return;
+    }
+    m_afterFirstScreen.append({ QPointer<QObject>(context ? context : qApp), std::move(work) });
+    if (std::exchange(m_firstScreenWaited, true))
+        return;
+    const auto shown = [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+        if (alive.lock())
+            firstScreenShown();
+    };
+    GXCollectionView::whenFirstThumbnailsPainted(shown);
+    QTimer::singleShot(kFirstScreenFallbackMs, qApp, shown);
+}
+
+void DiraVudeController::prefetchStartFolder()
+{
+    if (!m_diraVudeSettings)
+        m_diraVudeSettings = std::make_unique<DiraVudeSettings>(m_userSettingsPath, m_defaultSettingsFilePath);
+    // The folder the start shows: the one asked for, else the one shown last.
+    QString folder;
+    if (!m_startRequestFiles.isEmpty()) {
+        const QFileInfo asked(m_startRequestFiles.first());
+        folder = asked.isDir() ? asked.absoluteFilePath() : asked.absolutePath();
+    } else if (!isNavigationWindowShowAtStarted()) {
+        const DirectoryInfoPtr saved = m_diraVudeSettings->selectionNode();
+        if (saved && saved->isFinder())
+            folder = saved->fullName();
+    }
+    if (folder.isEmpty())
+        return;
+    const int orderType = m_diraVudeSettings->orderType();
+    const int direction = m_diraVudeSettings->orderDirection();
+    const int count = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    // The folder view's listing and order (FolderViewController), for its first images.
+    GXThumbnailPrefetch::start(
+        [folder, orderType, direction, count] {
+            const QStringList supported = GXHelper::supportedFileExtensionsArray();
+            const QDir dir(folder);
+            std::vector<std::pair<FolderViewOrder::Key, QString>> files;
+            for (const FileUtility::FolderEntry& entry : FileUtility::nonFolderEntriesOf(folder)) {
+                const qsizetype dot = entry.name.lastIndexOf(QLatin1Char('.'));
+                if (!entry.readableFile || dot < 0 || !supported.contains(entry.name.mid(dot + 1).toLower()))
+                    continue;
+                const QString path = dir.filePath(entry.name);
+                const QDateTime date = orderType == FolderViewOrder::kDate ? QFileInfo(path).lastModified() : QDateTime();
+                files.emplace_back(FolderViewOrder::keyOf(path, date), path);
+            }
+            const auto first = files.begin() + std::min<std::ptrdiff_t>(count, std::ptrdiff_t(files.size()));
+            std::partial_sort(files.begin(), first, files.end(), [orderType, direction](const auto& a, const auto& b) {
+                return FolderViewOrder::compare(a.first, b.first, orderType, direction) < 0;
+            });
+            QStringList images;
+            for (auto it = files.begin(); it != first; ++it) {
+                if (DBHelperUtility::isImageFile(it->second))
+                    images.append(it->second);
+            }
+            return images;
+        },
+        &GXThumbnailCollectionViewItemObject::decodeThumbnailOfImageFile);
+    // Pictures nobody took by then are let go.
+    afterFirstScreen(nullptr, [] { GXThumbnailPrefetch::clear(); });
+}
+
+void DiraVudeController::firstScreenShown()
+{
+    if (std::exchange(m_firstScreenShown, true))
+        return;
+    qCInfo(lcLaunch) << "first screen shown";
+    for (auto& [context, work] : std::exchange(m_afterFirstScreen, {})) {
+        if (context)
+            QTimer::singleShot(0, context.data(), std::move(work));
+    }
+}
+
+void DiraVudeController::baseInfoRegistered()
+{
+    if (m_terminated)
+        return;
+    qCInfo(lcLaunch) << "library scanned";
+    startRegisterDBInfoWithWaitTime(5);
+    const CORVEXHelper* catalog = CORVEXHelper::existingInstance();
+    if (catalog && catalog->lastScanChangedFiles())
+        updateFolderView();
 }
 
 void DiraVudeController::showDiraVudeUI(int optionMode)
@@ -534,7 +643,7 @@ StatusCode DiraVudeController::runWaitingLaunchRequest()
 unsigned DiraVudeController::reLaunchOptionOtherApp()
 {
     if (CORVEXHelper* helper = CORVEXHelper::existingInstance())
-        helper->stopRegisteringSyncWithTime(5);
+        helper->stopRunningPassWithTime(5);
     if (isDiraVudeSupportedOptions()) {
         if (!launchLiaisonOption(m_execParamStrings))
             return 0xFFFFFFFFu;

@@ -9,9 +9,12 @@
 #include "app/launch/MenuTrackingPause.h"
 #include "app/tree/IGlobalMenuTree.h"
 
+#include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/DBManager.h"
 #include "common/counters/SurveyWrapper.h"
+#include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageReceiver.h"
+#include "common/launch/LocalConnection.h"
 #include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QThreadPool>
+#include <QWidget>
 
 Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
 
@@ -58,13 +62,30 @@ void DiraVudeController::applicationWillTerminate()
     if (m_terminated)
         return;
     m_terminated = true;
+    // The window goes as the quit begins, as it does when it is closed.
+    if (QWidget* window = mainWindow())
+        window->hide();
+    // A registration pass under way winds down while the steps before the catalog's own run.
+    if (CORVEXHelper* helper = CORVEXHelper::existingInstance()) {
+        helper->forceStopRegisteringInfinityEntrustIntervalTimer();
+        if (helper->backgroundThreadState() == CORVEXHelper::kThreadRunning)
+            helper->cancelBackgroundThread(CORVEXHelper::kThreadStopRequested);
+    }
     m_helpCheckCancelled = true;
     m_helpCheck.waitForDone();
-    // No launch request is taken from here on, and no catalog change reaches the add-ons.
+    // No launch request is taken from here on, and no catalog change reaches the add-ons. A
+    // start meanwhile waits for this process to end (LaunchArguments::handOver).
     if (m_messageReceiver) {
+        localconnection::markQuitting(m_connectionName.isEmpty() ? MainConnectionName() : m_connectionName);
         m_messageReceiver->terminate();
         m_messageReceiver.reset();
     }
+    // A start-up scan still under way ends without changing anything, before the observers
+    // and add-ons its notifications reach go.
+    DBManager* catalog = DBManager::instance();
+    catalog->cancelRegisterBaseInfo();
+    if (CORVEXHelper* helper = catalog->corvexHelper())
+        helper->waitForBaseInfoRegistration();
     m_menuTrackingPause.reset();
     platform::NotificationCenter::defaultCenter().removeObservers(this);
     m_catalogObserved = false;

@@ -158,13 +158,15 @@ StatusCode FolderViewDragAndDropController::executeDrop(const QMimeData* pastebo
 }
 
 StatusCode FolderViewDragAndDropController::draggingViewDidDrop(QWidget*, QMimeData* pasteboard, const QVariantMap&,
-                                                                bool succeeded)
+                                                                bool)
 {
     const std::optional<QVariantMap> payload = pasteboard ? GlobalMenuPasteboard::readPayload(pasteboard) : std::nullopt;
     if (!payload || !payload->contains(str(GlobalMenuPasteboard::kAcceptTypeInfo)))
         return kStatusFailure;
     const QVariantMap accepted = payload->value(str(GlobalMenuPasteboard::kAcceptTypeInfo)).toMap();
-    if (succeeded && accepted.value(str(GlobalMenuPasteboard::kOperation)).toString() == QLatin1String("Move"))
+    // A move that failed part way (a volume that filled up) has still taken the photos before
+    // the failure out of this folder.
+    if (accepted.value(str(GlobalMenuPasteboard::kOperation)).toString() == QLatin1String("Move"))
         m_folderView.updateFolderView();
     return kStatusOK;
 }

@@ -127,7 +127,7 @@ StatusCode AddOnLauncher::execAddOnView(platform::Object* viewObject, const std:
     if (m_host.addOnLiaisonMode() != 1) {
         if (record->addOnID() == QLatin1String(kPremiumMaterial)) {
             if (CORVEXHelper* catalog = CORVEXHelper::existingInstance())
-                catalog->stopRegisteringSyncWithTime(5);
+                catalog->stopRunningPassWithTime(5);
         }
         if (!stack.canDestroyDisplayingAddOnView())
             return kStatusFailure;

@@ -5,12 +5,14 @@
 #include "common/ui/AlertPanel.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QErrorMessage>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QJsonArray>
@@ -21,6 +23,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabBar>
 #include <QTextBlock>
@@ -380,29 +383,62 @@ QList<QWidget*> visibleTopLevels()
     return windows;
 }
 
-// An alert: a message box, or a modal dialog that says something in a label named "message"
-// (the application's alert panels and notices).
+// Words of a window's title that say it reports a failure.
+bool titleTellsOfAFailure(const QString& title)
+{
+    static const QRegularExpression words(QStringLiteral("\\b(error|errors|warning|failed|failure|problem|alert)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return words.match(title).hasMatch();
+}
+
+// What an alert window says: its message label, else every label it shows, else its title.
+QString textOfAlert(QWidget* window)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(window))
+        return box->informativeText().isEmpty() ? box->text() : box->text() + QLatin1Char('\n') + box->informativeText();
+    if (auto* panel = dynamic_cast<AlertPanel*>(window); panel && panel->messageLabel())
+        return panel->messageLabel()->text();
+    if (auto* message = window->findChild<QLabel*>(QStringLiteral("message")))
+        return message->text();
+    QStringList said;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty())
+            said.append(label->text());
+    }
+    return said.isEmpty() ? window->windowTitle() : said.join(QLatin1Char('\n'));
+}
+
+// An alert is any top-level window that reports something, modal or not: a message box or an
+// alert panel, a window the accessibility tree calls an alert, a modal dialog that says
+// something in a label named "message" (the application's notices), and any other window
+// whose title says it reports an error. A window that shows up beside the screen a journey
+// works on and goes unseen is how a failure passes unnoticed.
+bool isAlert(QWidget* window)
+{
+    if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return false;
+    if (qobject_cast<QMessageBox*>(window) || qobject_cast<QErrorMessage*>(window) || dynamic_cast<AlertPanel*>(window))
+        return true;
+    if (const QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+        accessible && accessible->role() == QAccessible::AlertMessage)
+        return true;
+    if ((window->windowModality() != Qt::NonModal || window->isModal()) && window->findChild<QLabel*>(QStringLiteral("message")))
+        return true;
+    return titleTellsOfAFailure(window->windowTitle());
+}
+
 QJsonValue alertJson()
 {
     for (QWidget* window : visibleTopLevels()) {
-        QString text;
-        if (auto* box = qobject_cast<QMessageBox*>(window)) {
-            text = box->informativeText().isEmpty() ? box->text() : box->text() + QLatin1Char('\n') + box->informativeText();
-        } else if (window->windowModality() != Qt::NonModal || window->isModal()) {
-            auto* message = window->findChild<QLabel*>(QStringLiteral("message"));
-            if (!message)
-                continue;
-            text = message->text();
-        } else {
+        if (!isAlert(window))
             continue;
-        }
         QJsonArray buttons;
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (button->isVisible())
                 buttons.append(widgetJson(button));
         }
         QJsonObject alert = windowJson(window);
-        alert.insert(QStringLiteral("text"), text);
+        alert.insert(QStringLiteral("text"), textOfAlert(window));
         alert.insert(QStringLiteral("buttons"), buttons);
         return alert;
     }

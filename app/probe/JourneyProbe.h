@@ -2,8 +2,9 @@
 // names its socket (LUMENO_JOURNEY_PROBE): then it listens there, accepts only peers of this
 // user, and answers one query a line (JSON) about what is shown: the top-level windows, the
 // widgets of an accessible or object name with their screen rectangles and texts, the
-// painted items of a list, the open menus and the current alert. It reads only; the tests
-// give their input through the X server, as a person does.
+// painted items of a list, the open menus and the current alert (any top-level window that
+// reports something, modal or not). It reads only; the tests give their input through the X
+// server, as a person does.
 #pragma once
 
 #include <QByteArray>

@@ -138,6 +138,8 @@ LUMENO_JOURNEY(detail, MenuRatesAndDeletesTheShownPhoto)
     app.rightClick(picture.visibleRect.center());
     app.chooseMenuItem({QStringLiteral("Rating"), QString(3, QChar(0x2605))});
 
+    const QString folder = app.sampleFolder(kSpringWalk);
+    const QByteArray photo = journey::contentsOf(folder + QStringLiteral("/IMG_0003.jpg"));
     app.clickWidget(QStringLiteral("nextButton"));
     expectShown(app, QStringLiteral("IMG_0003.jpg"));
     app.rightClick(picture.visibleRect.center());
@@ -148,9 +150,8 @@ LUMENO_JOURNEY(detail, MenuRatesAndDeletesTheShownPhoto)
     // The next photo takes its place; the deleted one is in the Trash.
     expectShown(app, QStringLiteral("IMG_0004.jpg"));
     app.waitForItemGone(kGrid, QStringLiteral("IMG_0003.jpg"));
-    const QString folder = app.sampleFolder(kSpringWalk);
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0003.jpg")));
-    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0003.jpg")));
+    EXPECT_EQ(journey::contentsOf(app.trashed(folder + QStringLiteral("/IMG_0003.jpg")).file), photo);
 
     app.stop();
     EXPECT_TRUE(app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}).contains("rating: 3"));
@@ -179,4 +180,38 @@ LUMENO_JOURNEY(detail, PersonOnAPhotoOutsideTheCatalogSaysWhy)
     app.answerAlert(QStringLiteral("OK"));
     const Widget person = app.waitForWidget(QStringLiteral("Person"));
     EXPECT_FALSE(person.checked.value_or(false)) << "the Person mode stayed off";
+}
+
+// The viewer's zoom: each click on the plus button raises the scale, until the landscape photo
+// fills the viewer from top to bottom (no ground left above it); Fit puts the scale back and the
+// whole photo in view again.
+LUMENO_JOURNEY(detail, ZoomInFillsTheViewerAndFitShowsTheWholePhotoAgain)
+{
+    openViewer(app, QStringLiteral("IMG_0001.jpg"));
+    expectShown(app, QStringLiteral("IMG_0001.jpg"));
+    const QRect viewer = app.waitForWidget(QStringLiteral("oPlaceViewerView")).visibleRect;
+    const QRect top(viewer.left(), viewer.top() + 2, viewer.width(), 8);
+    const auto scale = [&] { return app.waitForWidget(QStringLiteral("zoomSlider")).value.value_or(-1); };
+    const int fitted = scale();
+    ASSERT_FALSE(journey::Session::holdsPicture(app.grabScreen(), top)) << "the fitted photo leaves no ground above it";
+
+    int clicks = 0;
+    for (int last = fitted; !journey::Session::holdsPicture(app.grabScreen(), top); ++clicks) {
+        ASSERT_LT(clicks, 12) << "the photo never fills the viewer; the scale is at " << last;
+        app.clickWidget(QStringLiteral("zoomInButton"));
+        app.waitUntil(QStringLiteral("the scale rises"), [&] { return scale() > last; });
+        last = scale();
+        // The picture drawn at the new scale.
+        app.waitUntil(QStringLiteral("the viewer draws a picture"),
+                      [&] { return journey::Session::holdsPicture(app.grabScreen(), viewer); });
+    }
+    EXPECT_GT(clicks, 0);
+    EXPECT_GT(scale(), fitted);
+    app.screenshot(QStringLiteral("zoomed"));
+
+    app.clickWidget(QStringLiteral("fitButton"));
+    app.waitUntil(QStringLiteral("Fit puts the scale back"), [&] { return scale() == fitted; });
+    app.waitUntil(QStringLiteral("the ground is back above the photo"),
+                  [&] { return !journey::Session::holdsPicture(app.grabScreen(), top); });
+    expectShown(app, QStringLiteral("IMG_0001.jpg"));
 }

@@ -2,6 +2,9 @@
 // the navigation tree, used with the pointer and the keyboard.
 #include "app/tests/journey/Journey.h"
 
+#include "platform/testsupport/PrivateVolume.h"
+#include "platform/testsupport/TestSupport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -189,11 +192,10 @@ LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
     const QString to = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
     // The destination holds another picture under the copied photo's name.
     ASSERT_TRUE(QFile::copy(to + QStringLiteral("/IMG_0005.jpg"), to + QStringLiteral("/IMG_0001.jpg")));
-    const QByteArray copied = [&] {
-        QFile f(from + QStringLiteral("/IMG_0001.jpg"));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray copied = journey::contentsOf(from + QStringLiteral("/IMG_0001.jpg"));
+    const QByteArray replaced = journey::contentsOf(to + QStringLiteral("/IMG_0001.jpg"));
     ASSERT_FALSE(copied.isEmpty());
+    ASSERT_NE(copied, replaced);
     app.openMainWindow({from});
     app.rightClickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     app.chooseMenuItem(QStringLiteral("Copy"));
@@ -203,13 +205,11 @@ LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
     app.waitForAlert(QStringLiteral("already exists in the destination. Do you want to replace it?"));
     app.screenshot(QStringLiteral("replace-question"));
     app.answerAlert(QStringLiteral("Yes"));
-    app.waitUntil(QStringLiteral("the copy replaces the destination's photo"), [&] {
-        QFile f(to + QStringLiteral("/IMG_0001.jpg"));
-        return f.open(QIODevice::ReadOnly) && f.readAll() == copied;
-    });
+    app.waitUntil(QStringLiteral("the copy replaces the destination's photo"),
+                  [&] { return journey::contentsOf(to + QStringLiteral("/IMG_0001.jpg")) == copied; });
     EXPECT_TRUE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg"))) << "a copy keeps the original";
-    // The replaced picture went to the Trash, not away.
-    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0001.jpg")));
+    // The replaced picture went to the Trash, not away, where the desktop can put it back.
+    EXPECT_EQ(journey::contentsOf(app.trashed(to + QStringLiteral("/IMG_0001.jpg")).file), replaced);
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
 }
 
@@ -217,6 +217,7 @@ LUMENO_JOURNEY(folder, MoveToTrash)
 {
     app.useSampleLibrary();
     const QString folder = app.sampleFolder(kSpringWalk);
+    const QByteArray photo = journey::contentsOf(folder + QStringLiteral("/IMG_0002.jpg"));
     app.openMainWindow({folder});
     app.rightClickItem(kGrid, QStringLiteral("IMG_0002.jpg"));
     app.chooseMenuItem(QStringLiteral("Move to Trash"));
@@ -225,7 +226,7 @@ LUMENO_JOURNEY(folder, MoveToTrash)
     app.waitForItemGone(kGrid, QStringLiteral("IMG_0002.jpg"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0002.jpg")));
-    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/IMG_0002.jpg")));
+    EXPECT_EQ(journey::contentsOf(app.trashed(folder + QStringLiteral("/IMG_0002.jpg")).file), photo);
     app.stop();
     int status = -1;
     app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}, &status);
@@ -430,4 +431,129 @@ LUMENO_JOURNEY(folder, FileNamesFollowThePreferenceAtOnce)
     app.screenshot(QStringLiteral("no-names"));
     toggleFileNamesInPreferences(app);
     app.waitUntil(QStringLiteral("the grid on screen shows the names again"), [&] { return showsTextUnder(app.grabScreen(), cell); });
+}
+
+namespace {
+
+// How much of an area is drawn over its own ground (the colour of its top left corner): most of
+// it under a photo fitted in, little under an icon.
+double coveredPart(const QImage& screen, const QRect& area)
+{
+    const QRgb ground = screen.pixel(area.topLeft() + QPoint(2, 2));
+    qint64 covered = 0;
+    for (int y = area.top(); y <= area.bottom(); y += 2) {
+        for (int x = area.left(); x <= area.right(); x += 2) {
+            const QRgb p = screen.pixel(x, y);
+            covered += std::max({std::abs(qRed(p) - qRed(ground)), std::abs(qGreen(p) - qGreen(ground)), std::abs(qBlue(p) - qBlue(ground))}) > 16;
+        }
+    }
+    return double(covered) / ((area.width() / 2 + 1) * (area.height() / 2 + 1));
+}
+
+} // namespace
+
+// A FIFO where the catalog has a photo (as a folder on a network or a mistaken script may leave
+// one): the folder's other photos are drawn, the FIFO's cell and the information panel name it
+// and the viewer opens on it without a picture, and nothing ever waits at it for a writer.
+LUMENO_JOURNEY(folder, AFifoWhereAPhotoWasIsNamedAndNothingWaitsAtIt)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kSpringWalk);
+    const QString name = QStringLiteral("IMG_0002.jpg");
+    ASSERT_TRUE(QFile::remove(folder + QLatin1Char('/') + name));
+    // A reader that waits is let go only after the journey's waits would have given up.
+    testsupport::FifoTrap trap(folder + QLatin1Char('/') + name, journey::Session::scaled(90000));
+    ASSERT_TRUE(trap.made());
+    app.openMainWindow({folder});
+    app.waitUntil(QStringLiteral("every cell is drawn"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == 4 && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
+    });
+    app.screenshot(QStringLiteral("grid"));
+    // Its cell chosen: the information panel names it.
+    app.clickItem(kGrid, name);
+    app.waitForItem(QStringLiteral("oInfoTableView"), name, {}, QStringLiteral("the information panel names the FIFO"));
+    // Shown large: no picture, and the viewer steps on and back.
+    app.doubleClickItem(kGrid, name);
+    const journey::Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    app.waitForWidget(QStringLiteral("previousButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("the viewer is up on the FIFO"));
+    EXPECT_LT(coveredPart(app.screenshot(QStringLiteral("viewer")), picture.visibleRect), 0.25) << "the viewer shows a photo";
+    app.clickWidget(QStringLiteral("previousButton"));
+    app.waitUntil(QStringLiteral("the viewer shows the photo before"),
+                  [&] { return coveredPart(app.grabScreen(), picture.visibleRect) > 0.4; });
+    app.clickWidget(QStringLiteral("thumbnailButton"));
+    app.waitUntil(QStringLiteral("the grid is back"), [&] { return app.widget(kGrid).has_value(); });
+    EXPECT_FALSE(trap.readerWaited()) << "the program waited at the FIFO for a writer";
+    // It quits at once, with no thread left waiting either.
+    app.stop();
+    EXPECT_FALSE(trap.readerWaited()) << "the program waited at the FIFO for a writer";
+}
+
+// The photos of a folder dragged onto a folder on another volume that fills up on the way: the
+// photos that fit are moved, the rest stay where they were, each whole, no half-written copy is
+// left on the volume, the user is told, and the catalog follows each photo to where it is.
+LUMENO_JOURNEY(folder, AMoveToAVolumeThatFillsUpStopsHalfWayAndLosesNothing)
+{
+    // Room for any one of the folder's photos and never for three (745 KB, 495 KB, 529 KB, 698 KB).
+    QString why;
+    std::optional<testsupport::PrivateVolume> volume =
+        testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), &why, 1300 << 10);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    app.useSampleLibrary(false);
+    const QString from = app.sampleFolder(kSpringWalk);
+    const QString to = volume->path();
+    const QStringList photos = QDir(from).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(photos.size(), 4);
+    QMap<QString, QByteArray> bytes;
+    for (const QString& photo : photos)
+        bytes.insert(photo, journey::contentsOf(from + QLatin1Char('/') + photo));
+
+    app.openMainWindow({from});
+    app.waitForItem(kGrid, photos.first(), [](const Item& i) { return i.ready; });
+    app.clickItem(kGrid, photos.first());
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo is selected"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return items.size() == photos.size() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+    });
+    const Item node = app.revealItem(kTree, QStringLiteral("Card"));
+    const Item cell = app.revealItem(kGrid, photos.first());
+    app.drag(cell.visibleHitRect.center(), node.visibleHitRect.center());
+    const journey::Alert told = app.waitForAlert(QString());
+    app.screenshot(QStringLiteral("told"));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("space"), Qt::CaseInsensitive) || told.text.contains(QStringLiteral("full"), Qt::CaseInsensitive))
+        << "the alert does not say the volume is full: " << told.text.toStdString();
+    app.answerAlert(QStringLiteral("OK"));
+
+    // Each photo whole in one place; the volume holds the moved ones and nothing else.
+    const QStringList moved = QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    EXPECT_FALSE(moved.isEmpty()) << "nothing was moved: the volume was full from the start";
+    EXPECT_LT(moved.size(), photos.size()) << "the volume did not fill up";
+    for (const QString& photo : photos) {
+        SCOPED_TRACE(photo.toStdString());
+        const bool there = moved.contains(photo);
+        EXPECT_EQ(QFileInfo::exists(from + QLatin1Char('/') + photo), !there);
+        EXPECT_EQ(journey::contentsOf((there ? to : from) + QLatin1Char('/') + photo), bytes.value(photo));
+    }
+    for (const QString& entry : moved)
+        EXPECT_TRUE(photos.contains(entry)) << "the volume holds " << entry.toStdString();
+    // The grid shows the photos that stayed.
+    app.waitUntil(QStringLiteral("the grid shows the photos that stayed"), [&] {
+        QStringList shown;
+        for (const Item& item : app.items(kGrid))
+            shown.append(item.name);
+        shown.sort();
+        return shown == QDir(from).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    });
+    app.screenshot(QStringLiteral("after"));
+
+    app.stop();
+    for (const QString& photo : photos) {
+        int status = -1;
+        const QString path = (moved.contains(photo) ? to : from) + QLatin1Char('/') + photo;
+        app.catalogctl({QStringLiteral("show"), path}, &status);
+        EXPECT_EQ(status, 0) << "the catalog does not know " << path.toStdString();
+    }
 }

@@ -6,10 +6,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 
 using journey::Item;
 
@@ -148,6 +152,64 @@ LUMENO_JOURNEY(launch, TaskWindowAskedForByTheMenuEntryCloses)
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     EXPECT_TRUE(app.isRunning());
+}
+
+LUMENO_JOURNEY(launch, AStartDuringAQuitWaitsForItWithoutAnAlarm)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    // A user who has been here before: no first-run windows.
+    const QString settings = app.home() + QStringLiteral("/.config/Lumeno/org.lumeno.Lumeno.plist");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>DiraVudeSettings</key>"
+               "<dict><key>showAtStarted</key><false/></dict></dict></plist>\n");
+    file.close();
+    app.setProgramEnvironment(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumeno.launch.info=true"));
+
+    // The first instance, up with its catalog scanned.
+    const std::unique_ptr<QProcess> first = app.startAnother({ folder });
+    const QString log = app.folder() + QStringLiteral("/another.log");
+    app.waitUntil(QStringLiteral("the first instance has scanned its library"), [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("library scanned");
+    });
+    QString socket;
+    for (const QString& lock : QDir(app.runtimeFolder()).entryList({ QStringLiteral("*.lock") }, QDir::Files | QDir::System)) {
+        const QString path = app.runtimeFolder() + QLatin1Char('/') + lock.chopped(5);
+        if (QFileInfo::exists(path))
+            socket = path;
+    }
+    ASSERT_FALSE(socket.isEmpty()) << "the first instance's connection";
+
+    // Its quit, held where it has given the connection up and still holds the catalog, as a
+    // slow disk or a long registration step holds it: longer than the catalog waits for a lock.
+    const pid_t pid = pid_t(first->processId());
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    for (int i = 0; i < 300000 && QFileInfo::exists(socket); ++i)
+        QThread::usleep(100);
+    ASSERT_FALSE(QFileInfo::exists(socket)) << "the quit gives the connection up";
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    std::thread resume([pid] {
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        ::kill(pid, SIGCONT);
+    });
+
+    // A start meanwhile waits for that end, then comes up with the catalog: no alert.
+    app.start({ folder });
+    resume.join();
+    // (The session's waits have served its end already, or it comes now.)
+    ASSERT_TRUE(first->state() == QProcess::NotRunning || first->waitForFinished(journey::Session::scaled(30000)));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first->exitCode(), 0);
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    waitForFolderShown(app, folder);
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    EXPECT_FALSE(app.alert());
+    // It opened the catalog rather than finding it held by the quitting one.
+    EXPECT_FALSE(app.programOutput().contains("in use by another program")) << app.programOutput().constData();
+    app.screenshot(QStringLiteral("after-the-quit"));
 }
 
 LUMENO_JOURNEY(launch, ACutSettingsFileIsKeptAsideAndTheStartIsANewUsers)

@@ -146,6 +146,7 @@ LUMENO_JOURNEY(menus, OpenFolderAndDeleteKey)
     app.waitForItem(kGrid, photos.first());
 
     // Delete, with the grid's selection, moves the photo to the trash after asking.
+    const QByteArray photo = journey::contentsOf(other + QLatin1Char('/') + photos.first());
     app.clickItem(kGrid, photos.first());
     app.waitForItem(kGrid, photos.first(), [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
     app.key(QStringLiteral("Delete"));
@@ -154,7 +155,7 @@ LUMENO_JOURNEY(menus, OpenFolderAndDeleteKey)
     app.answerAlert(QStringLiteral("Yes"));
     app.waitForItemGone(kGrid, photos.first());
     EXPECT_FALSE(QFileInfo::exists(other + QLatin1Char('/') + photos.first()));
-    EXPECT_TRUE(QFileInfo::exists(app.home() + QStringLiteral("/.local/share/Trash/files/") + photos.first()));
+    EXPECT_EQ(journey::contentsOf(app.trashed(other + QLatin1Char('/') + photos.first()).file), photo);
     EXPECT_TRUE(QFileInfo::exists(other + QLatin1Char('/') + photos.at(1)));
 }
 

@@ -35,12 +35,6 @@ std::optional<testsupport::PrivateVolume> cardVolume(journey::Session& app, QStr
     return volume;
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
@@ -63,7 +57,7 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
         const QString shown = app.catalogctl({QStringLiteral("show"), photo}, &status);
         ASSERT_EQ(status, 0) << photo.toStdString() << " is not registered: " << shown.toStdString();
     }
-    const QString homeTrash = app.home() + QStringLiteral("/.local/share/Trash");
+    const QString homeTrash = app.homeTrash();
     const QString volumeTrash = v + QStringLiteral("/.Trash-") + QString::number(::geteuid());
 
     // Delete in the grid, with the question answered Yes.
@@ -79,9 +73,8 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     deleteInTheGrid(photos[0]);
     app.waitForItemGone(kGrid, photos[0]);
     EXPECT_FALSE(QFileInfo::exists(v + QStringLiteral("/Trip/") + photos[0]));
-    EXPECT_EQ(readAll(volumeTrash + QStringLiteral("/files/") + photos[0]), readAll(source + QLatin1Char('/') + photos[0]));
-    EXPECT_TRUE(readAll(volumeTrash + QStringLiteral("/info/") + photos[0] + QStringLiteral(".trashinfo"))
-                    .contains("\nPath=Trip/" + QFile::encodeName(photos[0]) + "\n"));
+    EXPECT_EQ(journey::contentsOf(journey::trashedFrom(volumeTrash, QStringLiteral("Trip/") + photos[0], app.began()).file),
+              journey::contentsOf(source + QLatin1Char('/') + photos[0]));
 
     // A folder: Move to Trash in the tree's menu.
     app.rightClickItem(kTree, QStringLiteral("Album"));
@@ -90,8 +83,8 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     app.answerAlert(QStringLiteral("Yes"));
     app.waitForItemGone(kTree, QStringLiteral("Album"));
     EXPECT_FALSE(QFileInfo::exists(v + QStringLiteral("/Album")));
-    EXPECT_EQ(readAll(volumeTrash + QStringLiteral("/files/Album/") + photos[2]), readAll(source + QLatin1Char('/') + photos[2]));
-    EXPECT_TRUE(readAll(volumeTrash + QStringLiteral("/info/Album.trashinfo")).contains("\nPath=Album\n"));
+    EXPECT_EQ(journey::contentsOf(journey::trashedFrom(volumeTrash, QStringLiteral("Album"), app.began()).file + QLatin1Char('/') + photos[2]),
+              journey::contentsOf(source + QLatin1Char('/') + photos[2]));
     app.screenshot(QStringLiteral("trashed"));
 
     // The volume read-only: Delete is refused, and nothing moves anywhere.
@@ -101,7 +94,7 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     app.screenshot(QStringLiteral("refused"));
     app.answerAlert(QStringLiteral("OK"));
     app.waitForItem(kGrid, photos[1]);
-    EXPECT_EQ(readAll(v + QStringLiteral("/Trip/") + photos[1]), readAll(source + QLatin1Char('/') + photos[1]));
+    EXPECT_EQ(journey::contentsOf(v + QStringLiteral("/Trip/") + photos[1]), journey::contentsOf(source + QLatin1Char('/') + photos[1]));
     EXPECT_EQ(entriesOf(homeTrash + QStringLiteral("/files")), QStringList());
     EXPECT_EQ(entriesOf(homeTrash + QStringLiteral("/info")), QStringList());
     EXPECT_EQ(entriesOf(volumeTrash + QStringLiteral("/files")), (QStringList {QStringLiteral("Album"), photos[0]}));

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -195,4 +196,54 @@ LUMENO_JOURNEY(tree, QuitAfterTheDesignMaterialWebScreen)
     EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
     const QByteArray output = app.programOutput();
     EXPECT_FALSE(output.contains("WebEnginePage still not deleted")) << output.toStdString();
+}
+
+// New Folder in a folder's menu, twice: the first takes the name typed into its field (Return),
+// the second keeps the name it was offered (Return at once); both are on disk and in the tree
+// under the folder, and the first shows an empty grid.
+LUMENO_JOURNEY(tree, NewFolderTakesTheTypedNameOrTheOfferedOne)
+{
+    app.useSampleLibrary(false);
+    const QString walk = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    const QString photos = QFileInfo(walk).path();
+    const QString parent = QFileInfo(photos).fileName();
+    const auto subfolders = [&] { return QDir(photos).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name); };
+    const QStringList before = subfolders();
+    app.openMainWindow({walk});
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+
+    const auto newFolder = [&] {
+        app.rightClickItem(kTree, parent);
+        app.chooseMenuItem(QStringLiteral("New Folder"));
+        app.waitUntil(QStringLiteral("the new folder's name field has the keyboard and offers \"untitled folder\""), [&] {
+            const std::optional<journey::Widget> focus = app.focusWidget();
+            return focus && focus->className == QLatin1String("GlobalMenuNameField") && focus->text == QLatin1String("untitled folder");
+        });
+    };
+    newFolder();
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Picnic"));
+    app.screenshot(QStringLiteral("typed"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kTree, QStringLiteral("Picnic"), [](const Item& i) { return i.selected; }, QStringLiteral("the new folder is selected"));
+    newFolder();
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kTree, QStringLiteral("untitled folder"), [](const Item& i) { return i.selected; },
+                    QStringLiteral("the second new folder is selected"));
+    app.screenshot(QStringLiteral("made"));
+
+    QStringList expected = before + QStringList {QStringLiteral("Picnic"), QStringLiteral("untitled folder")};
+    expected.sort();
+    EXPECT_EQ(subfolders(), expected);
+    for (const QString& name : {QStringLiteral("Picnic"), QStringLiteral("untitled folder")}) {
+        const Item node = app.waitForItem(kTree, name);
+        const std::optional<Item> above = app.item(kTree, parent);
+        ASSERT_TRUE(above.has_value());
+        EXPECT_EQ(node.depth, above->depth + 1) << name.toStdString() << " is not shown inside " << parent.toStdString();
+    }
+    app.clickItem(kTree, QStringLiteral("Picnic"));
+    app.waitUntil(QStringLiteral("the new folder is shown, empty"), [&] {
+        const std::optional<Item> node = app.item(kTree, QStringLiteral("Picnic"));
+        return node && node->selected && app.items(kGrid).isEmpty();
+    });
 }

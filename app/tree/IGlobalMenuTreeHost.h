@@ -17,8 +17,10 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class ActionControl;
@@ -126,5 +128,12 @@ public:
     {
         (void)name;
         return showMessage(0x40000005);
+    }
+    // Runs `work` (on the main thread, unless `context` is gone) once the start's first screen
+    // is up, so that what can wait (the add-ons' works listed, nodes opened again) does not
+    // hold up its first thumbnails; without a start under way, at the next turn of the loop.
+    virtual void afterFirstScreen(QObject* context, std::function<void()> work)
+    {
+        QTimer::singleShot(0, context, std::move(work));
     }
 };

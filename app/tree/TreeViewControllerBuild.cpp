@@ -145,10 +145,10 @@ void TreeViewController::createGlobalMenuPostRegisterDB()
     setCategoryNodePriority();
     addProjectNodes(str("IProjectData"));
     showHideHorizontalScroller();
-    // Once the window is up: the add-on nodes the user left open open again, and Saved Works
-    // learns whether it holds any work (a look its add-ons take a moment for), so that it
-    // shows its triangle only then.
-    QTimer::singleShot(0, this, [this] { completeAfterStart(); });
+    // Once the start's first screen is up: the add-on nodes the user left open open again, and
+    // Saved Works learns whether it holds any work (a look that loads its add-ons, which
+    // would hold up the first thumbnails), so that it shows its triangle only then.
+    m_host->afterFirstScreen(this, [this] { completeAfterStart(); });
 }
 
 void TreeViewController::completeAfterStart()

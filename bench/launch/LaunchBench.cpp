@@ -1,19 +1,26 @@
-// The application's start, in one run on this machine:
+// The application's start and quit, in one run on this machine:
 //   - process start to the main window shown, for Lumeno and for a bare Qt window program
 //     started the same way (target: Lumeno within 3 times the bare window);
 //   - process start to the first thumbnails painted, Lumeno opened on the first photo folder of
-//     the sample library (made and registered in the private home), beside the bare Qt
-//     window's start to shown (target: 250 ms or less);
+//     the sample library (made and registered in a private home), beside the bare Qt window's
+//     start to shown (target: 200 ms or less);
+//   - the same start with a library of 20,000 photos registered beside the sample library
+//     (made once in the build's bench-data folder), beside the sample library alone (target:
+//     1.3 times the sample library's or less);
+//   - a click on another folder of the tree made while that library's start-up scan runs
+//     (target: the folder it asks for is shown, the click not lost);
+//   - the quit of the program with that library while its background registration works,
+//     SIGTERM to the end of the process (target: half a second or less);
 //   - a second start handing its request to the running instance, start to exit (target:
 //     50 ms or less);
 //   - the main thread's CPU time while the catalog registers the base information of 20,000
-//     files on a worker (target: 10 % of the wall time or less), beside the reference of a
+//     files on its worker (target: 10 % of the wall time or less), beside the reference of a
 //     main thread that polls its event loop until the work is done.
-// The start needs a display: without one the program runs itself again under xvfb-run.
+// A missed target makes the exit status 1. The start needs a display: without one the
+// program runs itself again under xvfb-run.
 //
 //   launch_bench [RUNS]
-#include "app/launch/BaseInfoRegistration.h"
-
+#include "bench/BenchTargets.h"
 #include "catalog/db/DBManager.h"
 #include "common/launch/ConnectionNames.h"
 #include "common/launch/InterprocessMessageSender.h"
@@ -25,7 +32,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -33,17 +44,28 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kFiles = 20000;
+constexpr double kFirstThumbnailsMs = 200;
+constexpr double kLargeLibraryRatio = 1.3;
+constexpr double kQuitMs = 500;
+const QString kSampleFolder = QStringLiteral("Lumeno Sample Library");
+
 
 double median(std::vector<double> values)
 {
@@ -53,14 +75,26 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// A home of its own, with a user settings file so that no first-run window opens.
+double worst(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+void writeSettings(const QString& root)
+{
+    platform::PropertyList::writeFile(root + "/config/Lumeno/org.lumeno.Lumeno.plist",
+                                      QVariantMap { { "DiraVudeSettings", QVariantMap { { "showAtStarted", false } } } });
+}
+
+// A home of its own, with a user settings file (made when missing) so that no first-run window
+// opens.
 QProcessEnvironment privateHome(const QString& root)
 {
     for (const char* sub : { "config/Lumeno", "data", "cache", "runtime", "Pictures" })
         QDir().mkpath(root + "/" + sub);
     ::chmod(QFile::encodeName(root + "/runtime").constData(), 0700);
-    platform::PropertyList::writeFile(root + "/config/Lumeno/org.lumeno.Lumeno.plist",
-                                      QVariantMap { { "DiraVudeSettings", QVariantMap { { "showAtStarted", false } } } });
+    if (!QFileInfo::exists(root + "/config/Lumeno/org.lumeno.Lumeno.plist"))
+        writeSettings(root);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", root);
     env.insert("XDG_CONFIG_HOME", root + "/config");
@@ -73,30 +107,142 @@ QProcessEnvironment privateHome(const QString& root)
     return env;
 }
 
-// Milliseconds from the start of the process to its line `marker`; -1 when it never came.
-double untilLine(QProcess& process, const QString& program, const QStringList& arguments, const QByteArray& marker)
+QString appTool(const char* name)
 {
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, arguments);
-    QByteArray seen;
-    while (!seen.contains(marker) && clock.elapsed() < 30000) {
-        if (!process.waitForReadyRead(50) && process.state() == QProcess::NotRunning)
-            return -1;
-        seen.append(process.readAll());
-    }
-    return seen.contains(marker) ? clock.nsecsElapsed() / 1e6 : -1;
+    return QFileInfo(QStringLiteral(LUMENO_PROGRAM)).absolutePath() + QLatin1Char('/') + QLatin1String(name);
 }
 
-void stop(QProcess& process)
+// Runs a tool of the application folder to its end; its exit code (-1 when it did not end).
+int runTool(const QProcessEnvironment& env, const QString& program, const QStringList& arguments, QByteArray* output)
 {
-    if (process.state() != QProcess::NotRunning) {
-        ::kill(pid_t(process.processId()), SIGTERM);
-        if (!process.waitForFinished(15000))
-            process.kill();
+    QProcess tool;
+    tool.setProcessEnvironment(env);
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, arguments);
+    const bool ended = tool.waitForFinished(1800000);
+    if (output)
+        *output += tool.readAll();
+    return ended && tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+// A program started now whose output lines are timed, on the bench's clock, as they arrive.
+class TimedRun {
+public:
+    void start(const QProcessEnvironment& env, const QString& program, const QStringList& arguments)
+    {
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_clock.start();
+        m_process.start(program, arguments);
     }
-    process.waitForFinished(5000);
+    qint64 pid() const { return m_process.processId(); }
+    double now() const { return m_clock.nsecsElapsed() / 1e6; }
+    // Milliseconds from the start to the line holding `marker`; -1 when it did not come.
+    double waitFor(const QByteArray& marker, int timeoutMs = 30000)
+    {
+        for (;;) {
+            if (const double at = timeOf(marker); at >= 0)
+                return at;
+            if (now() > timeoutMs)
+                return -1;
+            if (!m_process.waitForReadyRead(20) && m_process.state() == QProcess::NotRunning) {
+                read();
+                return timeOf(marker);
+            }
+            read();
+        }
+    }
+    double timeOf(const QByteArray& marker) const
+    {
+        for (const auto& [line, at] : m_lines) {
+            if (line.contains(marker))
+                return at;
+        }
+        return -1;
+    }
+    // Asks the program to quit (SIGTERM, its orderly quit); milliseconds to its end, -1 when it
+    // did not end.
+    double quit()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
+        return clock.nsecsElapsed() / 1e6;
+    }
+    ~TimedRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            ::kill(pid_t(m_process.processId()), SIGTERM);
+            if (!m_process.waitForFinished(15000))
+                m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    void read()
+    {
+        m_partial += m_process.readAll();
+        qsizetype end;
+        while ((end = m_partial.indexOf('\n')) >= 0) {
+            m_lines.append({ m_partial.left(end), now() });
+            m_partial.remove(0, end + 1);
+        }
+    }
+
+    QProcess m_process;
+    QElapsedTimer m_clock;
+    QList<std::pair<QByteArray, double>> m_lines;
+    QByteArray m_partial;
+};
+
+// One question to the program's test probe (one JSON line each way); empty when it does not answer.
+QJsonObject askProbe(const QString& socketPath, const QJsonObject& request)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    QByteArray answer;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+        const QByteArray line = QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n';
+        if (::send(fd, line.constData(), size_t(line.size()), MSG_NOSIGNAL) == ssize_t(line.size())) {
+            pollfd p { fd, POLLIN, 0 };
+            while (!answer.contains('\n') && ::poll(&p, 1, 10000) > 0) {
+                char buffer[65536];
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                answer.append(buffer, n);
+            }
+        }
+    }
+    ::close(fd);
+    return QJsonDocument::fromJson(answer.left(answer.indexOf('\n'))).object();
+}
+
+// The items of a list the probe knows by name: name -> centre on the screen.
+QList<std::pair<QString, QPoint>> probeItems(const QString& socketPath, const QString& list)
+{
+    QList<std::pair<QString, QPoint>> items;
+    const QJsonObject answer = askProbe(socketPath, { { "query", "items" }, { "name", list } });
+    for (const QJsonValue& value : answer.value("items").toArray()) {
+        const QJsonObject item = value.toObject();
+        const QJsonArray r = item.value("visibleHitRect").toArray();
+        if (r.size() == 4 && r[2].toInt() > 0 && r[3].toInt() > 0)
+            items.append({ item.value("name").toString(), QPoint(r[0].toInt() + r[2].toInt() / 2, r[1].toInt() + r[3].toInt() / 2) });
+    }
+    return items;
 }
 
 double threadCpuMs()
@@ -113,9 +259,8 @@ struct CpuShare {
 };
 
 // One base registration of the library into a fresh catalog; `wait` keeps the main thread
-// busy in its own way until `work` has run.
-CpuShare registerOnce(const QString& library, const QString& data,
-                      const std::function<void(const std::function<void()>&)>& wait)
+// busy in its own way until it is over.
+CpuShare registerOnce(const QString& library, const QString& data, const std::function<void(DBManager*)>& wait)
 {
     QDir(data).removeRecursively();
     DBManager* manager = DBManager::instance();
@@ -132,10 +277,7 @@ CpuShare registerOnce(const QString& library, const QString& data,
     QElapsedTimer clock;
     clock.start();
     const double before = threadCpuMs();
-    wait([manager] {
-        manager->registerBaseInfo();
-        manager->checkLastVersionAndUpdateApplicationData();
-    });
+    wait(manager);
     share.mainCpuMs = threadCpuMs() - before;
     share.wallMs = clock.nsecsElapsed() / 1e6;
     manager->stopRegisterDBInfo();
@@ -143,16 +285,74 @@ CpuShare registerOnce(const QString& library, const QString& data,
     return share;
 }
 
-void busyPolling(const std::function<void()>& work)
+// The start's way: the scan on the catalog's worker, the main thread in its event loop until
+// the worker hands back its end.
+void onTheWorker(DBManager* manager)
+{
+    QEventLoop loop;
+    manager->registerBaseInfoOnWorker(
+        [&loop] { QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection); });
+    loop.exec();
+}
+
+void busyPolling(DBManager* manager)
 {
     std::atomic<bool> done { false };
     std::thread worker([&] {
-        work();
+        manager->registerBaseInfo();
+        manager->checkLastVersionAndUpdateApplicationData();
         done = true;
     });
     while (!done)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     worker.join();
+}
+
+// The sample library in `root`'s Pictures folder, registered; empty with the reason printed
+// when it cannot be made.
+QString sampleLibrary(const QString& root, const QProcessEnvironment& env)
+{
+    const QString sample = root + "/Pictures/" + kSampleFolder;
+    QByteArray output;
+    if (runTool(env, appTool("make-sample-library"), { sample }, &output) != 0) {
+        std::printf("the sample library could not be made: %s\n", output.constData());
+        return {};
+    }
+    // 5: registered, with files it named that could not be read.
+    const int registered = runTool(env, appTool("catalogctl"), { "register", "--no-faces", sample }, &output);
+    if (registered != 0 && registered != 5) {
+        std::printf("the sample library could not be registered: %s\n", output.constData());
+        return {};
+    }
+    return sample;
+}
+
+// A home with the sample library and 20,000 photos beside it, registered (the photos with
+// their base records: their details are the background registration's work), made once.
+QString largeHome(const QString& sampleSource)
+{
+    const QString root = QStringLiteral(LUMENO_BENCH_DATA_DIR "/launch/large-library");
+    const QString done = root + "/.made";
+    const QProcessEnvironment env = privateHome(root);
+    if (QFileInfo::exists(done))
+        return root;
+    QByteArray output;
+    const QString sample = root + "/Pictures/" + kSampleFolder;
+    const QString photos = root + "/Pictures/Photos of ten years";
+    QDir(sample).removeRecursively();
+    if (runTool(env, "cp", { "-a", sampleSource, sample }, &output) != 0
+        || runTool(env, QStringLiteral(LUMENO_MAKE_JPEG_LIBRARY), { photos, QString::number(kFiles) }, &output) != 0) {
+        std::printf("the large library could not be made: %s\n", output.constData());
+        return {};
+    }
+    const int sampleRegistered = runTool(env, appTool("catalogctl"), { "register", "--no-faces", sample }, &output);
+    const int photosRegistered = runTool(env, appTool("catalogctl"), { "register", "--no-analysis", photos }, &output);
+    if ((sampleRegistered != 0 && sampleRegistered != 5) || photosRegistered != 0) {
+        std::printf("the large library could not be registered: %s\n", output.constData());
+        return {};
+    }
+    QFile(done).open(QIODevice::WriteOnly);
+    return root;
 }
 
 } // namespace
@@ -178,17 +378,17 @@ int main(int argc, char** argv)
 
     // Lumeno until `line` and the bare window shown, one after the other, `runs` times. The
     // first start of each makes caches warm; it is not counted.
+    const auto untilLine = [](const QProcessEnvironment& home, const QString& program, const QStringList& arguments,
+                              const char* line) {
+        TimedRun run;
+        run.start(home, program, arguments);
+        return run.waitFor(line);
+    };
     const auto sideBySide = [&](const QStringList& arguments, const char* line, std::vector<double>* lumeno,
                                 std::vector<double>* bare) {
         for (int i = 0; i <= runs; ++i) {
-            QProcess program;
-            program.setProcessEnvironment(env);
-            const double a = untilLine(program, LUMENO_PROGRAM, arguments, line);
-            stop(program);
-            QProcess ref;
-            ref.setProcessEnvironment(env);
-            const double b = untilLine(ref, LUMENO_BARE_WINDOW, {}, "main window shown");
-            stop(ref);
+            const double a = untilLine(env, LUMENO_PROGRAM, arguments, line);
+            const double b = untilLine(env, LUMENO_BARE_WINDOW, {}, "main window shown");
             if (i > 0 && a > 0 && b > 0) {
                 lumeno->push_back(a);
                 bare->push_back(b);
@@ -203,68 +403,156 @@ int main(int argc, char** argv)
     std::printf("start to main window shown (median of %zu): Lumeno %.1f ms, bare Qt window %.1f ms, ratio %.2f "
                 "(target <= 3): %s\n",
                 lumeno.size(), start, reference, reference > 0 ? start / reference : 0,
-                reference > 0 && start <= 3 * reference ? "met" : "NOT met");
+                bench::target("start to window <= 3 x bare window", reference > 0 && start <= 3 * reference));
 
     // Start to the first thumbnails of the sample library's first photo folder.
-    const QString sample = root.path() + "/Pictures/Lumeno Sample Library";
-    const QString appDir = QFileInfo(QStringLiteral(LUMENO_PROGRAM)).absolutePath();
-    QProcess make;
-    make.setProcessEnvironment(env);
-    make.setProcessChannelMode(QProcess::MergedChannels);
-    make.start(appDir + "/make-sample-library", { sample });
-    QProcess registration;
-    registration.setProcessEnvironment(env);
-    registration.setProcessChannelMode(QProcess::MergedChannels);
-    if (make.waitForFinished(300000) && make.exitCode() == 0) {
-        registration.start(appDir + "/catalogctl", { "register", "--no-faces", sample });
-        registration.waitForFinished(300000);
+    const QString sample = sampleLibrary(root.path(), env);
+    const QStringList photoFolders = sample.isEmpty() ? QStringList()
+                                                      : QDir(sample + "/Photos").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (photoFolders.size() < 2) {
+        std::printf("start to first thumbnails: no sample library: %s\n",
+                    bench::target("start to first thumbnails <= 200 ms", false));
+        return bench::targetsExitCode(2);
     }
-    QStringList photoFolders = QDir(sample + "/Photos").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    // 5: registered, with files it named that could not be read.
-    if (make.exitCode() != 0 || (registration.exitCode() != 0 && registration.exitCode() != 5) || photoFolders.isEmpty()) {
-        std::printf("start to first thumbnails: the sample library could not be made: %s%s\n",
-                    make.readAll().constData(), registration.readAll().constData());
+    const QString relative = kSampleFolder + "/Photos/" + photoFolders.first();
+    const QString folder = root.path() + "/Pictures/" + relative;
+    std::vector<double> shown, bareShown;
+    sideBySide({ folder }, "first thumbnails painted", &shown, &bareShown);
+    const double first = median(shown), bareFirst = median(bareShown);
+    std::printf("start to first thumbnails painted, sample library's \"%s\" (median of %zu): Lumeno %.1f ms "
+                "(target <= %.0f): %s; bare Qt window shown %.1f ms, ratio %.2f\n",
+                qPrintable(photoFolders.first()), shown.size(), first, kFirstThumbnailsMs,
+                bench::target("start to first thumbnails <= 200 ms", !shown.empty() && first <= kFirstThumbnailsMs), bareFirst, bareFirst > 0 ? first / bareFirst : 0);
+    std::fflush(stdout);
+
+    // The same start with 20,000 photos registered beside the sample library, side by side
+    // with the sample library alone.
+    const QString large = largeHome(sample);
+    if (large.isEmpty()) {
+        std::printf("start with a large library: %s\n", bench::target("start with a large library", false));
     } else {
-        const QString folder = sample + "/Photos/" + photoFolders.first();
-        std::vector<double> shown, bareShown;
-        sideBySide({ folder }, "first thumbnails painted", &shown, &bareShown);
-        const double first = median(shown), bareFirst = median(bareShown);
-        std::printf("start to first thumbnails painted, sample library's \"%s\" (median of %zu): Lumeno %.1f ms "
-                    "(target <= 250): %s; bare Qt window shown %.1f ms, ratio %.2f\n",
-                    qPrintable(photoFolders.first()), shown.size(), first, !shown.empty() && first <= 250 ? "met" : "NOT met",
-                    bareFirst, bareFirst > 0 ? first / bareFirst : 0);
+        const QProcessEnvironment largeEnv = privateHome(large);
+        const QString largeFolder = large + "/Pictures/" + relative;
+        std::vector<double> small, big;
+        for (int i = 0; i <= runs; ++i) {
+            const double a = untilLine(env, LUMENO_PROGRAM, { folder }, "first thumbnails painted");
+            const double b = untilLine(largeEnv, LUMENO_PROGRAM, { largeFolder }, "first thumbnails painted");
+            if (i > 0 && a > 0 && b > 0) {
+                small.push_back(a);
+                big.push_back(b);
+            }
+        }
+        const double smallMs = median(small), bigMs = median(big);
+        std::printf("start to first thumbnails painted with %d photos besides (median of %zu): %.1f ms, the sample "
+                    "library alone %.1f ms, ratio %.2f (target <= %.1f): %s\n",
+                    kFiles, big.size(), bigMs, smallMs, smallMs > 0 ? bigMs / smallMs : 0, kLargeLibraryRatio,
+                    bench::target("large library first thumbnails <= 1.3 x sample library",
+                                  !big.empty() && smallMs > 0 && bigMs <= kLargeLibraryRatio * smallMs));
+        std::fflush(stdout);
+
+        // A click on another folder while the library is scanned. The folder the start shows
+        // is kept for the next run.
+        const QString settings = large + "/config/Lumeno/org.lumeno.Lumeno.plist";
+        const std::optional<QVariantMap> kept = platform::PropertyList::readDictionaryFile(settings);
+        const QString wanted = photoFolders.at(1);
+        QProcessEnvironment probed = largeEnv;
+        const QString probe = large + "/runtime/bench-probe";
+        bool clickedDuringScan = false, taken = false;
+        double clickedAt = -1, scannedAt = -1;
+        for (int attempt = 0; attempt < 3 && !(clickedDuringScan && taken); ++attempt) {
+            QFile::remove(probe);
+            probed.insert("LUMENO_JOURNEY_PROBE", probe);
+            TimedRun run;
+            run.start(probed, LUMENO_PROGRAM, { largeFolder });
+            if (run.waitFor("main window shown") < 0)
+                break;
+            // The folder's node, as soon as the tree shows it.
+            QPoint target;
+            while (target.isNull() && run.now() < 20000) {
+                for (const auto& [name, centre] : probeItems(probe, "Navigation")) {
+                    if (name == wanted)
+                        target = centre;
+                }
+            }
+            if (target.isNull())
+                continue;
+            QProcess::execute("xdotool", { "mousemove", QString::number(target.x()), QString::number(target.y()), "click", "1" });
+            clickedAt = run.now();
+            scannedAt = run.waitFor("library scanned");
+            clickedDuringScan = scannedAt > clickedAt;
+            // The click took effect once the folder view shows that folder's photos.
+            const QStringList files = QDir(large + "/Pictures/" + kSampleFolder + "/Photos/" + wanted)
+                                          .entryList({ "*.jpg" }, QDir::Files, QDir::Name);
+            while (!taken && run.now() < clickedAt + 10000) {
+                QStringList names;
+                for (const auto& [name, centre] : probeItems(probe, "Thumbnails"))
+                    names.append(name);
+                names.sort();
+                taken = !files.isEmpty() && names == files;
+                if (!taken)
+                    QThread::msleep(20);
+            }
+        }
+        std::printf("a click on the tree's \"%s\" during the start-up scan (clicked at %.0f ms, scan over at %.0f ms): "
+                    "%s (target: shown): %s\n",
+                    qPrintable(wanted), clickedAt, scannedAt,
+                    !clickedDuringScan ? "the scan was over first" : taken ? "the folder is shown" : "the click was lost",
+                    bench::target("a click during the scan takes effect", clickedDuringScan && taken));
+        if (kept)
+            platform::PropertyList::writeFile(settings, *kept);
+        std::fflush(stdout);
+
+        // The quit with the large library while its background registration works (it
+        // starts five seconds after the scan).
+        std::vector<double> quits;
+        for (int i = 0; i < 5; ++i) {
+            TimedRun run;
+            run.start(largeEnv, LUMENO_PROGRAM, { largeFolder });
+            const double scanned = run.waitFor("library scanned");
+            if (scanned < 0)
+                continue;
+            while (run.now() < scanned + 7000)
+                QThread::msleep(50);
+            if (const double ms = run.quit(); ms >= 0)
+                quits.push_back(ms);
+        }
+        std::printf("quit with %d photos while the registration works, SIGTERM to the end (median of %zu): %.0f ms, "
+                    "slowest %.0f ms (target <= %.0f): %s\n",
+                    kFiles, quits.size(), median(quits), worst(quits), kQuitMs,
+                    bench::target("quit with the large library <= 500 ms", quits.size() == 5 && median(quits) <= kQuitMs));
     }
     std::fflush(stdout);
 
     // Hand-over to a running instance.
-    QProcess first;
-    first.setProcessEnvironment(env);
-    if (untilLine(first, LUMENO_PROGRAM, {}, "launch finished") < 0) {
-        std::printf("hand-over: the first instance did not come up\n");
-        return 1;
+    {
+        TimedRun first;
+        first.start(env, LUMENO_PROGRAM, {});
+        if (first.waitFor("launch finished") < 0) {
+            std::printf("hand-over: the first instance did not come up: %s\n", bench::target("hand-over <= 50 ms", false));
+        } else {
+            std::vector<double> handOver;
+            for (int i = 0; i < runs * 3; ++i) {
+                QProcess second;
+                second.setProcessEnvironment(env);
+                QElapsedTimer clock;
+                clock.start();
+                // A folder to show: a request the running instance takes, as a file manager's "open with" sends.
+                second.start(LUMENO_PROGRAM, { sample + "/Photos" });
+                second.waitForFinished(15000);
+                if (second.exitCode() == 0)
+                    handOver.push_back(clock.nsecsElapsed() / 1e6);
+            }
+            const double hand = median(handOver);
+            std::printf("second start handing over and exiting (median of %zu): %.1f ms (target <= 50): %s\n",
+                        handOver.size(), hand, bench::target("hand-over <= 50 ms", !handOver.empty() && hand <= 50));
+        }
     }
-    std::vector<double> handOver;
-    for (int i = 0; i < runs * 3; ++i) {
-        QProcess second;
-        second.setProcessEnvironment(env);
-        QElapsedTimer clock;
-        clock.start();
-        // A folder to show: a request the running instance takes, as a file manager's "open with" sends.
-        second.start(LUMENO_PROGRAM, { sample + "/Photos" });
-        second.waitForFinished(15000);
-        if (second.exitCode() == 0)
-            handOver.push_back(clock.nsecsElapsed() / 1e6);
-    }
-    stop(first);
-    const double hand = median(handOver);
-    std::printf("second start handing over and exiting (median of %zu): %.1f ms (target <= 50): %s\n", handOver.size(),
-                hand, !handOver.empty() && hand <= 50 ? "met" : "NOT met");
 
     // Main-thread CPU during the base registration of 20,000 files.
     const QString library = root.path() + "/library";
     QDir().mkpath(library);
-    for (int folder = 0; folder < 20; ++folder) {
-        const QString sub = QStringLiteral("%1/%2").arg(library).arg(folder, 2, 10, QLatin1Char('0'));
+    for (int f = 0; f < 20; ++f) {
+        const QString sub = QStringLiteral("%1/%2").arg(library).arg(f, 2, 10, QLatin1Char('0'));
         QDir().mkpath(sub);
         for (int i = 0; i < kFiles / 20; ++i) {
             QFile file(QStringLiteral("%1/IMG_%2.jpg").arg(sub).arg(i, 5, 10, QLatin1Char('0')));
@@ -273,12 +561,12 @@ int main(int argc, char** argv)
         }
     }
     const QString data = root.path() + "/catalog";
-    const CpuShare ours = registerOnce(library, data, BaseInfoRegistration::runDroppingUserInput);
+    const CpuShare ours = registerOnce(library, data, onTheWorker);
     const CpuShare polling = registerOnce(library, data, busyPolling);
     const double share = ours.wallMs > 0 ? 100 * ours.mainCpuMs / ours.wallMs : 0;
     std::printf("base registration of %d files: wall %.0f ms, main-thread CPU %.1f ms = %.1f %% (target <= 10 %%): %s; "
                 "a polling main thread: wall %.0f ms, CPU %.0f ms = %.0f %%\n",
-                kFiles, ours.wallMs, ours.mainCpuMs, share, share <= 10 ? "met" : "NOT met", polling.wallMs,
-                polling.mainCpuMs, polling.wallMs > 0 ? 100 * polling.mainCpuMs / polling.wallMs : 0);
-    return 0;
+                kFiles, ours.wallMs, ours.mainCpuMs, share, bench::target("main-thread CPU during registration <= 10 %", share <= 10), polling.wallMs, polling.mainCpuMs,
+                polling.wallMs > 0 ? 100 * polling.mainCpuMs / polling.wallMs : 0);
+    return bench::targetsExitCode();
 }

@@ -11,15 +11,17 @@
 //     grouping precision; the photos show three people (make-sensing-photos.sh), one of
 //     them four times in one picture, whose faces are four persons since two faces of one
 //     picture are never one person: the pass must make six persons.
-// Targets: scan of 100,000 files under 2 s, registration at least 200 files/s and at most
-// 1.5 times exiv2's time, a writer's wait well under half a second, sensing at least 3 photos/s
-// and at most 3 times the decode.
+// Targets: the scan's next start within 1.5 times the find walk and its first start within 3
+// times it, registration at least 200 files/s and at most 1.5 times exiv2's time, a writer's
+// wait well under half a second, sensing at least 3 photos/s and at most 3 times the decode. A
+// missed target makes the exit status non-zero (bench/BenchTargets.h).
 //
 //   registration_bench [DATA_FOLDER]
 // The generated files are kept in DATA_FOLDER (default: the build's bench-data folder) and
 // reused by the next run. Caches are warm: every file is read once before timing. The
 // sensing photos are made by tools/tqv/make-sensing-photos.sh from Debian's sample pictures
 // (opencv-doc, plasma-workspace-wallpapers) when they are missing.
+#include "bench/BenchTargets.h"
 #include "bench/registration/Exiv2Reference.h"
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/CorvexUtilWrapper.h"
@@ -173,8 +175,9 @@ double childrenCpuSeconds()
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-const char* verdict(bool ok)
+const char* verdict(const char* what, bool ok)
 {
+    bench::target(what, ok);
     return ok ? "meets the target" : "MISSES the target";
 }
 
@@ -213,7 +216,7 @@ int main(int argc, char** argv)
 
     // ---- Start-up scan ------------------------------------------------------------------
     QTemporaryDir scanData;
-    double firstScan = 0, nextStart = 0, walkOnly = 0, findTime = 0;
+    double firstScan = 0, nextStart = 0, nextLoad = 0, walkOnly = 0, findTime = 0;
     {
         Catalog catalog(scanData.path(), tree, false);
         t.restart();
@@ -227,6 +230,7 @@ int main(int argc, char** argv)
     {
         t.restart();
         Catalog catalog(scanData.path(), tree, false); // opens and loads 100,000 records
+        nextLoad = seconds(t);
         catalog.helper->baseInfoRegister();
         nextStart = seconds(t);
     }
@@ -244,12 +248,15 @@ int main(int argc, char** argv)
         findTime = seconds(t);
     }
     std::printf("\nstart-up scan of %d files\n", kScanFiles);
-    std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %s (< 2 s)\n", firstScan,
-                kScanFiles / firstScan, verdict(firstScan < 2.0));
-    std::printf("  next start (catalog loaded, nothing changed):    %7.3f s  %9.0f files/s  %s (< 2 s)\n", nextStart,
-                kScanFiles / nextStart, verdict(nextStart < 2.0));
-    std::printf("  folder walk alone:                               %7.3f s\n", walkOnly);
-    std::printf("  find -printf over the same tree (reference):     %7.3f s  walk / find = %.2f\n", findTime,
+    std::printf("  find -printf over the same tree (reference):     %7.3f s\n", findTime);
+    std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %.2f x find  %s (<= 3)\n",
+                firstScan, kScanFiles / firstScan, firstScan / findTime,
+                verdict("scan first start <= 3 x find", firstScan <= 3 * findTime));
+    std::printf("  next start (catalog loaded, nothing changed):    %7.3f s  %9.0f files/s  %.2f x find  %s (<= 1.5)\n",
+                nextStart, kScanFiles / nextStart, nextStart / findTime,
+                verdict("scan next start <= 1.5 x find", nextStart <= 1.5 * findTime));
+    std::printf("    of which opening and loading the catalog:      %7.3f s\n", nextLoad);
+    std::printf("  folder walk alone:                               %7.3f s  walk / find = %.2f\n", walkOnly,
                 walkOnly / findTime);
 
     // ---- Detail registration beside exiv2 -------------------------------------------------
@@ -299,11 +306,11 @@ int main(int argc, char** argv)
     const int n = int(libraryFiles.size());
     std::printf("\ndetail registration of %d JPEGs (%d registered)\n", n, registered);
     std::printf("  registration (metadata, records, catalog writes): %7.3f s  %7.0f files/s  %s (>= 200 files/s)\n",
-                registration, n / registration, verdict(n / registration >= 200));
+                registration, n / registration, verdict("registration >= 200 files/s", n / registration >= 200));
     std::printf("  the exiv2 program reading the same metadata:      %7.3f s  %7.0f files/s\n", exivProgram,
                 n / exivProgram);
     std::printf("  registration / exiv2 program = %.2f  %s (<= 1.5)\n", registration / exivProgram,
-                verdict(registration / exivProgram <= 1.5));
+                verdict("registration <= 1.5 x exiv2", registration / exivProgram <= 1.5));
     // On a loaded machine the processor time says more than the clock.
     std::printf("  processor time: registration %.3f s, exiv2 program %.3f s, ratio %.2f\n", registrationCpu,
                 exivProgramCpu, registrationCpu / exivProgramCpu);
@@ -336,14 +343,14 @@ int main(int argc, char** argv)
         std::sort(waits.begin(), waits.end());
         const double worst = waits.back();
         std::printf("\nwriter's wait for a running pass, %zu stops: median %.1f ms, worst %.1f ms  %s (< 500 ms)\n",
-                    waits.size(), waits[waits.size() / 2], worst, verdict(worst < 500));
+                    waits.size(), waits[waits.size() / 2], worst, verdict("writer wait < 500 ms", worst < 500));
     }
 
     // ---- The face-sensing pass beside libjpeg-turbo ---------------------------------------
     const QStringList photos = sensingLibrary(data, 26);
     if (photos.size() < 200) {
         std::fprintf(stderr, "the sensing photos could not be made (%lld)\n", (long long)photos.size());
-        return 2;
+        return bench::targetsExitCode(2);
     }
     warm(photos);
     // The reference: every photo decoded at full size to RGBA, one after the other.
@@ -403,14 +410,14 @@ int main(int argc, char** argv)
     constexpr std::size_t kPersons = 6;
     std::printf("\nface sensing of %lld photos of 12 megapixels (%d sensed, %zu faces in %zu persons; the photos show "
                 "3 people, one of them 4 times in one picture: %zu persons %s)\n",
-                (long long)photos.size(), sensed, faces, persons, kPersons, verdict(persons == kPersons));
+                (long long)photos.size(), sensed, faces, persons, kPersons, verdict("sensing makes six persons", persons == kPersons));
     std::printf("  sensing pass (open, sense, match, thumbnails, writes): %7.2f s  %6.2f photos/s  %s (>= 3 photos/s)\n",
-                sensing, count / sensing, verdict(count / sensing >= 3));
+                sensing, count / sensing, verdict("sensing >= 3 photos/s", count / sensing >= 3));
     std::printf("  libjpeg-turbo full-size decode of the same files:      %7.2f s  %6.2f photos/s\n", decode,
                 count / decode);
-    std::printf("  sensing / decode = %.2f  %s (<= 3)\n", sensing / decode, verdict(sensing / decode <= 3.0));
+    std::printf("  sensing / decode = %.2f  %s (<= 3)\n", sensing / decode, verdict("sensing <= 3 x decode", sensing / decode <= 3.0));
     std::printf("  of which opening the picture for analysis:             %7.1f ms per photo (decode %.1f ms, "
                 "canvas copy %.1f ms; libjpeg-turbo %.1f ms)\n",
                 opening * 1000, openingDecode * 1000, (opening - openingDecode) * 1000, decode / count * 1000);
-    return 0;
+    return bench::targetsExitCode();
 }

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,9 @@ CORVEXHelper*& sharedInstance()
     static CORVEXHelper* helper = nullptr;
     return helper;
 }
+
+// Set on the worker that runs the start-up scan: its own writes do not wait for it.
+thread_local bool t_onStartUpScan = false;
 
 // Eats the user input that was queued while a writer waited for the registration thread,
 // so that clicks and keys made during the wait do not act afterwards.
@@ -369,6 +373,13 @@ void CORVEXHelper::startBackgroundRegistering(qint32 ticks)
 
 bool CORVEXHelper::stopRegisteringSyncWithTime(qint32 ticks)
 {
+    // Every writing operation starts here: none goes ahead of a start-up scan under way.
+    waitForBaseInfoRegistration();
+    return stopRunningPassWithTime(ticks);
+}
+
+bool CORVEXHelper::stopRunningPassWithTime(qint32 ticks)
+{
     if (m_backgroundProcStartDelayTime.load() >= 0)
         m_backgroundProcStartDelayTime = ticks;
     // Paused means no pass should run, but a drag (delay -1 without a pause) leaves a pass
@@ -515,6 +526,63 @@ void CORVEXHelper::waitAndReleaseBackgroundThread()
         discardQueuedInputEvents();
 }
 
+void CORVEXHelper::beginBaseInfoRegistration()
+{
+    m_baseScanCancel = false;
+    {
+        std::lock_guard guard(m_baseScanLock);
+        m_baseScanRunning = true;
+    }
+    std::unique_lock tables(m_tableLock);
+    m_pathTablePending = true;
+}
+
+void CORVEXHelper::runBaseInfoRegistration(const std::function<void()>& work)
+{
+    const bool outer = std::exchange(t_onStartUpScan, true);
+    if (work)
+        work();
+    t_onStartUpScan = outer;
+    {
+        // A scan that never reached its table leaves the lookups to the table as it is.
+        std::unique_lock tables(m_tableLock);
+        m_pathTablePending = false;
+    }
+    m_pathTableReady.notify_all();
+    {
+        std::lock_guard guard(m_baseScanLock);
+        m_baseScanRunning = false;
+    }
+    m_baseScanEnded.notify_all();
+}
+
+bool CORVEXHelper::isBaseInfoRegistrationRunning() const
+{
+    std::lock_guard guard(m_baseScanLock);
+    return m_baseScanRunning;
+}
+
+void CORVEXHelper::waitForBaseInfoRegistration()
+{
+    if (t_onStartUpScan)
+        return;
+    const bool hasLoop = QCoreApplication::instance() && QAbstractEventDispatcher::instance(QThread::currentThread());
+    std::unique_lock guard(m_baseScanLock);
+    while (m_baseScanRunning) {
+        if (!hasLoop) {
+            m_baseScanEnded.wait(guard);
+            continue;
+        }
+        // An observer of the scan's notifications may hop to this thread; the user's input
+        // stays queued for when the writer is done.
+        guard.unlock();
+        serveEventsWhileWaiting();
+        guard.lock();
+        if (m_baseScanRunning)
+            m_baseScanEnded.wait_for(guard, std::chrono::milliseconds(2));
+    }
+}
+
 void CORVEXHelper::addHighPrioritySensingFileObject(const CorvexObjectPtr& file)
 {
     if (!file)
@@ -543,6 +611,7 @@ CorvexObjectList CORVEXHelper::highPrioritySensingFileObjects() const
 CORVEXHelper::FileHashTable CORVEXHelper::fileHashTable() const
 {
     std::shared_lock guard(m_tableLock);
+    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending; });
     return m_fileHashTable;
 }
 
@@ -556,6 +625,8 @@ void CORVEXHelper::setHashEntry(const QString& key, const CorvexObjectPtr& file)
 {
     if (key.isNull() || !file)
         return;
+    // A start-up scan under way puts its own table in place at its end.
+    waitForBaseInfoRegistration();
     std::unique_lock guard(m_tableLock);
     m_fileHashTable.insert(key, file);
 }
@@ -564,6 +635,7 @@ void CORVEXHelper::removeHashEntry(const QString& key)
 {
     if (key.isNull())
         return;
+    waitForBaseInfoRegistration();
     std::unique_lock guard(m_tableLock);
     m_fileHashTable.remove(key);
 }

@@ -166,8 +166,13 @@ public:
     // once the base information is registered.
     void startBackgroundRegistering(qint32 ticks);
     void startBackgroundRegistering() { startBackgroundRegistering(kWriteDelayTicks); }
-    // Sets the start delay (unless paused) and stops a running pass synchronously.
+    // Sets the start delay (unless paused) and stops a running pass synchronously: how every
+    // writing operation begins, so it first waits for a start-up scan under way on another
+    // thread.
     bool stopRegisteringSyncWithTime(qint32 ticks);
+    // The same for the user interface, which writes nothing itself: it does not wait for the
+    // start-up scan (no pass runs beside it).
+    bool stopRunningPassWithTime(qint32 ticks);
     void setBackGroundProcessStartDelayTime(qint32 ticks) { stopRegisteringSyncWithTime(ticks); }
     void stopRegisteringSync();
     // A stop on a thread of its own; returns at once.
@@ -222,6 +227,25 @@ public:
     // one entry per path (null where a path got no record).
     quint32 registerFileObjectsFromPathArray(const QStringList& paths, CorvexObjectList* files);
     quint32 getImageFileObjects(OptionalCorvexObjectList* files);
+
+    // ---- The start-up scan beside the window ---------------------------------------------
+    // The application scans on a worker while its window answers. `beginBaseInfoRegistration`
+    // (on the starting thread, before the worker runs) marks the scan and what follows it (the
+    // version check, the first-start sample) as under way; `runBaseInfoRegistration` runs that
+    // work on the worker and ends the mark. Meanwhile a writing operation on another thread
+    // (stopRegisteringSyncWithTime) waits for it, serving its thread's events but not the
+    // user's input; pauses and reads go on, path lookups answering from the records as they
+    // were loaded.
+    void beginBaseInfoRegistration();
+    void runBaseInfoRegistration(const std::function<void()>& work);
+    bool isBaseInfoRegistrationRunning() const;
+    void waitForBaseInfoRegistration();
+    // Asks a scan under way to end before it changes anything (the program quits): the records
+    // stay as they were.
+    void cancelBaseInfoRegistration() { m_baseScanCancel.store(true); }
+    bool isBaseInfoRegistrationCancelled() const { return m_baseScanCancel.load(); }
+    // Whether the last full scan removed or added records.
+    bool lastScanChangedFiles() const { return m_lastScanChanged.load(); }
 
     // ---- Detail information registration ------------------------------------------------
     quint32 registDetailInfos(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
@@ -599,6 +623,17 @@ private:
     void serveEventsWhileWaiting();
     void discardQueuedInputEvents();
     void firstStartSample(int dataCount);
+    // A new file record for an attribute entry (setFileObjectWithPath without the lookup).
+    std::shared_ptr<CorvexFileObject> newFileObject(const AttributeEntry& entry, const QStringList& movieTypes);
+    // What the scan reads of a file record, in one hold of its lock; an empty path for none.
+    struct RecordFields {
+        QString path;
+        qint64 type = 0;
+        qint64 state = 0;
+        QVariant updated;
+        QVariant size;
+    };
+    static RecordFields recordFieldsOf(const CorvexObject* object);
     void rebuildMovieFileExtensions();
     bool onRegistrationThread() const;
     void setHashEntry(const QString& key, const CorvexObjectPtr& file);
@@ -734,4 +769,14 @@ private:
 
     std::mutex m_tickLock;
     QTimer* m_eventCheckTimer = nullptr;
+
+    // The start-up scan under way on a worker.
+    mutable std::mutex m_baseScanLock;
+    std::condition_variable m_baseScanEnded;
+    bool m_baseScanRunning = false; // under m_baseScanLock
+    std::atomic<bool> m_baseScanCancel{false};
+    std::atomic<bool> m_lastScanChanged{false};
+    // Lookups wait while the scan makes the path table of the loaded records; under m_tableLock.
+    bool m_pathTablePending = false;
+    mutable std::condition_variable_any m_pathTableReady;
 };

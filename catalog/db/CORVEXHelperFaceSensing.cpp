@@ -406,6 +406,12 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 for (const auto& position : fresh) {
                     if (rc != kCatalogSuccess)
                         break;
+                    // Each face costs its own feature: a stop (a quit) does not wait for a
+                    // crowd. The picture is taken back whole and sensed again.
+                    if (stopped(cancel)) {
+                        rc = kCatalogCancelled;
+                        break;
+                    }
                     rc = registerNewFace(picture, image, orientation, file, *position);
                 }
                 if (rc == kCatalogSuccess)

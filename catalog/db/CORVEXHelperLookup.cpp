@@ -22,6 +22,7 @@ quint32 CORVEXHelper::getFileObjectFromPath(const QString& path, CorvexObjectPtr
         return kCatalogFailure;
     file->reset();
     std::shared_lock guard(m_tableLock);
+    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending; });
     *file = m_fileHashTable.value(DBHelperUtility::createUppercaseFileHashString(path));
     return kCatalogSuccess;
 }
@@ -35,6 +36,7 @@ quint32 CORVEXHelper::getFileObjectsFromPathsKeepArraySize(const QStringList& pa
     CorvexObjectList found;
     {
         std::shared_lock guard(m_tableLock);
+        m_pathTableReady.wait(guard, [this] { return !m_pathTablePending; });
         for (const QString& path : paths) {
             const CorvexObjectPtr file = m_fileHashTable.value(DBHelperUtility::createUppercaseFileHashString(path));
             if (file) {

@@ -8,12 +8,14 @@
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexFileObject.h"
+#include "platform/corvex/CommonBaseTableEntity.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -77,17 +79,29 @@ void CORVEXHelper::registerBaseInfo()
 void CORVEXHelper::baseInfoRegisterEx(const QVariantMap* options)
 {
     baseInfoRegister();
-    if (options)
+    if (options && !m_baseScanCancel.load())
         firstStartSample(options->value(QStringLiteral("dataCount")).toInt());
 }
 
 void CORVEXHelper::baseInfoRegister()
 {
+    bool lookupsWait = false;
     {
         std::unique_lock guard(m_tableLock);
         m_attrHashTable.clear();
         m_fileHashTable.clear();
+        // Beside the window, lookups made while the folders are walked answer from the
+        // records as they were loaded; the reconciled table replaces them at the end.
+        lookupsWait = m_pathTablePending;
+        if (lookupsWait) {
+            OptionalCorvexObjectList loaded;
+            if (CorvexUtilWrapper::getObjects(&loaded, kCorvexFileObjectType) == kCatalogSuccess && loaded)
+                setFileObjectHashTable(*loaded, &m_fileHashTable);
+            m_pathTablePending = false;
+        }
     }
+    if (lookupsWait)
+        m_pathTableReady.notify_all();
     {
         std::lock_guard guard(m_fieldLock);
         m_lastScanError.clear();
@@ -97,7 +111,11 @@ void CORVEXHelper::baseInfoRegister()
     const QStringList folders = managedFolders();
     DBHelperUtility::forgetMountedVolumes();
     if (!folders.isEmpty())
-        createHashTableWithFolderPath(folders, nullptr, &scan, &attributes);
+        DBHelperUtility::getFileFullPathWithFolder(folders, nullptr, movieFileExtensions(), &scan, &attributes,
+                                                   &m_baseScanCancel);
+    // A walk cut short would take the files it did not reach for gone.
+    if (m_baseScanCancel.load())
+        return;
     {
         std::unique_lock guard(m_tableLock);
         m_attrHashTable = attributes;
@@ -142,27 +160,63 @@ std::shared_ptr<CorvexFileObject> CORVEXHelper::setFileObjectWithPath(const QStr
                                                                       const AttributeTable& attrTable)
 {
     const auto it = attrTable.constFind(hash);
-    if (it == attrTable.constEnd() || it->path.isEmpty())
+    return it == attrTable.constEnd() ? nullptr : newFileObject(*it, movieFileExtensions());
+}
+
+std::shared_ptr<CorvexFileObject> CORVEXHelper::newFileObject(const AttributeEntry& entry, const QStringList& movieTypes)
+{
+    const QString& path = entry.path;
+    if (path.isEmpty())
         return nullptr;
-    const QString path = it->path;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
     const QString name = path.mid(slash + 1);
-    const int kind = DBHelperUtility::getCorvexFileType(path, movieFileExtensions());
+    const int kind = DBHelperUtility::getCorvexFileType(path, movieTypes);
     auto file = std::make_shared<CorvexFileObject>();
-    setFileObject(*file, folder, name, kind, it->attr ? &*it->attr : nullptr, QDateTime(), QDateTime(), QDateTime(),
+    setFileObject(*file, folder, name, kind, entry.attr ? &*entry.attr : nullptr, QDateTime(), QDateTime(), QDateTime(),
                   nullptr);
     return file;
+}
+
+CORVEXHelper::RecordFields CORVEXHelper::recordFieldsOf(const CorvexObject* object)
+{
+    using Row = corvex::CommonBaseTableEntity;
+    RecordFields fields;
+    const corvex::EntityPtr entity = dynamic_cast<const CorvexFileObject*>(object) ? object->dbEntity() : nullptr;
+    if (!entity || entity->entityType() != Row::kType)
+        return fields;
+    QString folder, name;
+    // One hold of the record's lock for every field.
+    entity->withValues([&](const QVariant* values) {
+        folder = values[Row::kFolderPath].toString();
+        name = values[Row::kFileName].toString();
+        fields.type = facade::intOf(values[Row::kFiletype]);
+        fields.state = facade::intOf(values[Row::kFileState]);
+        fields.updated = values[Row::kUpdateDateTime];
+        fields.size = values[Row::kFilesize];
+    });
+    if (!folder.isEmpty() && !name.isEmpty())
+        fields.path = folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return fields;
 }
 
 void CORVEXHelper::setFileObjectHashTable(const CorvexObjectList& files, FileHashTable* hashTable)
 {
     if (files.empty() || !hashTable)
         return;
-    for (const CorvexObjectPtr& f : files) {
-        const QString path = getFilePathWithObject(f.get());
-        if (!path.isEmpty())
-            hashTable->insert(DBHelperUtility::createUppercaseFileHashString(path), f);
+    // The keys are made side by side; the table is filled in the list's order.
+    std::vector<QString> keys(files.size());
+    DBHelperUtility::runInParts(qsizetype(files.size()), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QString path = getFilePathWithObject(files[size_t(i)].get());
+            if (!path.isEmpty())
+                keys[size_t(i)] = DBHelperUtility::createUppercaseFileHashString(path);
+        }
+    });
+    hashTable->reserve(hashTable->size() + qsizetype(files.size()));
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (!keys[i].isNull())
+            hashTable->insert(keys[i], files[i]);
     }
 }
 
@@ -175,10 +229,65 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
     const bool listed = CorvexUtilWrapper::getObjects(&all, kCorvexFileObjectType) == kCatalogSuccess;
     CorvexObjectList removals;
     CorvexObjectList reexamine;
+    // The paths of the records the full scan keeps, which the path table is made of again.
+    std::vector<QString> keptPaths;
     const QStringList folders = managedFolders();
     const bool haveScan = scan && !scan->isEmpty();
     const bool haveAdded = added && !added->isEmpty();
-    if (listed && all) {
+    if (listed && all && haveScan) {
+        // Each record is judged on its own, side by side (a library holds tens of thousands);
+        // what follows from the judgements is applied in the catalog's order.
+        enum Verdict : quint8 { kKeep, kRemove, kFound, kReexamine };
+        std::vector<Verdict> verdicts(all->size(), kKeep);
+        std::vector<QString> hashes(all->size());
+        keptPaths.resize(all->size());
+        const QStringList removableRoots = DBHelperUtility::removableMediaRoots();
+        const auto removable = [&removableRoots](const QString& path) {
+            // Only a path below one of the roots asks the mounted volumes.
+            for (const QString& root : removableRoots) {
+                if (path.size() > root.size() && path.startsWith(root) && path[root.size()] == QLatin1Char('/'))
+                    return DBHelperUtility::isRemovaleMediaFile(path);
+            }
+            return false;
+        };
+        const AttributeTable& found = *scan;
+        DBHelperUtility::runInParts(qsizetype(all->size()), [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                RecordFields record = recordFieldsOf((*all)[size_t(i)].get());
+                if (record.path.isEmpty())
+                    continue;
+                // Downloaded materials live outside the library and keep their record.
+                if (record.type == kPremiumFileType) {
+                    keptPaths[size_t(i)] = std::move(record.path);
+                    continue;
+                }
+                Verdict& verdict = verdicts[size_t(i)];
+                if (!DBHelperUtility::isPathInFolder(folders, record.path)) {
+                    verdict = kRemove;
+                    continue;
+                }
+                QString hash = DBHelperUtility::createFileHashString(record.path, record.updated, record.size);
+                if (found.contains(hash)) {
+                    // Found unreadable once: examined again in place rather than replaced, so
+                    // its rating, faces and events stay (a file on removable media stays as it is).
+                    verdict = record.state == -10 && !removable(record.path) ? kReexamine : kFound;
+                    hashes[size_t(i)] = std::move(hash);
+                } else if (DBHelperUtility::isFileExist(record.path) || !removable(record.path)) {
+                    verdict = kRemove;
+                }
+                if (verdict != kRemove)
+                    keptPaths[size_t(i)] = std::move(record.path);
+            }
+        });
+        for (size_t i = 0; i < verdicts.size(); ++i) {
+            switch (verdicts[i]) {
+            case kKeep: break;
+            case kRemove: removals.push_back((*all)[i]); break;
+            case kReexamine: reexamine.push_back((*all)[i]); [[fallthrough]];
+            case kFound: scan->remove(hashes[i]); break;
+            }
+        }
+    } else if (listed && all) {
         for (const CorvexObjectPtr& object : *all) {
             auto* file = dynamic_cast<CorvexFileObject*>(object.get());
             const QString path = getFilePathWithObject(file);
@@ -187,28 +296,7 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
             // Downloaded materials live outside the library and keep their record.
             if (facade::intOf(file->fileType()) == kPremiumFileType)
                 continue;
-            if (haveScan) {
-                if (!DBHelperUtility::isPathInFolder(folders, path)) {
-                    removals.push_back(object);
-                    continue;
-                }
-                const QString hash =
-                    DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
-                if (scan->contains(hash)) {
-                    if (DBHelperUtility::isRemovaleMediaFile(path)) {
-                        scan->remove(hash);
-                    } else if (checkCannotAccessFile(object, hash, scan)) {
-                        // Found unreadable once: examined again in place rather than
-                        // replaced, so its rating, faces and events stay.
-                        scan->remove(hash);
-                        reexamine.push_back(object);
-                    }
-                } else if (DBHelperUtility::isFileExist(path)) {
-                    removals.push_back(object);
-                } else if (!DBHelperUtility::isRemovaleMediaFile(path)) {
-                    removals.push_back(object);
-                }
-            } else if (!haveAdded) {
+            if (!haveAdded) {
                 if (DBHelperUtility::isFileExist(path)) {
                     if (!DBHelperUtility::isPathInFolder(folders, path))
                         removals.push_back(object);
@@ -219,8 +307,8 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
         }
     }
     CorvexObjectList created;
+    bool removed = true;
     if (listed) {
-        bool removed = true;
         if (!removals.empty())
             removed = unregisterFileObjects(removals, updates) == kCatalogSuccess;
         if (!removed)
@@ -234,12 +322,27 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
                                                               QVariant::fromValue(qint64(0)), updates);
                 CorvexUtilWrapper::updateObjects(reexamine, kCorvexFileObjectType, updates);
             }
+            const QStringList movieTypes = movieFileExtensions();
             auto collect = [&](const AttributeTable* table) {
                 if (!table)
                     return;
-                created.reserve(created.size() + std::size_t(table->size()));
+                // A first start makes every record: side by side, kept in the table's order.
+                std::vector<const AttributeEntry*> entries;
+                entries.reserve(std::size_t(table->size()));
                 for (auto it = table->cbegin(); it != table->cend(); ++it) {
-                    if (auto file = setFileObjectWithPath(it.key(), attrTable))
+                    const auto at = attrTable.constFind(it.key());
+                    entries.push_back(at == attrTable.constEnd() ? nullptr : &*at);
+                }
+                std::vector<std::shared_ptr<CorvexFileObject>> made(entries.size());
+                DBHelperUtility::runInParts(qsizetype(entries.size()), [&](qsizetype from, qsizetype to) {
+                    for (qsizetype i = from; i < to; ++i) {
+                        if (entries[size_t(i)])
+                            made[size_t(i)] = newFileObject(*entries[size_t(i)], movieTypes);
+                    }
+                });
+                created.reserve(created.size() + made.size());
+                for (auto& file : made) {
+                    if (file)
                         created.push_back(std::move(file));
                 }
             };
@@ -248,8 +351,12 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
             if (!created.empty()) {
                 const quint32 stored = writeTogether([&] {
                     const quint32 rc = CorvexUtilWrapper::addObjects(created, kCorvexFileObjectType, updates);
-                    return rc != kCatalogSuccess ? rc
-                                                 : CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
+                    // The rows the add wrote hold every value of the new records; written a
+                    // second time they would not change. Only a change set that is to name
+                    // them as written as well takes the second write.
+                    return rc != kCatalogSuccess || !updates
+                        ? rc
+                        : CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
                 });
                 if (stored != kCatalogSuccess) {
                     setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored").arg(created.size()),
@@ -260,10 +367,22 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
         }
     }
     if (scan) {
+        m_lastScanChanged = listed && (!removals.empty() || !reexamine.empty() || !created.empty());
         hashTable->clear();
-        OptionalCorvexObjectList again;
-        if (CorvexUtilWrapper::getObjects(&again, kCorvexFileObjectType) == kCatalogSuccess && again && !again->empty())
-            setFileObjectHashTable(*again, hashTable);
+        if (listed && all && haveScan && removed) {
+            // What the catalog holds now: the records kept, whose paths the judgement read,
+            // and the new ones (nothing else writes while the scan runs).
+            hashTable->reserve(qsizetype(keptPaths.size() + created.size()));
+            for (size_t i = 0; i < keptPaths.size(); ++i) {
+                if (!keptPaths[i].isNull())
+                    hashTable->insert(DBHelperUtility::createUppercaseFileHashString(keptPaths[i]), (*all)[i]);
+            }
+            setFileObjectHashTable(created, hashTable);
+        } else {
+            OptionalCorvexObjectList again;
+            if (CorvexUtilWrapper::getObjects(&again, kCorvexFileObjectType) == kCatalogSuccess && again && !again->empty())
+                setFileObjectHashTable(*again, hashTable);
+        }
     } else if (added) {
         setFileObjectHashTable(created, hashTable);
     }

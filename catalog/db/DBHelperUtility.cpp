@@ -14,9 +14,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,11 +87,45 @@ QString joinPath(const QString& folder, const QString& name)
 // found again from the catalog's text).
 QString decodedName(const char* raw)
 {
-    const QByteArray bytes = QByteArray::fromRawData(raw, qsizetype(std::strlen(raw)));
+    const size_t length = std::strlen(raw);
+    // Most names are plain ASCII, which needs no check.
+    if (std::all_of(raw, raw + length, [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }))
+        return QString::fromLatin1(raw, qsizetype(length));
+    const QByteArray bytes = QByteArray::fromRawData(raw, qsizetype(length));
     const QString name = QString::fromUtf8(bytes);
     if (name.toUtf8() != bytes)
         return QString();
     return name;
+}
+
+// Calls `visit(name, status)` for each entry of `folder` the library can hold: hidden entries,
+// names that are not valid UTF-8, packages and entries whose status cannot be had are left
+// out. False when the folder cannot be read.
+template <typename Visit>
+bool forEachEntry(const QString& folder, int openFlags, Visit&& visit)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | openFlags);
+    if (fd < 0)
+        return false;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return false;
+    }
+    while (struct dirent* ent = readdir(dir)) {
+        const char* raw = ent->d_name;
+        if (raw[0] == '.')
+            continue;
+        const QString name = decodedName(raw);
+        if (name.isNull() || isPackageName(name))
+            continue;
+        struct stat st;
+        if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        visit(name, st);
+    }
+    closedir(dir);
+    return true;
 }
 
 bool kindAccepted(const QString& name, const QStringList* extensions, const QStringList& movieTypes)
@@ -118,73 +156,148 @@ void addEntry(const QString& fullPath, const FileStat* stat, AttributeTable* mar
     margeTable->insert(hash, std::move(entry));
 }
 
-// One folder of the library walk: every entry's status once, sub-folders walked in turn,
-// regular files that pass the filter put into the tables.
-void walkFolder(int dirFd, const QString& folder, const QStringList* extensions, const QStringList& movieTypes,
-                AttributeTable* margeTable, AttributeTable* attrTable, int depth)
-{
-    DIR* dir = fdopendir(dirFd);
-    if (!dir) {
-        ::close(dirFd);
-        return;
+// The library walk: folders are read side by side, each entry's status taken once; sub-folders
+// join the work as they are found, regular files that pass the filter are kept by the thread
+// that found them and go into the tables at the end.
+class LibraryWalk {
+public:
+    LibraryWalk(const QStringList* extensions, const QStringList& movieTypes, const std::atomic<bool>* cancel)
+        : m_extensions(extensions)
+        , m_movieTypes(movieTypes)
+        , m_cancel(cancel)
+    {
     }
-    while (struct dirent* ent = readdir(dir)) {
-        const char* raw = ent->d_name;
-        if (raw[0] == '.')
-            continue;
-        const QString name = decodedName(raw);
-        if (name.isNull() || isPackageName(name))
-            continue;
-        struct stat st;
-        if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
-        if (S_ISDIR(st.st_mode)) {
-            // Deep trees are walked to a generous depth; a loop cannot form without links.
-            if (depth >= 256)
-                continue;
-            const int sub = openat(dirfd(dir), raw, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (sub >= 0)
-                walkFolder(sub, joinPath(folder, name), extensions, movieTypes, margeTable, attrTable, depth + 1);
-            continue;
+
+    void add(const QString& folder) { m_folders.push_back({ folder, 0 }); }
+
+    void run(AttributeTable* margeTable, AttributeTable* attrTable)
+    {
+        std::vector<std::thread> helpers;
+        {
+            std::unique_lock guard(m_lock);
+            m_helpersWanted = std::clamp(int(std::thread::hardware_concurrency()), 1, kMostThreads) - 1;
         }
-        if (!S_ISREG(st.st_mode) || !kindAccepted(name, extensions, movieTypes))
-            continue;
-        const FileStat fs = statOf(st);
-        addEntry(joinPath(folder, name), &fs, margeTable, attrTable);
+        // Helpers come as the folders found outnumber the threads reading them.
+        m_startHelper = [this, &helpers] {
+            try {
+                helpers.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+            }
+        };
+        work();
+        std::unique_lock guard(m_lock);
+        m_done.wait(guard, [this] { return m_busy == 0 && m_folders.empty(); });
+        guard.unlock();
+        for (std::thread& helper : helpers)
+            helper.join();
+        qsizetype total = 0;
+        for (const auto& found : m_found)
+            total += qsizetype(found.size());
+        margeTable->reserve(margeTable->size() + total);
+        if (attrTable)
+            attrTable->reserve(attrTable->size() + total);
+        for (auto& found : m_found) {
+            for (auto& [hash, entry] : found) {
+                if (attrTable)
+                    attrTable->insert(hash, entry);
+                margeTable->insert(hash, std::move(entry));
+            }
+        }
     }
-    closedir(dir);
-}
+
+private:
+    struct Folder {
+        QString path;
+        int depth = 0;
+    };
+    using Found = std::vector<std::pair<QString, AttributeEntry>>;
+    static constexpr int kMostThreads = 8;
+
+    void work()
+    {
+        Found found;
+        for (;;) {
+            Folder folder;
+            {
+                std::unique_lock guard(m_lock);
+                m_more.wait(guard, [this] { return !m_folders.empty() || m_busy == 0; });
+                if (m_folders.empty())
+                    break;
+                folder = std::move(m_folders.back());
+                m_folders.pop_back();
+                ++m_busy;
+            }
+            read(folder, &found);
+            std::unique_lock guard(m_lock);
+            --m_busy;
+            if (m_busy == 0 && m_folders.empty()) {
+                m_more.notify_all();
+                m_done.notify_all();
+            }
+        }
+        std::lock_guard guard(m_lock);
+        m_found.push_back(std::move(found));
+    }
+
+    void read(const Folder& folder, Found* found)
+    {
+        if (m_cancel && m_cancel->load(std::memory_order_relaxed))
+            return;
+        std::vector<Folder> subFolders;
+        // A library folder may be a link to where the photos are; below it, links are not followed.
+        const bool read = forEachEntry(folder.path, folder.depth > 0 ? O_NOFOLLOW : 0,
+                                       [&](const QString& name, const struct stat& st) {
+            if (S_ISDIR(st.st_mode)) {
+                // Deep trees are walked to a generous depth; a loop cannot form without links.
+                if (folder.depth < 256)
+                    subFolders.push_back({ joinPath(folder.path, name), folder.depth + 1 });
+                return;
+            }
+            if (!S_ISREG(st.st_mode) || !kindAccepted(name, m_extensions, m_movieTypes))
+                return;
+            AttributeEntry entry;
+            entry.path = joinPath(folder.path, name);
+            entry.attr = statOf(st);
+            QString hash = DBHelperUtility::createFileHashString(entry.path, *entry.attr);
+            found->emplace_back(std::move(hash), std::move(entry));
+        });
+        if (!read || subFolders.empty())
+            return;
+        std::lock_guard guard(m_lock);
+        for (Folder& sub : subFolders)
+            m_folders.push_back(std::move(sub));
+        while (m_helpersWanted > 0 && qsizetype(m_folders.size()) > 1) {
+            --m_helpersWanted;
+            m_startHelper();
+        }
+        m_more.notify_all();
+    }
+
+    const QStringList* m_extensions;
+    const QStringList& m_movieTypes;
+    const std::atomic<bool>* m_cancel;
+    std::mutex m_lock;
+    std::condition_variable m_more;
+    std::condition_variable m_done;
+    std::vector<Folder> m_folders;
+    std::vector<Found> m_found;
+    int m_busy = 0;
+    int m_helpersWanted = 0;
+    std::function<void()> m_startHelper;
+};
 
 void collectFolders(const QString& folder, QStringList* out, FileStatTable* attrTable, int depth)
 {
     out->append(folder);
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    DIR* dir = fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return;
-    }
     QStringList subFolders;
-    while (struct dirent* ent = readdir(dir)) {
-        const char* raw = ent->d_name;
-        if (raw[0] == '.')
-            continue;
-        const QString name = decodedName(raw);
-        if (name.isNull() || isPackageName(name))
-            continue;
-        struct stat st;
-        if (fstatat(dirfd(dir), raw, &st, AT_SYMLINK_NOFOLLOW) != 0)
-            continue;
+    const bool read = forEachEntry(folder, 0, [&](const QString& name, const struct stat& st) {
         const QString full = joinPath(folder, name);
         if (attrTable)
             attrTable->insert(full, statOf(st));
         if (S_ISDIR(st.st_mode))
             subFolders.append(full);
-    }
-    closedir(dir);
-    if (depth >= 256)
+    });
+    if (!read || depth >= 256)
         return;
     for (const QString& sub : subFolders)
         collectFolders(sub, out, attrTable, depth + 1);
@@ -575,18 +688,16 @@ void DBHelperUtility::setFileMargeTable(const QStringList& names, const QString&
 
 void DBHelperUtility::getFileFullPathWithFolder(const QStringList& folders, const QStringList* extensions,
                                                 const QStringList& movieTypes, AttributeTable* margeTable,
-                                                AttributeTable* attrTable)
+                                                AttributeTable* attrTable, const std::atomic<bool>* cancel)
 {
     if (folders.isEmpty() || !margeTable)
         return;
+    LibraryWalk walk(extensions, movieTypes, cancel);
     for (const QString& folder : folders) {
-        if (folder.isEmpty())
-            continue;
-        const QString f = folderWithoutSlash(folder);
-        const int fd = ::open(QFile::encodeName(f).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd >= 0)
-            walkFolder(fd, f, extensions, movieTypes, margeTable, attrTable, 0);
+        if (!folder.isEmpty())
+            walk.add(folderWithoutSlash(folder));
     }
+    walk.run(margeTable, attrTable);
 }
 
 QDateTime DBHelperUtility::initDate()

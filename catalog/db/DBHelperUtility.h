@@ -17,6 +17,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -100,10 +101,11 @@ public:
     static void setFileMargeTable(const QStringList& names, const QString& parentDir, const QStringList* extensions,
                                   const QStringList& movieTypes, const FileStatTable& tempAttrs,
                                   AttributeTable* margeTable, AttributeTable* attrTable);
-    // Every supported file under the library folders into both tables, in one walk.
+    // Every supported file under the library folders into both tables, in one walk; a
+    // `cancel` that becomes true ends it early, with the tables part filled.
     static void getFileFullPathWithFolder(const QStringList& folders, const QStringList* extensions,
                                           const QStringList& movieTypes, AttributeTable* margeTable,
-                                          AttributeTable* attrTable);
+                                          AttributeTable* attrTable, const std::atomic<bool>* cancel = nullptr);
 
     // 0001-01-01 00:00:00 local time: the placeholder of records without a real date.
     static QDateTime initDate();

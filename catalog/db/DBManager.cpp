@@ -65,8 +65,12 @@ void DBManager::terminate()
 
 DBManager::~DBManager()
 {
-    waitForFeatureRebuild();
     CORVEXHelper* helper = corvexHelper();
+    if (helper)
+        helper->waitForBaseInfoRegistration();
+    if (m_baseRegistration.joinable())
+        m_baseRegistration.join();
+    waitForFeatureRebuild();
     if (!helper)
         return;
     helper->terminateDB();
@@ -152,6 +156,9 @@ void DBManager::setPreferenceSettings(const PreferenceSettings* settings)
 
 void DBManager::stopRegisterDBInfo()
 {
+    // The start-up scan starts the features' rebuild; both are over before the pause.
+    if (CORVEXHelper* helper = corvexHelper())
+        helper->waitForBaseInfoRegistration();
     waitForFeatureRebuild();
     if (CORVEXHelper* helper = corvexHelper())
         helper->stopBackgroundRegistering();
@@ -192,6 +199,38 @@ void DBManager::registerBaseInfo(bool rebuildOnWorker)
     } catch (const std::system_error&) {
         rebuild();
     }
+}
+
+void DBManager::registerBaseInfoOnWorker(const std::function<void()>& finished)
+{
+    CORVEXHelper* helper = corvexHelper();
+    if (!helper)
+        return;
+    if (helper->isBaseInfoRegistrationRunning())
+        helper->waitForBaseInfoRegistration();
+    if (m_baseRegistration.joinable())
+        m_baseRegistration.join();
+    helper->beginBaseInfoRegistration();
+    auto run = [this, helper, finished] {
+        helper->runBaseInfoRegistration([this, helper] {
+            registerBaseInfo(true);
+            if (!helper->isBaseInfoRegistrationCancelled())
+                checkLastVersionAndUpdateApplicationData();
+        });
+        if (finished)
+            finished();
+    };
+    try {
+        m_baseRegistration = std::thread(run);
+    } catch (const std::system_error&) {
+        run();
+    }
+}
+
+void DBManager::cancelRegisterBaseInfo()
+{
+    if (CORVEXHelper* helper = corvexHelper())
+        helper->cancelBaseInfoRegistration();
 }
 
 void DBManager::waitForFeatureRebuild()

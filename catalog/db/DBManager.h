@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -51,6 +52,12 @@ public:
     // call, stopRegisterDBInfo() and the manager's end wait for that worker.
     void registerBaseInfo(bool rebuildOnWorker = false);
     void waitForFeatureRebuild();
+    // The start of a window: registerBaseInfo(true) and the version check on a worker while
+    // the caller goes on (CORVEXHelper::beginBaseInfoRegistration: writers wait for it
+    // meanwhile), then `finished` on that worker; without a thread to spare, at once. A
+    // cancelled run (cancelRegisterBaseInfo, at the quit) changes nothing.
+    void registerBaseInfoOnWorker(const std::function<void()>& finished);
+    void cancelRegisterBaseInfo();
     void startRegisterDBInfoWithWaitTime(int ticks);
     void userInUse();
 
@@ -72,6 +79,7 @@ private:
     QString m_faceTumbFolderPath;
     CORVEXHelper* m_corvexHelper = nullptr;
     std::thread m_featureRebuild;
+    std::thread m_baseRegistration;
     bool m_rebuilding = false;       // under m_lock
     int m_startAfterRebuild = -1;    // ticks of a start asked for during the rebuild; under m_lock
 };

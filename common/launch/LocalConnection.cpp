@@ -6,10 +6,14 @@
 #include <QFile>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace localconnection {
@@ -28,6 +32,12 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+QByteArray quitMarkPath(const QString& name)
+{
+    const QString socket = socketPath(name);
+    return socket.isEmpty() ? QByteArray() : QFile::encodeName(socket + QLatin1String(".quit"));
 }
 
 } // namespace
@@ -89,6 +99,55 @@ QByteArray frame(Kind kind, const QByteArray& payload)
         bytes.append(char((size >> (8 * i)) & 0xFF));
     bytes.append(payload);
     return bytes;
+}
+
+bool markQuitting(const QString& name)
+{
+    static int held = -1;
+    if (held >= 0)
+        return true;
+    const QByteArray path = quitMarkPath(name);
+    if (path.isEmpty())
+        return false;
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    // Kept open to the process's end.
+    held = fd;
+    return true;
+}
+
+bool waitWhileQuitting(const QString& name, int timeoutMs)
+{
+    const QByteArray path = quitMarkPath(name);
+    if (path.isEmpty())
+        return true;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return true; // no instance ever quit here
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool held = true;
+    for (;;) {
+        if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+            ::flock(fd, LOCK_UN);
+            held = false;
+            break;
+        }
+        // A file system without locks cannot tell: nothing to wait for.
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            held = false;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+    return !held;
 }
 
 } // namespace localconnection

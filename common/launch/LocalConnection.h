@@ -37,4 +37,13 @@ bool peerIsSameUser(int socketDescriptor);
 
 QByteArray frame(Kind kind, const QByteArray& payload);
 
+// The mark of an instance that is quitting: taken when its quit begins, before it gives the
+// connection up, and held until its process ends (the kernel lets it go). A start that finds
+// it held waits for that end, so that it neither hands its request to an instance that takes
+// none any more nor opens the catalog while the quitting one still closes it.
+bool markQuitting(const QString& name);
+// Waits while another process holds the mark of `name`; false when it still does after
+// `timeoutMs`.
+bool waitWhileQuitting(const QString& name, int timeoutMs);
+
 } // namespace localconnection

@@ -9,11 +9,15 @@
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollBar>
+#include <QApplication>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,8 +25,24 @@ namespace {
 Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
 
 bool g_firstPicturePainted = false;
+// What waits for that paint; main thread only.
+std::vector<std::function<void()>>& afterFirstPicture()
+{
+    static std::vector<std::function<void()>> calls;
+    return calls;
+}
 
 } // namespace
+
+void GXCollectionView::whenFirstThumbnailsPainted(std::function<void()> call)
+{
+    if (!call)
+        return;
+    if (g_firstPicturePainted)
+        QTimer::singleShot(0, qApp, std::move(call));
+    else
+        afterFirstPicture().push_back(std::move(call));
+}
 
 const QString GXCollectionView::kDidLoadNotification = QStringLiteral("GXCollectionViewItemObjectDidLoadNotification");
 const QString GXCollectionView::kRemoveMonitorNotification = QStringLiteral("GXCollectionViewRemoveMonitorNotification");
@@ -1040,6 +1060,8 @@ void GXCollectionView::drawContent(QPainter* painter, const QRectF& rect)
                 if (object && object->isContentShown()) {
                     g_firstPicturePainted = true;
                     qCInfo(lcLaunch) << "first thumbnails painted";
+                    for (std::function<void()>& call : std::exchange(afterFirstPicture(), {}))
+                        QTimer::singleShot(0, qApp, std::move(call));
                 }
             }
         }

@@ -175,6 +175,9 @@ public:
     void cancelAndWaitAllOperation();
     // On the load thread, at the end of an object's load.
     void collectionViewItemObjectDidLoad(GXCollectionViewItemObject* object, bool result);
+    // For the start: `call` runs on the main thread once the process has painted its first
+    // thumbnails (after that paint, through the event loop); at once when it has already.
+    static void whenFirstThumbnailsPainted(std::function<void()> call);
     static void cancelAndWaitAllOperation(GXOperationQueue* queue);
     static void pauseAndWaitAllOperation(GXOperationQueue* queue);
     static void waitAllOperation(GXOperationQueue* queue);

@@ -1,11 +1,14 @@
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 
+#include "controls/collection/GXThumbnailPrefetch.h"
+
 #include "common/image/CGImageUtility.h"
 #include "common/image/NSImageUtility.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionResources.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailDecorations.h"
+#include "controls/collection/GXThumbnailPrefetch.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "platform/imageio/ImageProperties.h"
 
@@ -344,6 +347,14 @@ void GXThumbnailCollectionViewItemObject::showReadBack(qint32 id, QImage image, 
 // --- Pipelines ---------------------------------------------------------------------------------------
 
 QImage GXThumbnailCollectionViewItemObject::thumbnailOfImageFile(const QString& path)
+{
+    // The start may have decoded it already, while the window was being made.
+    if (std::optional<QImage> ready = GXThumbnailPrefetch::take(path))
+        return *std::move(ready);
+    return decodeThumbnailOfImageFile(path);
+}
+
+QImage GXThumbnailCollectionViewItemObject::decodeThumbnailOfImageFile(const QString& path)
 {
     return NSImageUtility::newNSImageAtPath(path, kThumbnailPixel, nullptr, true, false);
 }

@@ -103,6 +103,9 @@ public:
 
     // The image pipeline without the view: the thumbnail of a file as the load makes it.
     static QImage thumbnailOfImageFile(const QString& path);
+    // The file decoded at the thumbnail size, turned upright (what the above does without a
+    // picture decoded ahead).
+    static QImage decodeThumbnailOfImageFile(const QString& path);
 
 private:
     void scheduleOnMainThread(const QImage& image, quint32 scaling, bool setIcon, const QImage& icon);

@@ -16,4 +16,5 @@ target_sources(kslmqgxcontrol PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GXThumbnailDecorations.h
   ${CMAKE_CURRENT_LIST_DIR}/GXThumbnailDecorations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GXThumbnailCollectionViewItemObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GXThumbnailPrefetch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GXThumbnailCollectionViewItem.cpp)

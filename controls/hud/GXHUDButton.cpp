@@ -57,7 +57,9 @@ void GXHUDButton::setHoldLock(bool lock)
 
 void GXHUDButton::updateMouseEntered()
 {
-    updateMouseEntered(rect().contains(GXHelper::currentMouseLocationInView(this).toPoint()) && underMouse());
+    // Asked only of a button under the mouse: the pointer's place is a round trip to the
+    // display, and every button made asks at once.
+    updateMouseEntered(underMouse() && rect().contains(GXHelper::currentMouseLocationInView(this).toPoint()));
 }
 
 void GXHUDButton::updateMouseEntered(bool entered)

@@ -831,19 +831,89 @@ LUMENO_JOURNEY(editor, ANewWorkNeverShownLeavesNothing)
     EXPECT_FALSE(app.alert().has_value());
 }
 
+namespace {
+
+// The frames of the page shown with what each holds ("" for an empty one), by name.
+QMap<QString, QString> framesShown(journey::Session& app)
+{
+    QMap<QString, QString> frames;
+    for (const Item& item : waitForCanvas(app, QStringLiteral("the page is shown")))
+        if (item.name.startsWith(QLatin1String("slot")))
+            frames.insert(item.name, item.description);
+    return frames;
+}
+
+// The bar's Layout button, a layout of the dialog's list not among `used` (their places in the
+// list; the page's own is added first) and OK: the page shows it.
+void chooseAnotherLayout(journey::Session& app, QList<QRect>& used)
+{
+    const qsizetype before = framesShown(app).size();
+    clickBarButton(app, QStringLiteral("Layout"));
+    const QString list = QStringLiteral("layoutList");
+    app.waitUntil(QStringLiteral("the layout dialog lists the layouts"), [&] { return app.items(list).size() >= 3; });
+    std::optional<Item> other;
+    for (const Item& item : app.items(list)) {
+        if (item.selected && !used.contains(item.rect))
+            used.append(item.rect);
+        else if (!item.selected && !used.contains(item.rect) && !other)
+            other = item;
+    }
+    ASSERT_TRUE(other.has_value()) << "the dialog offers no layout not used yet";
+    used.append(other->rect);
+    app.click(other->visibleHitRect.center());
+    app.waitUntil(QStringLiteral("the other layout is chosen"), [&] {
+        const QList<Item> items = app.items(list);
+        return std::any_of(items.cbegin(), items.cend(), [&](const Item& i) { return i.selected && i.rect == other->rect; });
+    });
+    app.screenshot(QStringLiteral("layout-dialog"));
+    app.clickWidget(QStringLiteral("ok"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("the page takes the other layout"), [&] { return framesShown(app).size() != before; });
+}
+
+// Ctrl+Z, and the page as it was: every frame with the photo it held.
+void undoTo(journey::Session& app, const QMap<QString, QString>& frames, const QString& what)
+{
+    const auto said = [](const QMap<QString, QString>& shown) {
+        QStringList frames;
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            frames.append(it.key() + QLatin1Char('=') + it.value());
+        return frames.join(QLatin1Char(' ')).toStdString();
+    };
+    app.key(QStringLiteral("ctrl+z"));
+    try {
+        app.waitUntil(what, [&] { return framesShown(app) == frames; });
+    } catch (const journey::JourneyError&) {
+        ADD_FAILURE() << "not " << what.toStdString() << ": the page shows " << said(framesShown(app)) << ", not " << said(frames);
+    }
+    app.screenshot(QStringLiteral("undone"));
+}
+
+} // namespace
+
+// Two other layouts chosen in turn (one with more frames, one with fewer, whatever their order),
+// then a theme on another paper; all undone with Ctrl+Z from the keyboard right after the theme
+// dialog: each undo brings back the page as it was, with every frame and the photo each held.
 LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
 {
     app.useSampleLibrary(false);
     openCollageFromFolder(app, app.sampleFolder(kGardenParty));
-    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    QList<QMap<QString, QString>> pages {framesShown(app)};
+    ASSERT_FALSE(pages.first().values().contains(QString())) << "every frame holds a photo";
+    QList<QRect> used;
+    for (int i = 0; i < 2; ++i) {
+        chooseAnotherLayout(app, used);
+        pages.append(framesShown(app));
+    }
+    app.screenshot(QStringLiteral("layouts-changed"));
     // The theme chosen again on another paper, straight from the bar.
     const QString paper = chooseThemeOnAnotherPaper(app);
     app.screenshot(QStringLiteral("theme-changed"));
     // The keyboard is the screen's again: Ctrl+Z undoes the change at once.
-    app.key(QStringLiteral("ctrl+z"));
+    undoTo(app, pages.takeLast(), QStringLiteral("the last layout is back with its frames"));
     app.waitForWidget(kTab, [&](const Widget& w) { return w.text.startsWith(paper); }, QStringLiteral("the first paper is back"));
-    waitForCanvas(app, QStringLiteral("the first design is shown"));
-    app.screenshot(QStringLiteral("undone"));
+    undoTo(app, pages.takeLast(), QStringLiteral("the layout before is back with its frames"));
+    undoTo(app, pages.takeLast(), QStringLiteral("the first layout is back with its frames"));
 }
 
 // The edit screen opened over a folder gives way to that folder when it is asked for again: a
@@ -881,16 +951,6 @@ LUMENO_JOURNEY(editor, TheSelectedFolderAskedForAgainLeavesTheEditor)
 }
 
 namespace {
-
-// The frames of the page shown with what each holds ("" for an empty one), by name.
-QMap<QString, QString> framesShown(journey::Session& app)
-{
-    QMap<QString, QString> frames;
-    for (const Item& item : waitForCanvas(app, QStringLiteral("the page is shown")))
-        if (item.name.startsWith(QLatin1String("slot")))
-            frames.insert(item.name, item.description);
-    return frames;
-}
 
 // The material list's photos no page uses.
 QStringList unusedPhotos(journey::Session& app)

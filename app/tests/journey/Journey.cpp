@@ -193,6 +193,12 @@ QString quoted(const QStringList& items)
 
 } // namespace
 
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 JourneyError::JourneyError(const QString& what)
     : std::runtime_error(what.toStdString())
 {
@@ -526,6 +532,23 @@ RunResult Session::runLumeno(const QStringList& arguments, int timeoutMs)
     result.standardOutput = process.readAllStandardOutput();
     result.standardError = process.readAllStandardError();
     return result;
+}
+
+std::unique_ptr<QProcess> Session::startAnother(const QStringList& arguments)
+{
+    startDisplay();
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = environment(true);
+    // The probe is the session's program's.
+    env.remove(QStringLiteral("LUMENO_JOURNEY_PROBE"));
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(m_home);
+    process->setProcessChannelMode(QProcess::MergedChannels);
+    process->setStandardOutputFile(m_root + QLatin1String("/another.log"), QIODevice::Append);
+    process->start(program(), arguments);
+    if (!process->waitForStarted(scaled(30000)))
+        throw JourneyError(QStringLiteral("cannot start Lumeno %1").arg(arguments.join(QLatin1Char(' '))));
+    return process;
 }
 
 bool Session::isRunning() const

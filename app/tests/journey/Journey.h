@@ -20,6 +20,9 @@
 //     }
 #pragma once
 
+#include "app/tests/journey/JourneyTrash.h"
+
+#include <QDateTime>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
@@ -119,6 +122,9 @@ struct RunResult {
     QByteArray standardError;
 };
 
+// A file's bytes; empty when it cannot be read.
+QByteArray contentsOf(const QString& path);
+
 // One journey's program with everything around it. Made by the LUMENO_JOURNEY fixture as `app`.
 class Session {
 public:
@@ -133,6 +139,12 @@ public:
     QString picturesFolder() const { return m_home + QLatin1String("/Pictures"); }
     QString screenshotFolder() const { return m_root + QLatin1String("/screenshots"); }
     QString catalogFolder() const { return m_home + QLatin1String("/.local/share/Lumeno"); }
+    // The user's Trash, and the item the program moved there from `original` (an absolute
+    // path) in this journey, as the desktop finds it (trashedFrom, JourneyTrash.h).
+    QString homeTrash() const { return m_home + QLatin1String("/.local/share/Trash"); }
+    TrashEntry trashed(const QString& original) const { return trashedFrom(homeTrash(), original, m_began); }
+    // When the journey began: what the program records of it is dated after.
+    QDateTime began() const { return m_began; }
 
     // A copy of the sample library in the Pictures folder, registered in the catalog as
     // scripts/run-lumeno does for a new user (faces included unless told otherwise). The
@@ -177,6 +189,11 @@ public:
                      const QString& button = QStringLiteral("OK"));
     // Another run of Lumeno in this home and display, to its end (a second launch, --help).
     RunResult runLumeno(const QStringList& arguments, int timeoutMs = 60000);
+    // Another instance in this home and display, left running (one a journey quits itself);
+    // its output goes to another.log in the session's folder.
+    std::unique_ptr<QProcess> startAnother(const QStringList& arguments);
+    // The program's runtime folder (its sockets).
+    QString runtimeFolder() const { return m_runtime; }
     bool isRunning() const;
     // Quits the program as the session ends (SIGTERM, an orderly quit); fails the journey
     // when it crashed or hung on the way.
@@ -295,6 +312,7 @@ private:
     QPoint centerOf(const QRect& rect) const { return rect.center(); }
 
     QString m_name;
+    QDateTime m_began = QDateTime::currentDateTime();
     QString m_root;
     QString m_home;
     QString m_runtime;

@@ -25,7 +25,6 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
-#include <QUrl>
 
 #include <unistd.h>
 
@@ -389,7 +388,7 @@ QStringList Soak::checkPhotosAndTrash(bool final)
     }
     // The Trash: each item with its information file, and what the items hold.
     std::set<QString> trashed;
-    QStringList trashes {home + QStringLiteral("/.local/share/Trash")};
+    QStringList trashes {m_app.homeTrash()};
     QDirIterator volumes(home, {QStringLiteral(".Trash-*")}, QDir::Dirs | QDir::Hidden, QDirIterator::Subdirectories);
     while (volumes.hasNext())
         trashes.append(volumes.next());
@@ -397,20 +396,13 @@ QStringList Soak::checkPhotosAndTrash(bool final)
         // The home's trash records absolute places, a volume's trash places below its top.
         const bool homeTrash = trash == trashes.first();
         const QString top = QFileInfo(trash).path();
-        for (const QFileInfo& item : QDir(trash + QStringLiteral("/files")).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-            const QString info = trash + QStringLiteral("/info/") + item.fileName() + QStringLiteral(".trashinfo");
-            if (!QFileInfo::exists(info)) {
+        for (const journey::TrashEntry& entry : journey::trashEntries(trash)) {
+            const QFileInfo item(entry.file);
+            if (entry.infoFile.isEmpty()) {
                 problems.append(QStringLiteral("in the Trash without its information file: %1").arg(item.filePath()));
             } else {
                 // Where it came from: a place in the home, which a restore would give back.
-                QFile file(info);
-                QString from;
-                if (file.open(QIODevice::ReadOnly)) {
-                    for (const QByteArray& line : file.readAll().split('\n')) {
-                        if (line.startsWith("Path="))
-                            from = QUrl::fromPercentEncoding(line.mid(5));
-                    }
-                }
+                const QString& from = entry.path;
                 const QString place = from.isEmpty() ? QString()
                     : QDir::cleanPath(homeTrash || from.startsWith(QLatin1Char('/')) ? from : top + QLatin1Char('/') + from);
                 if (place.isEmpty() || (homeTrash && !from.startsWith(QLatin1Char('/')))

@@ -10,6 +10,11 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -243,6 +248,131 @@ TEST_F(FolderScan, LookupsByPathAndRemovalByPath)
     ASSERT_EQ(m_helper->getFileObjectFromPath(a, &one), kCatalogSuccess);
     EXPECT_FALSE(one);
     EXPECT_TRUE(QFile::exists(a)); // the file itself is the user's
+}
+
+TEST_F(FolderScan, BesideTheWindowAWriterWaitsForTheScanAndALookupFindsTheLoadedRecord)
+{
+    touch(QStringLiteral("a.jpg"));
+    touch(QStringLiteral("b.jpg"));
+    m_helper->baseInfoRegister();
+    // The next start, b.jpg gone meanwhile: its record goes with the scan.
+    ASSERT_TRUE(QFile::remove(libraryFile(QStringLiteral("b.jpg"))));
+    reopen();
+    const QString a = libraryFile(QStringLiteral("a.jpg"));
+    const CorvexObjectPtr loaded = fileAt(a);
+    ASSERT_TRUE(loaded);
+
+    m_helper->beginBaseInfoRegistration();
+    // A lookup made as the scan begins (the folder view listing the folder it shows) is
+    // answered from the records as loaded, not from an empty table.
+    auto lookup = std::async(std::launch::async, [&] {
+        CorvexObjectPtr found;
+        m_helper->getFileObjectFromPath(a, &found);
+        return found;
+    });
+    // A writer (the record renamed) does not go beside the scan: the scan would take the
+    // renamed record for one whose file is gone, and put back the old name's entry. The file
+    // itself is renamed once the record is.
+    const QString a2 = libraryFile(QStringLiteral("a2.jpg"));
+    auto writer = std::async(std::launch::async, [&] { return m_helper->setFileName(loaded, QStringLiteral("a2.jpg")); });
+    EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    std::thread scan([&] { m_helper->runBaseInfoRegistration([&] { m_helper->baseInfoRegister(); }); });
+    scan.join();
+    EXPECT_EQ(lookup.get(), loaded);
+    ASSERT_EQ(writer.get(), kCatalogSuccess);
+    ASSERT_TRUE(QFile::rename(a, a2));
+    EXPECT_EQ(files().size(), 1u);
+    CorvexObjectPtr found;
+    ASSERT_EQ(m_helper->getFileObjectFromPath(a2, &found), kCatalogSuccess);
+    EXPECT_EQ(found, loaded);
+    ASSERT_EQ(m_helper->getFileObjectFromPath(a, &found), kCatalogSuccess);
+    EXPECT_FALSE(found);
+    // The next start finds the record where its file is.
+    reopen();
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(idOf(a2), intOf(std::static_pointer_cast<CorvexFileObject>(loaded)->fileId()));
+}
+
+TEST_F(FolderScan, BesideTheWindowAPauseDoesNotWaitForTheScan)
+{
+    // A menu or a dialog pauses registration: the window must not freeze for the scan.
+    m_helper->beginBaseInfoRegistration();
+    auto pause = std::async(std::launch::async, [&] {
+        m_helper->stopBackgroundRegistering();
+        m_helper->startBackgroundRegistering();
+        return true;
+    });
+    const bool answered = pause.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    m_helper->runBaseInfoRegistration([&] { m_helper->baseInfoRegister(); });
+    EXPECT_TRUE(answered);
+    pause.wait();
+}
+
+TEST_F(FolderScan, AScanCancelledAtTheQuitChangesNothing)
+{
+    touch(QStringLiteral("a.jpg"));
+    touch(QStringLiteral("b.jpg"));
+    m_helper->baseInfoRegister();
+    ASSERT_TRUE(QFile::remove(libraryFile(QStringLiteral("a.jpg"))));
+    touch(QStringLiteral("c.jpg"));
+    reopen();
+    // The quit comes before the walk has been through the folders: what it did not reach is
+    // not taken for gone, and nothing new is recorded.
+    m_helper->beginBaseInfoRegistration();
+    m_helper->cancelBaseInfoRegistration();
+    m_helper->runBaseInfoRegistration([&] { m_helper->registerBaseInfo(); });
+    EXPECT_EQ(files().size(), 2u);
+    EXPECT_TRUE(record(libraryFile(QStringLiteral("a.jpg"))));
+    EXPECT_FALSE(record(libraryFile(QStringLiteral("c.jpg"))));
+    EXPECT_FALSE(m_helper->baseInfoRegisteredComplete());
+}
+
+TEST_F(FolderScan, ALargeLibraryInManyFoldersIsReconciledLikeASmallOne)
+{
+    // Enough files and folders for the walk and the judgement of the records to go side by
+    // side; the files need only be there (the scan reads no content).
+    constexpr int kFolders = 8, kPerFolder = 1300;
+    const auto name = [](int folder, int n) { return QStringLiteral("f%1/IMG_%2.jpg").arg(folder).arg(n, 4, 10, QLatin1Char('0')); };
+    for (int folder = 0; folder < kFolders; ++folder) {
+        ASSERT_TRUE(QDir().mkpath(libraryFile(QStringLiteral("f%1/deeper").arg(folder))));
+        for (int n = 0; n < kPerFolder; ++n) {
+            QFile file(libraryFile(name(folder, n)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("f%1/deeper/x.jpg").arg(folder)), 8, 8));
+    }
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(files().size(), size_t(kFolders * (kPerFolder + 1)));
+    const qint64 kept = idOf(libraryFile(name(5, 7)));
+    ASSERT_NE(kept, -1);
+
+    // A folder gone, a file rewritten, files added, then the next start.
+    ASSERT_TRUE(QDir(libraryFile(QStringLiteral("f3"))).removeRecursively());
+    const QString changed = libraryFile(name(6, 9));
+    const qint64 changedId = idOf(changed);
+    touch(name(6, 9), 30);
+    for (int n = 0; n < 50; ++n) {
+        QFile file(libraryFile(QStringLiteral("f0/new_%1.jpg").arg(n)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    reopen();
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(files().size(), size_t((kFolders - 1) * (kPerFolder + 1) + 50));
+    EXPECT_EQ(idOf(libraryFile(name(5, 7))), kept);
+    EXPECT_EQ(idOf(libraryFile(name(3, 7))), -1);
+    EXPECT_NE(idOf(changed), -1);
+    EXPECT_NE(idOf(changed), changedId);
+    // The path table holds every record and nothing else.
+    CorvexObjectPtr found;
+    for (const QString& path : {libraryFile(name(5, 7)), libraryFile(QStringLiteral("f7/deeper/x.jpg")),
+                                libraryFile(QStringLiteral("f0/new_49.jpg")), changed}) {
+        ASSERT_EQ(m_helper->getFileObjectFromPath(path, &found), kCatalogSuccess);
+        EXPECT_EQ(found, fileAt(path)) << path.toStdString();
+        EXPECT_TRUE(found) << path.toStdString();
+    }
+    ASSERT_EQ(m_helper->getFileObjectFromPath(libraryFile(name(3, 7)), &found), kCatalogSuccess);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(m_helper->fileHashTable().size(), qsizetype(files().size()));
 }
 
 TEST(FolderScanOpen, ACatalogThatCannotBeOpenedSaysWhyAndTouchesNothing)

@@ -51,6 +51,41 @@ TEST(TypedAccessDates, LocalAndGmtFormsKeepTheWallClockReading)
     }
 }
 
+TEST(TypedAccessDates, InstantsTakeTheWallClockOfTheZoneTheyAreTurnedIn)
+{
+    // Instants around each zone's changes (summer time, a half hour's shift, a local mean
+    // time of odd seconds) and a common set, turned in zones that follow each other at once:
+    // each must read as the C library's own local time says.
+    const QDateTime common(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC);
+    const struct {
+        const char* zone;
+        QDateTime change;
+    } cases[] = {
+        {"Europe/Berlin", common},
+        {"America/New_York", QDateTime(QDate(2024, 11, 3), QTime(6, 0), Qt::UTC)},
+        {"Australia/Lord_Howe", QDateTime(QDate(2024, 4, 6), QTime(15, 0), Qt::UTC)},
+        {"Asia/Kathmandu", QDateTime(QDate(1985, 12, 31), QTime(18, 30), Qt::UTC)},
+        {"Africa/Monrovia", QDateTime(QDate(1972, 1, 7), QTime(0, 44, 30), Qt::UTC)},
+        {"UTC", common},
+    };
+    const auto check = [](const char* zone, const QDateTime& instant) {
+        const QDateTime local = instant.toLocalTime();
+        const QTime t = local.time();
+        const QDateTime expected(local.date(), QTime(t.hour(), t.minute(), t.second()), Qt::UTC);
+        EXPECT_EQ(CorvexObjectExtensionUtil::gmtDateFromLocalDate(instant), expected)
+            << zone << " " << instant.toString(Qt::ISODate).toStdString();
+    };
+    for (const auto& c : cases) {
+        ScopedTimeZone tz(c.zone);
+        for (qint64 step = -4 * 3600; step <= 4 * 3600; step += 7 * 60 + 13) {
+            check(c.zone, c.change.addSecs(step));
+            check(c.zone, common.addSecs(step));
+        }
+        for (qint64 step = -120; step <= 120; step += 7)
+            check(c.zone, c.change.addSecs(step));
+    }
+}
+
 TEST_F(TypedAccess, RemovedPersonsMastersAndEventsStayButAreLeftOutOfEveryRead)
 {
     auto person = std::make_shared<CorvexPersonObject>();

@@ -252,6 +252,29 @@ TEST(Connection, AnotherProcessHandsItsRequestOver)
     EXPECT_EQ(sender.sendStringValue(request), InterprocessMessageSender::kFailed);
 }
 
+TEST(Connection, AStartWaitsForAnInstanceThatIsQuittingToEnd)
+{
+    testsupport::TempHome home;
+    // No instance ever quit: nothing to wait for.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(localconnection::waitWhileQuitting(kName, 20000));
+    EXPECT_LT(clock.elapsed(), 5000);
+
+    QProcess quitting;
+    quitting.start(peerProgram(), { QStringLiteral("quit"), kName });
+    ASSERT_TRUE(waitForLine(quitting, "quitting", nullptr)) << quitting.readAllStandardError().toStdString();
+    // While it quits (it has given the name up), a start is held ...
+    EXPECT_FALSE(localconnection::waitWhileQuitting(kName, 300));
+    auto start = std::async(std::launch::async, [] { return localconnection::waitWhileQuitting(kName, 60000); });
+    EXPECT_EQ(start.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // ... until its process has ended, however long that takes; then the name is free to take.
+    quitting.closeWriteChannel();
+    ASSERT_TRUE(quitting.waitForFinished(30000));
+    EXPECT_TRUE(start.get());
+    EXPECT_NE(InterprocessMessageReceiver::initWithName(kName), nullptr);
+}
+
 TEST(Connection, ANameLeftByAKilledProcessIsRecovered)
 {
     testsupport::TempHome home;

@@ -3,6 +3,8 @@
 //                                      "message:<text>" line per request, until SIGTERM
 //   launch_peer raw-send <socket> <text>  connects to the socket itself and sends one request,
 //                                      printing "connect=<errno>" and "answer=<hex or none>"
+//   launch_peer quit <name>            marks the name's instance as quitting, prints
+//                                      "quitting" and ends when its standard input does
 #include "common/launch/InterprocessMessageReceiver.h"
 #include "common/launch/InterprocessMessageReceiverDelegate.h"
 #include "common/launch/LocalConnection.h"
@@ -69,6 +71,20 @@ int rawSend(const QByteArray& socketPath, const QByteArray& text)
     return 0;
 }
 
+int quit(const QString& name)
+{
+    if (!localconnection::markQuitting(name)) {
+        std::printf("not marked\n");
+        return 3;
+    }
+    std::printf("quitting\n");
+    std::fflush(stdout);
+    char buffer[64];
+    while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -80,6 +96,8 @@ int main(int argc, char** argv)
         return serve(args.at(2));
     if (args.size() == 4 && args.at(1) == QLatin1String("raw-send"))
         return rawSend(QFile::encodeName(args.at(2)), args.at(3).toUtf8());
-    std::fprintf(stderr, "usage: launch_peer serve <name> | raw-send <socket> <text>\n");
+    if (args.size() == 3 && args.at(1) == QLatin1String("quit"))
+        return quit(args.at(2));
+    std::fprintf(stderr, "usage: launch_peer serve <name> | raw-send <socket> <text> | quit <name>\n");
     return 2;
 }
