@@ -14,7 +14,7 @@
 #include "templates/theme/ThemeUtility.h"
 #include "templates/utility/TemplateUtility.h"
 #include "shared/autolayout/AutoLayouter.h"
-#include "workdocs/format/WKXNamespaces.h"
+#include "templates/utility/WKXNamespaces.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // delegate with the previous full name. Escape puts the name from the start of the edit back.
 #pragma once
 
-#include "controls/text/GXFileNameTextFieldDelegate.h"
+#include "common/ui/GXFileNameTextFieldDelegate.h"
 #include "controls/text/GXTextField.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // tells its file-name delegate the field's current text. Nothing is checked or changed here.
 #pragma once
 
-#include "controls/text/IGXSaveFileNameTextField.h"
+#include "common/ui/IGXSaveFileNameTextField.h"
 #include "platform/core/Object.h"
 
 #include <QLineEdit>

@@ -1,6 +1,6 @@
 #include "pdfutility/dialogs/PDFSaveWindow.h"
 
-#include "controls/text/IGXSaveFileNameTextField.h"
+#include "common/ui/IGXSaveFileNameTextField.h"
 #include "pdfutility/PdfUtilityFramework.h"
 #include "pdfutility/dialogs/DialogButtonRow.h"
 #include "pdfutility/save/PDFSaveJob.h"

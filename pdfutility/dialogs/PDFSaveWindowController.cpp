@@ -2,11 +2,11 @@
 
 #include "common/image/CGImageUtility.h"
 #include "common/ui/FileChooser.h"
+#include "common/ui/IGXSaveFileNameTextField.h"
 #include "common/ui/MessageUtility.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/FileUtility.h"
 #include "common/util/GXHelper.h"
-#include "controls/text/IGXSaveFileNameTextField.h"
 #include "pdfutility/PdfUtilityFramework.h"
 #include "pdfutility/capture/DRFCaptureUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"

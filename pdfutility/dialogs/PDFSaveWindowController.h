@@ -9,9 +9,9 @@
 // 1, savedPathArray, baseDirectoryPath and the PDF values.
 #pragma once
 
+#include "common/ui/GXFileNameTextFieldDelegate.h"
 #include "common/ui/MessageWindowWorkerArgument.h"
 #include "common/ui/ModalWindowController.h"
-#include "controls/text/GXFileNameTextFieldDelegate.h"
 #include "pdfutility/dialogs/PDFAddDialogController.h"
 #include "pdfutility/dialogs/PDFJPEGSettingPanel.h"
 #include "pdfutility/dialogs/PDFSaveOptionPanel.h"

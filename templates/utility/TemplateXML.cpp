@@ -1,6 +1,6 @@
 #include "templates/utility/TemplateXML.h"
 
-#include "workdocs/format/WKXNamespaces.h"
+#include "templates/utility/WKXNamespaces.h"
 
 #include <vector>
 

@@ -9,7 +9,7 @@
 // stops the build, so the themes cannot drift from the tables.
 #include "platform/core/PropertyList.h"
 #include "platform/xml/NSXMLDocument.h"
-#include "workdocs/format/WKXNamespaces.h"
+#include "templates/utility/WKXNamespaces.h"
 
 #include <QColor>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/undo/UndoManager.h"
 #include "platform/xml/XPath.h"
-#include "workdocs/format/WKXNamespaces.h"
+#include "templates/utility/WKXNamespaces.h"
 #include "workdocs/format/WKXReferenceScope.h"
 #include "workdocs/foundation/NaturalOrder.h"
 #include "workdocs/layout/APPAPPElement.h"

@@ -3,7 +3,7 @@
 #include "workdocs/manager/WorkManager.h"
 
 #include "platform/xml/NSXMLDocument.h"
-#include "workdocs/format/WKXNamespaces.h"
+#include "templates/utility/WKXNamespaces.h"
 #include "workdocs/manager/WorkFolderWriter.h"
 
 #include <QDir>

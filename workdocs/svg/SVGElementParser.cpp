@@ -1,6 +1,6 @@
 #include "workdocs/svg/SVGElementParser.h"
 
-#include "workdocs/format/WKXNamespaces.h"
+#include "templates/utility/WKXNamespaces.h"
 #include "workdocs/svg/SVGCircleElement.h"
 #include "workdocs/svg/SVGClipPathElement.h"
 #include "workdocs/svg/SVGDefsElement.h"

@@ -4,7 +4,7 @@
 // name goes to the owner first.
 #pragma once
 
-#include "controls/text/GXFileNameTextFieldDelegate.h"
+#include "common/ui/GXFileNameTextFieldDelegate.h"
 
 #include <QLineEdit>
 #include <QObject>

@@ -1,6 +1,7 @@
-// What the library's file-name fields tell and ask their file-name delegate. Every method is
-// optional: the defaults do nothing and let editing end. Header-only, so that a library that
-// only receives the calls (the PDF save dialog) needs no link to this one.
+// What the control library's file-name fields tell and ask their file-name delegate. Every
+// method is optional: the defaults do nothing and let editing end. Header-only, and here below
+// both, so that a library that only receives the calls (the PDF save dialog) needs no link to
+// the control library.
 #pragma once
 
 #include <QString>

@@ -1,9 +1,10 @@
 // The save-name field as a window built by name sees it: created through the class
 // registry ("GXSaveFileNameTextField") and reached through this interface, so that the
-// window's library needs no link to the control library, only that it is loaded.
+// window's library needs no link to the control library, only that it is loaded. The control
+// library implements it.
 #pragma once
 
-#include "controls/text/GXFileNameTextFieldDelegate.h"
+#include "common/ui/GXFileNameTextFieldDelegate.h"
 
 class QLineEdit;
 
