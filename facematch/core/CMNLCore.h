@@ -5,7 +5,7 @@
 
 #include "facematch/api/MNL.h"
 #include "facematch/core/DictionaryBlob.h"
-#include "facematch/simulator/CSimulatorRunner.h"
+#include "facematch/core/CEngineRunner.h"
 
 #include <cstdint>
 
@@ -49,6 +49,6 @@ private:
   int32_t featureTotal() const;
 
   bool m_ready = false;
-  CSimulatorRunner m_runner;
+  CEngineRunner m_runner;
   DictionaryBlob::PersonList m_persons;
 };

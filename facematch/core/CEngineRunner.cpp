@@ -1,4 +1,4 @@
-#include "facematch/simulator/CSimulatorRunner.h"
+#include "facematch/core/CEngineRunner.h"
 
 #include "facematch/simulator/ConfigTables.h"
 #include "facematch/simulator/ModelLayout.h"
@@ -70,13 +70,13 @@ int patchTableFeatureWords()
 
 } // namespace
 
-CSimulatorRunner::~CSimulatorRunner()
+CEngineRunner::~CEngineRunner()
 {
   if (m_ready)
     release();
 }
 
-int32_t CSimulatorRunner::setUp()
+int32_t CEngineRunner::setUp()
 {
   if (m_ready)
     return 2;
@@ -134,7 +134,7 @@ int32_t CSimulatorRunner::setUp()
   return 0;
 }
 
-int32_t CSimulatorRunner::release()
+int32_t CEngineRunner::release()
 {
   if (!m_ready)
     return 1;
@@ -148,18 +148,18 @@ int32_t CSimulatorRunner::release()
   return 0;
 }
 
-void CSimulatorRunner::noteCut(const MNLimage& picture, const MNLfacePosition& box, const MNLfaceImage& face)
+void CEngineRunner::noteCut(const MNLimage& picture, const MNLfacePosition& box, const MNLfaceImage& face)
 {
   if (m_learned)
     m_learned->noteCut(picture, box, face);
 }
 
-int32_t CSimulatorRunner::modelVersion() const
+int32_t CEngineRunner::modelVersion() const
 {
   return g_modelVersion;
 }
 
-int32_t CSimulatorRunner::getFeatureSize(int32_t* size) const
+int32_t CEngineRunner::getFeatureSize(int32_t* size) const
 {
   if (!m_ready)
     return 1;
@@ -167,7 +167,7 @@ int32_t CSimulatorRunner::getFeatureSize(int32_t* size) const
   return 0;
 }
 
-void CSimulatorRunner::loadFace(const MNLfaceImage& face)
+void CEngineRunner::loadFace(const MNLfaceImage& face)
 {
   auto& s = KTR_state();
   s.inputImageSize = static_cast<uint16_t>(face.width | face.height << 8);
@@ -184,7 +184,7 @@ static void runPrograms()
   KTR_featureMain(1, argv);
 }
 
-int32_t CSimulatorRunner::extractFeature(const MNLfaceImage& face, int32_t bufferSize, uint8_t* buffer,
+int32_t CEngineRunner::extractFeature(const MNLfaceImage& face, int32_t bufferSize, uint8_t* buffer,
                                          int32_t* actualSize)
 {
   if (!m_ready)
@@ -222,7 +222,7 @@ inline void orCodes(uint64_t* dst, uint64_t word, int shift, std::index_sequence
 
 } // namespace
 
-int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
+int32_t CEngineRunner::scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                                        std::vector<uint32_t>& scores)
 {
   if (m_learned) {
@@ -331,7 +331,7 @@ int32_t CSimulatorRunner::scorePersons(const MNLfaceImage& face, const std::vect
   return 0;
 }
 
-int32_t CSimulatorRunner::calcSimilarity(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
+int32_t CEngineRunner::calcSimilarity(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                                          tagMNLsimilarity* results)
 {
   if (!m_ready)
@@ -356,7 +356,7 @@ int32_t CSimulatorRunner::calcSimilarity(const MNLfaceImage& face, const std::ve
   return 0;
 }
 
-int32_t CSimulatorRunner::calcSimilarityOfPersonalData(const MNLfaceImage& face, const CPersonalData& person,
+int32_t CEngineRunner::calcSimilarityOfPersonalData(const MNLfaceImage& face, const CPersonalData& person,
                                                        int32_t* score)
 {
   if (!m_ready)
@@ -373,7 +373,7 @@ int32_t CSimulatorRunner::calcSimilarityOfPersonalData(const MNLfaceImage& face,
   return 0;
 }
 
-int32_t CSimulatorRunner::calcFeatureSimilarity(int32_t size, const uint8_t* feature, const uint8_t* other,
+int32_t CEngineRunner::calcFeatureSimilarity(int32_t size, const uint8_t* feature, const uint8_t* other,
                                                 int32_t* score) const
 {
   if (!m_ready)

@@ -1,8 +1,8 @@
-// Host side of the simulated face-recognition device: programs its registers, copies the
-// face model into its external RAM, and for each request places the face, stages the
-// registered features, runs the device's two programs and reads the results back. The
-// model file's engine word (header offset 24) chooses the feature engine: 0 the device,
-// 1 the learned descriptor (LearnedEngine).
+// The feature engine behind the face identification functions. The face model file's
+// engine word (header offset 24) chooses it: 0 the simulated face-recognition device (its
+// registers programmed, the face model copied into its external RAM, and for each request
+// the face placed, the registered features staged, its two programs run and the results read
+// back), 1 the learned descriptor (LearnedEngine).
 #pragma once
 
 #include "facematch/api/MNL.h"
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-class CSimulatorRunner {
+class CEngineRunner {
 public:
-  CSimulatorRunner() = default;
-  virtual ~CSimulatorRunner();
+  CEngineRunner() = default;
+  virtual ~CEngineRunner();
 
   // 2 when already set up, 5 when memory or the face model is missing.
   int32_t setUp();
