@@ -88,7 +88,8 @@ struct jpgScanCount {
                     ++scans;
                     inSos = scans <= noteRoom;
                     sosBytes = 0;
-                    // Noted as unread until its header is: input may end inside the header.
+                    // Noted blank, its data without an end, until the marker after its data is
+                    // met: input may end inside the header, and an unread header is decoded.
                     if (inSos) {
                         notes[scans - 1] = jpgScanNote{};
                         notes[scans - 1].end = UINT64_MAX;
@@ -134,7 +135,6 @@ private:
             return;
         inSos = false;
         jpgScanNote& note = notes[scans - 1];
-        note = jpgScanNote{};
         const uint32_t ns = sosBytes ? sos[0] : 0;
         if (ns >= 1 && ns <= 4 && sosBytes >= 4 + 2 * ns) {
             note.ns = uint8_t(ns);
@@ -145,7 +145,6 @@ private:
             note.ah = sos[3 + 2 * ns] >> 4;
             note.al = sos[3 + 2 * ns] & 15;
         }
-        note.end = UINT64_MAX; // until the marker after its data is met
         inScanData = true;
     }
 };
