@@ -378,6 +378,11 @@ uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_
 
 namespace {
 
+uint64_t quantizeSse2(const int16_t* blk, const uint16_t* divNatural, int16_t* out, uint32_t* coded)
+{
+    return quantizeKernel<Sse2>(blk, divNatural, out, coded);
+}
+
 // For each byte of a natural-order mask of a block's coefficients, the same coefficients'
 // bits in zig-zag order: a mask goes over in eight lookups.
 struct ZigzagMasks {
@@ -431,6 +436,8 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
     Writer w(h);
 #if defined(__SSE2__)
     const ZigzagMasks& zigzag = zigzagMasks();
+    // Chosen once for the MCU, not for each block.
+    const auto quantize = jpgHaveAvx2() ? jpgQuantize_AVX2 : quantizeSse2;
 #endif
     for (int i = 0; i < h->components; ++i) {
         jpgComponent& comp = h->comp[i];
@@ -448,7 +455,7 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
             if (vectorQuantizer) {
                 alignas(32) int16_t natural[64];
                 alignas(32) uint32_t coded[64];
-                const uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.divNatural, natural, coded) & ~uint64_t(1);
+                const uint64_t naturalMask = quantize(blk, comp.divNatural, natural, coded) & ~uint64_t(1);
                 codeBlock(w, comp, dc, toZigzag(zigzag, naturalMask), [&](int k, uint32_t* extra) {
                     return sizeAndBitsOfForm(coded[jpgZigzagToNatural[k]], extra);
                 });
