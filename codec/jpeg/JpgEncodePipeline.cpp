@@ -335,7 +335,7 @@ inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& co
         }
         uint32_t extra;
         const int size = sizeAndBits(k, &extra);
-        const uint64_t ent = ac[(run << 4) | size];
+        const uint64_t ent = ac[(run << 4) + size]; // size < 16: the sum is the code's RRRRSSSS
         w.put(uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
         last = k;
     }
@@ -416,7 +416,8 @@ inline uint64_t toZigzag(const ZigzagMasks& z, uint64_t natural)
 inline int sizeAndBitsOfForm(uint32_t form, uint32_t* extra)
 {
     *extra = form & 0xFFFF;
-    return 16 - __builtin_clz(form);
+    // The index of the top bit less 15 (written so that it compiles to the bit scan alone).
+    return (31 ^ __builtin_clz(form)) - 15;
 }
 
 } // namespace
