@@ -423,7 +423,9 @@ inline int sizeAndBitsOfForm(uint32_t form, uint32_t* extra)
 } // namespace
 #endif
 
-uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
+namespace {
+
+inline __attribute__((always_inline)) uint32_t mcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
 {
     int16_t* blk = h->blockBuffer;
 #if defined(__SSE2__)
@@ -488,6 +490,33 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
         h->restartCounter = 0;
     }
     return h->bs.errorState ? COMPLIB_E_WRITE : COMPLIB_OK;
+}
+
+#if defined(__x86_64__)
+// The same for processors with BMI2, whose shifts by a register amount need neither the
+// count register nor the flags: the bit writer's every step is a few instructions shorter.
+__attribute__((target("bmi,bmi2"))) uint32_t mcuBlocksBmi2(jpgHandle* h, void (*fdct)(int16_t*))
+{
+    return mcuBlocks(h, fdct, true);
+}
+
+bool haveBmi2()
+{
+    static const bool have = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return have;
+}
+#endif
+
+} // namespace
+
+uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
+{
+#if defined(__x86_64__)
+    // With the AVX2 kernels only, so that the tests that turn those off cover the other.
+    if (vectorQuantizer && jpgHaveAvx2() && haveBmi2())
+        return mcuBlocksBmi2(h, fdct);
+#endif
+    return mcuBlocks(h, fdct, vectorQuantizer);
 }
 
 uint32_t writeBaseLineMCU(jpgHandle* h) { return jpgWriteMcuBlocks(h, complibIntFDCT8x8); }
