@@ -899,12 +899,13 @@ Shipped run(const Sets& sets, double shippedPrecision)
   // The library's grouping as the catalog does it, the persons of each batch regrouped at a
   // join bar calibrated in each fold on the fold's calibration people alone, judged on the
   // people held out with the group photos of strangers, their photos reduced to group-photo
-  // faces and the catalog tests' copies of them. The calibration: the middle of the bars at
-  // which the calibration people are grouped without a fault and with the most pairs of one
-  // person's photos together, on their own photos and on the same reduced to group-photo
-  // faces alike. Their own photos alone are told apart at almost any bar, so few people
-  // cannot pin the bar down by them; small faces of strangers are nearer each other, and
-  // hold the bar up as the held-out group photos would.
+  // faces and the catalog tests' copies of them. The calibration: the middle of the bars from
+  // 0 up at which the calibration people are grouped without a fault and with the most pairs
+  // of one person's photos together, on their own photos and on the same reduced to
+  // group-photo faces alike. Eight or nine people are told apart at almost any bar, so from
+  // -20 up their plateau stayed open downwards and its middle fell with it (to -5.25, where a
+  // stranger of a group photo joined a held-out person); their reduced faces bring its
+  // strict end down to where small faces are split.
   const int32_t threshold = thresholdOf(shippedPrecision);
   const double shippedBar = MNLHelper::joinBar(threshold);
   auto calibrateJoin = [&](const std::vector<size_t>& calibration, const std::vector<size_t>& reducedToo,
