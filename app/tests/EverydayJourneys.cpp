@@ -1,0 +1,212 @@
+// Journeys of what people do most days in the main window: sorting the grid, picking photos
+// with Shift- and Ctrl-clicks and acting on just those, copying onto another volume, and
+// adding a folder to the library after the first start.
+#include "app/tests/journey/Journey.h"
+
+#include "platform/testsupport/PrivateVolume.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+using journey::Item;
+
+namespace {
+
+const QString kGrid = QStringLiteral("Thumbnails");
+const QString kTree = QStringLiteral("Navigation");
+const QString kSpringWalk = QStringLiteral("2023-03 Spring walk");
+
+// The grid's cells in the order shown.
+QStringList shownOrder(journey::Session& app)
+{
+    QStringList names;
+    for (const Item& item : app.items(kGrid))
+        names.append(item.name);
+    return names;
+}
+
+QStringList selectedNames(journey::Session& app)
+{
+    QStringList names;
+    for (const Item& item : app.items(kGrid)) {
+        if (item.selected)
+            names.append(item.name);
+    }
+    return names;
+}
+
+// View › Sort By › `choice`, then the cells stand in `expected` order on screen.
+void sortBy(journey::Session& app, const QString& choice, const QStringList& expected)
+{
+    app.chooseMainMenu({QStringLiteral("View"), QStringLiteral("Sort By"), choice});
+    app.waitUntil(QStringLiteral("the cells stand in the order of %1: %2").arg(choice, expected.join(QLatin1String(", "))),
+                  [&] { return shownOrder(app) == expected; });
+    // The order is the one drawn: each cell stands left of or below the one before.
+    const QList<Item> cells = app.items(kGrid);
+    for (qsizetype i = 1; i < cells.size(); ++i) {
+        const QRect& a = cells[i - 1].rect;
+        const QRect& b = cells[i].rect;
+        EXPECT_TRUE(b.top() > a.top() || (b.top() == a.top() && b.left() > a.left()))
+            << cells[i].name.toStdString() << " is not drawn after " << cells[i - 1].name.toStdString();
+    }
+}
+
+} // namespace
+
+// View › Sort By: Name, Kind and Date, each ascending and descending, put the cells in that
+// order on screen; the order chosen last is the one the next start shows.
+LUMENO_JOURNEY(folder, SortByNameKindAndDateOrdersTheCellsAndIsKept)
+{
+    app.useSampleLibrary(false);
+    // Outside the library: the grid sorts by the files' own dates. Name, kind and date orders
+    // all differ.
+    const QString folder = app.home() + QStringLiteral("/Sorting");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = app.sampleFolder(kSpringWalk) + QStringLiteral("/IMG_0001.jpg");
+    const QImage picture(source);
+    ASSERT_FALSE(picture.isNull());
+    const struct {
+        QString name;
+        int year;
+    } files[] = {
+        {QStringLiteral("c.jpg"), 2020}, {QStringLiteral("a.png"), 2021}, {QStringLiteral("b.jpg"), 2022}, {QStringLiteral("d.png"), 2019}};
+    for (const auto& file : files) {
+        const QString path = folder + QLatin1Char('/') + file.name;
+        ASSERT_TRUE(file.name.endsWith(QLatin1String(".png")) ? picture.scaled(400, 300).save(path) : QFile::copy(source, path));
+        QFile made(path);
+        ASSERT_TRUE(made.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(made.setFileTime(QDateTime(QDate(file.year, 6, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+    const QStringList byName {QStringLiteral("a.png"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("d.png")};
+    // Kind: the extension, then the date.
+    const QStringList byKind {QStringLiteral("c.jpg"), QStringLiteral("b.jpg"), QStringLiteral("d.png"), QStringLiteral("a.png")};
+    const QStringList byDate {QStringLiteral("d.png"), QStringLiteral("c.jpg"), QStringLiteral("a.png"), QStringLiteral("b.jpg")};
+    const auto reversed = [](QStringList names) {
+        std::reverse(names.begin(), names.end());
+        return names;
+    };
+
+    app.openMainWindow({folder});
+    // A new user's grid is in date order, oldest first.
+    app.waitUntil(QStringLiteral("the grid shows the folder by date"), [&] { return shownOrder(app) == byDate; });
+    sortBy(app, QStringLiteral("Name"), byName);
+    sortBy(app, QStringLiteral("Descending"), reversed(byName));
+    sortBy(app, QStringLiteral("Kind"), reversed(byKind));
+    sortBy(app, QStringLiteral("Ascending"), byKind);
+    sortBy(app, QStringLiteral("Date"), byDate);
+    sortBy(app, QStringLiteral("Descending"), reversed(byDate));
+    app.screenshot(QStringLiteral("newest-first"));
+
+    // Kept: the next start shows the newest first.
+    app.stop();
+    app.start({folder});
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("the next start keeps the order"), [&] { return shownOrder(app) == reversed(byDate); });
+}
+
+// A click, a Shift-click and Ctrl-clicks: the selection is exactly the range less the one
+// Ctrl-clicked off plus the one Ctrl-clicked on; Delete asks about that many and moves exactly
+// those to the Trash, the others stay on disk, in the grid and in the catalog.
+LUMENO_JOURNEY(folder, ShiftAndCtrlClicksSelectExactlyThoseAndTheTrashTakesOnlyThem)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.picturesFolder() + QStringLiteral("/Picks");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString source = app.sampleFolder(kSpringWalk) + QStringLiteral("/IMG_0001.jpg");
+    QStringList names;
+    for (int i = 1; i <= 7; ++i) {
+        names.append(QStringLiteral("pick%1.jpg").arg(i));
+        ASSERT_TRUE(QFile::copy(source, folder + QLatin1Char('/') + names.last()));
+    }
+    app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), folder});
+    app.openMainWindow({folder});
+    app.waitUntil(QStringLiteral("every photo is in the grid"), [&] { return app.items(kGrid).size() == names.size(); });
+    ASSERT_EQ(shownOrder(app), names);
+
+    app.clickItem(kGrid, names[1]);
+    app.clickWith(QStringLiteral("shift"), app.revealItem(kGrid, names[4]).visibleHitRect.center());
+    app.waitUntil(QStringLiteral("the Shift-click selects the range"), [&] { return selectedNames(app) == names.mid(1, 4); });
+    app.clickWith(QStringLiteral("ctrl"), app.revealItem(kGrid, names[2]).visibleHitRect.center());
+    app.waitUntil(QStringLiteral("a Ctrl-click takes one out"),
+                  [&] { return selectedNames(app) == QStringList {names[1], names[3], names[4]}; });
+    app.clickWith(QStringLiteral("ctrl"), app.revealItem(kGrid, names[6]).visibleHitRect.center());
+    const QStringList picked {names[1], names[3], names[4], names[6]};
+    app.waitUntil(QStringLiteral("a Ctrl-click adds one"), [&] { return selectedNames(app) == picked; });
+    app.screenshot(QStringLiteral("picked"));
+
+    app.key(QStringLiteral("Delete"));
+    app.waitForAlert(QStringLiteral("move the 4 selected items to the Trash"));
+    app.answerAlert(QStringLiteral("Yes"));
+    const QStringList kept {names[0], names[2], names[5]};
+    app.waitUntil(QStringLiteral("the grid keeps the others"), [&] { return shownOrder(app) == kept; });
+    app.screenshot(QStringLiteral("trashed"));
+    const QByteArray bytes = journey::contentsOf(source);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = folder + QLatin1Char('/') + name;
+        EXPECT_EQ(QFileInfo::exists(path), kept.contains(name));
+        if (picked.contains(name)) {
+            EXPECT_EQ(journey::contentsOf(app.trashed(path).file), bytes);
+        }
+    }
+    EXPECT_EQ(journey::trashEntries(app.homeTrash()).size(), picked.size()) << "the Trash holds more than the picked photos";
+    app.stop();
+    for (const QString& name : names) {
+        int status = -1;
+        app.catalogctl({QStringLiteral("show"), folder + QLatin1Char('/') + name}, &status);
+        EXPECT_EQ(status, kept.contains(name) ? 0 : 3) << name.toStdString();
+    }
+}
+
+// Two photos copied and pasted onto another volume: each copy holds the same bytes
+// as its photo, the photos stay, the volume's grid shows the copies, and the
+// catalog knows the photos and the copies each where they are.
+LUMENO_JOURNEY(folder, CopyToAnotherVolumeKeepsTheSourceAndTheCatalogKnowsBoth)
+{
+    QString why;
+    std::optional<testsupport::PrivateVolume> volume =
+        testsupport::PrivateVolume::make(app.picturesFolder() + QStringLiteral("/Card"), &why);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    app.useSampleLibrary(false);
+    const QString from = app.sampleFolder(kSpringWalk);
+    const QString to = volume->path();
+    const QStringList photos {QStringLiteral("IMG_0002.jpg"), QStringLiteral("IMG_0004.jpg")};
+    app.openMainWindow({from});
+    app.waitForItem(kGrid, photos[0], [](const Item& i) { return i.ready; });
+    app.clickItem(kGrid, photos[0]);
+    app.clickWith(QStringLiteral("ctrl"), app.revealItem(kGrid, photos[1]).visibleHitRect.center());
+    app.waitUntil(QStringLiteral("both photos are selected"), [&] { return selectedNames(app) == photos; });
+    app.key(QStringLiteral("ctrl+c"));
+    app.clickItem(kTree, QStringLiteral("Card"));
+    app.waitUntil(QStringLiteral("the empty volume is shown"), [&] { return app.items(kGrid).isEmpty(); });
+    app.chooseMainMenu({QStringLiteral("Edit"), QStringLiteral("Paste")});
+    app.waitUntil(QStringLiteral("the grid shows the copies drawn"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return shownOrder(app) == photos && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
+    });
+    const QImage screen = app.screenshot(QStringLiteral("copied"));
+    for (const Item& item : app.items(kGrid)) {
+        EXPECT_TRUE(journey::Session::holdsPicture(screen, item.hitRect)) << item.name.toStdString() << " shows no picture";
+    }
+    for (const QString& photo : photos) {
+        SCOPED_TRACE(photo.toStdString());
+        const QByteArray original = journey::contentsOf(from + QLatin1Char('/') + photo);
+        ASSERT_FALSE(original.isEmpty()) << "the source went";
+        EXPECT_EQ(journey::contentsOf(to + QLatin1Char('/') + photo), original);
+    }
+    EXPECT_EQ(QDir(to).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), photos)
+        << "the volume holds something besides the copies";
+    app.stop();
+    for (const QString& folder : {from, to}) {
+        for (const QString& photo : photos) {
+            int status = -1;
+            app.catalogctl({QStringLiteral("show"), folder + QLatin1Char('/') + photo}, &status);
+            EXPECT_EQ(status, 0) << "the catalog does not know " << (folder + QLatin1Char('/') + photo).toStdString();
+        }
+    }
+}
