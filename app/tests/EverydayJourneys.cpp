@@ -210,3 +210,58 @@ LUMENO_JOURNEY(folder, CopyToAnotherVolumeKeepsTheSourceAndTheCatalogKnowsBoth)
         }
     }
 }
+
+// A folder outside the library added in Preferences after the first start (Add, the folder
+// typed into the chooser, OK): Preferences lists it, the tree shows it with its photos drawn,
+// and from the next start on its photos are in the catalog.
+LUMENO_JOURNEY(preferences, AFolderAddedAfterTheFirstStartIsShownAndRegistered)
+{
+    app.useSampleLibrary(false);
+    const QString added = app.home() + QStringLiteral("/Trips");
+    ASSERT_TRUE(QDir().mkpath(added));
+    const QStringList photos {QStringLiteral("harbour.jpg"), QStringLiteral("lighthouse.jpg")};
+    for (const QString& photo : photos)
+        ASSERT_TRUE(QFile::copy(app.sampleFolder(kSpringWalk) + QStringLiteral("/IMG_0003.jpg"), added + QLatin1Char('/') + photo));
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), added + QLatin1Char('/') + photos[0]}, &status);
+    ASSERT_EQ(status, 3) << "the folder is in the catalog before it was added";
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+
+    app.key(QStringLiteral("ctrl+comma"));
+    app.waitForActiveWindow(QStringLiteral("Preferences"));
+    app.clickItem(QStringLiteral("Preference Panes"), QStringLiteral("View"));
+    app.clickWidget(QStringLiteral("addButton"));
+    app.waitUntil(QStringLiteral("the folder chooser is open"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::any_of(windows.cbegin(), windows.cend(),
+                           [](const journey::Window& w) { return w.active && w.objectName == QLatin1String("browseFolderPanel"); });
+    });
+    app.type(added);
+    app.key(QStringLiteral("Return"));
+    app.waitForAlert(QStringLiteral("takes effect while Lumeno analyses your pictures in the background"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForItem(QStringLiteral("oFolderListTableView"), added);
+    app.screenshot(QStringLiteral("preferences"));
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForWindowGone(QStringLiteral("Preferences"));
+
+    app.clickItem(kTree, QStringLiteral("Trips"));
+    app.waitUntil(QStringLiteral("the added folder's photos are drawn"), [&] {
+        const QList<Item> items = app.items(kGrid);
+        return shownOrder(app) == photos && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
+    });
+    app.screenshot(QStringLiteral("added-folder"));
+    // The library's folders are gone through as the program starts: the next start takes the
+    // added folder's photos in.
+    app.stop();
+    app.start({added});
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForItem(kGrid, photos[0], [](const Item& i) { return i.ready; });
+    app.stop();
+    for (const QString& photo : photos) {
+        app.catalogctl({QStringLiteral("show"), added + QLatin1Char('/') + photo}, &status);
+        EXPECT_EQ(status, 0) << photo.toStdString() << " is not in the catalog";
+    }
+}
