@@ -1,6 +1,6 @@
 // Journeys of what people do most days in the main window: sorting the grid, picking photos
-// with Shift- and Ctrl-clicks and acting on just those, copying onto another volume, and
-// adding a folder to the library after the first start.
+// with Shift- and Ctrl-clicks and acting on just those, copying onto another volume, adding a
+// folder to the library after the first start, and reading a PDF and turning a page of it.
 #include "app/tests/journey/Journey.h"
 
 #include "platform/testsupport/PrivateVolume.h"
@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
 
 using journey::Item;
 
@@ -264,4 +266,93 @@ LUMENO_JOURNEY(preferences, AFolderAddedAfterTheFirstStartIsShownAndRegistered)
         app.catalogctl({QStringLiteral("show"), added + QLatin1Char('/') + photo}, &status);
         EXPECT_EQ(status, 0) << photo.toStdString() << " is not in the catalog";
     }
+}
+
+namespace {
+
+// What pdfinfo says of each page's turn ("rot: 90"), page by page.
+QList<int> pageTurns(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("99"), pdf});
+    if (!info.waitForFinished(30000) || info.exitCode() != 0)
+        throw journey::JourneyError(QStringLiteral("pdfinfo cannot read %1: %2").arg(pdf, QString::fromLocal8Bit(info.readAllStandardError())));
+    QList<int> turns;
+    const QRegularExpression rot(QStringLiteral("^Page +\\d+ rot: +(\\d+)"), QRegularExpression::MultilineOption);
+    for (auto match = rot.globalMatch(QString::fromUtf8(info.readAllStandardOutput())); match.hasNext();)
+        turns.append(match.next().captured(1).toInt());
+    return turns;
+}
+
+} // namespace
+
+// A PDF of the library read in the viewer: Next page shows its second page; then in PDF Edit
+// (Make PDF) its second page turned right and the whole saved under a new name: the saved file
+// holds both pages, the second turned a quarter, and the PDF read stays as it was.
+LUMENO_JOURNEY(detail, APdfReadToItsSecondPageThenTurnedInPdfEditAndSaved)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleLibrary() + QStringLiteral("/Documents");
+    const QString name = QStringLiteral("Lumeno sample.pdf");
+    const QString pdf = folder + QLatin1Char('/') + name;
+    const QByteArray before = journey::contentsOf(pdf);
+    ASSERT_EQ(pageTurns(pdf), (QList<int> {0, 0}));
+    app.openMainWindow({folder});
+    app.doubleClickItem(kGrid, name);
+    const journey::Widget page = app.waitForWidget(QStringLiteral("centeringView"));
+    // The page bar: the page shown, of two.
+    const auto pageShown = [&] {
+        for (const journey::Widget& w : app.widgets(QStringLiteral("numField"))) {
+            if (w.visible && w.window == QLatin1String("Lumeno"))
+                return w.text;
+        }
+        return QString();
+    };
+    app.waitUntil(QStringLiteral("the viewer is on the first page"), [&] { return pageShown() == QLatin1String("1"); });
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("oTotalPageText")).text, QStringLiteral("/ 2"));
+    app.waitUntil(QStringLiteral("the first page is drawn"),
+                  [&] { return journey::Session::holdsPicture(app.grabScreen(), page.visibleRect); });
+    const QImage first = app.screenshot(QStringLiteral("first-page")).copy(page.visibleRect);
+    app.clickWidget(QStringLiteral("moveNextButton"));
+    app.waitUntil(QStringLiteral("the page bar says the second page"), [&] { return pageShown() == QLatin1String("2"); });
+    app.waitUntil(QStringLiteral("the viewer draws the second page"), [&] {
+        const QImage now = app.grabScreen().copy(page.visibleRect);
+        return now != first && journey::Session::holdsPicture(now, now.rect());
+    });
+    app.screenshot(QStringLiteral("second-page"));
+
+    app.clickWidget(QStringLiteral("thumbnailButton"));
+    app.waitUntil(QStringLiteral("the grid is back"), [&] { return app.widget(kGrid).has_value(); });
+    app.clickItem(kGrid, name);
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const journey::Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    app.waitUntil(QStringLiteral("PDF Edit holds the two pages"), [&] { return app.items(QStringLiteral("collectionView")).size() == 2; });
+    // The second page chosen (the pages are named by their file) and turned right.
+    const Item second = app.items(QStringLiteral("collectionView")).value(1);
+    app.click(second.visibleHitRect.center());
+    app.waitUntil(QStringLiteral("the second page alone is chosen"), [&] {
+        const QList<Item> pages = app.items(QStringLiteral("collectionView"));
+        return pages.size() == 2 && !pages[0].selected && pages[1].selected;
+    });
+    app.clickWidget(QStringLiteral("rotateRightButton"));
+    app.waitForWidget(QStringLiteral("undoButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("the page is turned"));
+    app.screenshot(QStringLiteral("turned"));
+
+    // Save All…: the dialog offers the PDF's folder; the name typed over the offered one.
+    app.clickWidget(QStringLiteral("saveAllPagesButton"));
+    app.waitForActiveWindow(QStringLiteral("Save"));
+    app.waitForWidget(QStringLiteral("fileName"), [](const journey::Widget& w) { return w.focus; },
+                      QStringLiteral("the name field has the keyboard"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Turned"));
+    app.screenshot(QStringLiteral("save"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWindowGone(QStringLiteral("Save"));
+    const QString saved = folder + QStringLiteral("/Turned.pdf");
+    app.waitUntil(QStringLiteral("the PDF is saved"), [&] { return QFileInfo(saved).size() > 0; });
+    app.stop();
+    EXPECT_EQ(pageTurns(saved), (QList<int> {0, 90})) << "the saved PDF does not have its second page turned";
+    EXPECT_EQ(journey::contentsOf(pdf), before) << "the PDF read was changed";
 }
