@@ -39,6 +39,25 @@ QStringList selectedNames(journey::Session& app)
     return names;
 }
 
+// The grid shows these cells in this order, each with its picture drawn.
+void waitForCellsDrawn(journey::Session& app, const QStringList& names, const QString& what)
+{
+    app.waitUntil(what, [&] {
+        const QList<Item> items = app.items(kGrid);
+        return shownOrder(app) == names && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
+    });
+}
+
+// The program quit and started again on the folder, past the navigation window.
+void startAgain(journey::Session& app, const QString& folder)
+{
+    app.stop();
+    app.start({folder});
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+}
+
 // View › Sort By › `choice`, then the cells stand in `expected` order on screen.
 void sortBy(journey::Session& app, const QString& choice, const QStringList& expected)
 {
@@ -102,11 +121,7 @@ LUMENO_JOURNEY(folder, SortByNameKindAndDateOrdersTheCellsAndIsKept)
     app.screenshot(QStringLiteral("newest-first"));
 
     // Kept: the next start shows the newest first.
-    app.stop();
-    app.start({folder});
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    startAgain(app, folder);
     app.waitUntil(QStringLiteral("the next start keeps the order"), [&] { return shownOrder(app) == reversed(byDate); });
 }
 
@@ -187,10 +202,7 @@ LUMENO_JOURNEY(folder, CopyToAnotherVolumeKeepsTheSourceAndTheCatalogKnowsBoth)
     app.clickItem(kTree, QStringLiteral("Card"));
     app.waitUntil(QStringLiteral("the empty volume is shown"), [&] { return app.items(kGrid).isEmpty(); });
     app.chooseMainMenu({QStringLiteral("Edit"), QStringLiteral("Paste")});
-    app.waitUntil(QStringLiteral("the grid shows the copies drawn"), [&] {
-        const QList<Item> items = app.items(kGrid);
-        return shownOrder(app) == photos && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
-    });
+    waitForCellsDrawn(app, photos, QStringLiteral("the grid shows the copies drawn"));
     const QImage screen = app.screenshot(QStringLiteral("copied"));
     for (const Item& item : app.items(kGrid)) {
         EXPECT_TRUE(journey::Session::holdsPicture(screen, item.hitRect)) << item.name.toStdString() << " shows no picture";
@@ -248,18 +260,11 @@ LUMENO_JOURNEY(preferences, AFolderAddedAfterTheFirstStartIsShownAndRegistered)
     app.waitForWindowGone(QStringLiteral("Preferences"));
 
     app.clickItem(kTree, QStringLiteral("Trips"));
-    app.waitUntil(QStringLiteral("the added folder's photos are drawn"), [&] {
-        const QList<Item> items = app.items(kGrid);
-        return shownOrder(app) == photos && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
-    });
+    waitForCellsDrawn(app, photos, QStringLiteral("the added folder's photos are drawn"));
     app.screenshot(QStringLiteral("added-folder"));
     // The library's folders are gone through as the program starts: the next start takes the
     // added folder's photos in.
-    app.stop();
-    app.start({added});
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    startAgain(app, added);
     app.waitForItem(kGrid, photos[0], [](const Item& i) { return i.ready; });
     app.stop();
     for (const QString& photo : photos) {
