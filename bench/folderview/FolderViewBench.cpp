@@ -235,6 +235,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // `make bench` runs without a display too: then the offscreen screen draws the grid.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QList<int> sizes;
     for (const QString& n : argument(argc, argv, "--files", QStringLiteral("10000,50000")).split(QLatin1Char(',')))
