@@ -15,6 +15,9 @@
 #       NO_BUNDLE_ENTRY        PLUGIN: leave out the entry function the loader asks for
 #                              (platform/core/BundleEntry.h); only for fixtures the loader
 #                              must refuse
+#       FOLDERS <folder>...    the target's own folders, when they are not the folder of this
+#                              CMakeLists.txt (several libraries declared in one folder); see
+#                              cmake/LumenoScopes.cmake
 #       PLAIN)                 standard C++ only: no Qt include paths are added
 #
 #   lumeno_add_test(<name> SOURCES ... LINKS ... [QT_MAIN] [TIMEOUT s] [ENV k=v ...] [SERIAL])
@@ -27,6 +30,10 @@
 # target that writes there by other means (generated themes, a plug-in of its own making).
 
 include(GoogleTest)
+# Every header is named from the root of the tree ("platform/core/Bundle.h"), but a target sees
+# only its own folders and those of what it links: a header of a library it does not link is not
+# found and fails to compile (cmake/LumenoScopes.cmake).
+include(LumenoScopes)
 
 function(lumeno_apply_warnings target)
   get_target_property(type ${target} TYPE)
@@ -34,13 +41,11 @@ function(lumeno_apply_warnings target)
     return()
   endif()
   target_compile_options(${target} PRIVATE ${LUMENO_WARNING_FLAGS})
-  # Every header is named from the root of the tree: "platform/core/Bundle.h".
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
 endfunction()
 
 function(lumeno_deliverable name kind)
   cmake_parse_arguments(D "PLAIN;NO_BUNDLE_ENTRY" "DEST;PRINCIPAL_CLASS;IDENTIFIER;BUNDLE_NAME"
-    "SOURCES;LINKS;PUBLIC_LINKS;INFO;RESOURCES" ${ARGN})
+    "SOURCES;LINKS;PUBLIC_LINKS;INFO;RESOURCES;FOLDERS" ${ARGN})
   if(kind STREQUAL "LIBRARY")
     add_library(${name} SHARED ${D_SOURCES})
     set_property(GLOBAL APPEND PROPERTY LUMENO_APP_TARGETS ${name})
@@ -133,6 +138,19 @@ ${principal}${extra}</dict>
   endif()
   if(D_PUBLIC_LINKS)
     target_link_libraries(${name} PUBLIC ${D_PUBLIC_LINKS})
+  endif()
+  if(kind STREQUAL "PLUGIN" AND NOT D_NO_BUNDLE_ENTRY)
+    # The entry function's header.
+    target_link_libraries(${name} PRIVATE LumenoPlatform)
+  endif()
+  if(D_FOLDERS)
+    set(folders "")
+    foreach(folder IN LISTS D_FOLDERS)
+      cmake_path(ABSOLUTE_PATH folder NORMALIZE)
+      file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
+      list(APPEND folders ${folder})
+    endforeach()
+    set_property(TARGET ${name} PROPERTY LUMENO_FOLDERS ${folders})
   endif()
   lumeno_apply_warnings(${name})
 endfunction()
@@ -256,11 +274,12 @@ if(NOT TARGET benches)
   add_custom_target(benches)
 endif()
 
+# A benchmark sees the bench/ folder (its targets, and what the benchmarks share) beside what it
+# links.
 function(lumeno_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} EXCLUDE_FROM_ALL ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LINKS})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE LumenoBench ${B_LINKS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${LUMENO_BENCH_DIR})
   lumeno_apply_warnings(${name})
   add_dependencies(benches ${name})

@@ -4,7 +4,7 @@
 #include "addons/PhotoSharing/queue/HTTPLIBWrapper.h"
 #include "addons/PhotoSharing/view/PhotoSharingViewController.h"
 
-#include "online/pxqlib/IPXQLIB.h"
+#include "online/interface/IPXQLIB.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 

@@ -1,5 +1,5 @@
 // Command lines turned into launch requests.
-#include "LaunchArguments.h"
+#include "app/LaunchArguments.h"
 
 #include "platform/testsupport/TestSupport.h"
 

@@ -9,8 +9,8 @@
 //
 //   editor_bench
 #include "bench/BenchTargets.h"
-#include "../../editor/tests/EditorFixtures.h"
-#include "../../editor/tests/EditorPhotos.h"
+#include "editor/tests/EditorFixtures.h"
+#include "editor/tests/EditorPhotos.h"
 
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
@@ -24,7 +24,7 @@
 #include "editor/view/EditViewBase.h"
 #include "editor/view/EditViewStatus.h"
 
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "templates/theme/ThemeUtility.h"
 
 #include <QApplication>

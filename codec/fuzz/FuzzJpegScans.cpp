@@ -3,7 +3,7 @@
 // well-formed file with the Annex K tables. It is decoded at once and scan by scan on both
 // paths, and the scan count is checked against the scans written, whatever the pieces the
 // data comes in.
-#include "codec/jpeg/JpgScanCount.h"
+#include "platform/jpegscan/JpgScanCount.h"
 #include "codec/jpeg/jpg.h"
 
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // progressive passes, runs of MCUs, and skipping by MCUs or restart intervals. Each call
 // continues after the lines delivered before, so an image can be read in pieces.
 #include "codec/jpeg/JpgInternal.h"
-#include "codec/jpeg/JpgScanCount.h"
+#include "platform/jpegscan/JpgScanCount.h"
 
 #include <cstring>
 #include <utility>

@@ -5,4 +5,4 @@ target_sources(kslmqcommon PRIVATE
   contract/AddOnView.cpp contract/ExecAddOnBase.cpp contract/DiraVudeGlobalMenuNodeInfo.cpp
   contract/PlaceHolderView.cpp contract/HitTestThroughPlaceHolderView.cpp contract/GradientView.cpp
   contract/ContractInterfaces.cpp
-  contract/DetailViewSettings.cpp contract/GXDetailViewHelper.cpp)
+  contract/DetailViewSettings.cpp contract/GXDetailViewHelper.cpp contract/PaperInfo.cpp)

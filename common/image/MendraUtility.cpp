@@ -3,6 +3,7 @@
 #include "common/image/CGImageUtility.h"
 #include "common/image/ImageMemory.h"
 #include "platform/imageio/ImageProperties.h"
+#include "platform/mendra/BitmapInfoHeader.h"
 #include "platform/core/RegularFile.h"
 
 #include <QFile>

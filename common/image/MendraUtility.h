@@ -9,7 +9,10 @@
 
 #include "common/util/FileUtility.h"
 
-#include "platform/mendra/BitmapInfoHeader.h"
+// The engine's own header of the bitmap (platform/mendra/BitmapInfoHeader.h), which this library
+// fills but whose engine it does not link.
+struct tagBITMAPINFOHEADER;
+using BITMAPINFOHEADER = tagBITMAPINFOHEADER;
 
 #include <QByteArray>
 #include <QImage>

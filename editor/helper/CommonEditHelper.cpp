@@ -5,7 +5,7 @@
 #include "common/ui/MessageUtility.h"
 #include "common/util/FileUtility.h"
 #include "editor/main/ResourceSelector.h"
-#include "printplugin/paper/IGXPaperSizeLookup.h"
+#include "common/contract/IGXPaperSizeLookup.h"
 
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"

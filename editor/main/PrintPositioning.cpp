@@ -2,7 +2,7 @@
 
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/project/ProjectFileManager.h"
-#include "printplugin/content/PositioningInfo.h"
+#include "common/contract/PositioningInfo.h"
 
 #include <QImageReader>
 

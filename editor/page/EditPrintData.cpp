@@ -13,8 +13,8 @@
 
 #include "common/ui/MessageUtility.h"
 #include "platform/core/ClassRegistry.h"
-#include "printplugin/content/PositioningInfo.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PositioningInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "templates/theme/ThemeUtility.h"
 #include "templates/utility/TemplateUtility.h"
 

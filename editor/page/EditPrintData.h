@@ -3,7 +3,7 @@
 // from the project's data with a short-lived page manager; nothing is held between calls.
 #pragma once
 
-#include "printplugin/content/IPrintData.h"
+#include "common/contract/IPrintData.h"
 
 #include "platform/core/Object.h"
 

@@ -29,7 +29,7 @@
 #include "platform/core/GeometryStrings.h"
 #include "platform/core/PropertyList.h"
 #include "platform/undo/UndoManager.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "templates/theme/ThemeUtility.h"
 #include "workdocs/manager/WorkManager.h"
 

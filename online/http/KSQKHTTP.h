@@ -2,7 +2,7 @@
 // process-wide manager, which every instance shares.
 #pragma once
 
-#include "online/http/IKSQKHTTP.h"
+#include "online/interface/IKSQKHTTP.h"
 
 #include "platform/core/Object.h"
 

@@ -2,7 +2,7 @@
 // Destroying it ends the shared engine.
 #pragma once
 
-#include "online/pxqlib/IPXQLIB.h"
+#include "online/interface/IPXQLIB.h"
 
 #include "platform/core/Object.h"
 

@@ -4,8 +4,8 @@
 // runs at a time in the process; the others wait for it.
 #pragma once
 
-#include "online/http/IKSQKHTTP.h"
-#include "online/pxqlib/IPXQLIB.h"
+#include "online/interface/IKSQKHTTP.h"
+#include "online/interface/IPXQLIB.h"
 
 #include <QByteArray>
 #include <QString>

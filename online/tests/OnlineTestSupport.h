@@ -2,7 +2,7 @@
 // and waiting for an HTTP request of the client plug-in to reach its final status.
 #pragma once
 
-#include "online/http/IKSQKHTTP.h"
+#include "online/interface/IKSQKHTTP.h"
 
 #include <QString>
 

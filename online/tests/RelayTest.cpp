@@ -1,6 +1,6 @@
 // The photo-search client against a stand-in of the redirect service and the relay on the
 // loopback address, reached through the address setting.
-#include "online/pxqlib/IPXQLIB.h"
+#include "online/interface/IPXQLIB.h"
 #include "online/tests/OnlineTestSupport.h"
 
 #include "common/settings/GXFolderPath.h"

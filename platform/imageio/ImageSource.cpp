@@ -1,6 +1,6 @@
 #include "platform/imageio/ImageSource.h"
 
-#include "codec/jpeg/JpgScanCount.h"
+#include "platform/jpegscan/JpgScanCount.h"
 #include "platform/imageio/ImageMetadata.h"
 #include "platform/imageio/JpegEighthStream.h"
 #include "platform/imageio/ImageProperties.h"

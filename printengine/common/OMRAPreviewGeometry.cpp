@@ -1,6 +1,6 @@
 #include "printengine/common/OMRAPreviewGeometry.h"
 
-#include "printengine/common/OMRATypes.h"
+#include "printengine/interface/OMRATypes.h"
 
 #include <QVariantList>
 

@@ -4,7 +4,7 @@
 // answered from it, and a new value is taken only when the printer offers it.
 #pragma once
 
-#include "printengine/common/OMRATypes.h"
+#include "printengine/interface/OMRATypes.h"
 
 #include <array>
 

@@ -4,4 +4,5 @@ lumeno_deliverable(OMRACommon LIBRARY
     ${CMAKE_CURRENT_LIST_DIR}/OMRAKeywordTable.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OMRAPreviewGeometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OMRASettingItems.cpp
-  PUBLIC_LINKS Qt6::Core)
+  FOLDERS ${CMAKE_CURRENT_LIST_DIR}
+  PUBLIC_LINKS LumenoPrintEngineInterface Qt6::Core)

@@ -8,8 +8,8 @@
 // answers 0x8A000006 once the engine no longer lists the printer.
 #pragma once
 
-#include "printengine/common/OMRAPrintView.h"
-#include "printengine/common/OMRATypes.h"
+#include "printengine/interface/OMRAPrintView.h"
+#include "printengine/interface/OMRATypes.h"
 
 #include <QString>
 #include <QVariantMap>

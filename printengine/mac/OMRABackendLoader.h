@@ -4,7 +4,7 @@
 // "OMRAFake.plugin", whose principal class is the back end.
 #pragma once
 
-#include "printengine/common/OMRABackend.h"
+#include "printengine/interface/OMRABackend.h"
 
 #include <QString>
 

@@ -9,8 +9,8 @@
 // of that printer until the printers are listed again, which lets the next use try again.
 #pragma once
 
-#include "printengine/common/OMRABackend.h"
-#include "printengine/common/OMRAPrintView.h"
+#include "printengine/interface/OMRABackend.h"
+#include "printengine/interface/OMRAPrintView.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "printengine/mac/OMRAPrintRenderer.h"
 
-#include "printengine/common/OMRATypes.h"
+#include "printengine/interface/OMRATypes.h"
 #include "printengine/mac/OMRAPrinterWait.h"
 
 #include "platform/core/TemporaryFolder.h"

@@ -6,8 +6,8 @@
 // passes on unchanged.
 #pragma once
 
-#include "printengine/common/OMRAPrintJob.h"
-#include "printengine/common/OMRAPrintView.h"
+#include "printengine/interface/OMRAPrintJob.h"
+#include "printengine/interface/OMRAPrintView.h"
 
 #include <QString>
 

@@ -4,5 +4,6 @@ lumeno_deliverable(OMRAMac LIBRARY
     ${CMAKE_CURRENT_LIST_DIR}/OMRAPrintRenderer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OMRAEngine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/OMRAPrinterWait.cpp
-  PUBLIC_LINKS Qt6::Core Qt6::Gui
+  FOLDERS ${CMAKE_CURRENT_LIST_DIR}
+  PUBLIC_LINKS LumenoPrintEngineInterface Qt6::Core Qt6::Gui
   LINKS LumenoPlatform Qt6::Widgets)

@@ -4,7 +4,7 @@
 // dictionaries and of PDF files.
 #pragma once
 
-#include "printengine/common/OMRAPrintView.h"
+#include "printengine/interface/OMRAPrintView.h"
 
 #include <QPainter>
 #include <QProcess>

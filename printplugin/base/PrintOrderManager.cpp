@@ -1,7 +1,7 @@
 #include "printplugin/base/PrintOrderManager.h"
 
 #include "printplugin/base/PrintDefaultPrinterNames.h"
-#include "printplugin/content/IPrintData.h"
+#include "common/contract/IPrintData.h"
 #include "printplugin/image/ImagePrintDialogController.h"
 #include "printplugin/pdf/PDFPrintDialogController.h"
 #include "printplugin/utility/PrintDialogUtility.h"

@@ -5,8 +5,8 @@
 // that make it (IPrintContentInfo).
 #pragma once
 
-#include "printplugin/content/IPrintContentInfo.h"
-#include "printplugin/content/PositioningInfo.h"
+#include "common/contract/IPrintContentInfo.h"
+#include "common/contract/PositioningInfo.h"
 #include "printplugin/paper/GXPaperSize.h"
 #include "printplugin/paper/GXPaperType.h"
 
@@ -18,13 +18,6 @@
 
 class PrintContentInfo : public platform::Object, public IPrintContentInfo {
 public:
-    enum ScalingType : qint32 {
-        kScalingNormally = 0,    // scaled to the printer's paper
-        kScalingContentOnly = 1, // only the content is scaled, no white paper behind it
-        kScalingNone = 2,        // printed on its own paper size
-        kScalingNoneE2E = 3,     // on its own paper size, borderless
-        kScalingNoneEdgeOver = 4 // on its own paper size, with edge-over
-    };
     static constexpr quint32 kInvalidContent = 0x8000FFFF;
 
     PrintContentInfo() = default;

@@ -7,7 +7,7 @@
 #include "printplugin/image/ImagePrintPageContent.h"
 #include "printplugin/image/ImagePrintSource.h"
 #include "printplugin/paper/GXPaperSizeResources.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "printplugin/preview/EditablePreviewController.h"
 #include "printplugin/preview/MultiplePreviewController.h"
 #include "printplugin/preview/SinglePreviewController.h"

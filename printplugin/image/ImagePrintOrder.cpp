@@ -2,7 +2,7 @@
 
 #include "printplugin/base/IPrintDialog.h"
 #include "printplugin/image/ImagePrintSource.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
 #include "printplugin/utility/PrintDialogUtility.h"
 

@@ -1,7 +1,7 @@
 #include "printplugin/page/PageContentBase.h"
 
 #include "printplugin/base/PrintDialogControllerBase.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "printplugin/utility/PrintDialogUtility.h"
 
 #include <QPainter>

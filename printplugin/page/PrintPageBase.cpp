@@ -2,7 +2,7 @@
 
 #include "printplugin/base/PrintDialogControllerBase.h"
 #include "printplugin/page/PageContentBase.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 
 #include <QPainter>
 

@@ -6,7 +6,7 @@
 // that off-screen previews stay previews.
 #pragma once
 
-#include "printengine/common/OMRAPrintView.h"
+#include "printengine/interface/OMRAPrintView.h"
 
 #include <QColorSpace>
 #include <QImage>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "printplugin/paper/GXPaperSize.h"
-#include "printplugin/paper/IGXPaperSizeLookup.h"
+#include "common/contract/IGXPaperSizeLookup.h"
 
 #include "platform/core/Object.h"
 

@@ -1,6 +1,6 @@
 #include "printplugin/pdf/PDFPrintDialogController.h"
 
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "printplugin/pdf/PDFPrintPage.h"
 #include "printplugin/preview/PDFPreviewController.h"
 #include "printplugin/survey/SurveyForPrintHelper.h"

@@ -3,7 +3,7 @@
 #include "printplugin/base/IPrintDialog.h"
 #include "printplugin/base/PrintHelperBundle.h"
 #include "printplugin/image/ImagePrintOrder.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "printplugin/preview/PreviewDateView.h"
 #include "printplugin/preview/PreviewPageView.h"
 #include "printplugin/preview/PreviewPictureLoader.h"

@@ -1,7 +1,7 @@
 // The host's print request reaching the print plug-in as the folder view will make it: the
 // real host controller loads the staged plug-in by path, and the plug-in's image dialog opens
 // on the photos, prints them on the fake printer and answers the host.
-#include "printplugin/tests/PrintTestSupport.h"
+#include "printplugin/tests/PrintTestCommon.h"
 
 #include "app/addon/DiraVudeInterface.h"
 #include "app/controller/DiraVudeController.h"

@@ -3,7 +3,7 @@
 #include "printplugin/content/PrintContentInfo.h"
 #include "printplugin/paper/GXPaperSizeResources.h"
 #include "printplugin/paper/GXPaperTypeResources.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "printplugin/tests/PrintTestSupport.h"
 
 #include "printengine/common/OMRAKeywordTable.h"

@@ -1,9 +1,9 @@
 // The print plug-in as other parts of the system reach it: the bundle loaded by path from the
 // application's built-in plug-ins folder, its classes created by name and used through the
 // interfaces they publish.
-#include "printplugin/content/IPrintContentInfo.h"
-#include "printplugin/content/PositioningInfo.h"
-#include "printplugin/paper/IGXPaperSizeLookup.h"
+#include "common/contract/IPrintContentInfo.h"
+#include "common/contract/PositioningInfo.h"
+#include "common/contract/IGXPaperSizeLookup.h"
 
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"

@@ -7,7 +7,7 @@
 #include "printplugin/image/ImagePrintPageContent.h"
 #include "printplugin/image/ImagePrintSource.h"
 #include "printplugin/page/PageContentBase.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "printplugin/pdf/PDFPrintPageContent.h"
 #include "printplugin/preview/EditablePreviewItemController.h"
 #include "printplugin/tests/DialogTestSupport.h"

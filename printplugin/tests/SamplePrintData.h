@@ -5,9 +5,9 @@
 // Header only; the tests and the dialog demo share it.
 #pragma once
 
-#include "printplugin/content/IPrintData.h"
+#include "common/contract/IPrintData.h"
 #include "printplugin/content/PrintContentInfo.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 
 #include "platform/core/Object.h"
 

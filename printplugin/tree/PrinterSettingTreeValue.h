@@ -9,8 +9,8 @@
 // Values not set yet are null (invalid QVariants, null strings, invalid colours).
 #pragma once
 
-#include "printplugin/content/IPrintInfo.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/IPrintInfo.h"
+#include "common/contract/PaperInfo.h"
 
 #include "common/util/LengthUnitConverter.h"
 #include "controls/text/GXNumberFieldDelegate.h"

@@ -1,7 +1,7 @@
 #include "printplugin/workshop/WorkshopPageContent.h"
 
 #include "printplugin/base/IPrintDialog.h"
-#include "printplugin/content/IPrintData.h"
+#include "common/contract/IPrintData.h"
 #include "printplugin/tree/PrinterSettingTreeAvailability.h"
 #include "printplugin/tree/PrinterSettingTreeValue.h"
 #include "printplugin/utility/PrintDialogUtility.h"

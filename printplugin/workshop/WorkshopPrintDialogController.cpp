@@ -1,8 +1,8 @@
 #include "printplugin/workshop/WorkshopPrintDialogController.h"
 
-#include "printplugin/content/IPrintData.h"
+#include "common/contract/IPrintData.h"
 #include "printplugin/content/PrintContentInfo.h"
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 #include "printplugin/preview/WorkshopPreviewController.h"
 #include "printplugin/survey/SurveyForPrintHelper.h"
 #include "printplugin/tree/PrinterSettingTreeAvailability.h"

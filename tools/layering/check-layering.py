@@ -3,6 +3,11 @@
 # holds a CMakeLists.txt of its own (a library or a group of them); a source belongs to the
 # nearest such folder above it. Tests, fuzz targets, demos, tools and benchmarks sit on top of
 # what they test and may include any folder, so their includes are not edges of the graph.
+#
+# With --scopes <build>/scopes/layering.txt (cmake/LumenoScopes.cmake) it also fails when a
+# target's include folders name the tree itself or a folder in it: every target sees the tree
+# through its scope folder only, which holds what it is made of and what it links, so a header
+# of a library it does not link fails to compile.
 import argparse
 import os
 import re
@@ -99,10 +104,35 @@ def cycles(edges):
     return found
 
 
+def open_scopes(layering, root):
+    # Lines of layering.txt: target, type, own folders, borrowed folders, include folders, links.
+    root = os.path.realpath(root)
+    build = os.path.realpath(os.path.dirname(os.path.dirname(os.path.abspath(layering))))
+    found = []
+    with open(layering, encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if len(fields) < 5:
+                continue
+            for folder in filter(None, fields[4].split(";")):
+                real = os.path.realpath(folder)
+                inside = real == root or real.startswith(root + os.sep)
+                if inside and not (real == build or real.startswith(build + os.sep)):
+                    found.append((fields[0], folder))
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("root")
+    parser.add_argument("--scopes", help="layering.txt of a configured build")
     args = parser.parse_args()
+    failed = False
+    if args.scopes:
+        opened = open_scopes(args.scopes, args.root)
+        for target, folder in opened:
+            print(f"{target} includes from the tree past its scope: {folder}")
+        failed = bool(opened)
     edges = graph(os.path.abspath(args.root))
     bad = cycles(edges)
     for component in bad:
@@ -112,7 +142,7 @@ def main():
             for target, (rel, included) in sorted(edges.get(source, {}).items()):
                 if target in members:
                     print(f"  {source} -> {target}: {rel} includes \"{included}\"")
-    if bad:
+    if bad or failed:
         return 1
     print(f"no folder cycle among {len(set(edges))} folders")
     return 0

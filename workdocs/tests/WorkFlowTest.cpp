@@ -3,7 +3,7 @@
 // the work created with the auto layouter, saved, reloaded, edited (pages, layouts,
 // backgrounds, undo and redo) and every page drawn. With LUMENO_WORK_RENDER_DIR set, the
 // pictures of the pages are kept there.
-#include "../../catalog/db/tests/CatalogFixtures.h"
+#include "catalog/db/tests/CatalogFixtures.h"
 #include "WorkFixtures.h"
 
 #include "platform/testsupport/TestSupport.h"

@@ -1,7 +1,7 @@
 // One photo of a result page.
 #pragma once
 
-#include "online/pxqlib/IPXQLIB.h"
+#include "online/interface/IPXQLIB.h"
 
 #include "platform/core/KeyedArchive.h"
 

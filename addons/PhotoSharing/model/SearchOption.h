@@ -1,7 +1,7 @@
 // One search request of the photo sharing add-on.
 #pragma once
 
-#include "online/pxqlib/IPXQLIB.h"
+#include "online/interface/IPXQLIB.h"
 
 #include "platform/core/KeyedArchive.h"
 

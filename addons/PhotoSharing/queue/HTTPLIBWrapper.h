@@ -2,7 +2,7 @@
 // use from the application's built-in plug-ins folder and released when the view is left.
 #pragma once
 
-#include "online/http/IKSQKHTTP.h"
+#include "online/interface/IKSQKHTTP.h"
 
 #include <QString>
 

@@ -16,7 +16,7 @@
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragPayload.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
-#include "online/pxqlib/IPXQLIB.h"
+#include "online/interface/IPXQLIB.h"
 #include "platform/core/MainThread.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/TemporaryFolder.h"

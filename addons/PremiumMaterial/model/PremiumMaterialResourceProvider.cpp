@@ -9,7 +9,7 @@
 #include "controls/hud/GXHUDButton.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
-#include "printplugin/paper/IGXPaperSizeLookup.h"
+#include "common/contract/IGXPaperSizeLookup.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // The calendar against a real catalog: its records, lookup tables, event writes and period
 // merges through CalendarDBManager, and the hub's caches, row table, range and change handling.
-#include "CatalogFixtures.h"
+#include "catalog/db/tests/CatalogFixtures.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarViewController.h"

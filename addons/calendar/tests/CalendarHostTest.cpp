@@ -1,7 +1,7 @@
 // The objects the host drives, against a real catalog and a recording host: the view object's
 // group and launch-option rules, event nodes with their icons, renaming and deleting events,
 // the tree upkeep after catalog changes and the drop target on event nodes.
-#include "CatalogFixtures.h"
+#include "catalog/db/tests/CatalogFixtures.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarViewController.h"

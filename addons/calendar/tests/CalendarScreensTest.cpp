@@ -2,7 +2,7 @@
 // and event bars, dragging an event's end (the period and its files in the catalog follow),
 // the day detail with its groups, sorting and renaming, and the event list. Each window test
 // saves its screenshot as calendar-<mode>.png in the working folder.
-#include "CatalogFixtures.h"
+#include "catalog/db/tests/CatalogFixtures.h"
 
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarDetailViewController.h"

@@ -21,7 +21,7 @@
 #include "editor/tests/PrintAddOnRoundTrip.h"
 #include "editor/view/EditViewStatus.h"
 #include "platform/core/PropertyList.h"
-#include "printplugin/content/PositioningInfo.h"
+#include "common/contract/PositioningInfo.h"
 #include "platform/undo/UndoManager.h"
 
 #include <QDialog>

@@ -8,6 +8,7 @@
 #include "platform/imageio/ImageMetadata.h"
 #include "platform/imageio/ImageProperties.h"
 #include "platform/imageio/ImageSource.h"
+#include "platform/mendra/BitmapInfoHeader.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QTemporaryDir>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "online/album/nyra/IAlbumClient.h"
-#include "online/http/IKSQKHTTP.h"
+#include "online/interface/IKSQKHTTP.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // without a scheduler. Each printer gets an OMRACupsDriver.
 #pragma once
 
-#include "printengine/common/OMRABackend.h"
+#include "printengine/interface/OMRABackend.h"
 
 #include "platform/core/Object.h"
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "printengine/common/OMRAPreviewGeometry.h"
-#include "printengine/common/OMRAPrinterDriver.h"
+#include "printengine/interface/OMRAPrinterDriver.h"
 #include "printengine/common/OMRASettingItems.h"
 
 #include "platform/print/CupsPrinter.h"

@@ -3,7 +3,7 @@
 // photo printer (the default) and an office printer.
 #pragma once
 
-#include "printengine/common/OMRABackend.h"
+#include "printengine/interface/OMRABackend.h"
 #include "printengine/common/OMRAFakeControl.h"
 
 #include "platform/core/Object.h"

@@ -2,7 +2,7 @@
 // dependencies (media by paper size, borderless sizes, duplex media) and records every call.
 #pragma once
 
-#include "printengine/common/OMRAPrinterDriver.h"
+#include "printengine/interface/OMRAPrinterDriver.h"
 
 class OMRAFakeBackend;
 struct OMRAFakePrinter;

@@ -4,7 +4,7 @@
 // Header only.
 #pragma once
 
-#include "printengine/common/OMRAPrinterDriver.h"
+#include "printengine/interface/OMRAPrinterDriver.h"
 
 #include <QString>
 #include <QStringList>

@@ -6,8 +6,8 @@
 // Header only; the print-project editor implements it.
 #pragma once
 
-#include "printplugin/content/IPrintContentInfo.h"
-#include "printplugin/content/IPrintInfo.h"
+#include "common/contract/IPrintContentInfo.h"
+#include "common/contract/IPrintInfo.h"
 
 #include <QImage>
 

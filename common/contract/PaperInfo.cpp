@@ -1,9 +1,6 @@
-#include "printplugin/paper/PaperInfo.h"
+#include "common/contract/PaperInfo.h"
 
-#include "printplugin/base/IPrintDialog.h"
-#include "printplugin/content/PrintContentInfo.h"
-#include "printplugin/tree/PrinterSettingTreeController.h"
-
+#include "common/contract/IPrintContentInfo.h"
 #include "common/util/LengthUnitConverter.h"
 
 #include <QVariantList>
@@ -81,22 +78,10 @@ std::unique_ptr<PaperInfo> PaperInfo::copyPaperInfoNoneScaling() const
     return copied;
 }
 
-std::unique_ptr<PaperInfo> PaperInfo::copyPaperInfoForPrint()
-{
-    int scalingType = PrintContentInfo::kScalingNormally;
-    if (IPrintDialog* dialog = IPrintDialog::shared()) {
-        if (PrinterSettingTreeController* tree = dialog->treeController()) {
-            if (const std::shared_ptr<PrintContentInfo> content = tree->printContentInfo())
-                scalingType = content->scalingType();
-        }
-    }
-    return copyPaperInfoForPrint(scalingType);
-}
-
 std::unique_ptr<PaperInfo> PaperInfo::copyPaperInfoForPrint(int scalingType)
 {
     std::unique_ptr<PaperInfo> copied =
-        scalingType == PrintContentInfo::kScalingContentOnly ? copyPaperInfoContentOnly() : copyPaperInfoNoneScaling();
+        scalingType == IPrintContentInfo::kScalingContentOnly ? copyPaperInfoContentOnly() : copyPaperInfoNoneScaling();
     const QRectF paper = convertRectByResolution(copied->m_paperArea);
     const QRectF printable = convertRectByResolution(copied->m_printableArea);
     const QRectF imageable = convertRectByResolution(copied->m_imageableArea);

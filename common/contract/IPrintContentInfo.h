@@ -14,6 +14,15 @@ class PositioningInfo;
 
 class IPrintContentInfo {
 public:
+    // The answers of scalingType.
+    enum ScalingType : qint32 {
+        kScalingNormally = 0,    // scaled to the printer's paper
+        kScalingContentOnly = 1, // only the content is scaled, no white paper behind it
+        kScalingNone = 2,        // printed on its own paper size
+        kScalingNoneE2E = 3,     // on its own paper size, borderless
+        kScalingNoneEdgeOver = 4 // on its own paper size, with edge-over
+    };
+
     virtual ~IPrintContentInfo() = default;
 
     // Fills the description. The answer is 0, or 0x8000FFFF for no pages or a paper name the

@@ -8,8 +8,8 @@
 // Header only; each back end implements it.
 #pragma once
 
-#include "printengine/common/OMRAPrintJob.h"
-#include "printengine/common/OMRATypes.h"
+#include "printengine/interface/OMRAPrintJob.h"
+#include "printengine/interface/OMRATypes.h"
 
 #include "platform/print/PrinterWait.h"
 

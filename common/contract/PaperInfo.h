@@ -1,7 +1,8 @@
 // The geometry of one print setting: the sheet, the area the printer reaches, the imageable
 // area of the current border setting, the area of guaranteed quality, and the printer's
 // resolution. Areas are in points with the origin at the sheet's lower-left corner, until
-// copyPaperInfoForPrint turns them into printer pixels.
+// copyPaperInfoForPrint turns them into printer pixels. The print plug-in makes it; the
+// print-project editor, which only loads the plug-in, reads it through IPrintInfo.
 #pragma once
 
 #include <QRectF>
@@ -44,11 +45,10 @@ public:
     std::unique_ptr<PaperInfo> copyPaperInfoContentOnly() const;
     // All four areas the paper's size at (0, 0).
     std::unique_ptr<PaperInfo> copyPaperInfoNoneScaling() const;
-    // The print geometry in pixels for the content of the open print dialog (content-only
-    // scaling starts from the imageable area, anything else from the paper), scaled down so
-    // that the imageable area is at most 10,000 pixels long; the scale is kept in this
-    // object's scaleForPrint.
-    std::unique_ptr<PaperInfo> copyPaperInfoForPrint();
+    // The print geometry in pixels for a content of the given scaling type (the print dialog's
+    // content description's; content-only scaling starts from the imageable area, anything
+    // else from the paper), scaled down so that the imageable area is at most 10,000 pixels
+    // long; the scale is kept in this object's scaleForPrint.
     std::unique_ptr<PaperInfo> copyPaperInfoForPrint(int scalingType);
     std::unique_ptr<PaperInfo> newScaledPaperInfo(float scale) const;
 
