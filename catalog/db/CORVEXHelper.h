@@ -116,6 +116,9 @@ public:
     // The shared facade if it exists, without making it.
     static CORVEXHelper* existingInstance();
 
+    // The domain services behind the facade, for code that needs one domain only.
+    EventService& events() { return *m_events; }
+
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
 
