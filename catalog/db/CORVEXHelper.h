@@ -12,6 +12,11 @@
 //
 // Results are catalog codes (CatalogResult): 0, 2 (cancelled), 3 (face dictionary), 5.
 //
+// What every domain shares (the connection, the path and attribute tables, the write gate)
+// is the CatalogContext the facade owns; a domain moved into a service of its own is
+// answered there and the facade only delegates: events and calendar (EventService).
+// The facade installs its registration control as the context's write gate.
+//
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
 // and attribute tables are guarded for readers on any thread. The registration control
 // words are atomics shared by the main thread, stop threads and the registration thread.
@@ -687,11 +692,7 @@ private:
     template <typename Call>
     static quint32 withOwnChangeSet(const char* state, Call&& call)
     {
-        auto updates = std::make_shared<UpdateCorvexObjects>();
-        const quint32 result = call(updates.get());
-        if (result == kCatalogSuccess)
-            announce(state, updates);
-        return result;
+        return CatalogContext::withOwnChangeSet(state, std::forward<Call>(call));
     }
 
     // The shared context and the services over it (made before everything below).
