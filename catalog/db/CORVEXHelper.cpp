@@ -88,7 +88,17 @@ void CORVEXHelper::terminate()
 }
 
 CORVEXHelper::CORVEXHelper()
+    : m_context(std::make_unique<CatalogContext>())
+    , m_events(std::make_unique<EventService>(*m_context))
+    , m_tableLock(m_context->tableLock())
+    , m_fileHashTable(m_context->fileHashTable())
+    , m_attrHashTable(m_context->attrHashTable())
+    , m_detailInfoLock(m_context->detailInfoLock())
+    , m_pathTablePending(m_context->pathTablePending())
+    , m_pathTableReady(m_context->pathTableReady())
 {
+    m_context->setRegistrationControl({[this](qint32 ticks) { return stopRegisteringSyncWithTime(ticks); },
+                                       [this] { startRegistering(); }});
     m_initializeComplete = true;
     rebuildMovieFileExtensions();
 }
@@ -162,21 +172,10 @@ void CORVEXHelper::initializeDBWithPath(const QString& path)
             m_imageDBFullPath = path;
         dbPath = m_imageDBFullPath;
     }
-    if (!dbPath.isEmpty()) {
-        quint32 result = CorvexUtilWrapper::openDBWithImagePath(dbPath);
-        if (result == kCatalogSuccess)
-            result = CorvexUtilWrapper::loadObjects();
-        // A program that ended in the middle of a sensing pass may have left faces, persons
-        // and thumbnails behind; nothing else would ever take them away.
-        if (result == kCatalogSuccess)
-            removeLeftovers();
-        std::lock_guard guard(m_fieldLock);
-        m_catalogOpen = result == kCatalogSuccess;
-        m_openNotice = CorvexUtilWrapper::openNotice();
-        m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
-        if (result != kCatalogSuccess && m_openError.isEmpty())
-            m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(dbPath);
-    }
+    // A program that ended in the middle of a sensing pass may have left faces, persons and
+    // thumbnails behind; nothing else would ever take them away.
+    if (!dbPath.isEmpty())
+        m_context->open(dbPath, [this] { removeLeftovers(); });
     rebuildMovieFileExtensions();
 }
 
@@ -186,8 +185,7 @@ void CORVEXHelper::terminateDB()
     cancelBackgroundThread(kThreadStopRequested);
     waitAndReleaseBackgroundThread();
     m_backgroundThreadState = kThreadIdle;
-    CorvexUtilWrapper::closeDB();
-    m_catalogOpen = false;
+    m_context->close();
 }
 
 void CORVEXHelper::initializeMNLWithPath(const QString& folder)
@@ -270,19 +268,17 @@ void CORVEXHelper::setThumbnailFolderPath(const QString& folder)
 
 bool CORVEXHelper::isCatalogOpen() const
 {
-    return m_catalogOpen.load();
+    return m_context->isOpen();
 }
 
 QString CORVEXHelper::catalogOpenError() const
 {
-    std::lock_guard guard(m_fieldLock);
-    return m_openError;
+    return m_context->openError();
 }
 
 QString CORVEXHelper::catalogOpenNotice() const
 {
-    std::lock_guard guard(m_fieldLock);
-    return m_openNotice;
+    return m_context->openNotice();
 }
 
 QString CORVEXHelper::imageDBFullPath() const

@@ -12,6 +12,11 @@
 //
 // Results are catalog codes (CatalogResult): 0, 2 (cancelled), 3 (face dictionary), 5.
 //
+// What every domain shares (the connection, the path and attribute tables, the write gate)
+// is the CatalogContext the facade owns; a domain moved into a service of its own is
+// answered there and the facade only delegates: events and calendar (EventService).
+// The facade installs its registration control as the context's write gate.
+//
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
 // and attribute tables are guarded for readers on any thread. The registration control
 // words are atomics shared by the main thread, stop threads and the registration thread.
@@ -20,9 +25,11 @@
 #pragma once
 
 #include "catalog/db/CalendarFileRow.h"
+#include "catalog/db/CatalogContext.h"
 #include "catalog/db/CatalogResult.h"
 #include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/DeleteCorvexObjectsRelation.h"
+#include "catalog/db/EventService.h"
 #include "catalog/db/PersonFaceTable.h"
 #include "catalog/db/PersonFacesInfo.h"
 #include "catalog/db/UpdateCorvexObjects.h"
@@ -86,7 +93,7 @@ public:
     static constexpr int kSensingBatchCount = 10;
     static constexpr int kFirstStartDataCount = 300;
     // Start delay of writing operations, in ticks.
-    static constexpr qint32 kWriteDelayTicks = 5;
+    static constexpr qint32 kWriteDelayTicks = CatalogContext::kWriteDelayTicks;
     // After a pass that the face dictionary stopped, the next one waits this many ticks.
     static constexpr qint32 kFaceDictionaryRetryTicks = 300;
     // Side of a face thumbnail, in pixels.
@@ -104,13 +111,7 @@ public:
     using SensingStep = std::function<quint32(CORVEXHelper& helper, const CorvexObjectList& files,
                                               const CancelWord* cancel, bool sort)>;
 
-    // Year, month, day and weekday (1 Monday .. 7 Sunday) of a date; zeros for none.
-    struct DateComponents {
-        int year = 0;
-        int month = 0;
-        int day = 0;
-        int weekday = 0;
-    };
+    using DateComponents = EventService::DateComponents;
 
     // The shared facade, made on the first call (which must come from the main thread: the
     // timer ticks on the thread that makes it).
@@ -119,6 +120,9 @@ public:
     static void terminate();
     // The shared facade if it exists, without making it.
     static CORVEXHelper* existingInstance();
+
+    // The domain services behind the facade, for code that needs one domain only.
+    EventService& events() { return *m_events; }
 
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
@@ -680,22 +684,7 @@ private:
                                 const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
                                 CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
                                 UpdateCorvexObjects* updates, double imageScale = 1);
-    // Marks the files the user may no longer read, as above, and writes the marks.
-    void markUnreadableFiles(const CorvexObjectList& files);
-    // The check above for a file whose path the caller already has.
-    bool excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file, const QString& path,
-                                         CorvexObjectList* removeFiles);
-    // The same with the file's hash string and status already read (none for a missing file).
-    bool excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file, const QString& path,
-                                         const QString& hash, const std::optional<FileStat>& stat,
-                                         CorvexObjectList* removeFiles);
-    // A calendar candidate's fields, read in one hold of its record's lock.
-    struct CalendarCandidate;
-    // One slot for each object, filled (its object set) for those that can appear in a
-    // calendar; their files' status is read in one go, and the unreadable ones are marked as
-    // such and put into `unreadable` for the caller to write.
-    std::vector<CalendarCandidate> calendarCandidates(const std::vector<CorvexObject*>& objects,
-                                                      CorvexObjectList* unreadable);
+    void markUnreadableFiles(const CorvexObjectList& files) { m_events->markUnreadableFiles(files); }
     // Posts "update objects" with the state value and the change set.
     static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
     // The short form of a writing operation: a change set of its own for `call` (the long
@@ -703,12 +692,12 @@ private:
     template <typename Call>
     static quint32 withOwnChangeSet(const char* state, Call&& call)
     {
-        auto updates = std::make_shared<UpdateCorvexObjects>();
-        const quint32 result = call(updates.get());
-        if (result == kCatalogSuccess)
-            announce(state, updates);
-        return result;
+        return CatalogContext::withOwnChangeSet(state, std::forward<Call>(call));
     }
+
+    // The shared context and the services over it (made before everything below).
+    std::unique_ptr<CatalogContext> m_context;
+    std::unique_ptr<EventService> m_events;
 
     // Paths, folders and switches.
     mutable std::mutex m_fieldLock;
@@ -719,9 +708,6 @@ private:
     QStringList m_managedFolders;
     double m_personGroupingPrecision = -1.0;
     const PreferenceSettings* m_preferenceSettings = nullptr;
-    QString m_openError;
-    QString m_openNotice;
-    std::atomic<bool> m_catalogOpen{false};
     std::atomic<bool> m_registerAnalysisInformationToDB{false};
     std::atomic<bool> m_useFaceDetection{false};
     std::atomic<bool> m_initializeComplete{false};
@@ -740,11 +726,11 @@ private:
     CorvexObjectList m_noFacePersons;
 
     // The path table and the attribute table.
-    mutable std::shared_mutex m_tableLock;
-    FileHashTable m_fileHashTable;
-    AttributeTable m_attrHashTable;
+    std::shared_mutex& m_tableLock;
+    FileHashTable& m_fileHashTable;
+    AttributeTable& m_attrHashTable;
 
-    std::recursive_mutex m_detailInfoLock;
+    std::recursive_mutex& m_detailInfoLock;
 
     // Registration control words.
     std::mutex m_pauseLock;
@@ -777,6 +763,6 @@ private:
     std::atomic<bool> m_baseScanCancel{false};
     std::atomic<bool> m_lastScanChanged{false};
     // Lookups wait while the scan makes the path table of the loaded records; under m_tableLock.
-    bool m_pathTablePending = false;
-    mutable std::condition_variable_any m_pathTableReady;
+    bool& m_pathTablePending;
+    std::condition_variable_any& m_pathTableReady;
 };

@@ -4,6 +4,8 @@
 // batch has tied them to their faces.
 #include "catalog/db/CORVEXHelper.h"
 
+#include "catalog/db/CatalogContext.h"
+
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectInfoExtension.h"
 #include "catalog/db/CorvexFileObjectExtension.h"
@@ -44,9 +46,7 @@ bool objectsWithKey(int type, const QVariant& id, CorvexObjectList* found)
 
 void CORVEXHelper::announce(const char* state, const UpdateCorvexObjectsPtr& updates)
 {
-    UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
-                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
-                                              QString::fromLatin1(state), updates);
+    CatalogContext::announce(state, updates);
 }
 
 // ---- Helpers ----------------------------------------------------------------------------

@@ -3,6 +3,8 @@
 // the change set of the running operation; nothing is stored here.
 #include "catalog/db/CORVEXHelper.h"
 
+#include "catalog/db/CatalogContext.h"
+
 #include "catalog/db/CorvexEventMasterObjectExtension.h"
 #include "catalog/db/CorvexEventObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectExtension.h"
@@ -39,14 +41,7 @@ QDateTime dateOfSeconds(qint64 seconds)
 
 QString CORVEXHelper::getFilePathWithObject(const CorvexObject* object) const
 {
-    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
-    if (!file)
-        return QString();
-    const QString folder = file->folderPath().toString();
-    const QString name = file->fileName().toString();
-    if (folder.isEmpty() || name.isEmpty())
-        return QString();
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return CatalogContext::filePathOf(object);
 }
 
 void CORVEXHelper::setFileObject(CorvexFileObject& file, const QString& folderPath, const QString& fileName,
@@ -189,50 +184,25 @@ quint32 CORVEXHelper::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* 
 
 CorvexObjectPtr CORVEXHelper::createEventObject(UpdateCorvexObjects* updates)
 {
-    auto event = std::make_shared<CorvexEventObject>();
-    CorvexEventObjectExtension::setStartDateEx(*event, DBHelperUtility::initDate(), updates);
-    CorvexEventObjectExtension::setEndDateEx(*event, DBHelperUtility::initDate(), updates);
-    return event;
+    return CatalogContext::createEventObject(updates);
 }
 
 CorvexObjectPtr CORVEXHelper::createEventMasterObject(UpdateCorvexObjects* updates)
 {
-    auto master = std::make_shared<CorvexEventMasterObject>();
-    using Ext = CorvexEventMasterObjectExtension;
-    Ext::setEventSubTypeEx(*master, QVariant::fromValue(qint64(0)), updates);
-    Ext::setEventTypeEx(*master, QVariant::fromValue(qint64(0)), updates);
-    Ext::setEventNameEx(*master, QStringLiteral(""), updates);
-    Ext::setCustomDataEx(*master, QVariant(), updates);
-    return master;
+    return CatalogContext::createEventMasterObject(updates);
 }
 
 CorvexObjectPtr CORVEXHelper::createFaceObject(UpdateCorvexObjects* updates)
 {
-    auto face = std::make_shared<CorvexFaceObject>();
-    CorvexFaceObjectExtension::setFaceLibraryIds(*face, -1, -1, updates);
-    return face;
+    return CatalogContext::createFaceObject(updates);
 }
 
 CorvexObjectPtr CORVEXHelper::createFaceObjectInfo(CorvexFaceObject* face, UpdateCorvexObjects* updates)
 {
-    if (!face)
-        return nullptr;
-    auto info = CorvexFaceObjectExtension::createFaceObjectInfoEx(*face, updates);
-    if (!info)
-        return nullptr;
-    CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, QVariant(), updates);
-    CorvexFaceObjectInfoExtension::setFaceThumbnailFilePathEx(*info, QVariant(), updates);
-    return info;
+    return CatalogContext::createFaceObjectInfo(face, updates);
 }
 
 CorvexObjectPtr CORVEXHelper::createPersonObject(UpdateCorvexObjects* updates)
 {
-    auto person = std::make_shared<CorvexPersonObject>();
-    using Ext = CorvexPersonObjectExtension;
-    Ext::setPersonNameEx(*person, QStringLiteral(""), updates);
-    Ext::setRelationshipTypeEx(*person, QVariant::fromValue(qint64(0)), updates);
-    Ext::setBirthdayEx(*person, DBHelperUtility::initDate(), updates);
-    Ext::setPersonStateEx(*person, QVariant::fromValue(qint64(1)), updates);
-    Ext::setLibraryIdsEx(*person, QVariant(), updates);
-    return person;
+    return CatalogContext::createPersonObject(updates);
 }

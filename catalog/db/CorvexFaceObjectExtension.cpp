@@ -77,3 +77,9 @@ qint64 CorvexFaceObjectExtension::externalPersonIdOf(const CorvexFaceObject& f)
 {
     return linkPart(f, 1);
 }
+
+bool CorvexFaceObjectExtension::isHiddenFace(const CorvexObject* object)
+{
+    const auto* face = dynamic_cast<const CorvexFaceObject*>(object);
+    return face && featureIdOf(*face) == -2;
+}

@@ -32,4 +32,7 @@ public:
     // The two numbers of the link; -1 where the link has none.
     static qint32 featureIdOf(const CorvexFaceObject& f);
     static qint64 externalPersonIdOf(const CorvexFaceObject& f);
+    // An ignored face (feature id -2): left out of its file's and its person's face lists and
+    // never a person's primary face. False for none and for objects that are not faces.
+    static bool isHiddenFace(const CorvexObject* object);
 };

@@ -1,5 +1,6 @@
 #include "catalog/db/CorvexFileObjectExtension.h"
 
+#include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexObjectExtensionUtil.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/ExtensionRecording.h"
@@ -96,9 +97,7 @@ quint32 CorvexFileObjectExtension::getEventMasterObjectsEx(const CorvexFileObjec
 quint32 CorvexFileObjectExtension::getFaceObjectsEx(const CorvexFileObject& file, OptionalCorvexObjectList* faces)
 {
     return extrelation::readKept(file, &CorvexFileObject::getFaceObjects, faces, [](const CorvexObjectPtr& o) {
-        const auto* face = dynamic_cast<const CorvexFaceObject*>(o.get());
-        const QVariantList ids = face ? face->libraryIds().toList() : QVariantList();
-        return ids.isEmpty() || qint32(intOf(ids.front())) != -2;
+        return !CorvexFaceObjectExtension::isHiddenFace(o.get());
     });
 }
 

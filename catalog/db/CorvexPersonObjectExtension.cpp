@@ -42,22 +42,12 @@ void CorvexPersonObjectExtension::setLibraryIdsEx(CorvexPersonObject& p, const Q
                          &Fields::updatePersonProperties);
 }
 
-namespace {
-
-bool isHiddenFace(const CorvexObject* object)
-{
-    const auto* face = dynamic_cast<const CorvexFaceObject*>(object);
-    return face && CorvexFaceObjectExtension::featureIdOf(*face) == -2;
-}
-
-} // namespace
-
 quint32 CorvexPersonObjectExtension::getPrimaryFaceObjectEx(const CorvexPersonObject& p, CorvexObjectPtr* face)
 {
     std::lock_guard guard(p.objectMonitor());
     CorvexObjectPtr primary;
     const quint32 result = CorvexUtilWrapper::convertCorvexError(p.getPrimaryFaceObject(&primary));
-    if (result == kCatalogSuccess && face && !isHiddenFace(primary.get()))
+    if (result == kCatalogSuccess && face && !CorvexFaceObjectExtension::isHiddenFace(primary.get()))
         *face = std::move(primary);
     return result;
 }
@@ -85,8 +75,9 @@ quint32 CorvexPersonObjectExtension::unregisterPrimaryFaceObjectEx(CorvexPersonO
 
 quint32 CorvexPersonObjectExtension::getFaceObjectsEx(const CorvexPersonObject& p, OptionalCorvexObjectList* faces)
 {
-    return extrelation::readKept(p, &CorvexPersonObject::getFaceObjects, faces,
-                                 [](const CorvexObjectPtr& f) { return f && !isHiddenFace(f.get()); });
+    return extrelation::readKept(p, &CorvexPersonObject::getFaceObjects, faces, [](const CorvexObjectPtr& f) {
+        return f && !CorvexFaceObjectExtension::isHiddenFace(f.get());
+    });
 }
 
 quint32 CorvexPersonObjectExtension::registerFaceObjectsEx(CorvexPersonObject& p, const CorvexObjectList& faces,

@@ -43,6 +43,12 @@ CORVEXHelper* facade()
     return CORVEXHelper::instance();
 }
 
+// The events and the calendar's queries, most of what this manager asks.
+EventService& eventService()
+{
+    return CORVEXHelper::instance()->events();
+}
+
 bool sameColor(const QColor& a, const QColor& b)
 {
     if (!a.isValid() || !b.isValid())
@@ -182,7 +188,7 @@ CalendarEventMasterObjectPtr CalendarDBManager::calendarEventMasterObject(const 
         return nullptr;
     auto record = std::make_shared<CalendarEventMasterObject>();
     std::unique_ptr<EventInfo> info;
-    facade()->getEventInfo(object, &info);
+    eventService().getEventInfo(object, &info);
     record->setEventMasterId(quint32(intOf(master->eventMasterId())));
     record->setEventType(quint32(intOf(master->eventType())));
     record->setEventSubType(quint32(intOf(master->eventSubType())));
@@ -198,7 +204,7 @@ CalendarEventMasterObjectPtr CalendarDBManager::calendarEventMasterObject(const 
     if (CorvexEventMasterObjectExtension::getPrimaryFileObjectEx(*master, &primary) == kCatalogSuccess && primary)
         record->setEventPrimaryFilePath(facade()->getFilePathWithObject(primary.get()));
     OptionalCorvexObjectList events;
-    if (facade()->getEventObjects(object, &events) != kCatalogSuccess)
+    if (eventService().getEventObjects(object, &events) != kCatalogSuccess)
         return nullptr;
     CalendarEventSubObjectList periods;
     QDateTime earliest;
@@ -247,7 +253,7 @@ int CalendarDBManager::fileObjSort(const CalendarFileObject& a, const CalendarFi
 std::optional<CalendarEventMasterObjectList> CalendarDBManager::getEventMasterObjects()
 {
     OptionalCorvexObjectList masters;
-    if (errConv(facade()->getEventMasterObjects(&masters)) != kStatusOK)
+    if (errConv(eventService().getEventMasterObjects(&masters)) != kStatusOK)
         return std::nullopt;
     CalendarEventMasterObjectList records;
     for (const CorvexObjectPtr& master : masters.value_or(CorvexObjectList())) {
@@ -265,7 +271,7 @@ CalendarEventMasterObjectList CalendarDBManager::getEventMasterObjectsWithYear(i
 {
     OptionalCorvexObjectList masters;
     CalendarEventMasterObjectList records;
-    if (facade()->getEventMasterObjectsWithYear(year, month, day, &masters) != kCatalogSuccess)
+    if (eventService().getEventMasterObjectsWithYear(year, month, day, &masters) != kCatalogSuccess)
         return records;
     for (const CorvexObjectPtr& master : masters.value_or(CorvexObjectList())) {
         if (CalendarEventMasterObjectPtr record = calendarEventMasterObject(master))
@@ -277,7 +283,7 @@ CalendarEventMasterObjectList CalendarDBManager::getEventMasterObjectsWithYear(i
 CorvexObjectPtr CalendarDBManager::getEventMasterObjectFromId(quint32 masterId)
 {
     OptionalCorvexObjectList masters;
-    if (facade()->getEventMasterObjectsFromIds({ QVariant::fromValue(qint64(masterId)) }, &masters) != kCatalogSuccess
+    if (eventService().getEventMasterObjectsFromIds({ QVariant::fromValue(qint64(masterId)) }, &masters) != kCatalogSuccess
         || !masters || masters->empty())
         return nullptr;
     return masters->front();
@@ -286,7 +292,7 @@ CorvexObjectPtr CalendarDBManager::getEventMasterObjectFromId(quint32 masterId)
 std::optional<std::vector<CalendarFileRow>> CalendarDBManager::getSortedCalendarFileRows()
 {
     std::vector<CalendarFileRow> rows;
-    if (errConv(facade()->getCalendarFileRows(&rows)) != kStatusOK)
+    if (errConv(eventService().getCalendarFileRows(&rows)) != kStatusOK)
         return std::nullopt;
     return rows;
 }
@@ -294,7 +300,7 @@ std::optional<std::vector<CalendarFileRow>> CalendarDBManager::getSortedCalendar
 std::optional<CorvexObjectList> CalendarDBManager::getCalendarObjectsFiltering(const CorvexObjectList& files)
 {
     OptionalCorvexObjectList shown;
-    if (errConv(facade()->getCalendarFilesObjectWithUnknownFileObjects(&files, &shown)) != kStatusOK)
+    if (errConv(eventService().getCalendarFilesObjectWithUnknownFileObjects(&files, &shown)) != kStatusOK)
         return std::nullopt;
     return shown.value_or(CorvexObjectList());
 }
@@ -304,7 +310,7 @@ CalendarFileObjectList CalendarDBManager::getEventFileObjects(quint32 masterId)
     CalendarFileObjectList records;
     const CorvexObjectPtr master = getEventMasterObjectFromId(masterId);
     OptionalCorvexObjectList files;
-    if (!master || facade()->getEventFileObjects(master, &files) != kCatalogSuccess || !files)
+    if (!master || eventService().getEventFileObjects(master, &files) != kCatalogSuccess || !files)
         return records;
     for (const CorvexObjectPtr& file : sortedFiles(*files)) {
         if (CalendarFileObjectPtr record = calendarFileObject(file))
@@ -325,7 +331,7 @@ QString CalendarDBManager::getPrimaryImageFilePath(quint32 masterId)
 {
     const CorvexObjectPtr master = getEventMasterObjectFromId(masterId);
     CorvexObjectPtr primary;
-    if (!master || facade()->getPrimaryFileObject(master, &primary) != kCatalogSuccess || !primary)
+    if (!master || eventService().getPrimaryFileObject(master, &primary) != kCatalogSuccess || !primary)
         return QString();
     return facade()->getFilePathWithObject(primary.get());
 }
@@ -478,7 +484,7 @@ StatusCode CalendarDBManager::registerEvent(quint32 type, quint32 subType, const
     }
     const EventInfo info(color, nodeIconPath);
     CorvexObjectPtr master;
-    StatusCode status = errConv(facade()->registerEventMasterObject(qint32(type), qint32(subType), name, &info, &master));
+    StatusCode status = errConv(eventService().registerEventMasterObject(qint32(type), qint32(subType), name, &info, &master));
     if (status != kStatusOK)
         return status;
     if (!master)
@@ -487,7 +493,7 @@ StatusCode CalendarDBManager::registerEvent(quint32 type, quint32 subType, const
     if (eventMasterId)
         *eventMasterId = quint32(intOf(made->eventMasterId()));
     for (const auto& [first, last] : days) {
-        status = errConv(facade()->registerEventObjectWithDate(master, CalendarDays::dayStart(first),
+        status = errConv(eventService().registerEventObjectWithDate(master, CalendarDays::dayStart(first),
                                                                CalendarDays::dayStart(last)));
         if (status != kStatusOK)
             return status;
@@ -496,14 +502,14 @@ StatusCode CalendarDBManager::registerEvent(quint32 type, quint32 subType, const
         const CorvexObjectList primary = resolvePaths({ primaryImagePath });
         if (primary.empty())
             return kStatusFailure;
-        status = errConv(facade()->registerPrimaryFileObject(master, primary.front()));
+        status = errConv(eventService().registerPrimaryFileObject(master, primary.front()));
         if (status != kStatusOK)
             return status;
     }
     const CorvexObjectList files = resolvePaths(filePathArray);
     if (files.empty())
         return kStatusOK;
-    return errConv(facade()->registerEventFileObjects(master, files));
+    return errConv(eventService().registerEventFileObjects(master, files));
 }
 
 StatusCode CalendarDBManager::setEventMasterProperties(quint32 masterId, quint32 type, quint32 subType,
@@ -519,7 +525,7 @@ StatusCode CalendarDBManager::setEventMasterProperties(quint32 masterId, quint32
         const CorvexObjectList primary = resolvePaths({ primaryImagePath });
         if (primary.empty())
             return kStatusFailure;
-        status = errConv(facade()->registerPrimaryFileObject(master, primary.front()));
+        status = errConv(eventService().registerPrimaryFileObject(master, primary.front()));
         if (status != kStatusOK)
             return status;
     }
@@ -527,7 +533,7 @@ StatusCode CalendarDBManager::setEventMasterProperties(quint32 masterId, quint32
         && sameColor(color, record->eventColor()) && sameText(nodeIconPath, record->eventNodeIconPath()))
         return status;
     const EventInfo info(color, nodeIconPath);
-    return errConv(facade()->setEventMasterProperties(master, qint32(type), qint32(subType), name, &info));
+    return errConv(eventService().setEventMasterProperties(master, qint32(type), qint32(subType), name, &info));
 }
 
 StatusCode CalendarDBManager::setEventProperties(quint32 masterId, qint32 subId, const QDateTime& startDate,
@@ -537,14 +543,14 @@ StatusCode CalendarDBManager::setEventProperties(quint32 masterId, qint32 subId,
     if (!master)
         return kStatusFailure;
     OptionalCorvexObjectList events;
-    StatusCode status = errConv(facade()->getEventObjects(master, &events));
+    StatusCode status = errConv(eventService().getEventObjects(master, &events));
     if (status != kStatusOK)
         return status;
     for (const CorvexObjectPtr& object : events.value_or(CorvexObjectList())) {
         const auto event = as<CorvexEventObject>(object);
         if (!event || qint32(intOf(event->eventId())) != subId)
             continue;
-        status = errConv(facade()->setEventProperties(object, startDate, endDate));
+        status = errConv(eventService().setEventProperties(object, startDate, endDate));
         if (status != kStatusOK)
             return status;
     }
@@ -557,7 +563,7 @@ StatusCode CalendarDBManager::updateEventPeriodWithMasterId(quint32 masterId, qi
     if (!master)
         return kStatusFailure;
     OptionalCorvexObjectList events;
-    StatusCode status = errConv(facade()->getEventObjects(master, &events));
+    StatusCode status = errConv(eventService().getEventObjects(master, &events));
     if (status != kStatusOK)
         return status;
     const bool adding = subId == CalendarEventSubObject::kInMemoryId;
@@ -613,7 +619,7 @@ StatusCode CalendarDBManager::updateEventPeriodWithMasterId(quint32 masterId, qi
     for (const WorkingPeriod& period : std::as_const(working)) {
         if (period.id != CalendarEventSubObject::kInMemoryId)
             continue;
-        status = errConv(facade()->registerEventObjectWithDate(master, CalendarDays::dayStart(period.first),
+        status = errConv(eventService().registerEventObjectWithDate(master, CalendarDays::dayStart(period.first),
                                                                CalendarDays::dayStart(period.last)));
         if (status != kStatusOK)
             return status;
@@ -635,7 +641,7 @@ StatusCode CalendarDBManager::deleteEventObjects(quint32 masterId, qint32 subId,
     if (!master)
         return kStatusFailure;
     OptionalCorvexObjectList events;
-    StatusCode status = errConv(facade()->getEventObjects(master, &events));
+    StatusCode status = errConv(eventService().getEventObjects(master, &events));
     if (status != kStatusOK)
         return status;
     const CorvexObjectList all = events.value_or(CorvexObjectList());
@@ -644,7 +650,7 @@ StatusCode CalendarDBManager::deleteEventObjects(quint32 masterId, qint32 subId,
         const auto event = as<CorvexEventObject>(object);
         if (!event || qint32(intOf(event->eventId())) != subId)
             continue;
-        status = errConv(facade()->unregisterEventObjects(master, { object }));
+        status = errConv(eventService().unregisterEventObjects(master, { object }));
         if (status == kStatusOK)
             status = errConv(CorvexUtilWrapper::removeObjects({ object }, kCorvexEventObjectType, nullptr));
         if (status != kStatusOK)
@@ -653,7 +659,7 @@ StatusCode CalendarDBManager::deleteEventObjects(quint32 masterId, qint32 subId,
     }
     // Only the master's last period takes the master with it.
     if (removed && all.size() == 1) {
-        status = errConv(facade()->unregisterEventMasterObjects({ master }));
+        status = errConv(eventService().unregisterEventMasterObjects({ master }));
         if (status != kStatusOK)
             return status;
         if (isMasterUnregist)
@@ -673,12 +679,12 @@ StatusCode CalendarDBManager::deleteMasterEventObjects(const QList<quint32>& mas
     for (const quint32 id : masterIds)
         ids.append(QVariant::fromValue(qint64(id)));
     OptionalCorvexObjectList masters;
-    const StatusCode status = errConv(facade()->getEventMasterObjectsFromIds(ids, &masters));
+    const StatusCode status = errConv(eventService().getEventMasterObjectsFromIds(ids, &masters));
     if (status != kStatusOK)
         return status;
     if (!masters || masters->empty())
         return kStatusOK;
-    return errConv(facade()->unregisterEventMasterObjects(*masters));
+    return errConv(eventService().unregisterEventMasterObjects(*masters));
 }
 
 StatusCode CalendarDBManager::registerEventFileObjects(quint32 masterId, const QStringList& paths)
@@ -689,7 +695,7 @@ StatusCode CalendarDBManager::registerEventFileObjects(quint32 masterId, const Q
     const CorvexObjectList files = resolvePaths(paths);
     if (files.empty())
         return kStatusOK;
-    return errConv(facade()->registerEventFileObjects(master, files));
+    return errConv(eventService().registerEventFileObjects(master, files));
 }
 
 StatusCode CalendarDBManager::unregisterEventFileObjects(quint32 masterId, const QStringList& paths)
@@ -700,5 +706,5 @@ StatusCode CalendarDBManager::unregisterEventFileObjects(quint32 masterId, const
     const CorvexObjectList files = resolvePaths(paths);
     if (files.empty())
         return kStatusOK;
-    return errConv(facade()->unregisterEventFileObjects(master, files));
+    return errConv(eventService().unregisterEventFileObjects(master, files));
 }

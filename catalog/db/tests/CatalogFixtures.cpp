@@ -442,6 +442,44 @@ void CatalogTest::TearDown()
     preferences().reset();
 }
 
+void ContextTest::SetUp()
+{
+    ASSERT_TRUE(m_dir.isValid());
+    reopen();
+}
+
+void ContextTest::TearDown()
+{
+    if (m_context)
+        m_context->close();
+    m_context.reset();
+}
+
+void ContextTest::reopen()
+{
+    if (m_context)
+        m_context->close();
+    m_context = std::make_unique<CatalogContext>();
+    m_context->setRegistrationControl({[this](qint32) {
+                                          ++m_stops;
+                                          return true;
+                                      }, [this] { ++m_starts; }});
+    ASSERT_EQ(m_context->open(catalogPath()), 0u) << m_context->openError().toStdString();
+    ASSERT_TRUE(m_context->isOpen());
+}
+
+CorvexObjectPtr ContextTest::addFileRecord(const QString& folder, const QString& name)
+{
+    auto f = std::make_shared<CorvexFileObject>();
+    f->setFolderPath(folder);
+    f->setFileName(name);
+    f->setFileType(QVariant::fromValue(qint64(1)));
+    f->setFileState(QVariant::fromValue(qint64(10)));
+    const CorvexObjectPtr file(f);
+    EXPECT_EQ(CorvexUtilWrapper::addObjects({file}, kCorvexFileObjectType, nullptr), 0u);
+    return file;
+}
+
 void CatalogTest::setPreferences(bool analysis, const QStringList& folders)
 {
     auto settings = std::make_unique<PreferenceSettings>();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/CatalogContext.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 
 #include <QDir>
@@ -123,6 +124,25 @@ protected:
 
     QTemporaryDir m_dir;
     CORVEXHelper* m_helper = nullptr;
+};
+
+// A private folder with a catalog open through a catalog context alone, no facade: what a
+// domain service is tested on. The context's registration control counts the write gate's
+// stops and starts.
+class ContextTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString catalogPath() const { return m_dir.filePath(QStringLiteral("imgdata")); }
+    // Closes the catalog and opens it again from its file, in a new context.
+    void reopen();
+    // A file record of `folder`/`name`, stored.
+    CorvexObjectPtr addFileRecord(const QString& folder, const QString& name);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CatalogContext> m_context;
+    int m_stops = 0;
+    int m_starts = 0;
 };
 
 // The same with face detection on (setFacePreferences); skipped without the face samples.

@@ -186,6 +186,17 @@ TEST_F(RelatedObjects, HiddenFacesAndMastersAreLeftOutAndFailedRelationsStillRec
     OptionalCorvexObjectList faces, masters;
     ASSERT_EQ(FileExt::getFaceObjectsEx(*file, &faces), kCatalogSuccess);
     EXPECT_EQ(*faces, CorvexObjectList{seen});
+    // A person's lists leave the hidden face out the same way, its primary face too.
+    auto person = std::make_shared<CorvexPersonObject>();
+    ASSERT_EQ(CorvexUtilWrapper::addObjects({person}, 2, nullptr), kCatalogSuccess);
+    ASSERT_EQ(CorvexPersonObjectExtension::registerFaceObjectsEx(*person, {seen, hidden}, &u), kCatalogSuccess);
+    OptionalCorvexObjectList personFaces;
+    ASSERT_EQ(CorvexPersonObjectExtension::getFaceObjectsEx(*person, &personFaces), kCatalogSuccess);
+    EXPECT_EQ(*personFaces, CorvexObjectList{seen});
+    ASSERT_EQ(CorvexPersonObjectExtension::registerPrimaryFaceObjectEx(*person, hidden, &u), kCatalogSuccess);
+    CorvexObjectPtr primaryFace;
+    EXPECT_EQ(CorvexPersonObjectExtension::getPrimaryFaceObjectEx(*person, &primaryFace), kCatalogSuccess);
+    EXPECT_FALSE(primaryFace);
     ASSERT_EQ(FileExt::getEventMasterObjectsEx(*file, &masters), kCatalogSuccess);
     EXPECT_EQ(*masters, CorvexObjectList{master});
     EXPECT_EQ(u.registeredFileFaces().value(UpdateCorvexObjects::objectKey(file.get())).size(), 2u);

@@ -3,7 +3,7 @@
 // out in local time). Removed masters and events stay in the catalog marked and are left out
 // of every list. Member files the user may no longer read are marked unreadable (state -10)
 // when they are handed out, never dropped from the answer.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/EventService.h"
 
 #include "catalog/db/CorvexEventMasterObjectExtension.h"
 #include "catalog/db/CorvexEventObjectExtension.h"
@@ -30,7 +30,7 @@ enum class MasterStep { RegisterEvents, UnregisterEvents, RegisterFiles, Unregis
 
 } // namespace
 
-int CORVEXHelper::sortEventStartDateFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+int EventService::sortEventStartDateFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
 {
     const auto ea = as<CorvexEventObject>(a), eb = as<CorvexEventObject>(b);
     if (!ea || !eb || ea->startDate().isNull() || eb->startDate().isNull())
@@ -39,7 +39,7 @@ int CORVEXHelper::sortEventStartDateFunction(const CorvexObjectPtr& a, const Cor
     return da < db ? -1 : (db < da ? 1 : 0);
 }
 
-quint32 CORVEXHelper::registerEventMasterObject(qint32 type, qint32 subType, const QString& name,
+quint32 EventService::registerEventMasterObject(qint32 type, qint32 subType, const QString& name,
                                                 const EventInfo* info, CorvexObjectPtr* master)
 {
     if (name.isNull() || !info || !master)
@@ -64,7 +64,7 @@ quint32 CORVEXHelper::registerEventMasterObject(qint32 type, qint32 subType, con
     return result;
 }
 
-quint32 CORVEXHelper::setEventMasterProperties(const CorvexObjectPtr& object, qint32 eventType, qint32 eventSubType,
+quint32 EventService::setEventMasterProperties(const CorvexObjectPtr& object, qint32 eventType, qint32 eventSubType,
                                                const QString& eventName, const EventInfo* eventInfo)
 {
     const auto master = as<CorvexEventMasterObject>(object);
@@ -86,7 +86,7 @@ quint32 CORVEXHelper::setEventMasterProperties(const CorvexObjectPtr& object, qi
     return result;
 }
 
-quint32 CORVEXHelper::getEventInfo(const CorvexObjectPtr& object, std::unique_ptr<EventInfo>* eventInfo)
+quint32 EventService::getEventInfo(const CorvexObjectPtr& object, std::unique_ptr<EventInfo>* eventInfo)
 {
     const auto master = as<CorvexEventMasterObject>(object);
     if (!master || !eventInfo)
@@ -98,7 +98,7 @@ quint32 CORVEXHelper::getEventInfo(const CorvexObjectPtr& object, std::unique_pt
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::unregisterEventMasterObjects(const CorvexObjectList& masters)
+quint32 EventService::unregisterEventMasterObjects(const CorvexObjectList& masters)
 {
     if (masters.empty())
         return kCatalogSuccess;
@@ -142,7 +142,7 @@ quint32 CORVEXHelper::unregisterEventMasterObjects(const CorvexObjectList& maste
     return result;
 }
 
-quint32 CORVEXHelper::getEventMasterObjects(OptionalCorvexObjectList* masters)
+quint32 EventService::getEventMasterObjects(OptionalCorvexObjectList* masters)
 {
     if (!masters)
         return kCatalogFailure;
@@ -154,7 +154,7 @@ quint32 CORVEXHelper::getEventMasterObjects(OptionalCorvexObjectList* masters)
     return result;
 }
 
-quint32 CORVEXHelper::getEventMasterObject(const CorvexObjectPtr& object, CorvexObjectPtr* master)
+quint32 EventService::getEventMasterObject(const CorvexObjectPtr& object, CorvexObjectPtr* master)
 {
     if (!master)
         return kCatalogFailure;
@@ -169,7 +169,7 @@ quint32 CORVEXHelper::getEventMasterObject(const CorvexObjectPtr& object, Corvex
     return result;
 }
 
-quint32 CORVEXHelper::getEventMasterObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* masters)
+quint32 EventService::getEventMasterObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* masters)
 {
     if (!masters)
         return kCatalogFailure;
@@ -191,7 +191,7 @@ quint32 CORVEXHelper::getEventMasterObjectsFromIds(const QVariantList& ids, Opti
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getEventObjects(const CorvexObjectPtr& object, OptionalCorvexObjectList* events)
+quint32 EventService::getEventObjects(const CorvexObjectPtr& object, OptionalCorvexObjectList* events)
 {
     const auto master = as<CorvexEventMasterObject>(object);
     if (!master || !events)
@@ -250,7 +250,7 @@ quint32 masterStep(CorvexEventMasterObject& master, const CorvexObjectPtr& maste
 } // namespace
 
 #define MASTER_RELATION_OPERATION(Name, Step)                                                                        \
-    quint32 CORVEXHelper::Name(const CorvexObjectPtr& object, const CorvexObjectList& objects,                       \
+    quint32 EventService::Name(const CorvexObjectPtr& object, const CorvexObjectList& objects,                       \
                                UpdateCorvexObjects* updates)                                                         \
     {                                                                                                                \
         const auto master = as<CorvexEventMasterObject>(object);                                                     \
@@ -266,7 +266,7 @@ quint32 masterStep(CorvexEventMasterObject& master, const CorvexObjectPtr& maste
         startRegistering();                                                                                          \
         return result;                                                                                               \
     }                                                                                                                \
-    quint32 CORVEXHelper::Name(const CorvexObjectPtr& object, const CorvexObjectList& objects)                       \
+    quint32 EventService::Name(const CorvexObjectPtr& object, const CorvexObjectList& objects)                       \
     {                                                                                                                \
         if (!as<CorvexEventMasterObject>(object))                                                                    \
             return kCatalogFailure;                                                                                  \
@@ -281,7 +281,7 @@ MASTER_RELATION_OPERATION(registerEventFileObjects, MasterStep::RegisterFiles)
 MASTER_RELATION_OPERATION(unregisterEventFileObjects, MasterStep::UnregisterFiles)
 #undef MASTER_RELATION_OPERATION
 
-quint32 CORVEXHelper::registerEventObjectWithDate(const CorvexObjectPtr& object, const QDateTime& startDate,
+quint32 EventService::registerEventObjectWithDate(const CorvexObjectPtr& object, const QDateTime& startDate,
                                                   const QDateTime& endDate, UpdateCorvexObjects* updates)
 {
     const auto master = as<CorvexEventMasterObject>(object);
@@ -302,7 +302,7 @@ quint32 CORVEXHelper::registerEventObjectWithDate(const CorvexObjectPtr& object,
     return result;
 }
 
-quint32 CORVEXHelper::registerEventObjectWithDate(const CorvexObjectPtr& master, const QDateTime& startDate,
+quint32 EventService::registerEventObjectWithDate(const CorvexObjectPtr& master, const QDateTime& startDate,
                                                   const QDateTime& endDate)
 {
     if (!as<CorvexEventMasterObject>(master) || !startDate.isValid() || !endDate.isValid())
@@ -315,7 +315,7 @@ quint32 CORVEXHelper::registerEventObjectWithDate(const CorvexObjectPtr& master,
     return result;
 }
 
-quint32 CORVEXHelper::setEventProperties(const CorvexObjectPtr& object, const QDateTime& startDate,
+quint32 EventService::setEventProperties(const CorvexObjectPtr& object, const QDateTime& startDate,
                                          const QDateTime& endDate)
 {
     const auto event = as<CorvexEventObject>(object);
@@ -334,7 +334,7 @@ quint32 CORVEXHelper::setEventProperties(const CorvexObjectPtr& object, const QD
     return result;
 }
 
-quint32 CORVEXHelper::getEventFileObjects(const CorvexObjectPtr& object, OptionalCorvexObjectList* files)
+quint32 EventService::getEventFileObjects(const CorvexObjectPtr& object, OptionalCorvexObjectList* files)
 {
     const auto master = as<CorvexEventMasterObject>(object);
     if (!master || !files)
@@ -351,7 +351,7 @@ quint32 CORVEXHelper::getEventFileObjects(const CorvexObjectPtr& object, Optiona
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getPrimaryFileObject(const CorvexObjectPtr& object, CorvexObjectPtr* file)
+quint32 EventService::getPrimaryFileObject(const CorvexObjectPtr& object, CorvexObjectPtr* file)
 {
     const auto master = as<CorvexEventMasterObject>(object);
     if (!master || !file)
@@ -366,7 +366,7 @@ quint32 CORVEXHelper::getPrimaryFileObject(const CorvexObjectPtr& object, Corvex
     return result;
 }
 
-quint32 CORVEXHelper::registerPrimaryFileObject(const CorvexObjectPtr& object, const CorvexObjectPtr& file,
+quint32 EventService::registerPrimaryFileObject(const CorvexObjectPtr& object, const CorvexObjectPtr& file,
                                                 UpdateCorvexObjects* updates)
 {
     const auto master = as<CorvexEventMasterObject>(object);
@@ -389,7 +389,7 @@ quint32 CORVEXHelper::registerPrimaryFileObject(const CorvexObjectPtr& object, c
     return result;
 }
 
-quint32 CORVEXHelper::registerPrimaryFileObject(const CorvexObjectPtr& master, const CorvexObjectPtr& file)
+quint32 EventService::registerPrimaryFileObject(const CorvexObjectPtr& master, const CorvexObjectPtr& file)
 {
     if (!as<CorvexEventMasterObject>(master) || !as<CorvexFileObject>(file))
         return kCatalogFailure;
@@ -398,7 +398,7 @@ quint32 CORVEXHelper::registerPrimaryFileObject(const CorvexObjectPtr& master, c
     });
 }
 
-quint32 CORVEXHelper::unregisterPrimaryFileObject(const CorvexObjectPtr& object, UpdateCorvexObjects* updates)
+quint32 EventService::unregisterPrimaryFileObject(const CorvexObjectPtr& object, UpdateCorvexObjects* updates)
 {
     const auto master = as<CorvexEventMasterObject>(object);
     if (!master)
@@ -414,7 +414,7 @@ quint32 CORVEXHelper::unregisterPrimaryFileObject(const CorvexObjectPtr& object,
     return result;
 }
 
-quint32 CORVEXHelper::unregisterPrimaryFileObject(const CorvexObjectPtr& master)
+quint32 EventService::unregisterPrimaryFileObject(const CorvexObjectPtr& master)
 {
     if (!as<CorvexEventMasterObject>(master))
         return kCatalogFailure;
@@ -423,7 +423,7 @@ quint32 CORVEXHelper::unregisterPrimaryFileObject(const CorvexObjectPtr& master)
     });
 }
 
-bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexObjectList* removeFiles)
+bool EventService::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexObjectList* removeFiles)
 {
     const auto file = as<CorvexFileObject>(object);
     if (!file)
@@ -431,7 +431,7 @@ bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object
     return excludesAccessAuthorityNoneFile(object, *file, getFilePathWithObject(file.get()), removeFiles);
 }
 
-bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file,
+bool EventService::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file,
                                                    const QString& path, CorvexObjectList* removeFiles)
 {
     if (path.isEmpty())
@@ -441,17 +441,14 @@ bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object
         DBHelperUtility::getFileStat(path), removeFiles);
 }
 
-bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file,
+bool EventService::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object, CorvexFileObject& file,
                                                    const QString& path, const QString& hash,
                                                    const std::optional<FileStat>& stat, CorvexObjectList* removeFiles)
 {
     if (!stat)
         return true;
     const AttributeEntry entry{path, stat};
-    {
-        std::unique_lock guard(m_tableLock);
-        m_attrHashTable.insert(hash, entry);
-    }
+    m_context.noteFileAttributes(hash, entry);
     if (DBHelperUtility::checkFileAccessAuthority(&entry, DBHelperUtility::kAccessRead))
         return true;
     CorvexFileObjectExtension::setFileStateEx(file, QVariant::fromValue(qint64(-10)), nullptr);
@@ -460,7 +457,7 @@ bool CORVEXHelper::excludesAccessAuthorityNoneFile(const CorvexObjectPtr& object
     return false;
 }
 
-void CORVEXHelper::markUnreadableFiles(const CorvexObjectList& files)
+void EventService::markUnreadableFiles(const CorvexObjectList& files)
 {
     CorvexObjectList unreadable;
     for (const CorvexObjectPtr& f : files)

@@ -4,7 +4,7 @@
 // its local start and that of its local end, both included. The comparison is made between
 // calendar dates, never by adding fixed 24-hour spans, so days that daylight-saving time
 // makes 23 or 25 hours long and month ends come out right.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/EventService.h"
 
 #include "catalog/db/CorvexEventObjectExtension.h"
 #include "catalog/db/CorvexFileObjectExtension.h"
@@ -41,7 +41,7 @@ int monthIndex(const QDate& date)
 // The masters with an event whose local days `matches` accepts, in their order; a master
 // whose events cannot be read ends the search with that result.
 template <typename Matches>
-quint32 mastersWithEvent(CORVEXHelper& helper, const CorvexObjectList& all, OptionalCorvexObjectList* masters,
+quint32 mastersWithEvent(EventService& helper, const CorvexObjectList& all, OptionalCorvexObjectList* masters,
                          Matches matches)
 {
     CorvexObjectList found;
@@ -96,12 +96,12 @@ int compareTakenKeys(const TakenKey& a, const TakenKey& b)
 
 } // namespace
 
-int CORVEXHelper::sortTakenDateTimeFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+int EventService::sortTakenDateTimeFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
 {
     return compareTakenKeys(takenKeyOf(a), takenKeyOf(b));
 }
 
-struct CORVEXHelper::CalendarCandidate {
+struct EventService::CalendarCandidate {
     CorvexObject* object = nullptr; // none: not a candidate
     CalendarFileRow row;
     bool dated = false; // a taken date is stored (it may still not be a valid one)
@@ -112,8 +112,8 @@ struct CORVEXHelper::CalendarCandidate {
     QString hash; // of a present file
 };
 
-std::vector<CORVEXHelper::CalendarCandidate>
-CORVEXHelper::calendarCandidates(const std::vector<CorvexObject*>& objects, CorvexObjectList* unreadable)
+std::vector<EventService::CalendarCandidate>
+EventService::calendarCandidates(const std::vector<CorvexObject*>& objects, CorvexObjectList* unreadable)
 {
     using Row = corvex::CommonBaseTableEntity;
     std::vector<CalendarCandidate> candidates(objects.size());
@@ -173,7 +173,7 @@ CORVEXHelper::calendarCandidates(const std::vector<CorvexObject*>& objects, Corv
     return candidates;
 }
 
-quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* candidates,
+quint32 EventService::getCalendarFilesWithUnknownFiles(const CorvexObjectList* candidates,
                                                        OptionalCorvexObjectList* files)
 {
     if (!candidates || !files)
@@ -210,13 +210,13 @@ quint32 CORVEXHelper::getCalendarFilesWithUnknownFiles(const CorvexObjectList* c
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getCalendarFilesObjectWithUnknownFileObjects(const CorvexObjectList* candidates,
+quint32 EventService::getCalendarFilesObjectWithUnknownFileObjects(const CorvexObjectList* candidates,
                                                                    OptionalCorvexObjectList* files)
 {
     return getCalendarFilesWithUnknownFiles(candidates, files);
 }
 
-quint32 CORVEXHelper::getCalendarFileRows(std::vector<CalendarFileRow>* rows)
+quint32 EventService::getCalendarFileRows(std::vector<CalendarFileRow>* rows)
 {
     if (!rows)
         return kCatalogFailure;
@@ -252,7 +252,7 @@ quint32 CORVEXHelper::getCalendarFileRows(std::vector<CalendarFileRow>* rows)
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, int day, OptionalCorvexObjectList* masters)
+quint32 EventService::getEventMasterObjectsWithYear(int year, int month, int day, OptionalCorvexObjectList* masters)
 {
     if (year == 0 || month == 0 || day == 0 || !masters)
         return kCatalogFailure;
@@ -267,7 +267,7 @@ quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, int day
     });
 }
 
-quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, OptionalCorvexObjectList* masters)
+quint32 EventService::getEventMasterObjectsWithYear(int year, int month, OptionalCorvexObjectList* masters)
 {
     if (year == 0 || month == 0 || !masters)
         return kCatalogFailure;
@@ -284,7 +284,7 @@ quint32 CORVEXHelper::getEventMasterObjectsWithYear(int year, int month, Optiona
     });
 }
 
-CORVEXHelper::DateComponents CORVEXHelper::createDateComponentsWithDate(const QDateTime& date,
+EventService::DateComponents EventService::createDateComponentsWithDate(const QDateTime& date,
                                                                         const QTimeZone& calendar)
 {
     DateComponents c;
@@ -298,7 +298,7 @@ CORVEXHelper::DateComponents CORVEXHelper::createDateComponentsWithDate(const QD
     return c;
 }
 
-int CORVEXHelper::daysInMonthWithCalendar(const QTimeZone* calendar, int year, int month)
+int EventService::daysInMonthWithCalendar(const QTimeZone* calendar, int year, int month)
 {
     if (!calendar || year == 0 || month == 0)
         return 0;

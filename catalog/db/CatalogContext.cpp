@@ -1,0 +1,143 @@
+// The catalog connection, the write gate, the shared tables and the first values of new
+// records (written through the recording setters, so that they stand in the change set of
+// the running operation).
+#include "catalog/db/CatalogContext.h"
+
+#include "catalog/db/CorvexEventMasterObjectExtension.h"
+#include "catalog/db/CorvexEventObjectExtension.h"
+#include "catalog/db/CorvexFaceObjectExtension.h"
+#include "catalog/db/CorvexFaceObjectInfoExtension.h"
+#include "catalog/db/CorvexPersonObjectExtension.h"
+#include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/objects/CorvexEventMasterObject.h"
+#include "catalog/objects/CorvexEventObject.h"
+#include "catalog/objects/CorvexFaceObject.h"
+#include "catalog/objects/CorvexFileObject.h"
+#include "catalog/objects/CorvexPersonObject.h"
+
+CatalogContext::~CatalogContext() = default;
+
+quint32 CatalogContext::open(const QString& path, const std::function<void()>& onLoaded)
+{
+    quint32 result = CorvexUtilWrapper::openDBWithImagePath(path);
+    if (result == kCatalogSuccess)
+        result = CorvexUtilWrapper::loadObjects();
+    if (result == kCatalogSuccess && onLoaded)
+        onLoaded();
+    std::lock_guard guard(m_openLock);
+    m_open = result == kCatalogSuccess;
+    m_openNotice = CorvexUtilWrapper::openNotice();
+    m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
+    if (result != kCatalogSuccess && m_openError.isEmpty())
+        m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(path);
+    return result;
+}
+
+void CatalogContext::close()
+{
+    CorvexUtilWrapper::closeDB();
+    m_open = false;
+}
+
+QString CatalogContext::openError() const
+{
+    std::lock_guard guard(m_openLock);
+    return m_openError;
+}
+
+QString CatalogContext::openNotice() const
+{
+    std::lock_guard guard(m_openLock);
+    return m_openNotice;
+}
+
+void CatalogContext::setRegistrationControl(RegistrationControl control)
+{
+    m_control = std::move(control);
+}
+
+bool CatalogContext::stopRegisteringSyncWithTime(qint32 ticks)
+{
+    return m_control.stopSync ? m_control.stopSync(ticks) : true;
+}
+
+void CatalogContext::startRegistering()
+{
+    if (m_control.start)
+        m_control.start();
+}
+
+void CatalogContext::noteFileAttributes(const QString& hash, const AttributeEntry& entry)
+{
+    std::unique_lock guard(m_tableLock);
+    m_attrHashTable.insert(hash, entry);
+}
+
+void CatalogContext::announce(const char* state, const UpdateCorvexObjectsPtr& updates)
+{
+    UpdateCorvexObjects::dbUpdateNotification(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjects),
+                                              QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState),
+                                              QString::fromLatin1(state), updates);
+}
+
+QString CatalogContext::filePathOf(const CorvexObject* object)
+{
+    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
+    if (!file)
+        return QString();
+    const QString folder = file->folderPath().toString();
+    const QString name = file->fileName().toString();
+    if (folder.isEmpty() || name.isEmpty())
+        return QString();
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+
+CorvexObjectPtr CatalogContext::createEventObject(UpdateCorvexObjects* updates)
+{
+    auto event = std::make_shared<CorvexEventObject>();
+    CorvexEventObjectExtension::setStartDateEx(*event, DBHelperUtility::initDate(), updates);
+    CorvexEventObjectExtension::setEndDateEx(*event, DBHelperUtility::initDate(), updates);
+    return event;
+}
+
+CorvexObjectPtr CatalogContext::createEventMasterObject(UpdateCorvexObjects* updates)
+{
+    auto master = std::make_shared<CorvexEventMasterObject>();
+    using Ext = CorvexEventMasterObjectExtension;
+    Ext::setEventSubTypeEx(*master, QVariant::fromValue(qint64(0)), updates);
+    Ext::setEventTypeEx(*master, QVariant::fromValue(qint64(0)), updates);
+    Ext::setEventNameEx(*master, QStringLiteral(""), updates);
+    Ext::setCustomDataEx(*master, QVariant(), updates);
+    return master;
+}
+
+CorvexObjectPtr CatalogContext::createFaceObject(UpdateCorvexObjects* updates)
+{
+    auto face = std::make_shared<CorvexFaceObject>();
+    CorvexFaceObjectExtension::setFaceLibraryIds(*face, -1, -1, updates);
+    return face;
+}
+
+CorvexObjectPtr CatalogContext::createFaceObjectInfo(CorvexFaceObject* face, UpdateCorvexObjects* updates)
+{
+    if (!face)
+        return nullptr;
+    auto info = CorvexFaceObjectExtension::createFaceObjectInfoEx(*face, updates);
+    if (!info)
+        return nullptr;
+    CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, QVariant(), updates);
+    CorvexFaceObjectInfoExtension::setFaceThumbnailFilePathEx(*info, QVariant(), updates);
+    return info;
+}
+
+CorvexObjectPtr CatalogContext::createPersonObject(UpdateCorvexObjects* updates)
+{
+    auto person = std::make_shared<CorvexPersonObject>();
+    using Ext = CorvexPersonObjectExtension;
+    Ext::setPersonNameEx(*person, QStringLiteral(""), updates);
+    Ext::setRelationshipTypeEx(*person, QVariant::fromValue(qint64(0)), updates);
+    Ext::setBirthdayEx(*person, DBHelperUtility::initDate(), updates);
+    Ext::setPersonStateEx(*person, QVariant::fromValue(qint64(1)), updates);
+    Ext::setLibraryIdsEx(*person, QVariant(), updates);
+    return person;
+}

@@ -1,0 +1,123 @@
+// What the catalog's domain services share: the connection to the catalog (one a process),
+// the in-memory path and attribute tables and the detail-information lock, the write gate,
+// the announcement of change sets, and the first values of new records.
+//
+// The write gate: a writing operation stops a running registration pass before it touches
+// the catalog (`stopRegisteringSyncWithTime`) and lets registration go on afterwards
+// (`startRegistering`). Both go to the registration control that the owner of the
+// registration thread installs; with none installed no pass can run, so nothing is stopped.
+//
+// Threads: `open` and `close` on the main thread while no service call runs;
+// `setRegistrationControl` before the first service call. The gate, `announce` and the
+// tables (under `tableLock`) may be used on any thread. The gate's stop waits for the
+// running pass, which takes the table and detail-information locks: never call it while
+// holding either.
+#pragma once
+
+#include "catalog/db/CatalogResult.h"
+#include "catalog/db/DBHelperUtility.h"
+#include "catalog/db/UpdateCorvexObjects.h"
+#include "catalog/objects/CorvexObjectTypes.h"
+
+#include <QHash>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+
+class CorvexFaceObject;
+
+class CatalogContext {
+public:
+    using FileHashTable = QHash<QString, CorvexObjectPtr>;
+
+    // Start delay of registration after a writing operation, in ticks.
+    static constexpr qint32 kWriteDelayTicks = 5;
+
+    // The registration thread's side of the write gate.
+    struct RegistrationControl {
+        // Sets the start delay and stops a running pass, waiting for it.
+        std::function<bool(qint32 ticks)> stopSync;
+        // Lets registration start again after its delay.
+        std::function<void()> start;
+    };
+
+    CatalogContext() = default;
+    ~CatalogContext();
+    CatalogContext(const CatalogContext&) = delete;
+    CatalogContext& operator=(const CatalogContext&) = delete;
+
+    // ---- The connection -------------------------------------------------------------------
+    // Opens and loads the catalog at `path`; `onLoaded` runs after a good load, before the
+    // catalog counts as open. The first failing code; why it failed stays for the user.
+    quint32 open(const QString& path, const std::function<void()>& onLoaded = {});
+    void close();
+    bool isOpen() const { return m_open.load(); }
+    QString openError() const;
+    // What the opening had to give up (the last changes of a damaged journal); empty when
+    // nothing was lost.
+    QString openNotice() const;
+
+    // ---- The write gate -------------------------------------------------------------------
+    void setRegistrationControl(RegistrationControl control);
+    bool stopRegisteringSyncWithTime(qint32 ticks);
+    void startRegistering();
+
+    // ---- The path and attribute tables ----------------------------------------------------
+    std::shared_mutex& tableLock() const { return m_tableLock; }
+    // Under `tableLock`.
+    FileHashTable& fileHashTable() { return m_fileHashTable; }
+    AttributeTable& attrHashTable() { return m_attrHashTable; }
+    // Lookups wait while the scan makes the path table of the loaded records; under `tableLock`.
+    bool& pathTablePending() { return m_pathTablePending; }
+    std::condition_variable_any& pathTableReady() const { return m_pathTableReady; }
+    // Notes a file's status under its hash string.
+    void noteFileAttributes(const QString& hash, const AttributeEntry& entry);
+
+    // Held by loads of detail information and by the writes they must not see half done.
+    std::recursive_mutex& detailInfoLock() { return m_detailInfoLock; }
+
+    // ---- Change sets ----------------------------------------------------------------------
+    // Posts "update objects" with the state value and the change set.
+    static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
+    // The short form of a writing operation: a change set of its own for `call` (the long
+    // form), announced with the state value when the call succeeds.
+    template <typename Call>
+    static quint32 withOwnChangeSet(const char* state, Call&& call)
+    {
+        auto updates = std::make_shared<UpdateCorvexObjects>();
+        const quint32 result = call(updates.get());
+        if (result == kCatalogSuccess)
+            announce(state, updates);
+        return result;
+    }
+
+    // ---- New records ----------------------------------------------------------------------
+    // A file record's full path; empty for none or a record without folder or name.
+    static QString filePathOf(const CorvexObject* file);
+    static CorvexObjectPtr createEventObject(UpdateCorvexObjects* updates);
+    static CorvexObjectPtr createEventMasterObject(UpdateCorvexObjects* updates);
+    static CorvexObjectPtr createFaceObject(UpdateCorvexObjects* updates);
+    static CorvexObjectPtr createFaceObjectInfo(CorvexFaceObject* face, UpdateCorvexObjects* updates);
+    static CorvexObjectPtr createPersonObject(UpdateCorvexObjects* updates);
+
+private:
+    mutable std::mutex m_openLock;
+    QString m_openError;
+    QString m_openNotice;
+    std::atomic<bool> m_open{false};
+
+    RegistrationControl m_control;
+
+    mutable std::shared_mutex m_tableLock;
+    FileHashTable m_fileHashTable;
+    AttributeTable m_attrHashTable;
+    bool m_pathTablePending = false;
+    mutable std::condition_variable_any m_pathTableReady;
+
+    std::recursive_mutex m_detailInfoLock;
+};
