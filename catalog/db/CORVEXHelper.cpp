@@ -34,6 +34,8 @@ CORVEXHelper*& sharedInstance()
 
 // Set on the worker that runs the start-up scan: its own writes do not wait for it.
 thread_local bool t_onStartUpScan = false;
+// Set on the thread that loads the catalog: it does not wait for itself.
+thread_local bool t_onCatalogLoader = false;
 
 // Eats the user input that was queued while a writer waited for the registration thread,
 // so that clicks and keys made during the wait do not act afterwards.
@@ -95,6 +97,7 @@ CORVEXHelper::CORVEXHelper()
 
 CORVEXHelper::~CORVEXHelper()
 {
+    joinCatalogLoader();
     stopTimer();
     cancelBackgroundThread(kThreadStopRequested);
     waitAndReleaseBackgroundThread();
@@ -155,6 +158,7 @@ void CORVEXHelper::rebuildMovieFileExtensions()
 
 void CORVEXHelper::initializeDBWithPath(const QString& path)
 {
+    joinCatalogLoader();
     QString dbPath;
     {
         std::lock_guard guard(m_fieldLock);
@@ -163,25 +167,91 @@ void CORVEXHelper::initializeDBWithPath(const QString& path)
         dbPath = m_imageDBFullPath;
     }
     if (!dbPath.isEmpty()) {
-        quint32 result = CorvexUtilWrapper::openDBWithImagePath(dbPath);
-        if (result == kCatalogSuccess)
-            result = CorvexUtilWrapper::loadObjects();
-        // A program that ended in the middle of a sensing pass may have left faces, persons
-        // and thumbnails behind; nothing else would ever take them away.
-        if (result == kCatalogSuccess)
-            removeLeftovers();
-        std::lock_guard guard(m_fieldLock);
-        m_catalogOpen = result == kCatalogSuccess;
-        m_openNotice = CorvexUtilWrapper::openNotice();
-        m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
-        if (result != kCatalogSuccess && m_openError.isEmpty())
-            m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(dbPath);
+        const quint32 opened = CorvexUtilWrapper::openDBWithImagePath(dbPath);
+        {
+            std::lock_guard guard(m_fieldLock);
+            m_openNotice = CorvexUtilWrapper::openNotice();
+        }
+        if (opened == kCatalogSuccess)
+            loadCatalogAside(dbPath);
+        else
+            finishOpening(opened, dbPath);
     }
     rebuildMovieFileExtensions();
 }
 
+void CORVEXHelper::loadCatalogAside(const QString& dbPath)
+{
+    {
+        std::lock_guard guard(m_loadLock);
+        m_catalogLoading = true;
+    }
+    // The loader holds the object layer's caches from before this returns until they are
+    // whole: whoever reads or writes them meanwhile waits at their locks.
+    std::promise<void> held;
+    std::future<void> holding = held.get_future();
+    const auto load = [this, dbPath](std::promise<void>* caches) {
+        const bool outer = std::exchange(t_onCatalogLoader, true);
+        quint32 result;
+        {
+            std::lock_guard detail(m_detailInfoLock);
+            struct Hold {
+                Hold() { CorvexUtilWrapper::holdCaches(); }
+                ~Hold() { CorvexUtilWrapper::releaseCaches(); }
+            } hold;
+            if (caches)
+                caches->set_value();
+            result = CorvexUtilWrapper::loadObjects();
+            // A program that ended in the middle of a sensing pass may have left faces,
+            // persons and thumbnails behind; nothing else would ever take them away.
+            if (result == kCatalogSuccess)
+                removeLeftovers();
+        }
+        finishOpening(result, dbPath);
+        t_onCatalogLoader = outer;
+    };
+    try {
+        m_catalogLoader = std::thread(load, &held);
+    } catch (const std::system_error&) {
+        load(nullptr);
+        return;
+    }
+    holding.wait();
+}
+
+void CORVEXHelper::finishOpening(quint32 result, const QString& dbPath)
+{
+    {
+        std::lock_guard guard(m_fieldLock);
+        m_catalogOpen = result == kCatalogSuccess;
+        m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
+        if (result != kCatalogSuccess && m_openError.isEmpty())
+            m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(dbPath);
+    }
+    {
+        std::lock_guard guard(m_loadLock);
+        m_catalogLoading = false;
+    }
+    m_catalogLoaded.notify_all();
+}
+
+void CORVEXHelper::waitForCatalogLoad() const
+{
+    if (t_onCatalogLoader)
+        return;
+    std::unique_lock guard(m_loadLock);
+    m_catalogLoaded.wait(guard, [this] { return !m_catalogLoading; });
+}
+
+void CORVEXHelper::joinCatalogLoader()
+{
+    if (m_catalogLoader.joinable() && m_catalogLoader.get_id() != std::this_thread::get_id())
+        m_catalogLoader.join();
+}
+
 void CORVEXHelper::terminateDB()
 {
+    joinCatalogLoader();
     stopTimer();
     cancelBackgroundThread(kThreadStopRequested);
     waitAndReleaseBackgroundThread();
@@ -270,11 +340,13 @@ void CORVEXHelper::setThumbnailFolderPath(const QString& folder)
 
 bool CORVEXHelper::isCatalogOpen() const
 {
+    waitForCatalogLoad();
     return m_catalogOpen.load();
 }
 
 QString CORVEXHelper::catalogOpenError() const
 {
+    waitForCatalogLoad();
     std::lock_guard guard(m_fieldLock);
     return m_openError;
 }
