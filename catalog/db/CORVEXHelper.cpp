@@ -186,6 +186,10 @@ void CORVEXHelper::loadCatalogAside(const QString& dbPath)
         std::lock_guard guard(m_loadLock);
         m_catalogLoading = true;
     }
+    {
+        std::unique_lock tables(m_tableLock);
+        m_pathTableLoading = true;
+    }
     // The loader holds the object layer's caches from before this returns until they are
     // whole: whoever reads or writes them meanwhile waits at their locks.
     std::promise<void> held;
@@ -193,6 +197,7 @@ void CORVEXHelper::loadCatalogAside(const QString& dbPath)
     const auto load = [this, dbPath](std::promise<void>* caches) {
         const bool outer = std::exchange(t_onCatalogLoader, true);
         quint32 result;
+        FileHashTable table; // the one replaced goes away outside every lock
         {
             std::lock_guard detail(m_detailInfoLock);
             struct Hold {
@@ -206,7 +211,20 @@ void CORVEXHelper::loadCatalogAside(const QString& dbPath)
             // persons and thumbnails behind; nothing else would ever take them away.
             if (result == kCatalogSuccess)
                 removeLeftovers();
+            // The path table of the records as loaded, for the lookups of the first screen
+            // (the start-up scan puts the reconciled one in place at its end).
+            OptionalCorvexObjectList loaded;
+            if (result == kCatalogSuccess && CorvexUtilWrapper::getObjects(&loaded, kCorvexFileObjectType) == kCatalogSuccess
+                && loaded)
+                setFileObjectHashTable(*loaded, &table);
+            std::unique_lock tables(m_tableLock);
+            if (result == kCatalogSuccess) {
+                m_fileHashTable.swap(table);
+                m_pathTableFromLoad = true;
+            }
+            m_pathTableLoading = false;
         }
+        m_pathTableReady.notify_all();
         finishOpening(result, dbPath);
         t_onCatalogLoader = outer;
     };
@@ -683,7 +701,7 @@ CorvexObjectList CORVEXHelper::highPrioritySensingFileObjects() const
 CORVEXHelper::FileHashTable CORVEXHelper::fileHashTable() const
 {
     std::shared_lock guard(m_tableLock);
-    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending; });
+    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending && !m_pathTableLoading; });
     return m_fileHashTable;
 }
 

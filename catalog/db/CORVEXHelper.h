@@ -791,7 +791,10 @@ private:
     bool m_baseScanRunning = false; // under m_baseScanLock
     std::atomic<bool> m_baseScanCancel{false};
     std::atomic<bool> m_lastScanChanged{false};
-    // Lookups wait while the scan makes the path table of the loaded records; under m_tableLock.
+    // Lookups wait while the scan makes the path table of the loaded records, and while the
+    // load makes its own; under m_tableLock. The table is the load's until a scan begins.
     bool m_pathTablePending = false;
+    bool m_pathTableLoading = false;
+    bool m_pathTableFromLoad = false;
     mutable std::condition_variable_any m_pathTableReady;
 };

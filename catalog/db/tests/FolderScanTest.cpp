@@ -405,6 +405,16 @@ TEST_F(FolderScan, CallsMadeWhileTheRecordsLoadWaitForThem)
         // The start's scan finds every record it knows and adds the one new file only.
         {"the start-up scan on a thread of its own", [this] { std::thread([this] { m_helper->baseInfoRegister(); }).join(); },
          kFiles + 1},
+        // The lookups of the first screen answer from the records as loaded, not from the
+        // table of the catalog opened before.
+        {"a record looked up by its path on another thread", [this] {
+             CorvexObjectPtr found;
+             std::thread([&] {
+                 EXPECT_EQ(m_helper->getFileObjectFromPath(libraryFile(QStringLiteral("3/3.jpg")), &found), kCatalogSuccess);
+             }).join();
+             EXPECT_TRUE(found);
+             EXPECT_EQ(found, fileAt(libraryFile(QStringLiteral("3/3.jpg"))));
+         }, kFiles + 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
