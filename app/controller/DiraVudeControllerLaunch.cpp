@@ -279,7 +279,10 @@ bool DiraVudeController::applicationDidFinishLaunching()
         showMainWindow();
         StartWatch::end();
         qCInfo(lcLaunch) << "main window shown";
-        DBManager::instance()->startOpeningFaceDictionary();
+        // The face engine's libraries and network load on a worker, after the first
+        // thumbnails: meanwhile they would take the processor from the catalog's load. A
+        // caller that needs the dictionary sooner opens it itself.
+        afterFirstScreen(nullptr, [] { DBManager::instance()->startOpeningFaceDictionary(); });
         registerDatabase();
         showDiraVudeUI(optionMode);
     } else {
