@@ -97,7 +97,7 @@ CORVEXHelper::CORVEXHelper()
 
 CORVEXHelper::~CORVEXHelper()
 {
-    joinCatalogLoader();
+    waitForCatalogLoad();
     stopTimer();
     cancelBackgroundThread(kThreadStopRequested);
     waitAndReleaseBackgroundThread();
@@ -158,7 +158,7 @@ void CORVEXHelper::rebuildMovieFileExtensions()
 
 void CORVEXHelper::initializeDBWithPath(const QString& path)
 {
-    joinCatalogLoader();
+    waitForCatalogLoad();
     QString dbPath;
     {
         std::lock_guard guard(m_fieldLock);
@@ -197,8 +197,9 @@ void CORVEXHelper::loadCatalogAside(const QString& dbPath)
     const auto load = [this, dbPath](std::promise<void>* caches) {
         const bool outer = std::exchange(t_onCatalogLoader, true);
         quint32 result;
-        FileHashTable table; // the one replaced goes away outside every lock
         {
+            FileHashTable table; // the one replaced goes away outside every lock
+            std::unique_lock tables(m_tableLock, std::defer_lock);
             std::lock_guard detail(m_detailInfoLock);
             struct Hold {
                 Hold() { CorvexUtilWrapper::holdCaches(); }
@@ -217,7 +218,7 @@ void CORVEXHelper::loadCatalogAside(const QString& dbPath)
             if (result == kCatalogSuccess && CorvexUtilWrapper::getObjects(&loaded, kCorvexFileObjectType) == kCatalogSuccess
                 && loaded)
                 setFileObjectHashTable(*loaded, &table);
-            std::unique_lock tables(m_tableLock);
+            tables.lock();
             if (result == kCatalogSuccess) {
                 m_fileHashTable.swap(table);
                 m_pathTableFromLoad = true;
@@ -229,7 +230,9 @@ void CORVEXHelper::loadCatalogAside(const QString& dbPath)
         t_onCatalogLoader = outer;
     };
     try {
-        m_catalogLoader = std::thread(load, &held);
+        // Detached: its stack goes with its end, not when someone comes to join it. Nothing
+        // of the helper is touched after finishOpening lets the waiters go.
+        std::thread(load, &held).detach();
     } catch (const std::system_error&) {
         load(nullptr);
         return;
@@ -246,10 +249,9 @@ void CORVEXHelper::finishOpening(quint32 result, const QString& dbPath)
         if (result != kCatalogSuccess && m_openError.isEmpty())
             m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(dbPath);
     }
-    {
-        std::lock_guard guard(m_loadLock);
-        m_catalogLoading = false;
-    }
+    // Under the lock: a waiter that then destroys the helper cannot do so before this is done.
+    std::lock_guard guard(m_loadLock);
+    m_catalogLoading = false;
     m_catalogLoaded.notify_all();
 }
 
@@ -261,15 +263,9 @@ void CORVEXHelper::waitForCatalogLoad() const
     m_catalogLoaded.wait(guard, [this] { return !m_catalogLoading; });
 }
 
-void CORVEXHelper::joinCatalogLoader()
-{
-    if (m_catalogLoader.joinable() && m_catalogLoader.get_id() != std::this_thread::get_id())
-        m_catalogLoader.join();
-}
-
 void CORVEXHelper::terminateDB()
 {
-    joinCatalogLoader();
+    waitForCatalogLoad();
     stopTimer();
     cancelBackgroundThread(kThreadStopRequested);
     waitAndReleaseBackgroundThread();

@@ -619,7 +619,6 @@ private:
     void loadCatalogAside(const QString& dbPath);
     void finishOpening(quint32 result, const QString& dbPath);
     void waitForCatalogLoad() const;
-    void joinCatalogLoader();
 
     struct RegistrationThread {
         std::thread thread;
@@ -780,7 +779,6 @@ private:
     QTimer* m_eventCheckTimer = nullptr;
 
     // The catalog's load under way on a thread of its own.
-    std::thread m_catalogLoader;
     mutable std::mutex m_loadLock;
     mutable std::condition_variable m_catalogLoaded;
     bool m_catalogLoading = false; // under m_loadLock
