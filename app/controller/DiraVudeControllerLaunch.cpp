@@ -283,7 +283,11 @@ bool DiraVudeController::applicationDidFinishLaunching()
         // thumbnails: meanwhile they would take the processor from the catalog's load. A
         // caller that needs the dictionary sooner opens it itself.
         afterFirstScreen(nullptr, [] { DBManager::instance()->startOpeningFaceDictionary(); });
-        registerDatabase();
+        // The start-up scan too: until it begins, lookups answer from the records as loaded.
+        afterFirstScreen(nullptr, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+            if (alive.lock() && !m_terminated)
+                registerDatabase();
+        });
         showDiraVudeUI(optionMode);
     } else {
         StartWatch::step("starting its background job");
