@@ -15,8 +15,10 @@
 // kernels, chroma averaged over each cell when encoding subsampled; 1/8 is its scaled
 // decoding; encoding uses its standard Annex K tables at quality 90 without optimised
 // Huffman tables (as cjpeg does by default). Ours likewise at its defaults. Every time is
-// the best of several runs, ours and the reference's taken in turns so that the load of a
-// shared machine falls on both alike. Both encodes are decoded by libjpeg-turbo for the PSNR.
+// the median of several runs, ours and the reference's taken in turns so that the load of a
+// shared machine falls on both alike, as the thread's CPU time and as wall time: the targets
+// judge the CPU-time ratio, which a busy machine's preemptions leave alone (both codecs run
+// on the calling thread). Both encodes are decoded by libjpeg-turbo for the PSNR.
 //
 // Exits 1 when a target is missed (listed at the end), 2 when a corpus cannot be made.
 #include "bench/BenchTargets.h"
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +47,7 @@ namespace {
 constexpr double kTimeTarget = 1.3;   // our time / libjpeg-turbo's, mean over a corpus
 constexpr double kSizeTarget = 0.01;  // our encoded size at most 1 % above cjpeg's
 constexpr double kPsnrTarget = 0.1;   // our PSNR at most 0.1 dB below cjpeg's
-constexpr int kReps = 5;
+constexpr int kReps = 7;
 constexpr int kQuality = 90;
 
 std::vector<uint8_t> readAll(const fs::path& p)
@@ -53,25 +56,57 @@ std::vector<uint8_t> readAll(const fs::path& p)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-template <typename F>
-double seconds(F f)
+double threadSeconds()
 {
-    auto a = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - a).count();
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-// The best time of each routine, the routines taken in turns.
-template <typename... F>
-std::vector<double> bestInTurns(int reps, F... f)
+struct Time {
+    double cpu = 0, wall = 0;
+};
+
+template <typename F>
+Time timed(F f)
 {
-    std::vector<double> best(sizeof...(F), 1e30);
+    const double c = threadSeconds();
+    const auto a = Clock::now();
+    f();
+    return {threadSeconds() - c, std::chrono::duration<double>(Clock::now() - a).count()};
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The median times of each routine, the routines taken in turns.
+template <typename... F>
+std::vector<Time> inTurns(int reps, F... f)
+{
+    std::vector<std::vector<double>> cpu(sizeof...(F)), wall(sizeof...(F));
     for (int i = 0; i < reps; ++i) {
         size_t k = 0;
-        ((best[k] = std::min(best[k], seconds(f)), ++k), ...);
+        ((void)[&] {
+            const Time t = timed(f);
+            cpu[k].push_back(t.cpu);
+            wall[k].push_back(t.wall);
+            ++k;
+        }(), ...);
     }
-    return best;
+    std::vector<Time> out;
+    for (size_t k = 0; k < sizeof...(F); ++k)
+        out.push_back({median(cpu[k]), median(wall[k])});
+    return out;
 }
+
+// Our time over the reference's, by CPU time and by wall time.
+struct Ratio {
+    double cpu, wall;
+};
+Ratio ratio(const Time& ours, const Time& theirs) { return {ours.cpu / theirs.cpu, ours.wall / theirs.wall}; }
 
 struct Picture {
     int w = 0, h = 0;
@@ -167,15 +202,17 @@ double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 }
 
 struct Mean {
-    double sum = 0, worst = 0;
+    double sum = 0, worst = 0, wallSum = 0;
     int n = 0;
-    void add(double v)
+    void add(Ratio r)
     {
-        sum += v;
-        worst = std::max(worst, v);
+        sum += r.cpu;
+        wallSum += r.wall;
+        worst = std::max(worst, r.cpu);
         ++n;
     }
     double value() const { return n ? sum / n : 0; }
+    double wall() const { return n ? wallSum / n : 0; }
 };
 
 void verdict(const std::string& what, const Mean& m)
@@ -184,7 +221,8 @@ void verdict(const std::string& what, const Mean& m)
         std::printf("  %-44s not measured\n", what.c_str());
         return;
     }
-    std::printf("  %-44s %5.2f x (worst %.2f x), target <= %.2f x: %s\n", what.c_str(), m.value(), m.worst, kTimeTarget,
+    std::printf("  %-44s %5.2f x (worst %.2f x; wall time %.2f x), target <= %.2f x: %s\n", what.c_str(), m.value(),
+                m.worst, m.wall(), kTimeTarget,
                 bench::target(what + " <= 1.3 x libjpeg-turbo", m.value() <= kTimeTarget));
 }
 
@@ -245,20 +283,21 @@ void runCorpus(const Corpus& c, tjhandle dtj, tjhandle ctj)
         }
         const bool progressive = process == 0x2000;
         const double mp = double(turbo.w) * turbo.h / 1e6;
-        auto t = bestInTurns(
+        auto t = inTurns(
             kReps, [&] { decodeOurs(j, 3, ~0u, &ours); }, [&] { decodeTurbo(dtj, j.data(), j.size(), 3, &turbo); });
-        const double tp = bestInTurns(2, [&] { decodeOurs(j, 3, 0, &ours); })[0];
+        const Time tp = inTurns(3, [&] { decodeOurs(j, 3, 0, &ours); })[0];
         Picture o8, t8;
-        auto e = bestInTurns(
+        auto e = inTurns(
             kReps, [&] { decodeOurs(j, 0, ~0u, &o8); }, [&] { decodeTurbo(dtj, j.data(), j.size(), 0, &t8); });
         char kind[16];
         std::snprintf(kind, sizeof kind, "%s%s", progressive ? "p" : "", samplingName(samp));
-        std::printf("%-26s %5.1f %-6s| %8.1f %8.1f       | %8.1f %8.1f       | %.2f %.2f %.2f  (PSNR to turbo %.1f dB)\n",
-                    f.filename().c_str(), mp, kind, mp / t[0], mp / t[1], mp / e[0], mp / e[1], t[0] / t[1], tp / t[1],
-                    e[0] / e[1], psnr(ours.px, turbo.px));
-        full.add(t[0] / t[1]);
-        fullPortable.add(tp / t[1]);
-        (progressive ? eighthProg : eighthSeq).add(e[0] / e[1]);
+        const Ratio rf = ratio(t[0], t[1]), re = ratio(e[0], e[1]);
+        std::printf("%-26s %5.1f %-6s| %8.1f %8.1f       | %8.1f %8.1f       | %.2f %.2f %.2f  (wall %.2f %.2f; PSNR to turbo %.1f dB)\n",
+                    f.filename().c_str(), mp, kind, mp / t[0].cpu, mp / t[1].cpu, mp / e[0].cpu, mp / e[1].cpu, rf.cpu,
+                    tp.cpu / t[1].cpu, re.cpu, rf.wall, re.wall, psnr(ours.px, turbo.px));
+        full.add(rf);
+        fullPortable.add(ratio(tp, t[1]));
+        (progressive ? eighthProg : eighthSeq).add(re);
 
         // Encodes of the decoded picture cropped: at its own sampling, and 4:4:4 ones at 4:2:0 too.
         const Picture source = cropped(turbo, 3, 5);
@@ -269,9 +308,10 @@ void runCorpus(const Corpus& c, tjhandle dtj, tjhandle ctj)
             samplings.push_back(TJSAMP_420);
         for (int to : samplings) {
             std::vector<uint8_t> mine, theirs;
-            auto ct = bestInTurns(
+            auto ct = inTurns(
                 kReps, [&] { mine = encodeOurs(source, samplingWord(to), ~0u); }, [&] { theirs = encodeTurbo(ctj, source, to); });
-            const double cp = bestInTurns(2, [&] { encodeOurs(source, samplingWord(to), 0); })[0];
+            const Time cp = inTurns(3, [&] { encodeOurs(source, samplingWord(to), 0); })[0];
+            const Ratio rc = ratio(ct[0], ct[1]);
             Picture back;
             double po = 0, pt = 0;
             if (!mine.empty() && decodeTurbo(dtj, mine.data(), mine.size(), 3, &back))
@@ -280,12 +320,13 @@ void runCorpus(const Corpus& c, tjhandle dtj, tjhandle ctj)
                 pt = psnr(source.px, back.px);
             const double size = theirs.empty() ? 1 : double(mine.size()) / double(theirs.size()) - 1;
             char line[320];
-            std::snprintf(line, sizeof line, "%-26s %-6s to %s | %8.1f %8.1f | %.2f %.2f | %9zu %9zu %+6.2f %% | %6.2f %6.2f %+5.2f dB",
-                          f.filename().c_str(), kind, samplingName(to), mp / ct[0], mp / ct[1], ct[0] / ct[1], cp / ct[1],
-                          mine.size(), theirs.size(), 100 * size, po, pt, po - pt);
+            std::snprintf(line, sizeof line,
+                          "%-26s %-6s to %s | %8.1f %8.1f | %.2f %.2f %.2f | %9zu %9zu %+6.2f %% | %6.2f %6.2f %+5.2f dB",
+                          f.filename().c_str(), kind, samplingName(to), mp / ct[0].cpu, mp / ct[1].cpu, rc.cpu, rc.wall,
+                          cp.cpu / ct[1].cpu, mine.size(), theirs.size(), 100 * size, po, pt, po - pt);
             encLines.push_back(line);
-            encode.add(ct[0] / ct[1]);
-            encodePortable.add(cp / ct[1]);
+            encode.add(rc);
+            encodePortable.add(ratio(cp, ct[1]));
             sizeWorst = std::max(sizeWorst, size);
             psnrWorst = std::min(psnrWorst, po - pt);
             const std::string what = std::string(c.title) + ": " + f.filename().string() + " to " + samplingName(to);
@@ -293,12 +334,12 @@ void runCorpus(const Corpus& c, tjhandle dtj, tjhandle ctj)
             bench::target(what + ", PSNR within 0.1 dB of cjpeg's", !mine.empty() && po >= pt - kPsnrTarget);
         }
     }
-    std::printf("\n%-26s %-16s | %-17s | %-9s | %-9s %-9s %-8s | %-6s %-6s %s\n", "file (encode q90)", "kind",
-                "MP/s: ours turbo", "ratio v/p", "ours B", "turbo B", "size", "PSNR ours", "turbo", "");
+    std::printf("\n%-26s %-16s | %-17s | %-14s | %-9s %-9s %-8s | %-6s %-6s %s\n", "file (encode q90)", "kind",
+                "MP/s: ours turbo", "ratio v wall p", "ours B", "turbo B", "size", "PSNR ours", "turbo", "");
     for (auto& l : encLines)
         std::printf("%s\n", l.c_str());
     const std::string t = c.title;
-    std::printf("\n%s: mean ratio of our time to libjpeg-turbo's (vector path)\n", c.title);
+    std::printf("\n%s: mean ratio of our thread CPU time to libjpeg-turbo's (vector path)\n", c.title);
     verdict(t + ", decode full size", full);
     verdict(t + ", decode 1/8 (sequential)", eighthSeq);
     verdict(t + ", decode 1/8 (progressive)", eighthProg);
@@ -330,7 +371,8 @@ int main(int argc, char** argv)
     std::printf("Reference: libjpeg-turbo %s through the TurboJPEG API with no flags (ISLOW integer DCT, fancy "
                 "up-sampling, its SIMD kernels), B,G,R output; encoding at quality %d, the same sampling, standard "
                 "tables.\nOurs: the vector path on %s kernels (portable path for comparison), its default settings. "
-                "Best of %d runs, taken in turns.\n",
+                "Median of %d runs, taken in turns.\nMP/s and ratios by the thread's CPU time (the targets judge "
+                "these); \"wall\" gives the ratios by wall time beside them.\n",
                 LUMENO_TURBOJPEG_VERSION, kQuality, jpgHaveAvx2() ? "AVX2" : "SSE2", kReps);
     tjhandle dtj = tjInitDecompress(), ctj = tjInitCompress();
     for (const auto& c : corpora)

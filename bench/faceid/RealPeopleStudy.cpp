@@ -549,14 +549,16 @@ Calibrated middleOfPlateau(const std::vector<double>& bars, Grouping grouped)
   return c;
 }
 
-// Join bars tried: average similarities from -20 (distances about 0.73) to the matching
-// threshold in steps of 0.5. A bar past the threshold would ask persons to be more alike on
-// average than one face must be to its nearest feature to match, and such persons are
-// matched as their faces come.
-std::vector<double> joinBarsTried(int32_t threshold)
+// Join bars tried: average similarities from `lowest` to the matching threshold in steps of
+// 0.5. A bar past the threshold would ask persons to be more alike on average than one face
+// must be to its nearest feature to match, and such persons are matched as their faces come.
+// Below 0 two persons would join whose faces are on average farther apart than the distance
+// at which the library's similarity stops finding any likeness; the calibration starts there
+// (bars down to -20, distances about 0.73, are tried only to show what lower bars do).
+std::vector<double> joinBarsTried(int32_t threshold, double lowest)
 {
   std::vector<double> bars;
-  for (int k = -40; k <= 2 * threshold; ++k)
+  for (int k = static_cast<int>(2 * lowest); k <= 2 * threshold; ++k)
     bars.push_back(k * 0.5);
   return bars;
 }
@@ -749,7 +751,8 @@ std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> peop
 }
 
 struct FoldSets {
-  std::vector<size_t> calibration, judged, reduced, testData;
+  // The calibration people's own photos and the same reduced to group-photo faces.
+  std::vector<size_t> calibration, calibrationReduced, judged, reduced, testData;
 };
 
 struct Summary {
@@ -878,6 +881,8 @@ Shipped run(const Sets& sets, double shippedPrecision)
         (out.count(face.person) ? f.judged : f.calibration).push_back(i);
       } else if (out.count(face.person)) {
         (kind == Small ? f.reduced : f.testData).push_back(i);
+      } else if (kind == Small) {
+        f.calibrationReduced.push_back(i);
       }
     }
     sets_.push_back(std::move(f));
@@ -892,24 +897,36 @@ Shipped run(const Sets& sets, double shippedPrecision)
   std::printf("\n");
 
   // The library's grouping as the catalog does it, the persons of each batch regrouped at a
-  // join bar calibrated in each fold on the fold's calibration people alone (the middle of
-  // the bars at which they are grouped without a fault), judged on the people held out with
-  // the group photos of strangers, their photos reduced to group-photo faces and the catalog
-  // tests' copies of them.
+  // join bar calibrated in each fold on the fold's calibration people alone, judged on the
+  // people held out with the group photos of strangers, their photos reduced to group-photo
+  // faces and the catalog tests' copies of them. The calibration: the middle of the bars from
+  // 0 up at which the calibration people are grouped without a fault and with the most pairs
+  // of one person's photos together, on their own photos and on the same reduced to
+  // group-photo faces alike. Eight or nine people are told apart at almost any bar, so from
+  // -20 up their plateau stayed open downwards and its middle fell with it (to -5.25, where a
+  // stranger of a group photo joined a held-out person); their reduced faces bring its
+  // strict end down to where small faces are split.
   const int32_t threshold = thresholdOf(shippedPrecision);
   const double shippedBar = MNLHelper::joinBar(threshold);
-  auto calibrateJoin = [&](const std::vector<size_t>& calibration) {
-    return middleOfPlateau(joinBarsTried(threshold), [&](double bar) {
-      return libraryInOrders(s, calibration, shippedPrecision, bar);
+  auto calibrateJoin = [&](const std::vector<size_t>& calibration, const std::vector<size_t>& reducedToo,
+                           double lowest = 0) {
+    return middleOfPlateau(joinBarsTried(threshold, lowest), [&](double bar) {
+      Grouped g = libraryInOrders(s, calibration, shippedPrecision, bar);
+      if (!reducedToo.empty()) {
+        const Grouped r = libraryInOrders(s, reducedToo, shippedPrecision, bar);
+        g.precision = std::min(g.precision, r.precision);
+        g.recall = (g.recall + r.recall) / 2;
+      }
+      return g;
     });
   };
-  {
+  // Each fold judged at its own calibrated bar; the bars per fold and their spread.
+  auto crossValidated = [&](const char* name, bool withReduced, double lowest, Shipped* into) {
     Summary m;
     std::string bars;
     double lo = 1e9, hi = -1e9;
-    for (size_t k = 0; k < sets_.size(); ++k) {
-      const FoldSets& f = sets_[k];
-      const Calibrated c = calibrateJoin(f.calibration);
+    for (const FoldSets& f : sets_) {
+      const Calibrated c = calibrateJoin(f.calibration, withReduced ? f.calibrationReduced : std::vector<size_t>(), lowest);
       lo = std::min(lo, c.bar), hi = std::max(hi, c.bar);
       char one[64];
       std::snprintf(one, sizeof one, " %.2f (%.1f-%.1f)", c.bar, c.loosest, c.strictest);
@@ -918,27 +935,37 @@ Shipped run(const Sets& sets, double shippedPrecision)
             libraryInOrders(s, f.testData, shippedPrecision, c.bar));
     }
     m.finish();
-    std::printf("\n  the library at precision %.1f, persons regrouped at each fold's calibrated join bar (each fold the "
-                "worst of three orders):\n",
-                shippedPrecision);
-    printSummary("cross-validated", m);
+    printSummary(name, m);
     printTestCopies(m);
     std::printf("      join bars per fold (the plateau each was the middle of):%s; spread %.2f-%.2f\n", bars.c_str(), lo, hi);
-    shipped.ran = true;
-    shipped.worst = figuresOf(m.worst);
-    shipped.mean = figuresOf(m.mean);
-    shipped.reducedWorst = figuresOf(m.reducedWorst);
-    shipped.testWorst = figuresOf(m.testWorst);
-    shipped.folds = m.folds;
-    shipped.barLow = lo, shipped.barHigh = hi;
-  }
+    if (!into)
+      return;
+    into->ran = true;
+    into->worst = figuresOf(m.worst);
+    into->mean = figuresOf(m.mean);
+    into->reducedWorst = figuresOf(m.reducedWorst);
+    into->testWorst = figuresOf(m.testWorst);
+    into->folds = m.folds;
+    into->barLow = lo, into->barHigh = hi;
+  };
+  std::printf("\n  the library at precision %.1f, persons regrouped at each fold's calibrated join bar (each fold the "
+              "worst of three orders):\n",
+              shippedPrecision);
+  crossValidated("calibrated on own photos and group-photo faces", true, 0, &shipped);
+  crossValidated("... on own photos alone", false, 0, nullptr);
+  crossValidated("... on both, bars from -20", true, -20, nullptr);
+  crossValidated("... on own photos alone, bars from -20 (the former)", false, -20, nullptr);
   {
     // The shipped join bar: the calibration on everyone.
-    std::vector<size_t> everyFace;
-    for (size_t i = 0; i < s.faces.size(); ++i)
-      if (s.photos[s.faces[i].photo].set == Own)
+    std::vector<size_t> everyFace, everyReduced;
+    for (size_t i = 0; i < s.faces.size(); ++i) {
+      const SetKind kind = s.photos[s.faces[i].photo].set;
+      if (kind == Own)
         everyFace.push_back(i);
-    const Calibrated all = calibrateJoin(everyFace);
+      else if (kind == Small)
+        everyReduced.push_back(i);
+    }
+    const Calibrated all = calibrateJoin(everyFace, everyReduced);
     shipped.allPeopleBar = all.bar;
     shipped.shippedBar = shippedBar;
     std::printf("      calibrated on all %zu people: join bar %.2f (%.1f-%.1f); shipped %.2f (MNLHelper::joinBar(%d))\n",
@@ -959,7 +986,7 @@ Shipped run(const Sets& sets, double shippedPrecision)
                libraryInOrders(s, f.testData, shippedPrecision, std::nullopt));
       // The former calibration: the strictest bar at which every calibration person's photos
       // come together.
-      const double strictest = calibrateJoin(f.calibration).strictest;
+      const double strictest = calibrateJoin(f.calibration, {}, -20).strictest;
       former.add(libraryInOrders(s, f.judged, shippedPrecision, strictest),
                  libraryInOrders(s, f.reduced, shippedPrecision, strictest));
     }

@@ -16,7 +16,7 @@
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewController.h"
 #include "app/folderview/FolderViewItemInfo.h"
-
+#include "bench/BenchTargets.h"
 #include "catalog/db/CORVEXHelper.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
@@ -235,6 +235,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // `make bench` runs without a display too: then the offscreen screen draws the grid.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QList<int> sizes;
     for (const QString& n : argument(argc, argv, "--files", QStringLiteral("10000,50000")).split(QLatin1Char(',')))
@@ -299,9 +302,9 @@ int main(int argc, char** argv)
         shown->show();
         QApplication::processEvents();
         Bench bench(folderView, db, runs);
-        const auto verdict = [&met](bool ok) {
+        const auto verdict = [&met](const std::string& what, bool ok) {
             met = met && ok;
-            return ok ? "met" : "MISSED";
+            return bench::target(what, ok);
         };
         for (qsizetype k = 0; k < sizes.size(); ++k) {
             const bool largest = k == sizes.size() - 1;
@@ -314,21 +317,23 @@ int main(int argc, char** argv)
             std::printf("  readdir + stat:        %8.1f ms\n", f.readdirMs);
             std::printf("  SQLite query:          %8.1f ms\n", f.sqliteMs);
             const bool small = f.files <= 10000;
+            const std::string folder = "folder of " + std::to_string(f.files) + ": ";
             std::printf("  listing / both:        %8.2f x   %s (<= 3%s)\n", ratio,
-                        verdict(ratio <= 3 && f.listed == f.files && (!small || f.listing <= 300)),
+                        verdict(folder + "listing <= 3 x readdir + stat + query" + (small ? " and <= 300 ms" : ""),
+                                ratio <= 3 && f.listed == f.files && (!small || f.listing <= 300)),
                         small ? ", and <= 300 ms" : "");
             std::printf("  first thumbnail shown: %8.1f ms   %s (<= 300 ms)\n", f.firstThumbnail,
-                        verdict(f.firstThumbnail >= 0 && f.firstThumbnail <= 300));
+                        verdict(folder + "first thumbnail <= 300 ms", f.firstThumbnail >= 0 && f.firstThumbnail <= 300));
             std::printf("  first screenful (%d cells): %6.1f ms %s (<= 300 ms)\n", f.visibleCells, f.screenful,
-                        verdict(f.visibleCells > 0 && f.screenful <= 300));
+                        verdict(folder + "first screenful <= 300 ms", f.visibleCells > 0 && f.screenful <= 300));
             if (f.leaving >= 0)
                 std::printf("  leaving it, every file selected: %6.1f ms %s (<= 300 ms)\n", f.leaving,
-                            verdict(f.leaving <= 300));
+                            verdict(folder + "leaving it <= 300 ms", f.leaving <= 300));
         }
     }
     sqlite3_close(db);
     catalog->terminateDB();
     CORVEXHelper::terminate();
     std::printf("%s\n", met ? "targets met" : "targets NOT met");
-    return met ? 0 : 1;
+    return bench::targetsExitCode();
 }

@@ -335,7 +335,7 @@ inline __attribute__((always_inline)) void codeBlock(Writer& w, jpgComponent& co
         }
         uint32_t extra;
         const int size = sizeAndBits(k, &extra);
-        const uint64_t ent = ac[(run << 4) | size];
+        const uint64_t ent = ac[(run << 4) + size]; // size < 16: the sum is the code's RRRRSSSS
         w.put(uint32_t(ent >> 32) | extra, int(uint32_t(ent)));
         last = k;
     }
@@ -378,6 +378,11 @@ uint64_t jpgQuantize_SSE2(const int16_t* blk, const uint16_t* divNatural, int16_
 
 namespace {
 
+uint64_t quantizeSse2(const int16_t* blk, const uint16_t* divNatural, int16_t* out, uint32_t* coded)
+{
+    return quantizeKernel<Sse2>(blk, divNatural, out, coded);
+}
+
 // For each byte of a natural-order mask of a block's coefficients, the same coefficients'
 // bits in zig-zag order: a mask goes over in eight lookups.
 struct ZigzagMasks {
@@ -411,13 +416,16 @@ inline uint64_t toZigzag(const ZigzagMasks& z, uint64_t natural)
 inline int sizeAndBitsOfForm(uint32_t form, uint32_t* extra)
 {
     *extra = form & 0xFFFF;
-    return 16 - __builtin_clz(form);
+    // The index of the top bit less 15 (written so that it compiles to the bit scan alone).
+    return (31 ^ __builtin_clz(form)) - 15;
 }
 
 } // namespace
 #endif
 
-uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
+namespace {
+
+inline __attribute__((always_inline)) uint32_t mcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
 {
     int16_t* blk = h->blockBuffer;
 #if defined(__SSE2__)
@@ -431,6 +439,8 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
     Writer w(h);
 #if defined(__SSE2__)
     const ZigzagMasks& zigzag = zigzagMasks();
+    // Chosen once for the MCU, not for each block.
+    const auto quantize = jpgHaveAvx2() ? jpgQuantize_AVX2 : quantizeSse2;
 #endif
     for (int i = 0; i < h->components; ++i) {
         jpgComponent& comp = h->comp[i];
@@ -448,7 +458,7 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
             if (vectorQuantizer) {
                 alignas(32) int16_t natural[64];
                 alignas(32) uint32_t coded[64];
-                const uint64_t naturalMask = jpgQuantize_SSE2(blk, comp.divNatural, natural, coded) & ~uint64_t(1);
+                const uint64_t naturalMask = quantize(blk, comp.divNatural, natural, coded) & ~uint64_t(1);
                 codeBlock(w, comp, dc, toZigzag(zigzag, naturalMask), [&](int k, uint32_t* extra) {
                     return sizeAndBitsOfForm(coded[jpgZigzagToNatural[k]], extra);
                 });
@@ -480,6 +490,33 @@ uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuan
         h->restartCounter = 0;
     }
     return h->bs.errorState ? COMPLIB_E_WRITE : COMPLIB_OK;
+}
+
+#if defined(__x86_64__)
+// The same for processors with BMI2, whose shifts by a register amount need neither the
+// count register nor the flags: the bit writer's every step is a few instructions shorter.
+__attribute__((target("bmi,bmi2"))) uint32_t mcuBlocksBmi2(jpgHandle* h, void (*fdct)(int16_t*))
+{
+    return mcuBlocks(h, fdct, true);
+}
+
+bool haveBmi2()
+{
+    static const bool have = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return have;
+}
+#endif
+
+} // namespace
+
+uint32_t jpgWriteMcuBlocks(jpgHandle* h, void (*fdct)(int16_t*), bool vectorQuantizer)
+{
+#if defined(__x86_64__)
+    // With the AVX2 kernels only, so that the tests that turn those off cover the other.
+    if (vectorQuantizer && jpgHaveAvx2() && haveBmi2())
+        return mcuBlocksBmi2(h, fdct);
+#endif
+    return mcuBlocks(h, fdct, vectorQuantizer);
 }
 
 uint32_t writeBaseLineMCU(jpgHandle* h) { return jpgWriteMcuBlocks(h, complibIntFDCT8x8); }

@@ -586,6 +586,12 @@ static uint32_t writeDnlAndEnd(jpgHandle* h)
     return st ? st : (h->bs.errorState ? COMPLIB_E_FAIL : COMPLIB_OK);
 }
 
+namespace {
+// How many MCUs ahead along its rows an MCU's pixels are fetched: a few hundred nanoseconds
+// of coding, about a memory access under load.
+constexpr int kPrefetchMcus = 4;
+} // namespace
+
 uint32_t jpgWriteFromRect(jpgHandle* h, const complibRect* rect, int32_t lines)
 {
     if (!(h = encoder(h)))
@@ -652,7 +658,16 @@ uint32_t jpgWriteFromRect(jpgHandle* h, const complibRect* rect, int32_t lines)
     for (int32_t y = 0; y < lines && st == COMPLIB_OK; y += h->mcuHeight) {
         for (int i = 0; i < 4; ++i)
             ctx.edgeMeanRow[i] = 0;
+        const int32_t rows = lines - y < h->mcuHeight ? lines - y : h->mcuHeight;
+        const uint8_t* band = ctx.source + int64_t(y) * ctx.rowBytes;
+        const int64_t rowEnd = int64_t(ctx.width) * ctx.bytesPerPixel;
         for (int32_t x = 0; x < ctx.width; x += h->mcuWidth) {
+            // The MCU reads a short piece of each of its rows, a row apart: too many streams
+            // for the hardware prefetcher, so the pieces a few MCUs ahead are asked for here.
+            const int64_t ahead = int64_t(x + kPrefetchMcus * h->mcuWidth) * ctx.bytesPerPixel;
+            if (ahead < rowEnd)
+                for (int32_t r = 0; r < rows; ++r)
+                    __builtin_prefetch(band + int64_t(r) * ctx.rowBytes + ahead);
             h->writeConvert(&ctx, x, y);
             if ((st = h->writeMcu(h)))
                 break;

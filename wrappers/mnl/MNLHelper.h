@@ -127,7 +127,7 @@ public:
     static int64_t matchBar(int32_t threshold, int32_t featureCount);
     // The average similarity of their stored features that two unnamed persons must exceed to
     // be joined as one (PersonRegrouping) at this threshold: so much below it.
-    static constexpr double kJoinMargin = 11.5;
+    static constexpr double kJoinMargin = 12.25;
     static double joinBar(int32_t threshold);
     // The similarity of two stored features, below 0 for features farther apart than any
     // match; 10 when the library compares faces only.

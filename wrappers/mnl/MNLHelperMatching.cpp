@@ -280,8 +280,9 @@ int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
 
 double MNLHelper::joinBar(int32_t threshold)
 {
-    // bench/faceid calibrates it on real people: the middle of the bars at which their photos
-    // are grouped without a fault, at the shipped threshold.
+    // bench/faceid calibrates it on real people: the middle of the bars from 0 up at which
+    // their photos, and the same reduced to group-photo faces, are grouped without a fault,
+    // at the shipped threshold.
     return double(threshold) - kJoinMargin;
 }
 
