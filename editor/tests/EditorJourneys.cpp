@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <cstdlib>
+
 using journey::Item;
 using journey::Widget;
 
@@ -889,15 +891,39 @@ void undoTo(journey::Session& app, const QMap<QString, QString>& frames, const Q
     app.screenshot(QStringLiteral("undone"));
 }
 
+// The part of the screen the page's items lie in.
+QRect pageArea(journey::Session& app)
+{
+    QRect area;
+    for (const Item& item : waitForCanvas(app, QStringLiteral("the page is shown")))
+        area |= item.rect;
+    return area;
+}
+
+// The share of the points of two equal pictures (every other pixel) whose greys differ clearly.
+double differingPart(const QImage& a, const QImage& b)
+{
+    qint64 differ = 0;
+    qint64 points = 0;
+    for (int y = 0; y < a.height(); y += 2) {
+        for (int x = 0; x < a.width(); x += 2, ++points)
+            differ += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 24 ? 1 : 0;
+    }
+    return points > 0 ? double(differ) / double(points) : 1.0;
+}
+
 } // namespace
 
 // Two other layouts chosen in turn (one with more frames, one with fewer, whatever their order),
 // then a theme on another paper; all undone with Ctrl+Z from the keyboard right after the theme
-// dialog: each undo brings back the page as it was, with every frame and the photo each held.
+// dialog: each undo brings back the page as it was, with every frame and the photo each held,
+// and at the end the page is drawn as it was at first (no frame lines of a later layout left).
 LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
 {
     app.useSampleLibrary(false);
     openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    const QRect page = pageArea(app);
+    const QImage drawn = app.screenshot(QStringLiteral("first")).copy(page);
     QList<QMap<QString, QString>> pages {framesShown(app)};
     ASSERT_FALSE(pages.first().values().contains(QString())) << "every frame holds a photo";
     QList<QRect> used;
@@ -914,6 +940,9 @@ LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
     app.waitForWidget(kTab, [&](const Widget& w) { return w.text.startsWith(paper); }, QStringLiteral("the first paper is back"));
     undoTo(app, pages.takeLast(), QStringLiteral("the layout before is back with its frames"));
     undoTo(app, pages.takeLast(), QStringLiteral("the first layout is back with its frames"));
+    ASSERT_EQ(pageArea(app), page);
+    const double part = differingPart(drawn, app.grabScreen().copy(page));
+    EXPECT_LT(part, 0.005) << "the page is not drawn as it was at first: " << part * 100 << "% of it differs";
 }
 
 // The edit screen opened over a folder gives way to that folder when it is asked for again: a
