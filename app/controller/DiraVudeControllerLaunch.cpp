@@ -279,8 +279,15 @@ bool DiraVudeController::applicationDidFinishLaunching()
         showMainWindow();
         StartWatch::end();
         qCInfo(lcLaunch) << "main window shown";
-        DBManager::instance()->startOpeningFaceDictionary();
-        registerDatabase();
+        // The face engine's libraries and network load on a worker, after the first
+        // thumbnails: meanwhile they would take the processor from the catalog's load. A
+        // caller that needs the dictionary sooner opens it itself.
+        afterFirstScreen(nullptr, [] { DBManager::instance()->startOpeningFaceDictionary(); });
+        // The start-up scan too: until it begins, lookups answer from the records as loaded.
+        afterFirstScreen(nullptr, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+            if (alive.lock() && !m_terminated)
+                registerDatabase();
+        });
         showDiraVudeUI(optionMode);
     } else {
         StartWatch::step("starting its background job");

@@ -128,7 +128,9 @@ public:
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
 
     // ---- Life cycle and catalog ---------------------------------------------------------
-    // Opens and loads the catalog at `path` (the path is kept; none keeps the one set).
+    // Opens and loads the catalog at `path` (the path is kept; none keeps the one set). The
+    // records are read into the caches on a thread of its own, which holds the object layer's
+    // locks until they are whole: a call that comes meanwhile waits for them.
     void initializeDBWithPath(const QString& path);
     // Stops the timer and a running pass, closes the catalog.
     void terminateDB();
@@ -141,7 +143,8 @@ public:
     void terminateMNL();
     std::shared_ptr<MNLHelper> mnlHelper() const;
     void setThumbnailFolderPath(const QString& folder);
-    // True while a catalog is open; when opening failed, why (for the user).
+    // True while a catalog is open; when opening failed, why (for the user). Both wait for a
+    // load still under way.
     bool isCatalogOpen() const;
     QString catalogOpenError() const;
     // What the opening had to give up (the last changes of a damaged journal), for the user;
@@ -615,6 +618,11 @@ private:
 
     // Waits for an opening of the face dictionary still under way and keeps its helper.
     void adoptOpenedMnlHelper() const;
+    // The catalog's load on a thread of its own (initializeDBWithPath): its start, its end,
+    // the wait for it.
+    void loadCatalogAside(const QString& dbPath);
+    void finishOpening(quint32 result, const QString& dbPath);
+    void waitForCatalogLoad() const;
 
     struct RegistrationThread {
         std::thread thread;
@@ -756,13 +764,21 @@ private:
     std::mutex m_tickLock;
     QTimer* m_eventCheckTimer = nullptr;
 
+    // The catalog's load under way on a thread of its own.
+    mutable std::mutex m_loadLock;
+    mutable std::condition_variable m_catalogLoaded;
+    bool m_catalogLoading = false; // under m_loadLock
+
     // The start-up scan under way on a worker.
     mutable std::mutex m_baseScanLock;
     std::condition_variable m_baseScanEnded;
     bool m_baseScanRunning = false; // under m_baseScanLock
     std::atomic<bool> m_baseScanCancel{false};
     std::atomic<bool> m_lastScanChanged{false};
-    // Lookups wait while the scan makes the path table of the loaded records; under m_tableLock.
+    // Lookups wait while the scan makes the path table of the loaded records, and while the
+    // load makes its own; under m_tableLock. The table is the load's until a scan begins.
     bool& m_pathTablePending;
+    bool m_pathTableLoading = false;
+    bool m_pathTableFromLoad = false;
     std::condition_variable_any& m_pathTableReady;
 };

@@ -22,7 +22,7 @@ quint32 CORVEXHelper::getFileObjectFromPath(const QString& path, CorvexObjectPtr
         return kCatalogFailure;
     file->reset();
     std::shared_lock guard(m_tableLock);
-    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending; });
+    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending && !m_pathTableLoading; });
     *file = m_fileHashTable.value(DBHelperUtility::createUppercaseFileHashString(path));
     return kCatalogSuccess;
 }
@@ -36,7 +36,7 @@ quint32 CORVEXHelper::getFileObjectsFromPathsKeepArraySize(const QStringList& pa
     CorvexObjectList found;
     {
         std::shared_lock guard(m_tableLock);
-        m_pathTableReady.wait(guard, [this] { return !m_pathTablePending; });
+        m_pathTableReady.wait(guard, [this] { return !m_pathTablePending && !m_pathTableLoading; });
         for (const QString& path : paths) {
             const CorvexObjectPtr file = m_fileHashTable.value(DBHelperUtility::createUppercaseFileHashString(path));
             if (file) {

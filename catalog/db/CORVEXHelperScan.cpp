@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -85,20 +86,25 @@ void CORVEXHelper::baseInfoRegisterEx(const QVariantMap* options)
 
 void CORVEXHelper::baseInfoRegister()
 {
+    // The records, and the load's path table of them, are whole.
+    waitForCatalogLoad();
     bool lookupsWait = false;
     {
         std::unique_lock guard(m_tableLock);
         m_attrHashTable.clear();
-        m_fileHashTable.clear();
         // Beside the window, lookups made while the folders are walked answer from the
-        // records as they were loaded; the reconciled table replaces them at the end.
+        // records as they were loaded (the load's table, else one made now); the reconciled
+        // table replaces them at the end.
+        const bool loadedTable = std::exchange(m_pathTableFromLoad, false);
         lookupsWait = m_pathTablePending;
-        if (lookupsWait) {
+        if (!lookupsWait || !loadedTable)
+            m_fileHashTable.clear();
+        if (lookupsWait && !loadedTable) {
             OptionalCorvexObjectList loaded;
             if (CorvexUtilWrapper::getObjects(&loaded, kCorvexFileObjectType) == kCatalogSuccess && loaded)
                 setFileObjectHashTable(*loaded, &m_fileHashTable);
-            m_pathTablePending = false;
         }
+        m_pathTablePending = false;
     }
     if (lookupsWait)
         m_pathTableReady.notify_all();

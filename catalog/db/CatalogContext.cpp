@@ -19,18 +19,30 @@ CatalogContext::~CatalogContext() = default;
 
 quint32 CatalogContext::open(const QString& path, const std::function<void()>& onLoaded)
 {
-    quint32 result = CorvexUtilWrapper::openDBWithImagePath(path);
+    quint32 result = openConnection(path);
     if (result == kCatalogSuccess)
         result = CorvexUtilWrapper::loadObjects();
     if (result == kCatalogSuccess && onLoaded)
         onLoaded();
+    finishOpening(result, path);
+    return result;
+}
+
+quint32 CatalogContext::openConnection(const QString& path)
+{
+    const quint32 result = CorvexUtilWrapper::openDBWithImagePath(path);
+    std::lock_guard guard(m_openLock);
+    m_openNotice = CorvexUtilWrapper::openNotice();
+    return result;
+}
+
+void CatalogContext::finishOpening(quint32 result, const QString& path)
+{
     std::lock_guard guard(m_openLock);
     m_open = result == kCatalogSuccess;
-    m_openNotice = CorvexUtilWrapper::openNotice();
     m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
     if (result != kCatalogSuccess && m_openError.isEmpty())
         m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(path);
-    return result;
 }
 
 void CatalogContext::close()

@@ -55,6 +55,10 @@ public:
     // Opens and loads the catalog at `path`; `onLoaded` runs after a good load, before the
     // catalog counts as open. The first failing code; why it failed stays for the user.
     quint32 open(const QString& path, const std::function<void()>& onLoaded = {});
+    // The same in two steps, for a load on another thread: the connection (its notice kept),
+    // then, after the load, the verdict with why it failed.
+    quint32 openConnection(const QString& path);
+    void finishOpening(quint32 result, const QString& path);
     void close();
     bool isOpen() const { return m_open.load(); }
     QString openError() const;

@@ -284,6 +284,16 @@ quint32 CorvexUtilWrapper::loadObjects()
     return convertCorvexError(CorvexUtilManager::loadAdvancedCorvexObjects());
 }
 
+void CorvexUtilWrapper::holdCaches()
+{
+    CorvexUtilManager::holdCaches();
+}
+
+void CorvexUtilWrapper::releaseCaches()
+{
+    CorvexUtilManager::releaseCaches();
+}
+
 quint32 CorvexUtilWrapper::executeVacuum(const QString& path)
 {
     if (path.isEmpty())

@@ -53,6 +53,10 @@ public:
     static quint32 openDBWithImagePath(const QString& path);
     static void closeDB();
     static quint32 loadObjects();
+    // Every cache of the object layer held by the calling thread, and let go
+    // (CorvexUtilManager::holdCaches).
+    static void holdCaches();
+    static void releaseCaches();
     static quint32 executeVacuum(const QString& path);
     // Runs `body`, whose writes then go to the catalog as one transaction: all stored, or
     // none when the body answers non-zero or a write of it fails, the cached objects taking

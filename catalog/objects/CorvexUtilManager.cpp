@@ -335,6 +335,24 @@ int CorvexUtilManager::createCorvexObjectDictionary(QHash<qint64, CorvexObjectPt
     return kCorvexUtilSuccess;
 }
 
+void CorvexUtilManager::holdCaches()
+{
+    State& s = state();
+    std::lock(s.writeLock, s.eventRelationLock, s.fileLock, s.personLock, s.faceLock, s.eventMasterLock, s.eventLock);
+}
+
+void CorvexUtilManager::releaseCaches()
+{
+    State& s = state();
+    s.eventLock.unlock();
+    s.eventMasterLock.unlock();
+    s.faceLock.unlock();
+    s.personLock.unlock();
+    s.fileLock.unlock();
+    s.eventRelationLock.unlock();
+    s.writeLock.unlock();
+}
+
 int CorvexUtilManager::loadAdvancedCorvexObjects(const ICorvexCancel* cancel)
 {
     if (!isOpen())

@@ -34,6 +34,11 @@ public:
     static void closeManager();
     static int executeVacuumWithPath(const QString& databasePath);
     static int loadAdvancedCorvexObjects(const ICorvexCancel* cancel = nullptr);
+    // The calling thread takes the write lock, the relation lock and every kind's lock, and
+    // later lets them go: any other thread that reads or writes the caches meanwhile waits
+    // (a load made on a thread of its own while the opener goes on).
+    static void holdCaches();
+    static void releaseCaches();
     // What the engine last reported, with a message for the user (empty when nothing failed).
     static corvex::CorvexError lastEngineError();
     // What the opening had to give up, for the user (DataBaseConnection::openNotice).

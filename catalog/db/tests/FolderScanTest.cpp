@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -45,6 +46,16 @@ protected:
         return r ? intOf(r->fileId()) : -1;
     }
     void touch(const QString& name, int size = 8) { ASSERT_TRUE(writeJpeg(libraryFile(name), size, size)); }
+    // A library of `count` small JPEGs in ten folders, registered.
+    void registerManyFiles(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const QString path = libraryFile(QStringLiteral("%1/%2.jpg").arg(i % 10).arg(i));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            ASSERT_TRUE(testsupport::writeFile(path, QByteArray("\xff\xd8\xff\xd9", 4)));
+        }
+        m_helper->baseInfoRegister();
+    }
 };
 
 TEST_F(FolderScan, RecordsFollowTheFilesAndKeepTheirIdentityWhileUnchanged)
@@ -373,6 +384,69 @@ TEST_F(FolderScan, ALargeLibraryInManyFoldersIsReconciledLikeASmallOne)
     ASSERT_EQ(m_helper->getFileObjectFromPath(libraryFile(name(3, 7)), &found), kCatalogSuccess);
     EXPECT_FALSE(found);
     EXPECT_EQ(m_helper->fileHashTable().size(), qsizetype(files().size()));
+}
+
+// The records are read into the caches aside of the thread that opens the catalog: whatever
+// comes before they are whole, from that thread or another, waits for them.
+TEST_F(FolderScan, CallsMadeWhileTheRecordsLoadWaitForThem)
+{
+    setPreferences(false);
+    constexpr int kFiles = 4000;
+    registerManyFiles(kFiles);
+    ASSERT_EQ(files().size(), size_t(kFiles));
+    touch(QStringLiteral("new.jpg"));
+    const QString db = QDir(data()).filePath(QStringLiteral("imgdata"));
+    const struct {
+        const char* name;
+        std::function<void()> call;
+        size_t records;
+    } cases[] = {
+        {"the records read on the opening thread", [] {}, kFiles},
+        // The start's scan finds every record it knows and adds the one new file only.
+        {"the start-up scan on a thread of its own", [this] { std::thread([this] { m_helper->baseInfoRegister(); }).join(); },
+         kFiles + 1},
+        // The lookups of the first screen answer from the records as loaded, not from the
+        // table of the catalog opened before.
+        {"a record looked up by its path on another thread", [this] {
+             CorvexObjectPtr found;
+             std::thread([&] {
+                 EXPECT_EQ(m_helper->getFileObjectFromPath(libraryFile(QStringLiteral("3/3.jpg")), &found), kCatalogSuccess);
+             }).join();
+             EXPECT_TRUE(found);
+             EXPECT_EQ(found, fileAt(libraryFile(QStringLiteral("3/3.jpg"))));
+         }, kFiles + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_helper->terminateDB();
+        m_helper->initializeDBWithPath(db);
+        c.call();
+        EXPECT_EQ(files().size(), c.records);
+        EXPECT_TRUE(record(libraryFile(QStringLiteral("3/3.jpg"))));
+        EXPECT_TRUE(m_helper->isCatalogOpen());
+    }
+    EXPECT_TRUE(record(libraryFile(QStringLiteral("new.jpg"))));
+    reopen();
+    EXPECT_EQ(files().size(), size_t(kFiles + 1));
+}
+
+// Damage inside the records is found by their load, made aside: the opening still says so.
+TEST_F(FolderScan, RecordsThatCannotBeLoadedLeaveTheCatalogClosedAndSayWhy)
+{
+    setPreferences(false);
+    registerManyFiles(4000);
+    m_helper->terminateDB();
+    const QString db = QDir(data()).filePath(QStringLiteral("imgdata"));
+    QByteArray bytes = testsupport::readFile(db);
+    ASSERT_GT(bytes.size(), 64 * 4096);
+    // The pages of the tables' rows, not the first pages that hold the table layout.
+    for (qsizetype i = 32 * 4096; i < bytes.size(); ++i)
+        bytes[i] = char(0x5a);
+    ASSERT_TRUE(testsupport::writeFile(db, bytes));
+    m_helper->initializeDBWithPath(db);
+    EXPECT_FALSE(m_helper->isCatalogOpen());
+    EXPECT_TRUE(m_helper->catalogOpenError().contains(QStringLiteral("damaged"))) << m_helper->catalogOpenError().toStdString();
+    EXPECT_EQ(testsupport::readFile(db), bytes);
 }
 
 TEST(FolderScanOpen, ACatalogThatCannotBeOpenedSaysWhyAndTouchesNothing)
