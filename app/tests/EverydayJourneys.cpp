@@ -252,7 +252,7 @@ LUMENO_JOURNEY(preferences, AFolderAddedAfterTheFirstStartIsShownAndRegistered)
     });
     app.type(added);
     app.key(QStringLiteral("Return"));
-    app.waitForAlert(QStringLiteral("takes effect while Lumeno analyses your pictures in the background"));
+    app.waitForAlert(QStringLiteral("takes effect the next time Lumeno starts"));
     app.answerAlert(QStringLiteral("OK"));
     app.waitForItem(QStringLiteral("oFolderListTableView"), added);
     app.screenshot(QStringLiteral("preferences"));
