@@ -900,6 +900,19 @@ QRect pageArea(journey::Session& app)
     return area;
 }
 
+// The part of the page area not covered by the page tab and the page strip, which lie over
+// the canvas's lower edge at a height of their own.
+QRect shownPart(journey::Session& app, const QRect& page)
+{
+    QRect area = page;
+    for (const QString& over : {kTab, kStrip}) {
+        const std::optional<Widget> w = app.widget(over);
+        if (w && w->rect.intersects(area))
+            area.setBottom(std::min(area.bottom(), w->rect.top() - 1));
+    }
+    return area;
+}
+
 // The share of the points of two equal pictures (every other pixel) whose greys differ clearly.
 double differingPart(const QImage& a, const QImage& b)
 {
@@ -923,7 +936,8 @@ LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
     app.useSampleLibrary(false);
     openCollageFromFolder(app, app.sampleFolder(kGardenParty));
     const QRect page = pageArea(app);
-    const QImage drawn = app.screenshot(QStringLiteral("first")).copy(page);
+    const QRect seenAtFirst = shownPart(app, page);
+    const QImage drawn = app.screenshot(QStringLiteral("first")).copy(seenAtFirst);
     QList<QMap<QString, QString>> pages {framesShown(app)};
     ASSERT_FALSE(pages.first().values().contains(QString())) << "every frame holds a photo";
     QList<QRect> used;
@@ -941,8 +955,19 @@ LUMENO_JOURNEY(editor, UndoRightAfterTheThemeDialog)
     undoTo(app, pages.takeLast(), QStringLiteral("the layout before is back with its frames"));
     undoTo(app, pages.takeLast(), QStringLiteral("the first layout is back with its frames"));
     ASSERT_EQ(pageArea(app), page);
-    const double part = differingPart(drawn, app.grabScreen().copy(page));
-    EXPECT_LT(part, 0.005) << "the page is not drawn as it was at first: " << part * 100 << "% of it differs";
+    // Only the part of the page shown both times: the page strip may stand at another height.
+    const QRect seen = shownPart(app, page) & seenAtFirst;
+    ASSERT_FALSE(seen.isEmpty());
+    double part = 1.0;
+    try {
+        app.waitUntil(QStringLiteral("the page is drawn as it was at first"), [&] {
+            part = differingPart(drawn.copy(seen.translated(-seenAtFirst.topLeft())), app.grabScreen().copy(seen));
+            return part < 0.005;
+        });
+    } catch (const journey::JourneyError&) {
+        ADD_FAILURE() << "the page is not drawn as it was at first: " << part * 100 << "% of it differs (compared "
+                      << seen.width() << " x " << seen.height() << " at " << seen.x() << ", " << seen.y() << ")";
+    }
 }
 
 // The edit screen opened over a folder gives way to that folder when it is asked for again: a
