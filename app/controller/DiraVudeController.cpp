@@ -7,7 +7,6 @@
 #include "app/addon/AddOnManager.h"
 #include "app/addon/DiraVudeInterface.h"
 #include "app/addon/ExecAddOnHost.h"
-#include "app/common/DialogLook.h"
 #include "app/common/HostBundle.h"
 #include "app/common/HostMessages.h"
 #include "app/folderview/FolderViewFrameController.h"
@@ -17,8 +16,6 @@
 #include "app/launch/DiraVudeLaunchSteps.h"
 #include "app/launch/MenuTrackingPause.h"
 #include "app/leftpane/LeftViewController.h"
-#include "app/navigationwindow/NavigationWindowController.h"
-#include "app/preferences/PreferenceController.h"
 #include "app/splitview/FolderViewPlaceholder.h"
 #include "app/splitview/SimpleViewController.h"
 #include "app/tree/IGlobalMenuTree.h"
@@ -27,16 +24,13 @@
 #include "app/window/ApplicationView.h"
 #include "app/window/MainWindow.h"
 #include "app/window/MainWindowNib.h"
-#include "app/window/ManualWindow.h"
 #include "app/window/SplashWindow.h"
 
-#include "common/contract/AddOnEntry.h"
 #include "common/contract/DiraVudeGlobalMenuNodeInfo.h"
 #include "common/contract/PlaceHolderView.h"
 #include "common/counters/SurveyWrapper.h"
 #include "common/launch/InterprocessMessageReceiver.h"
 #include "common/util/FileUtility.h"
-#include "common/util/GXCommonResourceProvider.h"
 #include "controls/hud/GXHUDButton.h"
 #include "common/contract/IPrintOrderManager.h"
 #include "common/settings/GXFolderPath.h"
@@ -48,17 +42,14 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/SecureFile.h"
 #include "platform/core/StandardFolders.h"
-#include "platform/net/URLConnection.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMetaObject>
 #include <QScreen>
 #include <QSet>
@@ -126,26 +117,6 @@ DiraVudeController::~DiraVudeController()
     m_addOnManager.reset();
     if (m_survey)
         m_survey->terminate();
-}
-
-void DiraVudeController::createAddOnManager(const QString& addOnFolder)
-{
-    m_actionControlList.clear();
-    m_addOnManager.reset();
-    m_addOnManager = std::make_unique<AddOnManager>(addOnFolder, m_diraVudeInterface.get());
-}
-
-void DiraVudeController::collectActionControl()
-{
-    m_actionControlList.clear();
-    if (!m_addOnManager)
-        return;
-    for (const auto& record : m_addOnManager->addOnDataList()) {
-        if (!record->availableUnit() || !record->addOnEntry())
-            continue;
-        m_actionControlList.append(record->addOnEntry()->getActionControls());
-    }
-    createSupportedLiaisonList();
 }
 
 QString DiraVudeController::defaultSettingsFilePath() const
@@ -317,17 +288,6 @@ void DiraVudeController::unlockViewManager()
     m_viewStack->unlockViewManager();
 }
 
-// --- IDiraVudeLiaisonAction ------------------------------------------------------------------
-
-StatusCode DiraVudeController::enumActionControl(QList<std::shared_ptr<ActionControl>>* out)
-{
-    if (!out)
-        return kStatusInvalidArgument;
-    // The same control objects the host keeps, not copies of them.
-    *out = m_actionControlList;
-    return kStatusOK;
-}
-
 // --- IDiraVudeGlobalMenu: the navigation tree, through the split view and the left pane --------
 
 StatusCode DiraVudeController::treeOperation(const char* operation,
@@ -374,40 +334,6 @@ StatusCode DiraVudeController::selectExecuteNode(const IDiraVudeGlobalMenuNodeIn
 StatusCode DiraVudeController::selectFolderNode(const QString& folderPath)
 {
     return treeOperation("selectFolderNode", [&](SimpleViewController& split) { return split.selectFolderNode(folderPath); });
-}
-
-// --- IDiraVudeAddOnController ----------------------------------------------------------------
-
-StatusCode DiraVudeController::requestDestroy(platform::Object* instance)
-{
-    return m_execAddOnHost->requestDestroy(instance);
-}
-
-StatusCode DiraVudeController::notifyAddOnEnd(platform::Object* execObject, const QVariant& result)
-{
-    return m_execAddOnHost->notifyAddOnEnd(execObject, result);
-}
-
-StatusCode DiraVudeController::getAddOnIdWithInterface(QStringList* out, const QString& interfaceName)
-{
-    return m_execAddOnHost->getAddOnIdWithInterface(out, interfaceName);
-}
-
-StatusCode DiraVudeController::requestCreateInterface(platform::Object** out, const QString& addOnId,
-                                                      const QString& interfaceName)
-{
-    return m_execAddOnHost->requestCreateInterface(out, addOnId, interfaceName);
-}
-
-StatusCode DiraVudeController::requestReleaseInterface(platform::Object* instance)
-{
-    return m_execAddOnHost->requestReleaseInterface(instance);
-}
-
-StatusCode DiraVudeController::execExecAddOn(platform::Object* execObject, AddOnData& record, int execType,
-                                             platform::Object* delegate)
-{
-    return m_execAddOnHost->execExecAddOn(execObject, record, execType, delegate);
 }
 
 // --- IDiraVudeNotifyAddOnView ----------------------------------------------------------------
@@ -672,36 +598,6 @@ void DiraVudeController::setInfoButtonState(bool on)
         m_nib->infoButton->setChecked(on);
 }
 
-void DiraVudeController::setEnabledMenuItem(bool enabled)
-{
-    QMenuBar* bar = mainMenu();
-    if (!bar)
-        return;
-    if (!enabled) {
-        if (m_menusDisabled)
-            return;
-        m_menusDisabled = true;
-        m_disabledMenuItems.clear();
-        for (QAction* top : bar->actions()) {
-            if (!top->menu())
-                continue;
-            for (QAction* item : top->menu()->actions()) {
-                m_disabledMenuItems.append({ item, item->isEnabled() });
-                item->setEnabled(false);
-            }
-        }
-        return;
-    }
-    if (!m_menusDisabled)
-        return;
-    m_menusDisabled = false;
-    for (const auto& [item, wasEnabled] : std::as_const(m_disabledMenuItems)) {
-        if (item)
-            item->setEnabled(wasEnabled);
-    }
-    m_disabledMenuItems.clear();
-}
-
 // --- Right pane ----------------------------------------------------------------------------------
 
 ViewManager& DiraVudeController::viewManager() const
@@ -763,16 +659,6 @@ bool DiraVudeController::destroyAddOnView(platform::Object* viewObject, bool nee
 bool DiraVudeController::canDestroyAll()
 {
     return m_viewStack->canDestroyAll();
-}
-
-void DiraVudeController::setAddOnMenu(const QList<QPointer<QAction>>& menu)
-{
-    m_viewStack->setAddOnMenu(menu);
-}
-
-void DiraVudeController::removeAddOnMenu()
-{
-    m_viewStack->removeAddOnMenu();
 }
 
 IGlobalMenuTree* DiraVudeController::tree() const
@@ -898,131 +784,6 @@ QString DiraVudeController::selectedNodeFullPath() const
     return node ? node->fullName() : QString();
 }
 
-// --- Add-on launch -------------------------------------------------------------------------------
-
-StatusCode DiraVudeController::launchAddOn(const std::shared_ptr<ExecOptions>& execOptions,
-                                           const std::shared_ptr<AddOnData>& record, int execType)
-{
-    return m_launcher->launchAddOn(execOptions, record, execType);
-}
-
-void DiraVudeController::incrementUsageCounter(const char* name)
-{
-    static constexpr const char* kCounterFile = "Main.srv";
-    if (!m_survey) {
-        m_survey = std::make_unique<SurveyWrapper>();
-        if (m_survey->initialize())
-            m_survey->initializeCounterInfo(kCounterFile, nullptr, 0);
-    }
-    m_survey->incrementCounterInfo(name);
-    m_survey->writeCounterInfo(kCounterFile);
-}
-
-// --- Windows of the periphery --------------------------------------------------------------------
-
-bool DiraVudeController::isNavigationWindowShowAtStarted() const
-{
-    return !m_diraVudeSettings || m_diraVudeSettings->showAtStarted();
-}
-
-void DiraVudeController::changeNavigationWindowShowSetting()
-{
-    if (!m_diraVudeSettings)
-        return;
-    m_diraVudeSettings->setShowAtStarted(!m_diraVudeSettings->showAtStarted());
-    if (m_nib)
-        m_nib->showNavigationAtLaunchItem->setChecked(m_diraVudeSettings->showAtStarted());
-}
-
-void DiraVudeController::showNavigationWindow()
-{
-    NavigationWindowController navigation(*this);
-    navigation.setIsStartup(!m_isAppDidFinishLaunching);
-    navigation.showModalNavigationWindow(isNavigationWindowShowAtStarted());
-}
-
-void DiraVudeController::prefereceSettingAction()
-{
-    PreferenceController preferences(*this);
-    preferences.setCurrentSettings(m_preferenceSettings);
-    preferences.setDefaultSettings(defaultPreferenceSettings());
-    preferences.openPreferenceWindow();
-}
-
-void DiraVudeController::showHelpAction()
-{
-    const QUrl manual(GXCommonResourceProvider::currentWebManualRedirectURLStringTop());
-    if (m_urlOpener) {
-        m_urlOpener(manual);
-        return;
-    }
-    // The installed manual shows at once; the online help opens in the browser only once its
-    // address has answered, and the window says when it cannot be reached.
-    if (m_manualWindow) {
-        m_manualWindow->show();
-        m_manualWindow->raise();
-        m_manualWindow->activateWindow();
-        return;
-    }
-    auto* window = new ManualWindow(mainWindow());
-    m_manualWindow = window;
-    window->setStatus(HostBundle::text("ManualLooking").arg(manual.host()));
-    window->show();
-    QPointer<ManualWindow> shown(window);
-    const std::atomic<bool>* cancelled = &m_helpCheckCancelled;
-    m_helpCheck.start([manual, shown, cancelled] {
-        platform::URLRequest request(manual, 10.0);
-        request.httpMethod = "HEAD";
-        platform::URLResponse response;
-        platform::URLError error;
-        QByteArray body;
-        const bool answered = platform::URLConnection::sendSynchronousRequest(request, &response, &body, &error, cancelled)
-            && response.statusCode > 0 && response.statusCode < 400;
-        // The program is quitting: nobody waits for the answer.
-        if (cancelled->load())
-            return;
-        const QString reason = answered ? QString()
-            : !error.message.isEmpty() ? error.message
-                                       : QStringLiteral("HTTP %1").arg(response.statusCode);
-        QMetaObject::invokeMethod(qApp, [manual, shown, answered, reason] {
-            if (answered)
-                QDesktopServices::openUrl(manual);
-            if (shown)
-                shown->setStatus(answered ? HostBundle::text("ManualOpened")
-                                          : HostBundle::text("ManualUnreachable").arg(manual.host(), reason));
-        });
-    });
-}
-
-void DiraVudeController::aboutAction()
-{
-    QMessageBox::about(mainWindow(), HostBundle::text("MenuAbout"),
-                       HostBundle::text("AboutText").arg(GXCommonResourceProvider::currentApplicationVersionString()));
-}
-
-void DiraVudeController::openFolderAction()
-{
-    const QString folder = DialogLook::chooseFolder(mainWindow(), HostBundle::text("OpenFolderTitle"), selectedNodeFullPath());
-    if (folder.isEmpty())
-        return;
-    IGlobalMenuTree* navigation = tree();
-    // The folder already selected: the screen over the folder view (asked first) gives way to it.
-    if (navigation && QDir::cleanPath(folder) == selectedNodeFullPath() && navigation->showSelectedFolderAgain())
-        return;
-    m_leavingRefused = false;
-    const bool shown = navigation && navigation->selectPathFinderTree(folder, true);
-    // The person chose to stay on the screen shown: nothing failed.
-    if (!shown && !m_leavingRefused)
-        QMessageBox::warning(mainWindow(), HostBundle::text("OpenFolderTitle"),
-                             HostBundle::text("OpenFolderFailed").arg(QDir::toNativeSeparators(folder)));
-}
-
-void DiraVudeController::fullScreenAction()
-{
-    QWidget* window = m_nib->window;
-    window->setWindowState(window->windowState() ^ Qt::WindowFullScreen);
-}
-
 int DiraVudeController::showMessageWithID(qint32 messageID, QWidget* parentWindow)
 {
     return HostMessages::showMessageWithID(messageID, parentWindow ? parentWindow : mainWindow());
@@ -1030,21 +791,11 @@ int DiraVudeController::showMessageWithID(qint32 messageID, QWidget* parentWindo
 
 // --- IGlobalMenuTreeHost -------------------------------------------------------------------------
 
-bool DiraVudeController::isOnlyBaseMenuDisplay()
-{
-    return m_viewStack->isOnlyBaseMenuDisplay();
-}
-
 bool DiraVudeController::canDestroyDisplayingAddOnView()
 {
     const bool may = m_viewStack->canDestroyDisplayingAddOnView();
     m_leavingRefused = !may;
     return may;
-}
-
-void DiraVudeController::changeMenu(const QList<QPointer<QAction>>& menu)
-{
-    m_viewStack->changeMenu(menu);
 }
 
 void DiraVudeController::changeRightView(QWidget* view, int viewType)
@@ -1066,12 +817,6 @@ QWidget* DiraVudeController::folderViewControlView()
 {
     FolderViewPlaceholder* folder = folderView();
     return folder ? folder->controlView() : nullptr;
-}
-
-QList<QPointer<QAction>> DiraVudeController::folderViewMenu()
-{
-    FolderViewPlaceholder* folder = folderView();
-    return folder ? folder->menuItems() : QList<QPointer<QAction>>();
 }
 
 bool DiraVudeController::canAccessFolder(const QString& path, int mode, bool showAlert)
@@ -1120,12 +865,6 @@ void DiraVudeController::selectFileWithFilePath(const QString& path)
 {
     if (FolderViewPlaceholder* folder = folderView())
         folder->selectFileWithFilePath(path);
-}
-
-StatusCode DiraVudeController::loadAndExecAddOn(const QString& addOnId, const std::shared_ptr<ActionControl>& actionControl,
-                                                int execType, platform::Object* delegate)
-{
-    return m_launcher->loadAndExecAddOn(addOnId, actionControl, execType, delegate);
 }
 
 StatusCode DiraVudeController::enumProjects(platform::Object* projectData, QVariantList* result)

@@ -255,6 +255,8 @@ public:
     const DiraVudeSettings* diraVudeSettings() const { return m_diraVudeSettings.get(); }
     // What a save of the user settings takes from the window and the panes.
     DiraVudeSettings::LiveLayout liveLayout() const;
+    // A message of the shared table or the host's own; 0 when nothing was shown.
+    int showMessageWithID(qint32 messageID, QWidget* parentWindow = nullptr);
 
     void changeMainView(QWidget* view, int viewType);
     int currentViewType() const;
@@ -270,9 +272,6 @@ public:
     void updateInfoButtonVisibility();
     void infoButtonAction();
     void setInfoButtonState(bool on);
-    // Disables (false) or gives back to their validation (true) every item of the main menu.
-    void setEnabledMenuItem(bool enabled);
-    bool isMenuItemsDisabled() const { return m_menusDisabled; }
 
     // --- Right pane ----------------------------------------------------------------------------
     RightPaneViewStack& viewStack() const { return *m_viewStack; }
@@ -288,8 +287,6 @@ public:
     void setDestroyingViewInfo(platform::Object* viewObject, bool destroying);
     bool destroyAddOnView(platform::Object* viewObject, bool needsCanDestroy);
     bool canDestroyAll();
-    void setAddOnMenu(const QList<QPointer<QAction>>& menu);
-    void removeAddOnMenu();
     // Selects and opens a node of the tree by add-on and key (the navigation window).
     StatusCode changeSelectNode(const QString& addOnId, const QString& nodeId);
     void changeSelectFinderTreePath(bool atStartup);
@@ -302,13 +299,25 @@ public:
     QString currentNodeGroupID() const;
     QString selectedNodeFullPath() const;
 
-    // --- Add-on launch -------------------------------------------------------------------------
+    // --- Add-on launch and what running add-ons ask (DiraVudeControllerAddOns.cpp) -----------
     AddOnLauncher& launcher() const { return *m_launcher; }
     StatusCode launchAddOn(const std::shared_ptr<ExecOptions>& execOptions, const std::shared_ptr<AddOnData>& record,
                            int execType);
     void incrementUsageCounter(const char* name);
+    StatusCode execExecAddOn(platform::Object* execObject, AddOnData& record, int execType, platform::Object* delegate);
+    // IDiraVudeAddOnController
+    StatusCode requestDestroy(platform::Object* instance);
+    StatusCode notifyAddOnEnd(platform::Object* execObject, const QVariant& result);
+    StatusCode getAddOnIdWithInterface(QStringList* out, const QString& interfaceName);
+    StatusCode requestCreateInterface(platform::Object** out, const QString& addOnId, const QString& interfaceName);
+    StatusCode requestReleaseInterface(platform::Object* instance);
 
-    // --- Windows of the periphery --------------------------------------------------------------
+    // --- The main menu and its items (DiraVudeControllerMenus.cpp) ---------------------------
+    // Disables (false) or gives back to their validation (true) every item of the main menu.
+    void setEnabledMenuItem(bool enabled);
+    bool isMenuItemsDisabled() const { return m_menusDisabled; }
+    void setAddOnMenu(const QList<QPointer<QAction>>& menu);
+    void removeAddOnMenu();
     void showNavigationWindow();
     bool isNavigationWindowShowAtStarted() const;
     void changeNavigationWindowShowSetting();
@@ -319,8 +328,6 @@ public:
     void fullScreenAction();
     // How the manual's address is opened; the desktop's handler unless replaced.
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_urlOpener = std::move(opener); }
-    // A message of the shared table or the host's own; 0 when nothing was shown.
-    int showMessageWithID(qint32 messageID, QWidget* parentWindow = nullptr);
 
     // --- IGlobalMenuTreeHost -------------------------------------------------------------------
     bool isOnlyBaseMenuDisplay() override;
@@ -413,12 +420,6 @@ public:
     StatusCode selectNode(const IDiraVudeGlobalMenuNodeInfo* node);
     StatusCode selectExecuteNode(const IDiraVudeGlobalMenuNodeInfo* node);
     StatusCode selectFolderNode(const QString& folderPath);
-    // --- IDiraVudeAddOnController ------------------------------------------------------------
-    StatusCode requestDestroy(platform::Object* instance);
-    StatusCode notifyAddOnEnd(platform::Object* execObject, const QVariant& result);
-    StatusCode getAddOnIdWithInterface(QStringList* out, const QString& interfaceName);
-    StatusCode requestCreateInterface(platform::Object** out, const QString& addOnId, const QString& interfaceName);
-    StatusCode requestReleaseInterface(platform::Object* instance);
     // --- IDiraVudeNotifyAddOnView ------------------------------------------------------------
     void notifyChangeView();
     // --- IDiraVudeMessage --------------------------------------------------------------------
@@ -437,9 +438,6 @@ public:
     // {"AddOnId", "NodeId", "FullPath"}, null where the node has none; empty without a node.
     static QVariantMap makeNodeInfoDictionary(const DirectoryInfoPtr& node);
     bool notifyProjectData(int operationType, const QString& addOnId, const QString& projectId);
-
-    // --- Exec add-ons ------------------------------------------------------------------------
-    StatusCode execExecAddOn(platform::Object* execObject, AddOnData& record, int execType, platform::Object* delegate);
 
 private:
     void notYetAvailable(const char* operation) const;

@@ -1,3 +1,3 @@
-target_sources(LumenoHost PRIVATE controller/DiraVudeController.cpp controller/DiraVudeControllerCatalog.cpp
-  controller/DiraVudeControllerDrop.cpp controller/DiraVudeControllerLaunch.cpp controller/DiraVudeControllerLiaison.cpp
-  controller/DiraVudeControllerQuit.cpp)
+target_sources(LumenoHost PRIVATE controller/DiraVudeController.cpp controller/DiraVudeControllerAddOns.cpp
+  controller/DiraVudeControllerCatalog.cpp controller/DiraVudeControllerDrop.cpp controller/DiraVudeControllerLaunch.cpp
+  controller/DiraVudeControllerLiaison.cpp controller/DiraVudeControllerMenus.cpp controller/DiraVudeControllerQuit.cpp)

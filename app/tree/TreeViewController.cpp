@@ -756,13 +756,3 @@ void TreeViewController::didKeyDown(int key, Qt::KeyboardModifiers modifiers)
     else if (key == Qt::Key_C && isMenuEnableCopy(node.get()))
         menuCopy(nullptr);
 }
-
-void TreeViewController::menuDidBeginTracking()
-{
-    m_outline->setShowMenu(true);
-}
-
-void TreeViewController::menuDidEndTracking()
-{
-    m_outline->setShowMenu(false);
-}

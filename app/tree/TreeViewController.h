@@ -198,8 +198,6 @@ public:
     void collapseDirectoryNode(const QModelIndex& item);
     void updateDirectoryDisclosure(const QModelIndex& item, bool withCollapse);
     QString getActionInterface(const QString& addOnId) const;
-    void menuDidBeginTracking();
-    void menuDidEndTracking();
 
     // Renaming in place.
     void controlTextShouldBeginEditing(const QModelIndex& item);
@@ -208,32 +206,36 @@ public:
     void editingWillEnd(const QModelIndex& item, const QString& text);
     void editingDidEnd();
 
-    // Context menu: the folder commands on the clicked row (`sender` a menu item) or on the
-    // selected row (no sender).
+    // Context menu (TreeViewControllerMenus.cpp): the folder commands on the clicked row
+    // (`sender` a menu item) or on the selected row (no sender).
     QMenu* menu() const { return m_menu; }
     void setContextMenuItem(const QModelIndex& item) { m_clickedItem = item; }
     QAction* menuItemWithTag(int tag) const;
     void validateMenu();
     bool validateMenuItem(const QAction* item) const;
     void menuAction(const QAction* item);
+    bool isMenuEnableNewFolder(const DirectoryInfo* node) const;
+    bool isMenuEnableRename(const DirectoryInfo* node) const;
+    bool isMenuEnableDelete(const DirectoryInfo* node) const;
+    bool isMenuEnableDuplicate(const DirectoryInfo* node) const;
+    bool isMenuEnableCopy(const DirectoryInfo* node) const;
+    bool isMenuEnablePaste(const DirectoryInfo* node) const;
+    void menuDidBeginTracking();
+    void menuDidEndTracking();
+
+    // The folder commands (TreeViewControllerFolderCommands.cpp).
     void menuNewFolder(const QAction* sender);
     void menuRename(const QAction* sender);
     void menuDelete(const QAction* sender);
     void menuDuplicate(const QAction* sender);
     void menuCopy(const QAction* sender);
     void menuPaste(const QAction* sender);
-    bool isMenuEnableNewFolder(const DirectoryInfo* node) const;
-    bool isMenuEnableRename(const DirectoryInfo* node) const;
-    bool isMenuEnableDelete(const DirectoryInfo* node) const;
     // Why the folder cannot go to the Trash, as far as a look at it and at its folder tells
     // before anything moves (a volume, a folder that may not be changed, a read-only volume);
     // empty when nothing stands in the way.
     QString trashRefusal(const QString& folder) const;
     // Why moving the folder to the Trash failed with the error `error`.
     QString trashFailure(const QString& folder, int error) const;
-    bool isMenuEnableDuplicate(const DirectoryInfo* node) const;
-    bool isMenuEnableCopy(const DirectoryInfo* node) const;
-    bool isMenuEnablePaste(const DirectoryInfo* node) const;
     // Copies or moves the folder into the item's folder; a folder is never put into itself,
     // and one that already lies in that folder is duplicated (copy) or left alone (move).
     bool folderCopyOrMove(const QString& folderPath, const QModelIndex& item, bool copy, bool dragDrop,

@@ -9,6 +9,7 @@
 #include "app/tree/GlobalMenuTreeModel.h"
 #include "app/tree/IGlobalMenuTreeHost.h"
 #include "app/tree/TreeFolderWorker.h"
+#include "app/tree/TreeNodeKinds.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/objects/CorvexObjectTypes.h"
@@ -31,6 +32,10 @@
 #include <unistd.h>
 
 namespace {
+
+using treenode::isDirectory;
+using treenode::isProject;
+using treenode::tagOf;
 
 QString str(const char* text)
 {
@@ -61,21 +66,6 @@ QString resolved(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
 }
 
-bool isDirectory(const DirectoryInfo* node)
-{
-    return node && node->nodeType() == QLatin1String(DirectoryInfo::kNodeTypeDirectory);
-}
-
-bool isProject(const DirectoryInfo* node)
-{
-    return node && node->nodeType() == QLatin1String(DirectoryInfo::kNodeTypeProject);
-}
-
-int tagOf(const QAction* action)
-{
-    return action ? action->data().toInt() : -1;
-}
-
 // The owner's node id of a project or group node: its full name's second-last component.
 QString groupTypeOf(const DirectoryInfo* node)
 {
@@ -84,69 +74,7 @@ QString groupTypeOf(const DirectoryInfo* node)
 
 } // namespace
 
-QAction* TreeViewController::menuItemWithTag(int tag) const
-{
-    for (QAction* action : { m_menuNewFolder, m_menuRename, m_menuDelete, m_menuDuplicate, m_menuCopy, m_menuPaste }) {
-        if (tagOf(action) == tag)
-            return action;
-    }
-    return nullptr;
-}
-
-QModelIndex TreeViewController::clickedOrSelectedItem(const QAction* sender) const
-{
-    return sender ? QModelIndex(m_clickedItem) : currentItem();
-}
-
-void TreeViewController::menuAction(const QAction* item)
-{
-    switch (tagOf(item)) {
-    case TreeFolderWorker::kTagNewFolder:
-        menuNewFolder(item);
-        break;
-    case TreeFolderWorker::kTagRename:
-        menuRename(item);
-        break;
-    case TreeFolderWorker::kTagDelete:
-        menuDelete(item);
-        break;
-    case TreeFolderWorker::kTagCopy:
-        menuCopy(item);
-        break;
-    case TreeFolderWorker::kTagPaste:
-        menuPaste(item);
-        break;
-    case TreeFolderWorker::kTagDuplicate:
-        menuDuplicate(item);
-        break;
-    default:
-        break;
-    }
-}
-
-// --- Enabling ----------------------------------------------------------------------------------
-
-bool TreeViewController::isMenuEnableNewFolder(const DirectoryInfo* node) const
-{
-    return isDirectory(node);
-}
-
-bool TreeViewController::isMenuEnableRename(const DirectoryInfo* node) const
-{
-    if (isDirectory(node))
-        return true;
-    if (!isProject(node))
-        return false;
-    const QString interface = getActionInterface(node->addOnId());
-    return interface == QLatin1String("IProjectData") || interface == QLatin1String("IThumbnailGroup");
-}
-
-bool TreeViewController::isMenuEnableDelete(const DirectoryInfo* node) const
-{
-    if (isDirectory(node))
-        return trashRefusal(node->fullName()).isEmpty();
-    return isProject(node) && isMenuEnableRename(node);
-}
+// --- Why a folder cannot go to the Trash --------------------------------------------------------
 
 QString TreeViewController::trashRefusal(const QString& folder) const
 {
@@ -200,65 +128,6 @@ QString TreeViewController::trashFailure(const QString& folder, int code) const
             .arg(name, QString::fromLocal8Bit(std::strerror(inside)));
     return localized("TreeView_TrashFailed", "“%1” could not be moved to the Trash: %2.")
         .arg(name, QString::fromLocal8Bit(std::strerror(error)));
-}
-
-bool TreeViewController::isMenuEnableDuplicate(const DirectoryInfo* node) const
-{
-    return isProject(node) && getActionInterface(node->addOnId()) == QLatin1String("IProjectData");
-}
-
-bool TreeViewController::isMenuEnableCopy(const DirectoryInfo* node) const
-{
-    return isDirectory(node) && !FileUtility::isVolumePath(node->fullName());
-}
-
-bool TreeViewController::isMenuEnablePaste(const DirectoryInfo* node) const
-{
-    if (!isDirectory(node))
-        return false;
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data
-        && (data->hasFormat(GlobalMenuPasteboard::kGlobalMenuClipType)
-            || data->hasFormat(GlobalMenuPasteboard::kFolderViewClipType));
-}
-
-bool TreeViewController::validateMenuItem(const QAction* item) const
-{
-    const DirectoryInfo* node = m_model->nodeAt(m_clickedItem);
-    if (!node || !item)
-        return false;
-    if (isDirectory(node) && !QFileInfo::exists(node->fullName()))
-        return false;
-    if (item == m_menuNewFolder)
-        return isMenuEnableNewFolder(node);
-    if (item == m_menuRename)
-        return isMenuEnableRename(node);
-    if (item == m_menuDelete)
-        return isMenuEnableDelete(node);
-    if (item == m_menuDuplicate)
-        return isMenuEnableDuplicate(node);
-    if (item == m_menuCopy)
-        return isMenuEnableCopy(node);
-    if (item == m_menuPaste)
-        return isMenuEnablePaste(node);
-    return false;
-}
-
-void TreeViewController::validateMenu()
-{
-    // A folder goes to the Trash; a work or an event is deleted by its add-on, its files
-    // staying where they are.
-    const DirectoryInfo* node = m_model->nodeAt(m_clickedItem);
-    m_menuDelete->setText(isProject(node) ? localized("TreeView_Menu_DeleteNode", "Delete")
-                                          : localized("TreeView_Menu_Delete", "Move to Trash"));
-    // A folder that cannot go says why where the greyed item is pointed at.
-    const QString refusal = isDirectory(node) && QFileInfo::exists(node->fullName()) ? trashRefusal(node->fullName()) : QString();
-    m_menuDelete->setToolTip(refusal);
-    m_menuDelete->setStatusTip(refusal);
-    for (QAction* action : m_menu->actions()) {
-        if (!action->isSeparator())
-            action->setEnabled(validateMenuItem(action));
-    }
 }
 
 // --- New Folder --------------------------------------------------------------------------------

@@ -3,7 +3,8 @@ target_sources(LumenoHost PRIVATE
   tree/GlobalMenuFormatter.cpp tree/GlobalMenuNameField.cpp tree/GlobalMenuNodeOrder.cpp
   tree/GlobalMenuOutlineView.cpp tree/GlobalMenuPasteboard.cpp tree/GlobalMenuTreeModel.cpp tree/NaturalNameOrder.cpp tree/SystemVolumes.cpp
   tree/TreeFolderWorker.cpp tree/TreeViewController.cpp tree/TreeViewControllerBuild.cpp
-  tree/TreeViewControllerDragDrop.cpp tree/TreeViewControllerFolderCommands.cpp tree/TreeViewControllerSelection.cpp)
+  tree/TreeViewControllerDragDrop.cpp tree/TreeViewControllerFolderCommands.cpp tree/TreeViewControllerMenus.cpp
+  tree/TreeViewControllerSelection.cpp)
 # The tree keeps the catalog in step with its folder commands.
 target_link_libraries(LumenoHost PUBLIC kslmqfiledbutility kslmqdbhelper)
 set_target_properties(LumenoHost PROPERTIES AUTOMOC ON)
