@@ -142,13 +142,16 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
 // --- Load --------------------------------------------------------------------------------------------
 
 void GXThumbnailCollectionViewItemObject::scheduleOnMainThread(const QImage& image, quint32 scaling, bool setIcon,
-                                                               const QImage& icon)
+                                                               const QImage& icon, bool onlyIfVisible)
 {
     std::weak_ptr<GXCollectionViewItemObject> weak = weak_from_this();
     QPointer<GXCollectionView> view = collectionView();
-    auto apply = [weak, view, image, scaling, setIcon, icon] {
+    auto apply = [weak, view, image, scaling, setIcon, icon, onlyIfVisible] {
         auto self = std::static_pointer_cast<GXThumbnailCollectionViewItemObject>(weak.lock());
         if (!self)
+            return;
+        // A cell off screen reads its picture back when it comes on screen.
+        if (onlyIfVisible && (!view || !view->isVisibleObject(self.get())))
             return;
         if (setIcon)
             self->setIconImage(icon);
@@ -205,10 +208,9 @@ void GXThumbnailCollectionViewItemObject::load()
             if (!transformed.isNull())
                 readBack = transformed;
         }
-        if (view && view->isVisibleObject(this))
-            scheduleOnMainThread(readBack, ScalingToFit, false, {});
-        else if (!cache)
-            scheduleOnMainThread(readBack, ScalingToFit, false, {});
+        // Whether the cell is on screen is judged on the main thread: a row being put on
+        // screen there may have looked for this picture before it was made.
+        scheduleOnMainThread(readBack, ScalingToFit, false, {}, cache != nullptr);
         result = !readBack.isNull();
         if (!result)
             setLoadFailed(true);

@@ -108,7 +108,8 @@ public:
     static QImage decodeThumbnailOfImageFile(const QString& path);
 
 private:
-    void scheduleOnMainThread(const QImage& image, quint32 scaling, bool setIcon, const QImage& icon);
+    void scheduleOnMainThread(const QImage& image, quint32 scaling, bool setIcon, const QImage& icon,
+                              bool onlyIfVisible = false);
     void showReadBack(qint32 id, QImage image, const QImage& display = {});
     void cancelReadBack();
     void recognizeType(const QString& path);

@@ -44,10 +44,17 @@ protected:
         return true;
     }
     QWidget* remote(const Caller& caller) { return caller.find<QWidget>("oRemoconWindow"); }
-    QString label(const Caller& caller)
+    QString label(const Caller& caller) { return caller.find<QLabel>("playTimeText")->text(); }
+    // The label is set at the player's next refresh after a step or a seek, which a loaded
+    // machine may hold back: true once it reads `text`.
+    bool labelReads(const Caller& caller, const QString& text)
     {
-        QTest::qWait(150); // a refresh of the remote control
-        return caller.find<QLabel>("playTimeText")->text();
+        return waitFor([&] { return label(caller) == text; }, 10000);
+    }
+    // Likewise the picture drawn, once it shows the pattern's frame `frame`.
+    bool showsFrame(const Caller& caller, int frame)
+    {
+        return waitFor([&] { return patternFrameOf(picture(caller)) == frame; }, 10000);
     }
     void click(const Caller& caller, const char* button)
     {
@@ -160,11 +167,11 @@ TEST_F(MovieTest, EveryCodecAndRotationShowsAndStepsExactFrames)
         EXPECT_LT(red.blue(), 80) << c.file;
         for (int i = 0; i < 3; ++i)
             click(caller, "oStepForwardButton");
-        EXPECT_EQ(label(caller), QStringLiteral(" 0:00:00.12")) << c.file;
-        EXPECT_EQ(patternFrameOf(picture(caller)), 3) << c.file;
+        EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:00.12"))) << label(caller).toStdString() << c.file;
+        EXPECT_TRUE(showsFrame(caller, 3)) << patternFrameOf(picture(caller)) << c.file;
         click(caller, "oStepBackwardButton");
-        EXPECT_EQ(label(caller), QStringLiteral(" 0:00:00.08")) << c.file;
-        EXPECT_EQ(patternFrameOf(picture(caller)), 2) << c.file;
+        EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:00.08"))) << label(caller).toStdString() << c.file;
+        EXPECT_TRUE(showsFrame(caller, 2)) << patternFrameOf(picture(caller)) << c.file;
         EXPECT_TRUE(shown(caller, "oPlayButton")) << "steps leave it paused";
     }
 }
@@ -175,8 +182,8 @@ TEST_F(MovieTest, SliderSeeksAndPausesAPlayingMovieWhileDragged)
     ASSERT_TRUE(openMovie(caller, viewerMovie("sound.mp4")));
     // Paused: a drag seeks and leaves it paused.
     drag(caller, 10, 51);
-    EXPECT_EQ(label(caller), QStringLiteral(" 0:00:01.00"));
-    EXPECT_EQ(patternFrameOf(picture(caller)), 25);
+    EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:01.00"))) << label(caller).toStdString();
+    EXPECT_TRUE(showsFrame(caller, 25)) << patternFrameOf(picture(caller));
     EXPECT_TRUE(shown(caller, "oPlayButton"));
 
     click(caller, "oPlayButton");
@@ -194,11 +201,11 @@ TEST_F(MovieTest, SliderSeeksAndPausesAPlayingMovieWhileDragged)
     // Released at the end: it stays there, paused; play then starts from the beginning.
     drag(caller, 60, 100);
     EXPECT_TRUE(waitFor([&] { return shown(caller, "oPlayButton"); }));
-    EXPECT_EQ(label(caller), QStringLiteral(" 0:00:02.00"));
+    EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:02.00"))) << label(caller).toStdString();
     click(caller, "oPlayButton");
     EXPECT_TRUE(waitFor([&] { return label(caller) < QStringLiteral(" 0:00:01.00"); })) << "back to the beginning";
     click(caller, "oStopButton");
-    EXPECT_EQ(label(caller), QStringLiteral(" 0:00:00.00"));
+    EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:00.00"))) << label(caller).toStdString();
     EXPECT_TRUE(shown(caller, "oPlayButton"));
 
     // Mute: the buttons swap.
@@ -215,9 +222,9 @@ TEST_F(MovieTest, LabelOfAMovieOverAnHour)
     ASSERT_TRUE(openMovie(caller, viewerMovie("long.mp4")));
     // The end of 1:02:05, then the last frame (one a second).
     drag(caller, 0, 100);
-    EXPECT_EQ(label(caller), QStringLiteral(" 1:02:05.00"));
+    EXPECT_TRUE(labelReads(caller, QStringLiteral(" 1:02:05.00"))) << label(caller).toStdString();
     click(caller, "oStepBackwardButton");
-    EXPECT_EQ(label(caller), QStringLiteral(" 1:02:03.00"));
+    EXPECT_TRUE(labelReads(caller, QStringLiteral(" 1:02:03.00"))) << label(caller).toStdString();
 }
 
 TEST_F(MovieTest, WhatIsNoMovieThatPlaysGoesToThePictureViewer)
@@ -307,10 +314,10 @@ TEST_F(MovieTest, OlderFrameworkBranch)
         EXPECT_EQ(caller.find<GXCenteringView>("oMovieCenteringView")->targetView()->objectName(),
                   QStringLiteral("oMovieView"));
         click(caller, "oStepForwardButton");
-        EXPECT_EQ(label(caller), QStringLiteral(" 0:00:00.04"));
+        EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:00.04"))) << label(caller).toStdString();
         drag(caller, 0, 51);
-        EXPECT_EQ(label(caller), QStringLiteral(" 0:00:01.00"));
-        EXPECT_EQ(patternFrameOf(picture(caller)), 25);
+        EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:01.00"))) << label(caller).toStdString();
+        EXPECT_TRUE(showsFrame(caller, 25)) << patternFrameOf(picture(caller));
     }
     MovieUtility::applyInfoDictionary(shipped);
     EXPECT_TRUE(MovieUtility::isAvailableAVFoundation());

@@ -287,8 +287,17 @@ TEST_F(FolderScan, BesideTheWindowAWriterWaitsForTheScanAndALookupFindsTheLoaded
     const QString a2 = libraryFile(QStringLiteral("a2.jpg"));
     auto writer = std::async(std::launch::async, [&] { return m_helper->setFileName(loaded, QStringLiteral("a2.jpg")); });
     EXPECT_EQ(writer.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
-    std::thread scan([&] { m_helper->runBaseInfoRegistration([&] { m_helper->baseInfoRegister(); }); });
+    // The lookup is let go once the scan has put the loaded table in place; the scan is not
+    // over until it has its answer, so the writer cannot rename the record before the lookup.
+    bool answered = false;
+    std::thread scan([&] {
+        m_helper->runBaseInfoRegistration([&] {
+            m_helper->baseInfoRegister();
+            answered = lookup.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        });
+    });
     scan.join();
+    ASSERT_TRUE(answered) << "the lookup waited past the scan";
     EXPECT_EQ(lookup.get(), loaded);
     ASSERT_EQ(writer.get(), kCatalogSuccess);
     ASSERT_TRUE(QFile::rename(a, a2));

@@ -396,6 +396,56 @@ TEST_F(Grid, RowsComingIntoViewShowPlaceholdersUntilTheirPicturesArrive)
     ASSERT_TRUE(waitFor(allShown));
 }
 
+// A load that ends while its cell is being put on screen, after the cell has looked for a
+// picture and before the workers are told of its row: the picture is shown all the same.
+TEST_F(Grid, ALoadEndingWhileItsCellComesOnScreenShowsItsPicture)
+{
+    struct Held : Thumb {
+        using Thumb::Thumb;
+        std::atomic<bool> released {false};
+        QImage newNSImageOfImage() override
+        {
+            QElapsedTimer waited;
+            waited.start();
+            while (!released && waited.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return Thumb::newNSImageOfImage();
+        }
+    };
+    // The cell lets the load go once it has looked for a picture, and waits for the load's end.
+    struct Holding : GXThumbnailCollectionViewItem {
+        using GXThumbnailCollectionViewItem::GXThumbnailCollectionViewItem;
+        std::unique_ptr<GXCollectionViewItem> copy() const override { return std::make_unique<Holding>(viewSize()); }
+        void collectionViewItemDidAddSubview(GXCollectionView* grid) override
+        {
+            GXThumbnailCollectionViewItem::collectionViewItemDidAddSubview(grid);
+            auto* held = dynamic_cast<Held*>(thumbnailObject());
+            if (!held || held->released.exchange(true))
+                return;
+            QElapsedTimer waited;
+            waited.start();
+            while (!held->completed() && waited.elapsed() < 10000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    view->setItemPrototype(std::make_unique<Holding>(QSizeF(100, 100)));
+    // Far below the first rows: its row comes on screen with a scroll.
+    for (int i = 0; i < 160; ++i)
+        ASSERT_TRUE(add("small.png"));
+    auto object = std::make_shared<Held>(fixtures() + "/a.jpg");
+    ASSERT_TRUE(view->insertObject(object, view->count()));
+    view->arrangeObjects();
+    ASSERT_TRUE(waitFor([&] {
+        const GXObjectList all = view->objects();
+        return std::all_of(all.begin(), all.end() - 1, [](const auto& o) { return o->completed(); });
+    }));
+    ASSERT_FALSE(object->completed());
+    view->scrollPoint(view->layoutManager()->frameOfIndex(view->count() - 1).topLeft());
+    ASSERT_TRUE(waitFor([&] { return object->completed(); }));
+    EXPECT_TRUE(view->isVisibleObject(object.get()));
+    EXPECT_TRUE(waitFor([&] { return !object->image().isNull(); }, 5000)) << "the cell stays without its picture";
+}
+
 TEST_F(Grid, RemovingWhileLoadsRun)
 {
     GXObjectList objects;
