@@ -30,7 +30,7 @@ using namespace corvex;
 
 namespace {
 
-constexpr double kTargetRatio = 2.5;
+constexpr double kTargetRatio = 2.2;
 constexpr int kFilesPerFolder = 50;
 constexpr int kEventMasters = 200;
 
@@ -199,6 +199,6 @@ int main(int argc, char** argv)
     std::printf("catalog load of %d files, %d events and %d links, processor time, median of %d runs\n", files,
                 kEventMasters, files, runs);
     std::printf("  object layer %.1f ms, plain SQLite read %.1f ms, ratio %.2f (target <= %.1f): %s\n", e, p, ratio,
-                kTargetRatio, bench::target("catalog load <= 2.5 x a plain SQLite read of its rows", ratio <= kTargetRatio));
+                kTargetRatio, bench::target("catalog load <= 2.2 x a plain SQLite read of its rows", ratio <= kTargetRatio));
     return bench::targetsExitCode();
 }
