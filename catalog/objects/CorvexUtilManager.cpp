@@ -325,9 +325,11 @@ int CorvexUtilManager::createCorvexObjectDictionary(QHash<qint64, CorvexObjectPt
     QHash<qint64, CorvexObjectPtr> dict;
     dict.reserve(qsizetype(rows.size()));
     for (const corvex::EntityPtr& row : rows) {
-        CorvexObjectPtr object = CorvexUtilFactory::createCorvexObjectWithEntity(row);
+        // The key of every main kind is its row's key column: read once, from the fresh row.
         qint64 key;
-        if (object && corvexkey::toInt64(object->primaryKey(), &key))
+        if (!row || !corvexkey::toInt64(row->primaryKeyValue(), &key))
+            continue;
+        if (CorvexObjectPtr object = CorvexUtilFactory::createCorvexObjectWithEntity(row))
             dict.insert(key, std::move(object));
     }
     if (dictionary)

@@ -454,8 +454,9 @@ struct DataBaseConnection::Impl {
     {
         int rc;
         int n = 0;
+        RowReader reader;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            out.push_back(rowEntity(stmt, spec, mask));
+            out.push_back(rowEntity(stmt, spec, mask, reader));
             if ((++n & 255) == 0 && cancelled(wait)) {
                 sqlite3_reset(stmt);
                 return cancelledFail(what);
@@ -465,14 +466,14 @@ struct DataBaseConnection::Impl {
         return rc == SQLITE_DONE ? kCorvexOK : failSqlite(rc, what);
     }
 
-    static EntityPtr rowEntity(sqlite3_stmt* stmt, const TableSpec& spec, Mask mask)
+    static EntityPtr rowEntity(sqlite3_stmt* stmt, const TableSpec& spec, Mask mask, RowReader& reader)
     {
         EntityPtr entity = DataBaseEntity::create(spec.type);
         QVariant* values = entity->unsharedValues();
         int col = 0;
         for (int i = 0; i < spec.columnCount(); ++i) {
             if (mask & (1u << i))
-                values[i] = columnValue(stmt, col++, spec.columns[std::size_t(i)].kind);
+                values[i] = reader.columnValue(stmt, col++, spec.columns[std::size_t(i)].kind);
         }
         return entity;
     }

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <limits>
 
 Q_DECLARE_LOGGING_CATEGORY(lcCorvex)
@@ -150,25 +151,27 @@ int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind k
     }
 }
 
-QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind)
+namespace {
+
+QVariant valueOf(sqlite3_value* value, ColumnKind kind)
 {
-    switch (sqlite3_column_type(stmt, column)) {
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_column_int64(stmt, column);
+        const qint64 v = sqlite3_value_int64(value);
         if (kind == ColumnKind::Date)
             return QVariant(QDateTime::fromMSecsSinceEpoch(v, Qt::UTC));
         return QVariant(qlonglong(v));
     }
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
+        return QVariant(sqlite3_value_double(value));
     case SQLITE_TEXT: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        const int n = sqlite3_column_bytes(stmt, column);
+        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        const int n = sqlite3_value_bytes(value);
         return QVariant(QString::fromUtf8(text, n));
     }
     case SQLITE_BLOB: {
-        const void* blob = sqlite3_column_blob(stmt, column);
-        const int n = sqlite3_column_bytes(stmt, column);
+        const void* blob = sqlite3_value_blob(value);
+        const int n = sqlite3_value_bytes(value);
         QByteArray bytes = n > 0 ? QByteArray(static_cast<const char*>(blob), n) : QByteArray("");
         if (kind == ColumnKind::Array) {
             QString why;
@@ -182,6 +185,34 @@ QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind)
     default:
         return {};
     }
+}
+
+} // namespace
+
+// Through the column's value: one call into the statement per column instead of one per
+// question asked of it (type, then content, then length). The value is read at once, on the
+// thread that holds the statement.
+QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind)
+{
+    return valueOf(sqlite3_column_value(stmt, column), kind);
+}
+
+QVariant RowReader::columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind)
+{
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    if (kind != ColumnKind::Text || sqlite3_value_type(value) != SQLITE_TEXT)
+        return valueOf(value, kind);
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const std::size_t n = std::size_t(sqlite3_value_bytes(value));
+    if (std::size_t(column) >= m_last.size())
+        m_last.resize(std::size_t(column) + 1);
+    LastText& last = m_last[std::size_t(column)];
+    if (!last.held || last.bytes.size() != n || std::memcmp(last.bytes.data(), text, n) != 0) {
+        last.text = QString::fromUtf8(text, qsizetype(n));
+        last.bytes.assign(text, n);
+        last.held = true;
+    }
+    return QVariant(last.text);
 }
 
 } // namespace corvex

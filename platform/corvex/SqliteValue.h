@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <string>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -42,5 +43,21 @@ private:
 // cannot hold (a date outside a date column, a list outside a list column, a map, ...).
 int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind kind, BindHolder& holder, QString* error);
 QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind);
+
+// Reads the columns of one statement row after row. A text equal to the one the same column
+// held on the row before shares that row's string: the files of one folder, read in key
+// order, hold one copy of its path instead of one allocation each.
+class RowReader {
+public:
+    QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind);
+
+private:
+    struct LastText {
+        bool held = false;
+        std::string bytes;
+        QString text;
+    };
+    std::vector<LastText> m_last;
+};
 
 } // namespace corvex

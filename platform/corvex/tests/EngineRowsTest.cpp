@@ -198,6 +198,44 @@ TEST_F(EngineFixture, FindsThousandsOfKeysOnceEachInKeyOrder)
     EXPECT_EQ(db.getEntities(&found, CommonBaseTableEntity::kType, nullptr, probe, 3, nullptr), kCorvexInvalidArgument);
 }
 
+// Neighbouring rows with the same folder share one string; every row still reads back its own
+// text, whether it differs in length, in one byte only, or is empty rather than none.
+TEST_F(EngineFixture, NeighbouringRowsShareTheirEqualTextAndKeepTheirOwn)
+{
+    const QVariant folders[] = {QStringLiteral("/p/2024/a"), QStringLiteral("/p/2024/a"), QStringLiteral("/p/2024/b"),
+                                QStringLiteral("/p/2024/b/c"), QString(""), QString(""), QVariant(),
+                                QStringLiteral("/p/2024/b/c"), QStringLiteral("/p/日本"), QStringLiteral("/p/日本")};
+    constexpr int n = int(std::size(folders));
+    EntityList rows;
+    for (int k = 0; k < n; ++k) {
+        auto row = fileRow(k + 1);
+        row->setFolderPath(folders[k]);
+        rows.push_back(row);
+    }
+    DataBaseConnection db;
+    openOk(db);
+    ASSERT_EQ(db.addEntities(rows, CommonBaseTableEntity::kType, nullptr), kCorvexOK);
+
+    EntityList all, byKey;
+    ASSERT_EQ(db.getAllEntities(&all, CommonBaseTableEntity::kType, nullptr, nullptr), kCorvexOK);
+    ASSERT_EQ(db.getEntities(&byKey, CommonBaseTableEntity::kType, nullptr, rows, 0, nullptr), kCorvexOK);
+    for (const EntityList* read : {&all, &byKey}) {
+        ASSERT_EQ(read->size(), std::size_t(n));
+        for (int k = 0; k < n; ++k) {
+            const QVariant v = (*read)[std::size_t(k)]->value(CommonBaseTableEntity::kFolderPath);
+            EXPECT_EQ(v.isValid(), folders[k].isValid()) << k;
+            EXPECT_EQ(v.toString(), folders[k].toString()) << k;
+            EXPECT_EQ(v.typeId(), folders[k].typeId()) << k;
+        }
+        const auto text = [&](int k) { return (*read)[std::size_t(k)]->value(CommonBaseTableEntity::kFolderPath).toString(); };
+        EXPECT_EQ(text(0).constData(), text(1).constData());
+        EXPECT_EQ(text(8).constData(), text(9).constData());
+        EXPECT_NE(text(1).constData(), text(2).constData());
+        // Not neighbours: a row between them held another text.
+        EXPECT_NE(text(3).constData(), text(7).constData());
+    }
+}
+
 TEST_F(EngineFixture, LargestValueIsNoneOnAnEmptyTable)
 {
     DataBaseConnection db;
