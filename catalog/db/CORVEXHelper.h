@@ -14,7 +14,8 @@
 //
 // What every domain shares (the connection, the path and attribute tables, the write gate)
 // is the CatalogContext the facade owns; a domain moved into a service of its own is
-// answered there and the facade only delegates: events and calendar (EventService).
+// answered there and the facade only delegates: events and calendar (EventService),
+// maintenance (MaintenanceService).
 // The facade installs its registration control as the context's write gate.
 //
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
@@ -30,6 +31,7 @@
 #include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/DeleteCorvexObjectsRelation.h"
 #include "catalog/db/EventService.h"
+#include "catalog/db/MaintenanceService.h"
 #include "catalog/db/PersonFaceTable.h"
 #include "catalog/db/PersonFacesInfo.h"
 #include "catalog/db/UpdateCorvexObjects.h"
@@ -123,6 +125,7 @@ public:
 
     // The domain services behind the facade, for code that needs one domain only.
     EventService& events() { return *m_events; }
+    MaintenanceService& maintenance() { return *m_maintenance; }
 
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
@@ -623,6 +626,8 @@ private:
     void loadCatalogAside(const QString& dbPath);
     void finishOpening(quint32 result, const QString& dbPath);
     void waitForCatalogLoad() const;
+    // What maintenance uses of the domains the facade still answers itself.
+    MaintenanceService::Domains maintenanceDomains();
 
     struct RegistrationThread {
         std::thread thread;
@@ -706,6 +711,7 @@ private:
     // The shared context and the services over it (made before everything below).
     std::unique_ptr<CatalogContext> m_context;
     std::unique_ptr<EventService> m_events;
+    std::unique_ptr<MaintenanceService> m_maintenance;
 
     // Paths, folders and switches.
     mutable std::mutex m_fieldLock;

@@ -56,42 +56,6 @@ QString CORVEXHelper::dictionaryKey(const QVariant& id)
     return UpdateCorvexObjects::dictionaryKey(id);
 }
 
-void CORVEXHelper::setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects)
-{
-    if (!dictionary || objectType < kCorvexFileObjectType || objectType > kCorvexEventObjectType)
-        return;
-    for (const CorvexObjectPtr& o : objects) {
-        if (!o)
-            continue;
-        QVariant id;
-        switch (objectType) {
-        case kCorvexFileObjectType:
-            if (auto f = as<CorvexFileObject>(o))
-                id = f->fileId();
-            break;
-        case kCorvexPersonObjectType:
-            if (auto p = as<CorvexPersonObject>(o))
-                id = p->personId();
-            break;
-        case kCorvexFaceObjectType:
-            if (auto f = as<CorvexFaceObject>(o))
-                id = f->faceId();
-            break;
-        case kCorvexEventMasterObjectType:
-            if (auto m = as<CorvexEventMasterObject>(o))
-                id = m->eventMasterId();
-            break;
-        default:
-            if (auto e = as<CorvexEventObject>(o))
-                id = e->eventId();
-            break;
-        }
-        const QString key = dictionaryKey(id);
-        if (!key.isNull())
-            dictionary->insert(key, o);
-    }
-}
-
 void CORVEXHelper::setFaceLibraryIds(CorvexFaceObject& face, qint32 faceLibraryId, qint64 personLibraryId,
                                      UpdateCorvexObjects* updates)
 {

@@ -192,3 +192,74 @@ int CORVEXHelper::sortTakenDateTimeFunction(const CorvexObjectPtr& a, const Corv
 {
     return EventService::sortTakenDateTimeFunction(a, b);
 }
+
+// ---- Maintenance ------------------------------------------------------------------------------
+
+MaintenanceService::Domains CORVEXHelper::maintenanceDomains()
+{
+    MaintenanceService::Domains d;
+    d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
+        return loadDetailInfoObjects(objects, type);
+    };
+    d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
+        return releaseDetailInfoObjects(objects, type);
+    };
+    d.deleteFaceInfosWithPerson = [this](const CorvexObjectPtr& person, const CorvexObjectList& faces,
+                                         CorvexObjectList* infos) {
+        return deleteFaceInfosWithPerson(person, faces, infos);
+    };
+    d.unregisterRelationWithEventMasters = [this](const CorvexObjectList& masters, CorvexObjectList* unregFiles,
+                                                  CorvexObjectList* unregEvents, UpdateCorvexObjects* updates) {
+        return unregisterRelationWithEventMasters(masters, unregFiles, unregEvents, updates);
+    };
+    d.unregisterFileObjects = [this](const CorvexObjectList& files, UpdateCorvexObjects* updates) {
+        return unregisterFileObjects(files, updates);
+    };
+    d.commitDeleteCorvexObjectsRelation = [this](DeleteCorvexObjectsRelation& relation, bool clearMnl,
+                                                 UpdateCorvexObjects* updates) {
+        return commitDeleteCorvexObjectsRelation(relation, clearMnl, updates);
+    };
+    d.getFaceObjectsWithFile = [this](const CorvexObjectPtr& file, OptionalCorvexObjectList* faces) {
+        return getFaceObjectsWithFile(file, faces);
+    };
+    d.writeTogether = [this](const std::function<quint32()>& body) { return writeTogether(body); };
+    d.mnlHelper = [this] { return mnlHelper(); };
+    d.faceThumFolderPath = [this] { return faceThumFolderPath(); };
+    d.deleteFaceThumbnailFile = [this](const QString& path) { return deleteFaceThumbnailFile(path); };
+    d.imageDBFullPath = [this] { return imageDBFullPath(); };
+    d.setBackgroundProcessComplete = [this](bool complete) { setBackgroundProcessComplete(complete); };
+    return d;
+}
+
+quint32 CORVEXHelper::deleteInvalidData()
+{
+    return m_maintenance->deleteInvalidData();
+}
+
+quint32 CORVEXHelper::databaseOptimization()
+{
+    return m_maintenance->databaseOptimization();
+}
+
+quint32 CORVEXHelper::removeLeftovers()
+{
+    return m_maintenance->removeLeftovers();
+}
+
+quint32 CORVEXHelper::deleteAnalyzedInfo()
+{
+    return m_maintenance->deleteAnalyzedInfo();
+}
+
+quint32 CORVEXHelper::getDeleteAnalyzedInfoRelation(std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
+                                                    UpdateCorvexObjects* updates)
+{
+    return m_maintenance->getDeleteAnalyzedInfoRelation(relation, updates);
+}
+
+// ---- Persons and faces --------------------------------------------------------------------------
+
+void CORVEXHelper::setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects)
+{
+    CatalogContext::setObjects(dictionary, objectType, objects);
+}

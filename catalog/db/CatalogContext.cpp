@@ -9,6 +9,7 @@
 #include "catalog/db/CorvexFaceObjectInfoExtension.h"
 #include "catalog/db/CorvexPersonObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/FacadeSupport.h"
 #include "catalog/objects/CorvexEventMasterObject.h"
 #include "catalog/objects/CorvexEventObject.h"
 #include "catalog/objects/CorvexFaceObject.h"
@@ -152,4 +153,42 @@ CorvexObjectPtr CatalogContext::createPersonObject(UpdateCorvexObjects* updates)
     Ext::setPersonStateEx(*person, QVariant::fromValue(qint64(1)), updates);
     Ext::setLibraryIdsEx(*person, QVariant(), updates);
     return person;
+}
+
+using facade::as;
+
+void CatalogContext::setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects)
+{
+    if (!dictionary || objectType < kCorvexFileObjectType || objectType > kCorvexEventObjectType)
+        return;
+    for (const CorvexObjectPtr& o : objects) {
+        if (!o)
+            continue;
+        QVariant id;
+        switch (objectType) {
+        case kCorvexFileObjectType:
+            if (auto f = as<CorvexFileObject>(o))
+                id = f->fileId();
+            break;
+        case kCorvexPersonObjectType:
+            if (auto p = as<CorvexPersonObject>(o))
+                id = p->personId();
+            break;
+        case kCorvexFaceObjectType:
+            if (auto f = as<CorvexFaceObject>(o))
+                id = f->faceId();
+            break;
+        case kCorvexEventMasterObjectType:
+            if (auto m = as<CorvexEventMasterObject>(o))
+                id = m->eventMasterId();
+            break;
+        default:
+            if (auto e = as<CorvexEventObject>(o))
+                id = e->eventId();
+            break;
+        }
+        const QString key = UpdateCorvexObjects::dictionaryKey(id);
+        if (!key.isNull())
+            dictionary->insert(key, o);
+    }
 }

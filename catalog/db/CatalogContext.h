@@ -16,6 +16,7 @@
 
 #include "catalog/db/CatalogResult.h"
 #include "catalog/db/DBHelperUtility.h"
+#include "catalog/db/DeleteCorvexObjectsRelation.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 
@@ -108,6 +109,8 @@ public:
     static CorvexObjectPtr createFaceObject(UpdateCorvexObjects* updates);
     static CorvexObjectPtr createFaceObjectInfo(CorvexFaceObject* face, UpdateCorvexObjects* updates);
     static CorvexObjectPtr createPersonObject(UpdateCorvexObjects* updates);
+    // Stores each object under the key of its id (types 1 to 5); later ones replace earlier.
+    static void setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects);
 
 private:
     mutable std::mutex m_openLock;

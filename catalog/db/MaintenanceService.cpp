@@ -9,7 +9,7 @@
 // dictionary with them: information left behind would attach itself to a later face that
 // reuses the id, and a feature left behind would keep drawing new faces to a dictionary
 // person that no catalog person owns.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/MaintenanceService.h"
 
 #include "catalog/db/CorvexEventMasterObjectExtension.h"
 #include "catalog/db/CorvexEventObjectExtension.h"
@@ -57,7 +57,7 @@ void dropFromDictionary(QList<int64_t> persons, QList<std::pair<int64_t, int32_t
 
 } // namespace
 
-quint32 CORVEXHelper::deleteInvalidData()
+quint32 MaintenanceService::deleteInvalidData()
 {
     stopRegisteringSyncWithTime(kWriteDelayTicks);
     auto updates = std::make_shared<UpdateCorvexObjects>();
@@ -195,7 +195,7 @@ quint32 CORVEXHelper::deleteInvalidData()
     return result;
 }
 
-quint32 CORVEXHelper::removeLeftovers()
+quint32 MaintenanceService::removeLeftovers()
 {
     OptionalCorvexObjectList faces, persons;
     if (CorvexUtilWrapper::getObjects(&faces, kCorvexFaceObjectType) != kCatalogSuccess
@@ -289,7 +289,7 @@ quint32 CORVEXHelper::removeLeftovers()
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::databaseOptimization()
+quint32 MaintenanceService::databaseOptimization()
 {
     stopRegisteringSyncWithTime(kWriteDelayTicks);
     deleteInvalidData();
@@ -298,7 +298,7 @@ quint32 CORVEXHelper::databaseOptimization()
     return result;
 }
 
-quint32 CORVEXHelper::deleteAnalyzedInfo()
+quint32 MaintenanceService::deleteAnalyzedInfo()
 {
     stopRegisteringSyncWithTime(kWriteDelayTicks);
     auto updates = std::make_shared<UpdateCorvexObjects>();
@@ -316,7 +316,7 @@ quint32 CORVEXHelper::deleteAnalyzedInfo()
     return result;
 }
 
-quint32 CORVEXHelper::getDeleteAnalyzedInfoRelation(std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
+quint32 MaintenanceService::getDeleteAnalyzedInfoRelation(std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
                                                     UpdateCorvexObjects* updates)
 {
     if (!relation)
