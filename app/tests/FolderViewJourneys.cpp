@@ -373,13 +373,18 @@ LUMENO_JOURNEY(folder, ThumbnailsSharpAtDoubleScale)
     app.clickWidget(QStringLiteral("oCloseButton"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     const Item item = app.waitForItem(kGrid, QStringLiteral("grain1.jpg"), [](const Item& i) { return i.ready; });
-    const QImage screen = app.screenshot(QStringLiteral("double-scale"));
     ASSERT_EQ(item.visibleHitRect, item.hitRect) << "the thumbnail is not wholly on screen";
     ASSERT_GE(item.hitRect.width(), 80) << "the grid does not draw at twice the size";
     // Inside the picture's frame and its border.
     const QRect inside = item.hitRect.adjusted(item.hitRect.width() / 4, item.hitRect.height() / 4,
                                                -item.hitRect.width() / 4, -item.hitRect.height() / 4);
-    EXPECT_TRUE(journey::Session::holdsPicture(screen, inside));
+    // The cell holds its picture before the next paint draws it.
+    QImage screen;
+    app.waitUntil(QStringLiteral("the thumbnail is drawn"), [&] {
+        screen = app.grabScreen();
+        return journey::Session::holdsPicture(screen, inside);
+    });
+    app.screenshot(QStringLiteral("double-scale"));
     const double measured = sharpness(screen, inside);
     EXPECT_GT(measured, 0.68) << "the thumbnail is drawn at half the screen's pixels";
 }
