@@ -293,7 +293,6 @@ int main(int argc, char** argv)
     sqlite3_finalize(insert);
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
 
-    bool met = true;
     {
         DiraVudeController host;
         FolderViewController folderView(host);
@@ -302,10 +301,6 @@ int main(int argc, char** argv)
         shown->show();
         QApplication::processEvents();
         Bench bench(folderView, db, runs);
-        const auto verdict = [&met](const std::string& what, bool ok) {
-            met = met && ok;
-            return bench::target(what, ok);
-        };
         for (qsizetype k = 0; k < sizes.size(); ++k) {
             const bool largest = k == sizes.size() - 1;
             const Figures f = bench.measure(folders[k], sizes[k], largest);
@@ -319,21 +314,21 @@ int main(int argc, char** argv)
             const bool small = f.files <= 10000;
             const std::string folder = "folder of " + std::to_string(f.files) + ": ";
             std::printf("  listing / both:        %8.2f x   %s (<= 3%s)\n", ratio,
-                        verdict(folder + "listing <= 3 x readdir + stat + query" + (small ? " and <= 300 ms" : ""),
+                        bench::target(folder + "listing <= 3 x readdir + stat + query" + (small ? " and <= 300 ms" : ""),
                                 ratio <= 3 && f.listed == f.files && (!small || f.listing <= 300)),
                         small ? ", and <= 300 ms" : "");
             std::printf("  first thumbnail shown: %8.1f ms   %s (<= 300 ms)\n", f.firstThumbnail,
-                        verdict(folder + "first thumbnail <= 300 ms", f.firstThumbnail >= 0 && f.firstThumbnail <= 300));
+                        bench::target(folder + "first thumbnail <= 300 ms", f.firstThumbnail >= 0 && f.firstThumbnail <= 300));
             std::printf("  first screenful (%d cells): %6.1f ms %s (<= 300 ms)\n", f.visibleCells, f.screenful,
-                        verdict(folder + "first screenful <= 300 ms", f.visibleCells > 0 && f.screenful <= 300));
+                        bench::target(folder + "first screenful <= 300 ms", f.visibleCells > 0 && f.screenful <= 300));
             if (f.leaving >= 0)
                 std::printf("  leaving it, every file selected: %6.1f ms %s (<= 300 ms)\n", f.leaving,
-                            verdict(folder + "leaving it <= 300 ms", f.leaving <= 300));
+                            bench::target(folder + "leaving it <= 300 ms", f.leaving <= 300));
         }
     }
     sqlite3_close(db);
     catalog->terminateDB();
     CORVEXHelper::terminate();
-    std::printf("%s\n", met ? "targets met" : "targets NOT met");
+    std::printf("%s\n", bench::missedTargets().empty() ? "targets met" : "targets NOT met");
     return bench::targetsExitCode();
 }
