@@ -315,7 +315,7 @@ int main(int argc, char** argv)
             const std::string folder = "folder of " + std::to_string(f.files) + ": ";
             std::printf("  listing / both:        %8.2f x   %s (<= 3%s)\n", ratio,
                         bench::target(folder + "listing <= 3 x readdir + stat + query" + (small ? " and <= 300 ms" : ""),
-                                ratio <= 3 && f.listed == f.files && (!small || f.listing <= 300)),
+                                      ratio <= 3 && f.listed == f.files && (!small || f.listing <= 300)),
                         small ? ", and <= 300 ms" : "");
             std::printf("  first thumbnail shown: %8.1f ms   %s (<= 300 ms)\n", f.firstThumbnail,
                         bench::target(folder + "first thumbnail <= 300 ms", f.firstThumbnail >= 0 && f.firstThumbnail <= 300));
