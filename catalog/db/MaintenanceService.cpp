@@ -301,11 +301,25 @@ quint32 MaintenanceService::databaseOptimization()
 quint32 MaintenanceService::deleteAnalyzedInfo()
 {
     stopRegisteringSyncWithTime(kWriteDelayTicks);
+    // The files are sent back to the start of their registration as the removal is gathered,
+    // so that the commit writes it; a removal that fails leaves them as the catalog holds them.
+    std::vector<std::pair<std::shared_ptr<CorvexFileObject>, QVariant>> states;
+    OptionalCorvexObjectList files;
+    if (CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType) == kCatalogSuccess && files) {
+        for (const CorvexObjectPtr& object : *files) {
+            if (const auto file = as<CorvexFileObject>(object))
+                states.emplace_back(file, file->fileState());
+        }
+    }
     auto updates = std::make_shared<UpdateCorvexObjects>();
     std::shared_ptr<DeleteCorvexObjectsRelation> relation;
     quint32 result = getDeleteAnalyzedInfoRelation(&relation, updates.get());
     if (result == kCatalogSuccess && relation)
         result = commitDeleteCorvexObjectsRelation(*relation, true, updates.get());
+    if (result != kCatalogSuccess) {
+        for (const auto& [file, state] : states)
+            CorvexFileObjectExtension::setFileStateEx(*file, state, nullptr);
+    }
     if (result == kCatalogSuccess) {
         if (!updates->updateFiles().empty() || !updates->removePersons().empty() || !updates->removeFaces().empty()
             || !updates->removeMasters().empty() || !updates->removeEvents().empty())

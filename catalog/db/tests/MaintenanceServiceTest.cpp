@@ -4,6 +4,7 @@
 // the removal, the files staying, and is not announced when the removal fails.
 #include "CatalogFixtures.h"
 
+#include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/MaintenanceService.h"
 #include "catalog/objects/CorvexEventObject.h"
@@ -152,12 +153,15 @@ TEST_F(MaintenanceServiceTest, InvalidRecordsGoBehindTheGateAndAreAnnounced)
 
 TEST_F(MaintenanceServiceTest, DeletingTheAnalysisThatTheRemovalRefusesIsNotAnnounced)
 {
-    addFileRecord(QStringLiteral("/photos"), QStringLiteral("a.jpg"));
+    const CorvexObjectPtr file = addFileRecord(QStringLiteral("/photos"), QStringLiteral("a.jpg"));
+    CorvexFileObjectExtension::setFileStateEx(*as<CorvexFileObject>(file), QVariant::fromValue(qint64(40)), nullptr);
     person(QStringLiteral("Anna"));
     m_commitResult = kCatalogFailure;
     NotificationLog log;
     EXPECT_EQ(m_service->deleteAnalyzedInfo(), kCatalogFailure);
     EXPECT_TRUE(log.states("update").isEmpty());
+    // The file keeps the state the catalog still holds for it, faces and all.
+    EXPECT_EQ(intOf(as<CorvexFileObject>(file)->fileState()), 40);
     // The registration is not sent back to work on what is still there.
     EXPECT_FALSE(m_complete.has_value());
     EXPECT_EQ(m_stops, 1);
