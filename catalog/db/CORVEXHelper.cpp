@@ -93,11 +93,14 @@ CORVEXHelper::CORVEXHelper()
     : m_context(std::make_unique<CatalogContext>())
     , m_events(std::make_unique<EventService>(*m_context))
     , m_maintenance(std::make_unique<MaintenanceService>(*m_context, maintenanceDomains()))
+    , m_files(std::make_unique<FileService>(*m_context, fileDomains()))
     , m_tableLock(m_context->tableLock())
     , m_fileHashTable(m_context->fileHashTable())
     , m_attrHashTable(m_context->attrHashTable())
     , m_detailInfoLock(m_context->detailInfoLock())
     , m_pathTablePending(m_context->pathTablePending())
+    , m_pathTableLoading(m_context->pathTableLoading())
+    , m_pathTableFromLoad(m_context->pathTableFromLoad())
     , m_pathTableReady(m_context->pathTableReady())
 {
     m_context->setRegistrationControl({[this](qint32 ticks) { return stopRegisteringSyncWithTime(ticks); },
@@ -688,38 +691,4 @@ CorvexObjectList CORVEXHelper::highPrioritySensingFileObjects() const
 {
     std::lock_guard guard(m_highPriorityLock);
     return m_highPrioritySensingFileObjects;
-}
-
-// ---- Tables -----------------------------------------------------------------------------
-
-CORVEXHelper::FileHashTable CORVEXHelper::fileHashTable() const
-{
-    std::shared_lock guard(m_tableLock);
-    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending && !m_pathTableLoading; });
-    return m_fileHashTable;
-}
-
-AttributeTable CORVEXHelper::attrHashTable() const
-{
-    std::shared_lock guard(m_tableLock);
-    return m_attrHashTable;
-}
-
-void CORVEXHelper::setHashEntry(const QString& key, const CorvexObjectPtr& file)
-{
-    if (key.isNull() || !file)
-        return;
-    // A start-up scan under way puts its own table in place at its end.
-    waitForBaseInfoRegistration();
-    std::unique_lock guard(m_tableLock);
-    m_fileHashTable.insert(key, file);
-}
-
-void CORVEXHelper::removeHashEntry(const QString& key)
-{
-    if (key.isNull())
-        return;
-    waitForBaseInfoRegistration();
-    std::unique_lock guard(m_tableLock);
-    m_fileHashTable.remove(key);
 }

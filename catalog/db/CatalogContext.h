@@ -38,6 +38,8 @@ public:
 
     // Start delay of registration after a writing operation, in ticks.
     static constexpr qint32 kWriteDelayTicks = 5;
+    // The name of the ignore person (stored as it stands, never translated).
+    static constexpr const char* kIgnorePersonName = "Unregistered";
 
     // The registration thread's side of the write gate.
     struct RegistrationControl {
@@ -77,8 +79,11 @@ public:
     // Under `tableLock`.
     FileHashTable& fileHashTable() { return m_fileHashTable; }
     AttributeTable& attrHashTable() { return m_attrHashTable; }
-    // Lookups wait while the scan makes the path table of the loaded records; under `tableLock`.
+    // Lookups wait while the scan makes the path table of the loaded records, and while the
+    // load makes its own; under `tableLock`. The table is the load's until a scan begins.
     bool& pathTablePending() { return m_pathTablePending; }
+    bool& pathTableLoading() { return m_pathTableLoading; }
+    bool& pathTableFromLoad() { return m_pathTableFromLoad; }
     std::condition_variable_any& pathTableReady() const { return m_pathTableReady; }
     // Notes a file's status under its hash string.
     void noteFileAttributes(const QString& hash, const AttributeEntry& entry);
@@ -124,6 +129,8 @@ private:
     FileHashTable m_fileHashTable;
     AttributeTable m_attrHashTable;
     bool m_pathTablePending = false;
+    bool m_pathTableLoading = false;
+    bool m_pathTableFromLoad = false;
     mutable std::condition_variable_any m_pathTableReady;
 
     std::recursive_mutex m_detailInfoLock;
