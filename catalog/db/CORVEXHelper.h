@@ -620,10 +620,9 @@ private:
 
     // Waits for an opening of the face dictionary still under way and keeps its helper.
     void adoptOpenedMnlHelper() const;
-    // The catalog's load on a thread of its own (initializeDBWithPath): its start, its end,
-    // the wait for it.
+    // The catalog's load on the context's thread of its own (initializeDBWithPath): its
+    // start, the wait for it.
     void loadCatalogAside(const QString& dbPath);
-    void finishOpening(quint32 result, const QString& dbPath);
     void waitForCatalogLoad() const;
     // What maintenance uses of the domains the facade still answers itself.
     MaintenanceService::Domains maintenanceDomains();
@@ -771,21 +770,15 @@ private:
     std::mutex m_tickLock;
     QTimer* m_eventCheckTimer = nullptr;
 
-    // The catalog's load under way on a thread of its own.
-    mutable std::mutex m_loadLock;
-    mutable std::condition_variable m_catalogLoaded;
-    bool m_catalogLoading = false; // under m_loadLock
-
     // The start-up scan under way on a worker.
     mutable std::mutex m_baseScanLock;
     std::condition_variable m_baseScanEnded;
     bool m_baseScanRunning = false; // under m_baseScanLock
     std::atomic<bool> m_baseScanCancel{false};
     std::atomic<bool> m_lastScanChanged{false};
-    // Lookups wait while the scan makes the path table of the loaded records, and while the
-    // load makes its own; under m_tableLock. The table is the load's until a scan begins.
+    // Lookups wait while the scan makes the path table of the loaded records; under
+    // m_tableLock. The table is the load's until a scan begins.
     bool& m_pathTablePending;
-    bool& m_pathTableLoading;
     bool& m_pathTableFromLoad;
     std::condition_variable_any& m_pathTableReady;
 };
