@@ -34,8 +34,6 @@ CORVEXHelper*& sharedInstance()
 
 // Set on the worker that runs the start-up scan: its own writes do not wait for it.
 thread_local bool t_onStartUpScan = false;
-// Set on the thread that loads the catalog: it does not wait for itself.
-thread_local bool t_onCatalogLoader = false;
 
 // Eats the user input that was queued while a writer waited for the registration thread,
 // so that clicks and keys made during the wait do not act afterwards.
@@ -93,11 +91,13 @@ CORVEXHelper::CORVEXHelper()
     : m_context(std::make_unique<CatalogContext>())
     , m_events(std::make_unique<EventService>(*m_context))
     , m_maintenance(std::make_unique<MaintenanceService>(*m_context, maintenanceDomains()))
+    , m_files(std::make_unique<FileService>(*m_context, fileDomains()))
     , m_tableLock(m_context->tableLock())
     , m_fileHashTable(m_context->fileHashTable())
     , m_attrHashTable(m_context->attrHashTable())
     , m_detailInfoLock(m_context->detailInfoLock())
     , m_pathTablePending(m_context->pathTablePending())
+    , m_pathTableFromLoad(m_context->pathTableFromLoad())
     , m_pathTableReady(m_context->pathTableReady())
 {
     m_context->setRegistrationControl({[this](qint32 ticks) { return stopRegisteringSyncWithTime(ticks); },
@@ -182,86 +182,25 @@ void CORVEXHelper::initializeDBWithPath(const QString& path)
         if (opened == kCatalogSuccess)
             loadCatalogAside(dbPath);
         else
-            finishOpening(opened, dbPath);
+            m_context->finishOpening(opened, dbPath);
     }
     rebuildMovieFileExtensions();
 }
 
 void CORVEXHelper::loadCatalogAside(const QString& dbPath)
 {
-    {
-        std::lock_guard guard(m_loadLock);
-        m_catalogLoading = true;
-    }
-    {
-        std::unique_lock tables(m_tableLock);
-        m_pathTableLoading = true;
-    }
-    // The loader holds the object layer's caches from before this returns until they are
-    // whole: whoever reads or writes them meanwhile waits at their locks.
-    std::promise<void> held;
-    std::future<void> holding = held.get_future();
-    const auto load = [this, dbPath](std::promise<void>* caches) {
-        const bool outer = std::exchange(t_onCatalogLoader, true);
-        quint32 result;
-        {
-            FileHashTable table; // the one replaced goes away outside every lock
-            std::unique_lock tables(m_tableLock, std::defer_lock);
-            std::lock_guard detail(m_detailInfoLock);
-            struct Hold {
-                Hold() { CorvexUtilWrapper::holdCaches(); }
-                ~Hold() { CorvexUtilWrapper::releaseCaches(); }
-            } hold;
-            if (caches)
-                caches->set_value();
-            result = CorvexUtilWrapper::loadObjects();
-            // A program that ended in the middle of a sensing pass may have left faces,
-            // persons and thumbnails behind; nothing else would ever take them away.
-            if (result == kCatalogSuccess)
-                removeLeftovers();
-            // The path table of the records as loaded, for the lookups of the first screen
-            // (the start-up scan puts the reconciled one in place at its end).
-            OptionalCorvexObjectList loaded;
-            if (result == kCatalogSuccess && CorvexUtilWrapper::getObjects(&loaded, kCorvexFileObjectType) == kCatalogSuccess
-                && loaded)
-                setFileObjectHashTable(*loaded, &table);
-            tables.lock();
-            if (result == kCatalogSuccess) {
-                m_fileHashTable.swap(table);
-                m_pathTableFromLoad = true;
-            }
-            m_pathTableLoading = false;
-        }
-        m_pathTableReady.notify_all();
-        finishOpening(result, dbPath);
-        t_onCatalogLoader = outer;
-    };
-    try {
-        // Detached: its stack goes with its end, not when someone comes to join it. Nothing
-        // of the helper is touched after finishOpening lets the waiters go.
-        std::thread(load, &held).detach();
-    } catch (const std::system_error&) {
-        load(nullptr);
-        return;
-    }
-    holding.wait();
-}
-
-void CORVEXHelper::finishOpening(quint32 result, const QString& dbPath)
-{
-    m_context->finishOpening(result, dbPath);
-    // Under the lock: a waiter that then destroys the helper cannot do so before this is done.
-    std::lock_guard guard(m_loadLock);
-    m_catalogLoading = false;
-    m_catalogLoaded.notify_all();
+    // A program that ended in the middle of a sensing pass may have left faces, persons and
+    // thumbnails behind; nothing else would ever take them away. The path table of the
+    // records as loaded serves the lookups of the first screen (the start-up scan puts the
+    // reconciled one in place at its end).
+    m_context->loadAside(
+        dbPath, [this] { removeLeftovers(); },
+        [this](const CorvexObjectList& loaded, FileHashTable* table) { setFileObjectHashTable(loaded, table); });
 }
 
 void CORVEXHelper::waitForCatalogLoad() const
 {
-    if (t_onCatalogLoader)
-        return;
-    std::unique_lock guard(m_loadLock);
-    m_catalogLoaded.wait(guard, [this] { return !m_catalogLoading; });
+    m_context->waitForLoad();
 }
 
 void CORVEXHelper::terminateDB()
@@ -688,38 +627,4 @@ CorvexObjectList CORVEXHelper::highPrioritySensingFileObjects() const
 {
     std::lock_guard guard(m_highPriorityLock);
     return m_highPrioritySensingFileObjects;
-}
-
-// ---- Tables -----------------------------------------------------------------------------
-
-CORVEXHelper::FileHashTable CORVEXHelper::fileHashTable() const
-{
-    std::shared_lock guard(m_tableLock);
-    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending && !m_pathTableLoading; });
-    return m_fileHashTable;
-}
-
-AttributeTable CORVEXHelper::attrHashTable() const
-{
-    std::shared_lock guard(m_tableLock);
-    return m_attrHashTable;
-}
-
-void CORVEXHelper::setHashEntry(const QString& key, const CorvexObjectPtr& file)
-{
-    if (key.isNull() || !file)
-        return;
-    // A start-up scan under way puts its own table in place at its end.
-    waitForBaseInfoRegistration();
-    std::unique_lock guard(m_tableLock);
-    m_fileHashTable.insert(key, file);
-}
-
-void CORVEXHelper::removeHashEntry(const QString& key)
-{
-    if (key.isNull())
-        return;
-    waitForBaseInfoRegistration();
-    std::unique_lock guard(m_tableLock);
-    m_fileHashTable.remove(key);
 }

@@ -15,7 +15,7 @@
 // What every domain shares (the connection, the path and attribute tables, the write gate)
 // is the CatalogContext the facade owns; a domain moved into a service of its own is
 // answered there and the facade only delegates: events and calendar (EventService),
-// maintenance (MaintenanceService).
+// maintenance (MaintenanceService), files and folders (FileService).
 // The facade installs its registration control as the context's write gate.
 //
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
@@ -31,6 +31,7 @@
 #include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/DeleteCorvexObjectsRelation.h"
 #include "catalog/db/EventService.h"
+#include "catalog/db/FileService.h"
 #include "catalog/db/MaintenanceService.h"
 #include "catalog/db/PersonFaceTable.h"
 #include "catalog/db/PersonFacesInfo.h"
@@ -77,9 +78,6 @@ class PreferenceSettings;
 class PrintOperationInfo;
 class QTimer;
 
-using FileOperationInfoList = std::vector<std::shared_ptr<FileOperationInfo>>;
-using PrintOperationInfoList = std::vector<std::shared_ptr<PrintOperationInfo>>;
-using FilePersonInfoList = std::vector<std::shared_ptr<FilePersonInfo>>;
 // Ids handed out by the face operations (numbers), none told apart from an empty list.
 using OptionalIdList = std::optional<QVariantList>;
 
@@ -104,7 +102,7 @@ public:
     // declare gigapixels); they count as sensed without faces.
     static constexpr qint64 kMaxSensingPixels = 100 * 1000 * 1000;
     // The name of the ignore person (stored as it stands, never translated).
-    static constexpr const char* kIgnorePersonName = "Unregistered";
+    static constexpr const char* kIgnorePersonName = CatalogContext::kIgnorePersonName;
     // The face dictionary counts as full above this many persons.
     static constexpr int kMaxDictionaryPersons = 29999;
 
@@ -126,6 +124,7 @@ public:
     // The domain services behind the facade, for code that needs one domain only.
     EventService& events() { return *m_events; }
     MaintenanceService& maintenance() { return *m_maintenance; }
+    FileService& files() { return *m_files; }
 
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
@@ -621,13 +620,13 @@ private:
 
     // Waits for an opening of the face dictionary still under way and keeps its helper.
     void adoptOpenedMnlHelper() const;
-    // The catalog's load on a thread of its own (initializeDBWithPath): its start, its end,
-    // the wait for it.
+    // The catalog's load on the context's thread of its own (initializeDBWithPath): its
+    // start, the wait for it.
     void loadCatalogAside(const QString& dbPath);
-    void finishOpening(quint32 result, const QString& dbPath);
     void waitForCatalogLoad() const;
     // What maintenance uses of the domains the facade still answers itself.
     MaintenanceService::Domains maintenanceDomains();
+    FileService::Domains fileDomains();
 
     struct RegistrationThread {
         std::thread thread;
@@ -712,6 +711,7 @@ private:
     std::unique_ptr<CatalogContext> m_context;
     std::unique_ptr<EventService> m_events;
     std::unique_ptr<MaintenanceService> m_maintenance;
+    std::unique_ptr<FileService> m_files;
 
     // Paths, folders and switches.
     mutable std::mutex m_fieldLock;
@@ -770,21 +770,15 @@ private:
     std::mutex m_tickLock;
     QTimer* m_eventCheckTimer = nullptr;
 
-    // The catalog's load under way on a thread of its own.
-    mutable std::mutex m_loadLock;
-    mutable std::condition_variable m_catalogLoaded;
-    bool m_catalogLoading = false; // under m_loadLock
-
     // The start-up scan under way on a worker.
     mutable std::mutex m_baseScanLock;
     std::condition_variable m_baseScanEnded;
     bool m_baseScanRunning = false; // under m_baseScanLock
     std::atomic<bool> m_baseScanCancel{false};
     std::atomic<bool> m_lastScanChanged{false};
-    // Lookups wait while the scan makes the path table of the loaded records, and while the
-    // load makes its own; under m_tableLock. The table is the load's until a scan begins.
+    // Lookups wait while the scan makes the path table of the loaded records; under
+    // m_tableLock. The table is the load's until a scan begins.
     bool& m_pathTablePending;
-    bool m_pathTableLoading = false;
-    bool m_pathTableFromLoad = false;
+    bool& m_pathTableFromLoad;
     std::condition_variable_any& m_pathTableReady;
 };

@@ -257,6 +257,315 @@ quint32 CORVEXHelper::getDeleteAnalyzedInfoRelation(std::shared_ptr<DeleteCorvex
     return m_maintenance->getDeleteAnalyzedInfoRelation(relation, updates);
 }
 
+// ---- Files and folders ---------------------------------------------------------------------------
+
+FileService::Domains CORVEXHelper::fileDomains()
+{
+    FileService::Domains d;
+    d.managedFolders = [this] { return managedFolders(); };
+    d.movieFileExtensions = [this] { return movieFileExtensions(); };
+    d.unregisterFileObjects = [this](const CorvexObjectList& files, UpdateCorvexObjects* updates) {
+        return unregisterFileObjects(files, updates);
+    };
+    d.registerFileObjectsFromPaths = [this](const QStringList& paths, OptionalCorvexObjectList* files) {
+        return registerFileObjectsFromPaths(paths, files);
+    };
+    d.stopBackgroundRegistering = [this] { stopBackgroundRegistering(); };
+    d.startBackgroundRegistering = [this] { startBackgroundRegistering(); };
+    d.registDetailInfos = [this](const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
+                                 UpdateCorvexObjects* updates) {
+        return registDetailInfos(files, unitCount, cancel, updates);
+    };
+    d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
+        return loadDetailInfoObjects(objects, type);
+    };
+    d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
+        return releaseDetailInfoObjects(objects, type);
+    };
+    d.setFileInfo = [this](CorvexFileObject& file, CorvexFileObjectInfo* fileInfo, DetailInfoCorvexObject* detailInfo,
+                           bool initFlag, UpdateCorvexObjects* updates) {
+        return setFileInfo(file, fileInfo, detailInfo, initFlag, updates);
+    };
+    d.getFaceObjectsWithFile = [this](const CorvexObjectPtr& file, OptionalCorvexObjectList* faces) {
+        return getFaceObjectsWithFile(file, faces);
+    };
+    d.waitForBaseInfoRegistration = [this] { waitForBaseInfoRegistration(); };
+    return d;
+}
+
+quint32 CORVEXHelper::getFileObjects(OptionalCorvexObjectList* files)
+{
+    return m_files->getFileObjects(files);
+}
+
+quint32 CORVEXHelper::getFileObjectFromPath(const QString& path, CorvexObjectPtr* file) const
+{
+    return m_files->getFileObjectFromPath(path, file);
+}
+
+quint32 CORVEXHelper::getFileObjectsFromPathsKeepArraySize(const QStringList& paths, bool ignoreError, bool keepSize,
+                                                           OptionalCorvexObjectList* files) const
+{
+    return m_files->getFileObjectsFromPathsKeepArraySize(paths, ignoreError, keepSize, files);
+}
+
+quint32 CORVEXHelper::getFileObjectsFromPaths(const QStringList& paths, bool ignoreError,
+                                              OptionalCorvexObjectList* files) const
+{
+    return m_files->getFileObjectsFromPaths(paths, ignoreError, files);
+}
+
+bool CORVEXHelper::isManagedPath(const QString& path) const
+{
+    return m_files->isManagedPath(path);
+}
+
+quint32 CORVEXHelper::unregisterFileObjectsFromPaths(const QStringList& paths, UpdateCorvexObjects* updates)
+{
+    return m_files->unregisterFileObjectsFromPaths(paths, updates);
+}
+
+quint32 CORVEXHelper::unregisterFileObjectsFromPaths(const QStringList& paths)
+{
+    return m_files->unregisterFileObjectsFromPaths(paths);
+}
+
+CORVEXHelper::FileHashTable CORVEXHelper::fileHashTable() const
+{
+    return m_files->fileHashTable();
+}
+
+AttributeTable CORVEXHelper::attrHashTable() const
+{
+    return m_files->attrHashTable();
+}
+
+void CORVEXHelper::setHashEntry(const QString& key, const CorvexObjectPtr& file)
+{
+    m_files->setHashEntry(key, file);
+}
+
+void CORVEXHelper::removeHashEntry(const QString& key)
+{
+    m_files->removeHashEntry(key);
+}
+
+int CORVEXHelper::sortEventMasterIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+{
+    return FileService::sortEventMasterIdFunction(a, b);
+}
+
+int CORVEXHelper::sortPersonIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+{
+    return FileService::sortPersonIdFunction(a, b);
+}
+
+quint32 CORVEXHelper::getFileInformation(const CorvexObjectPtr& object, std::shared_ptr<FileInformation>* out)
+{
+    return m_files->getFileInformation(object, out);
+}
+
+quint32 CORVEXHelper::getFileInformationFromFace(const CorvexObjectPtr& object, std::shared_ptr<FileInformation>* out)
+{
+    return m_files->getFileInformationFromFace(object, out);
+}
+
+quint32 CORVEXHelper::setFileInformationFromFileObjectInfo(const CorvexObjectPtr& object, FileInformation* info)
+{
+    return m_files->setFileInformationFromFileObjectInfo(object, info);
+}
+
+quint32 CORVEXHelper::setInformationFromEventMasterObject(const CorvexObjectPtr& object, FileInformation* info)
+{
+    return m_files->setInformationFromEventMasterObject(object, info);
+}
+
+quint32 CORVEXHelper::setInformationFromPersonObject(const CorvexObjectPtr& file, FileInformation* info)
+{
+    return m_files->setInformationFromPersonObject(file, info);
+}
+
+quint32 CORVEXHelper::setInformationFromFaceObjects(const CorvexObjectList& faces, FileInformation* info)
+{
+    return m_files->setInformationFromFaceObjects(faces, info);
+}
+
+quint32 CORVEXHelper::getFilePersons(const CorvexObjectList& files, std::optional<FilePersonInfoList>* infos)
+{
+    return m_files->getFilePersons(files, infos);
+}
+
+quint32 CORVEXHelper::getPersonFacesInfo(const CorvexObjectList& files, qint64* faceCount,
+                                         std::optional<PersonFacesInfoList>* infos)
+{
+    return m_files->getPersonFacesInfo(files, faceCount, infos);
+}
+
+quint32 CORVEXHelper::registerDetailInfos(const CorvexObjectList& files)
+{
+    return m_files->registerDetailInfos(files);
+}
+
+quint32 CORVEXHelper::setFileName(const CorvexObjectPtr& object, const QString& name, UpdateCorvexObjects* updates)
+{
+    return m_files->setFileName(object, name, updates);
+}
+
+quint32 CORVEXHelper::setFileName(const CorvexObjectPtr& file, const QString& name)
+{
+    return m_files->setFileName(file, name);
+}
+
+quint32 CORVEXHelper::setRating(const CorvexObjectList& files, const QVariant& rate)
+{
+    return m_files->setRating(files, rate);
+}
+
+quint32 CORVEXHelper::addPrintCountWithInfo(const PrintOperationInfoList& infos)
+{
+    return m_files->addPrintCountWithInfo(infos);
+}
+
+quint32 CORVEXHelper::incrementBrowseCount(const CorvexObjectList& files)
+{
+    return m_files->incrementBrowseCount(files);
+}
+
+quint32 CORVEXHelper::setFileProperties(const QString& path, const QString& keyword, const QString& comment,
+                                        const QString& author, const QString& workName, qint32 copyrightType,
+                                        const QVariant& attributeTypes)
+{
+    return m_files->setFileProperties(path, keyword, comment, author, workName, copyrightType, attributeTypes);
+}
+
+quint32 CORVEXHelper::getChildFiles(const QString& folderPath, OptionalCorvexObjectList* files)
+{
+    return m_files->getChildFiles(folderPath, files);
+}
+
+quint32 CORVEXHelper::getChildFileInfos(const FileOperationInfo& folders, std::optional<FileOperationInfoList>* infos)
+{
+    return m_files->getChildFileInfos(folders, infos);
+}
+
+quint32 CORVEXHelper::deleteFiles(const QStringList& paths, UpdateCorvexObjects* updates)
+{
+    return m_files->deleteFiles(paths, updates);
+}
+
+quint32 CORVEXHelper::deleteFiles(const QStringList& paths)
+{
+    return m_files->deleteFiles(paths);
+}
+
+quint32 CORVEXHelper::deleteDirectories(const QStringList& paths, UpdateCorvexObjects* updates)
+{
+    return m_files->deleteDirectories(paths, updates);
+}
+
+quint32 CORVEXHelper::deleteDirectories(const QStringList& paths)
+{
+    return m_files->deleteDirectories(paths);
+}
+
+quint32 CORVEXHelper::copyFiles(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
+{
+    return m_files->copyFiles(infos, updates);
+}
+
+quint32 CORVEXHelper::copyFiles(const FileOperationInfoList& infos)
+{
+    return m_files->copyFiles(infos);
+}
+
+quint32 CORVEXHelper::copyFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates)
+{
+    return m_files->copyFile(sourcePath, destPath, updates);
+}
+
+quint32 CORVEXHelper::copyFile(const QString& sourcePath, const QString& destPath)
+{
+    return m_files->copyFile(sourcePath, destPath);
+}
+
+quint32 CORVEXHelper::copyDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
+{
+    return m_files->copyDirectories(infos, updates);
+}
+
+quint32 CORVEXHelper::copyDirectories(const FileOperationInfoList& infos)
+{
+    return m_files->copyDirectories(infos);
+}
+
+quint32 CORVEXHelper::copyDirectory(const QString& sourceFolder, const QString& destFolder)
+{
+    return m_files->copyDirectory(sourceFolder, destFolder);
+}
+
+quint32 CORVEXHelper::moveFiles(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
+{
+    return m_files->moveFiles(infos, updates);
+}
+
+quint32 CORVEXHelper::moveFiles(const FileOperationInfoList& infos)
+{
+    return m_files->moveFiles(infos);
+}
+
+quint32 CORVEXHelper::moveFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates)
+{
+    return m_files->moveFile(sourcePath, destPath, updates);
+}
+
+quint32 CORVEXHelper::moveFile(const QString& sourcePath, const QString& destPath)
+{
+    return m_files->moveFile(sourcePath, destPath);
+}
+
+quint32 CORVEXHelper::moveDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
+{
+    return m_files->moveDirectories(infos, updates);
+}
+
+quint32 CORVEXHelper::moveDirectories(const FileOperationInfoList& infos)
+{
+    return m_files->moveDirectories(infos);
+}
+
+quint32 CORVEXHelper::moveDirectory(const QString& sourceFolder, const QString& destFolder,
+                                    UpdateCorvexObjects* updates)
+{
+    return m_files->moveDirectory(sourceFolder, destFolder, updates);
+}
+
+quint32 CORVEXHelper::moveDirectory(const QString& sourceFolder, const QString& destFolder)
+{
+    return m_files->moveDirectory(sourceFolder, destFolder);
+}
+
+quint32 CORVEXHelper::renameFile(const QString& folder, const QString& oldName, const QString& newName,
+                                 UpdateCorvexObjects* updates)
+{
+    return m_files->renameFile(folder, oldName, newName, updates);
+}
+
+quint32 CORVEXHelper::renameFile(const QString& folder, const QString& oldName, const QString& newName)
+{
+    return m_files->renameFile(folder, oldName, newName);
+}
+
+quint32 CORVEXHelper::renameDirectory(const QString& parent, const QString& oldName, const QString& newName,
+                                      UpdateCorvexObjects* updates)
+{
+    return m_files->renameDirectory(parent, oldName, newName, updates);
+}
+
+quint32 CORVEXHelper::renameDirectory(const QString& parent, const QString& oldName, const QString& newName)
+{
+    return m_files->renameDirectory(parent, oldName, newName);
+}
+
 // ---- Persons and faces --------------------------------------------------------------------------
 
 void CORVEXHelper::setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects)

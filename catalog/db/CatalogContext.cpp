@@ -16,6 +16,18 @@
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexPersonObject.h"
 
+#include <future>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace {
+
+// Set on the thread that loads the catalog: it does not wait for itself.
+thread_local bool t_onCatalogLoader = false;
+
+} // namespace
+
 CatalogContext::~CatalogContext() = default;
 
 quint32 CatalogContext::open(const QString& path, const std::function<void()>& onLoaded)
@@ -39,11 +51,82 @@ quint32 CatalogContext::openConnection(const QString& path)
 
 void CatalogContext::finishOpening(quint32 result, const QString& path)
 {
-    std::lock_guard guard(m_openLock);
-    m_open = result == kCatalogSuccess;
-    m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
-    if (result != kCatalogSuccess && m_openError.isEmpty())
-        m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(path);
+    {
+        std::lock_guard guard(m_openLock);
+        m_open = result == kCatalogSuccess;
+        m_openError = result == kCatalogSuccess ? QString() : CorvexUtilWrapper::lastErrorMessage();
+        if (result != kCatalogSuccess && m_openError.isEmpty())
+            m_openError = QStringLiteral("The catalog %1 could not be opened.").arg(path);
+    }
+    // Under the lock: a waiter that then destroys the context cannot do so before this is done.
+    std::lock_guard guard(m_loadLock);
+    m_loading = false;
+    m_loaded.notify_all();
+}
+
+void CatalogContext::loadAside(const QString& dbPath, const std::function<void()>& afterLoad,
+                               const std::function<void(const CorvexObjectList&, FileHashTable*)>& makePathTable)
+{
+    {
+        std::lock_guard guard(m_loadLock);
+        m_loading = true;
+    }
+    {
+        std::unique_lock tables(m_tableLock);
+        m_pathTableLoading = true;
+    }
+    // The loader holds the object layer's caches from before this returns until they are
+    // whole: whoever reads or writes them meanwhile waits at their locks.
+    std::promise<void> held;
+    std::future<void> holding = held.get_future();
+    const auto load = [this, dbPath, afterLoad, makePathTable](std::promise<void>* caches) {
+        const bool outer = std::exchange(t_onCatalogLoader, true);
+        quint32 result;
+        {
+            FileHashTable table; // the one replaced goes away outside every lock
+            std::unique_lock tables(m_tableLock, std::defer_lock);
+            std::lock_guard detail(m_detailInfoLock);
+            struct Hold {
+                Hold() { CorvexUtilWrapper::holdCaches(); }
+                ~Hold() { CorvexUtilWrapper::releaseCaches(); }
+            } hold;
+            if (caches)
+                caches->set_value();
+            result = CorvexUtilWrapper::loadObjects();
+            if (result == kCatalogSuccess && afterLoad)
+                afterLoad();
+            OptionalCorvexObjectList loaded;
+            if (result == kCatalogSuccess && makePathTable
+                && CorvexUtilWrapper::getObjects(&loaded, kCorvexFileObjectType) == kCatalogSuccess && loaded)
+                makePathTable(*loaded, &table);
+            tables.lock();
+            if (result == kCatalogSuccess) {
+                m_fileHashTable.swap(table);
+                m_pathTableFromLoad = true;
+            }
+            m_pathTableLoading = false;
+        }
+        m_pathTableReady.notify_all();
+        finishOpening(result, dbPath);
+        t_onCatalogLoader = outer;
+    };
+    try {
+        // Detached: its stack goes with its end, not when someone comes to join it. Nothing
+        // of the context is touched after finishOpening lets the waiters go.
+        std::thread(load, &held).detach();
+    } catch (const std::system_error&) {
+        load(nullptr);
+        return;
+    }
+    holding.wait();
+}
+
+void CatalogContext::waitForLoad() const
+{
+    if (t_onCatalogLoader)
+        return;
+    std::unique_lock guard(m_loadLock);
+    m_loaded.wait(guard, [this] { return !m_loading; });
 }
 
 void CatalogContext::close()

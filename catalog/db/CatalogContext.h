@@ -7,7 +7,8 @@
 // (`startRegistering`). Both go to the registration control that the owner of the
 // registration thread installs; with none installed no pass can run, so nothing is stopped.
 //
-// Threads: `open` and `close` on the main thread while no service call runs;
+// Threads: `open`, `openConnection`, `loadAside` and `close` on the main thread while no
+// service call runs (the load itself runs on a thread of its own);
 // `setRegistrationControl` before the first service call. The gate, `announce` and the
 // tables (under `tableLock`) may be used on any thread. The gate's stop waits for the
 // running pass, which takes the table and detail-information locks: never call it while
@@ -38,6 +39,8 @@ public:
 
     // Start delay of registration after a writing operation, in ticks.
     static constexpr qint32 kWriteDelayTicks = 5;
+    // The name of the ignore person (stored as it stands, never translated).
+    static constexpr const char* kIgnorePersonName = "Unregistered";
 
     // The registration thread's side of the write gate.
     struct RegistrationControl {
@@ -60,6 +63,15 @@ public:
     // then, after the load, the verdict with why it failed.
     quint32 openConnection(const QString& path);
     void finishOpening(quint32 result, const QString& path);
+    // After a good `openConnection`: loads the records on a thread of its own, which holds the
+    // object layer's caches and the detail lock until they are whole (whoever reads or writes
+    // them meanwhile waits at their locks), and returns once it holds them. After a good load,
+    // on that thread, `afterLoad` runs and `makePathTable` makes the path table of the records
+    // as loaded (lookups wait for it); then the verdict (`finishOpening`).
+    void loadAside(const QString& path, const std::function<void()>& afterLoad,
+                   const std::function<void(const CorvexObjectList& loaded, FileHashTable* table)>& makePathTable);
+    // Waits for a load under way; returns at once on the loading thread itself.
+    void waitForLoad() const;
     void close();
     bool isOpen() const { return m_open.load(); }
     QString openError() const;
@@ -77,8 +89,11 @@ public:
     // Under `tableLock`.
     FileHashTable& fileHashTable() { return m_fileHashTable; }
     AttributeTable& attrHashTable() { return m_attrHashTable; }
-    // Lookups wait while the scan makes the path table of the loaded records; under `tableLock`.
+    // Lookups wait while the scan makes the path table of the loaded records, and while the
+    // load makes its own; under `tableLock`. The table is the load's until a scan begins.
     bool& pathTablePending() { return m_pathTablePending; }
+    bool& pathTableLoading() { return m_pathTableLoading; }
+    bool& pathTableFromLoad() { return m_pathTableFromLoad; }
     std::condition_variable_any& pathTableReady() const { return m_pathTableReady; }
     // Notes a file's status under its hash string.
     void noteFileAttributes(const QString& hash, const AttributeEntry& entry);
@@ -117,6 +132,10 @@ private:
     QString m_openError;
     QString m_openNotice;
     std::atomic<bool> m_open{false};
+    // The load under way on a thread of its own.
+    mutable std::mutex m_loadLock;
+    mutable std::condition_variable m_loaded;
+    bool m_loading = false; // under m_loadLock
 
     RegistrationControl m_control;
 
@@ -124,6 +143,8 @@ private:
     FileHashTable m_fileHashTable;
     AttributeTable m_attrHashTable;
     bool m_pathTablePending = false;
+    bool m_pathTableLoading = false;
+    bool m_pathTableFromLoad = false;
     mutable std::condition_variable_any m_pathTableReady;
 
     std::recursive_mutex m_detailInfoLock;

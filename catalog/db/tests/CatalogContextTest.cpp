@@ -1,10 +1,16 @@
 // The catalog context on its own: an opening that fails says why and leaves the catalog
-// closed, the step after loading runs before the catalog counts as open, and without a
-// registration control the write gate lets writes through.
+// closed, the step after loading runs before the catalog counts as open, without a
+// registration control the write gate lets writes through, and a load on a thread of its own
+// holds its waiters until its path table and its verdict are in.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/EventInfo.h"
+#include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/EventService.h"
+#include "catalog/objects/CorvexFileObject.h"
+
+#include <chrono>
+#include <future>
 
 using namespace fixtures;
 
@@ -43,6 +49,58 @@ TEST(CatalogContext, TheStepAfterLoadingRunsBeforeTheCatalogCountsAsOpen)
     EXPECT_TRUE(master);
     context.close();
     EXPECT_FALSE(context.isOpen());
+}
+
+TEST(CatalogContext, ALoadAsideHoldsItsWaitersUntilItsPathTableAndVerdictAreIn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("imgdata"));
+    {
+        CatalogContext first;
+        ASSERT_EQ(first.open(path), 0u);
+        auto f = std::make_shared<CorvexFileObject>();
+        f->setFolderPath(QStringLiteral("/photos"));
+        f->setFileName(QStringLiteral("a.jpg"));
+        f->setFileType(QVariant::fromValue(qint64(1)));
+        ASSERT_EQ(CorvexUtilWrapper::addObjects({f}, kCorvexFileObjectType, nullptr), 0u);
+        first.close();
+    }
+
+    CatalogContext context;
+    ASSERT_EQ(context.openConnection(path), 0u);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::optional<bool> openDuringStep;
+    context.loadAside(
+        path,
+        [&] {
+            openDuringStep = context.isOpen();
+            released.wait();
+        },
+        [](const CorvexObjectList& loaded, CatalogContext::FileHashTable* table) {
+            for (const CorvexObjectPtr& o : loaded)
+                table->insert(CatalogContext::filePathOf(o.get()), o);
+        });
+    auto waiter = std::async(std::launch::async, [&] {
+        context.waitForLoad();
+        return context.isOpen();
+    });
+    EXPECT_EQ(waiter.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    {
+        std::shared_lock tables(context.tableLock());
+        EXPECT_TRUE(context.pathTableLoading());
+    }
+    release.set_value();
+    EXPECT_TRUE(waiter.get());
+    EXPECT_EQ(openDuringStep, std::optional<bool>(false));
+    {
+        std::shared_lock tables(context.tableLock());
+        EXPECT_FALSE(context.pathTableLoading());
+        EXPECT_TRUE(context.pathTableFromLoad());
+        EXPECT_EQ(context.fileHashTable().keys(), QStringList{QStringLiteral("/photos/a.jpg")});
+    }
+    context.close();
 }
 
 } // namespace

@@ -442,6 +442,19 @@ void CatalogTest::TearDown()
     preferences().reset();
 }
 
+void runSql(const QString& catalog, const char* sql)
+{
+    sqlite3* db = nullptr;
+    const QByteArray file = QFile::encodeName(catalog);
+    ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
 void ContextTest::SetUp()
 {
     ASSERT_TRUE(m_dir.isValid());
@@ -455,10 +468,12 @@ void ContextTest::TearDown()
     m_context.reset();
 }
 
-void ContextTest::reopen()
+void ContextTest::reopen(const char* sqlWhileClosed)
 {
     if (m_context)
         m_context->close();
+    if (sqlWhileClosed)
+        runSql(catalogPath(), sqlWhileClosed);
     m_context = std::make_unique<CatalogContext>();
     m_context->setRegistrationControl({[this](qint32) {
                                           ++m_stops;
@@ -497,17 +512,8 @@ void CatalogTest::reopen(const char* sqlWhileClosed)
     m_helper->terminateDB();
     m_helper->terminateMNL();
     CORVEXHelper::terminate();
-    if (sqlWhileClosed) {
-        sqlite3* db = nullptr;
-        const QByteArray file = QFile::encodeName(QDir(data()).filePath(QStringLiteral("imgdata")));
-        ASSERT_EQ(sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sqlWhileClosed, nullptr, nullptr, &error);
-        const std::string message = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
-    }
+    if (sqlWhileClosed)
+        runSql(QDir(data()).filePath(QStringLiteral("imgdata")), sqlWhileClosed);
     m_helper = CORVEXHelper::instance();
     m_helper->setThumbnailFolderPath(thumbnails());
     m_helper->initializeMNLWithPath(QDir(data()).filePath(QStringLiteral("MNL")));

@@ -76,6 +76,9 @@ private:
 // The size of the largest file below `folder`.
 qint64 largestFileIn(const QString& folder);
 
+// Runs `sql` on the catalog database file (closed meanwhile).
+void runSql(const QString& catalog, const char* sql);
+
 // Runs a program with arguments and waits; true when it exited with 0.
 bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 60000);
 
@@ -134,8 +137,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     QString catalogPath() const { return m_dir.filePath(QStringLiteral("imgdata")); }
-    // Closes the catalog and opens it again from its file, in a new context.
-    void reopen();
+    // Closes the catalog and opens it again from its file, in a new context; `sqlWhileClosed`
+    // is run on the closed database file first (to plant a fault, for one).
+    void reopen(const char* sqlWhileClosed = nullptr);
     // A file record of `folder`/`name`, stored.
     CorvexObjectPtr addFileRecord(const QString& folder, const QString& name);
 

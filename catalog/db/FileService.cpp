@@ -1,10 +1,22 @@
-// File lookup by path: paths become file records through the facade's path table, never
-// through a catalog query; a path is catalogued exactly when the table holds it.
-#include "catalog/db/CORVEXHelper.h"
+// File lookup by path: paths become file records through the path table, never through a
+// catalog query; a path is catalogued exactly when the table holds it.
+#include "catalog/db/FileService.h"
 
 #include "catalog/db/CorvexUtilWrapper.h"
 
-quint32 CORVEXHelper::getFileObjects(OptionalCorvexObjectList* files)
+FileService::FileService(CatalogContext& context, Domains domains)
+    : CatalogService(context)
+    , m_domains(std::move(domains))
+    , m_tableLock(context.tableLock())
+    , m_fileHashTable(context.fileHashTable())
+    , m_attrHashTable(context.attrHashTable())
+    , m_pathTablePending(context.pathTablePending())
+    , m_pathTableLoading(context.pathTableLoading())
+    , m_pathTableReady(context.pathTableReady())
+{
+}
+
+quint32 FileService::getFileObjects(OptionalCorvexObjectList* files)
 {
     if (!files)
         return kCatalogSuccess;
@@ -16,7 +28,7 @@ quint32 CORVEXHelper::getFileObjects(OptionalCorvexObjectList* files)
     return result;
 }
 
-quint32 CORVEXHelper::getFileObjectFromPath(const QString& path, CorvexObjectPtr* file) const
+quint32 FileService::getFileObjectFromPath(const QString& path, CorvexObjectPtr* file) const
 {
     if (path.isEmpty() || !file)
         return kCatalogFailure;
@@ -27,8 +39,8 @@ quint32 CORVEXHelper::getFileObjectFromPath(const QString& path, CorvexObjectPtr
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getFileObjectsFromPathsKeepArraySize(const QStringList& paths, bool ignoreError, bool keepSize,
-                                                           OptionalCorvexObjectList* files) const
+quint32 FileService::getFileObjectsFromPathsKeepArraySize(const QStringList& paths, bool ignoreError, bool keepSize,
+                                                          OptionalCorvexObjectList* files) const
 {
     if (!files)
         return kCatalogFailure;
@@ -54,18 +66,18 @@ quint32 CORVEXHelper::getFileObjectsFromPathsKeepArraySize(const QStringList& pa
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getFileObjectsFromPaths(const QStringList& paths, bool ignoreError,
-                                              OptionalCorvexObjectList* files) const
+quint32 FileService::getFileObjectsFromPaths(const QStringList& paths, bool ignoreError,
+                                             OptionalCorvexObjectList* files) const
 {
     return getFileObjectsFromPathsKeepArraySize(paths, ignoreError, false, files);
 }
 
-bool CORVEXHelper::isManagedPath(const QString& path) const
+bool FileService::isManagedPath(const QString& path) const
 {
     return !path.isEmpty() && DBHelperUtility::isPathInFolder(managedFolders(), path);
 }
 
-quint32 CORVEXHelper::unregisterFileObjectsFromPaths(const QStringList& paths, UpdateCorvexObjects* updates)
+quint32 FileService::unregisterFileObjectsFromPaths(const QStringList& paths, UpdateCorvexObjects* updates)
 {
     OptionalCorvexObjectList found;
     const quint32 lookup = getFileObjectsFromPaths(paths, true, &found);
@@ -83,7 +95,7 @@ quint32 CORVEXHelper::unregisterFileObjectsFromPaths(const QStringList& paths, U
     return result;
 }
 
-quint32 CORVEXHelper::unregisterFileObjectsFromPaths(const QStringList& paths)
+quint32 FileService::unregisterFileObjectsFromPaths(const QStringList& paths)
 {
     auto updates = std::make_shared<UpdateCorvexObjects>();
     const quint32 result = unregisterFileObjectsFromPaths(paths, updates.get());
@@ -93,4 +105,38 @@ quint32 CORVEXHelper::unregisterFileObjectsFromPaths(const QStringList& paths)
                                                   QString::fromLatin1(UpdateCorvexObjects::kUpdateFileObjects),
                                                   updates);
     return result;
+}
+
+// ---- Tables -----------------------------------------------------------------------------
+
+FileService::FileHashTable FileService::fileHashTable() const
+{
+    std::shared_lock guard(m_tableLock);
+    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending && !m_pathTableLoading; });
+    return m_fileHashTable;
+}
+
+AttributeTable FileService::attrHashTable() const
+{
+    std::shared_lock guard(m_tableLock);
+    return m_attrHashTable;
+}
+
+void FileService::setHashEntry(const QString& key, const CorvexObjectPtr& file)
+{
+    if (key.isNull() || !file)
+        return;
+    // A start-up scan under way puts its own table in place at its end.
+    waitForBaseInfoRegistration();
+    std::unique_lock guard(m_tableLock);
+    m_fileHashTable.insert(key, file);
+}
+
+void FileService::removeHashEntry(const QString& key)
+{
+    if (key.isNull())
+        return;
+    waitForBaseInfoRegistration();
+    std::unique_lock guard(m_tableLock);
+    m_fileHashTable.remove(key);
 }

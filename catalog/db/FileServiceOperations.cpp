@@ -3,7 +3,7 @@
 // (id, rating, detail information, faces, events); a file that leaves the library loses its
 // record; one that enters, or a copy, gets a new record registered from the disk at once.
 // Nothing here touches a file.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/FileService.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
@@ -53,7 +53,7 @@ QDateTime dateOfSeconds(qint64 seconds)
 
 // The file pairs below every folder pair; the last failure of a folder is returned, the
 // other folders still count.
-quint32 childFileInfosOf(CORVEXHelper& helper, const FileOperationInfoList& folders, FileOperationInfoList* files)
+quint32 childFileInfosOf(FileService& helper, const FileOperationInfoList& folders, FileOperationInfoList* files)
 {
     quint32 remembered = kCatalogSuccess;
     for (const auto& info : folders) {
@@ -71,7 +71,7 @@ quint32 childFileInfosOf(CORVEXHelper& helper, const FileOperationInfoList& fold
 
 } // namespace
 
-quint32 CORVEXHelper::getChildFiles(const QString& folderPath, OptionalCorvexObjectList* files)
+quint32 FileService::getChildFiles(const QString& folderPath, OptionalCorvexObjectList* files)
 {
     if (folderPath.isEmpty() || !files)
         return kCatalogFailure;
@@ -91,7 +91,7 @@ quint32 CORVEXHelper::getChildFiles(const QString& folderPath, OptionalCorvexObj
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getChildFileInfos(const FileOperationInfo& folders, std::optional<FileOperationInfoList>* infos)
+quint32 FileService::getChildFileInfos(const FileOperationInfo& folders, std::optional<FileOperationInfoList>* infos)
 {
     if (!infos)
         return kCatalogFailure;
@@ -126,7 +126,7 @@ quint32 CORVEXHelper::getChildFileInfos(const FileOperationInfo& folders, std::o
 
 // ---- Deleting -----------------------------------------------------------------------------
 
-quint32 CORVEXHelper::deleteFiles(const QStringList& paths, UpdateCorvexObjects* updates)
+quint32 FileService::deleteFiles(const QStringList& paths, UpdateCorvexObjects* updates)
 {
     const facade::ChangeSet set(updates);
     QStringList managed;
@@ -140,7 +140,7 @@ quint32 CORVEXHelper::deleteFiles(const QStringList& paths, UpdateCorvexObjects*
     return result;
 }
 
-quint32 CORVEXHelper::deleteFiles(const QStringList& paths)
+quint32 FileService::deleteFiles(const QStringList& paths)
 {
     if (paths.isEmpty())
         return kCatalogSuccess;
@@ -148,7 +148,7 @@ quint32 CORVEXHelper::deleteFiles(const QStringList& paths)
                             [&](UpdateCorvexObjects* updates) { return deleteFiles(paths, updates); });
 }
 
-quint32 CORVEXHelper::deleteDirectories(const QStringList& paths, UpdateCorvexObjects* updates)
+quint32 FileService::deleteDirectories(const QStringList& paths, UpdateCorvexObjects* updates)
 {
     if (paths.isEmpty())
         return kCatalogSuccess;
@@ -172,7 +172,7 @@ quint32 CORVEXHelper::deleteDirectories(const QStringList& paths, UpdateCorvexOb
     return result;
 }
 
-quint32 CORVEXHelper::deleteDirectories(const QStringList& paths)
+quint32 FileService::deleteDirectories(const QStringList& paths)
 {
     if (paths.isEmpty())
         return kCatalogSuccess;
@@ -182,7 +182,7 @@ quint32 CORVEXHelper::deleteDirectories(const QStringList& paths)
 
 // ---- Copying ------------------------------------------------------------------------------
 
-quint32 CORVEXHelper::copyFiles(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
+quint32 FileService::copyFiles(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
 {
     QStringList destinations;
     for (const auto& info : infos) {
@@ -200,13 +200,13 @@ quint32 CORVEXHelper::copyFiles(const FileOperationInfoList& infos, UpdateCorvex
     return result;
 }
 
-quint32 CORVEXHelper::copyFiles(const FileOperationInfoList& infos)
+quint32 FileService::copyFiles(const FileOperationInfoList& infos)
 {
     return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
                             [&](UpdateCorvexObjects* updates) { return copyFiles(infos, updates); });
 }
 
-quint32 CORVEXHelper::copyFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates)
+quint32 FileService::copyFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates)
 {
     if (destPath.isEmpty())
         return kCatalogFailure;
@@ -217,7 +217,7 @@ quint32 CORVEXHelper::copyFile(const QString& sourcePath, const QString& destPat
     return result;
 }
 
-quint32 CORVEXHelper::copyFile(const QString& sourcePath, const QString& destPath)
+quint32 FileService::copyFile(const QString& sourcePath, const QString& destPath)
 {
     if (destPath.isEmpty())
         return kCatalogFailure;
@@ -225,7 +225,7 @@ quint32 CORVEXHelper::copyFile(const QString& sourcePath, const QString& destPat
                             [&](UpdateCorvexObjects* updates) { return copyFile(sourcePath, destPath, updates); });
 }
 
-quint32 CORVEXHelper::copyDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
+quint32 FileService::copyDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
 {
     const facade::ChangeSet set(updates);
     FileOperationInfoList files;
@@ -236,13 +236,13 @@ quint32 CORVEXHelper::copyDirectories(const FileOperationInfoList& infos, Update
     return result;
 }
 
-quint32 CORVEXHelper::copyDirectories(const FileOperationInfoList& infos)
+quint32 FileService::copyDirectories(const FileOperationInfoList& infos)
 {
     return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
                             [&](UpdateCorvexObjects* updates) { return copyDirectories(infos, updates); });
 }
 
-quint32 CORVEXHelper::copyDirectory(const QString& sourceFolder, const QString& destFolder)
+quint32 FileService::copyDirectory(const QString& sourceFolder, const QString& destFolder)
 {
     if (sourceFolder.isEmpty() || destFolder.isEmpty())
         return kCatalogFailure;
@@ -251,7 +251,7 @@ quint32 CORVEXHelper::copyDirectory(const QString& sourceFolder, const QString& 
 
 // ---- Moving and renaming --------------------------------------------------------------------
 
-quint32 CORVEXHelper::moveFiles(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
+quint32 FileService::moveFiles(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
 {
     if (infos.empty())
         return kCatalogSuccess;
@@ -334,7 +334,7 @@ quint32 CORVEXHelper::moveFiles(const FileOperationInfoList& infos, UpdateCorvex
     return result;
 }
 
-quint32 CORVEXHelper::moveFiles(const FileOperationInfoList& infos)
+quint32 FileService::moveFiles(const FileOperationInfoList& infos)
 {
     if (infos.empty())
         return kCatalogSuccess;
@@ -342,7 +342,7 @@ quint32 CORVEXHelper::moveFiles(const FileOperationInfoList& infos)
                             [&](UpdateCorvexObjects* updates) { return moveFiles(infos, updates); });
 }
 
-quint32 CORVEXHelper::moveFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates)
+quint32 FileService::moveFile(const QString& sourcePath, const QString& destPath, UpdateCorvexObjects* updates)
 {
     if (sourcePath.isEmpty() || destPath.isEmpty())
         return kCatalogFailure;
@@ -353,7 +353,7 @@ quint32 CORVEXHelper::moveFile(const QString& sourcePath, const QString& destPat
     return result;
 }
 
-quint32 CORVEXHelper::moveFile(const QString& sourcePath, const QString& destPath)
+quint32 FileService::moveFile(const QString& sourcePath, const QString& destPath)
 {
     if (sourcePath.isEmpty() || destPath.isEmpty())
         return kCatalogFailure;
@@ -361,7 +361,7 @@ quint32 CORVEXHelper::moveFile(const QString& sourcePath, const QString& destPat
                             [&](UpdateCorvexObjects* updates) { return moveFile(sourcePath, destPath, updates); });
 }
 
-quint32 CORVEXHelper::moveDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
+quint32 FileService::moveDirectories(const FileOperationInfoList& infos, UpdateCorvexObjects* updates)
 {
     const facade::ChangeSet set(updates);
     FileOperationInfoList files;
@@ -374,14 +374,14 @@ quint32 CORVEXHelper::moveDirectories(const FileOperationInfoList& infos, Update
     return result;
 }
 
-quint32 CORVEXHelper::moveDirectories(const FileOperationInfoList& infos)
+quint32 FileService::moveDirectories(const FileOperationInfoList& infos)
 {
     return withOwnChangeSet(UpdateCorvexObjects::kUpdateFileObjects,
                             [&](UpdateCorvexObjects* updates) { return moveDirectories(infos, updates); });
 }
 
-quint32 CORVEXHelper::moveDirectory(const QString& sourceFolder, const QString& destFolder,
-                                    UpdateCorvexObjects* updates)
+quint32 FileService::moveDirectory(const QString& sourceFolder, const QString& destFolder,
+                                   UpdateCorvexObjects* updates)
 {
     if (sourceFolder.isEmpty() || destFolder.isEmpty())
         return kCatalogFailure;
@@ -392,7 +392,7 @@ quint32 CORVEXHelper::moveDirectory(const QString& sourceFolder, const QString& 
     return result;
 }
 
-quint32 CORVEXHelper::moveDirectory(const QString& sourceFolder, const QString& destFolder)
+quint32 FileService::moveDirectory(const QString& sourceFolder, const QString& destFolder)
 {
     if (sourceFolder.isEmpty() || destFolder.isEmpty())
         return kCatalogFailure;
@@ -400,8 +400,8 @@ quint32 CORVEXHelper::moveDirectory(const QString& sourceFolder, const QString& 
                             [&](UpdateCorvexObjects* updates) { return moveDirectory(sourceFolder, destFolder, updates); });
 }
 
-quint32 CORVEXHelper::renameFile(const QString& folder, const QString& oldName, const QString& newName,
-                                 UpdateCorvexObjects* updates)
+quint32 FileService::renameFile(const QString& folder, const QString& oldName, const QString& newName,
+                                UpdateCorvexObjects* updates)
 {
     if (folder.isEmpty() || !facade::isValidFileName(oldName) || !facade::isValidFileName(newName))
         return kCatalogFailure;
@@ -418,7 +418,7 @@ quint32 CORVEXHelper::renameFile(const QString& folder, const QString& oldName, 
     return result;
 }
 
-quint32 CORVEXHelper::renameFile(const QString& folder, const QString& oldName, const QString& newName)
+quint32 FileService::renameFile(const QString& folder, const QString& oldName, const QString& newName)
 {
     if (folder.isEmpty() || oldName.isEmpty() || newName.isEmpty())
         return kCatalogFailure;
@@ -426,15 +426,15 @@ quint32 CORVEXHelper::renameFile(const QString& folder, const QString& oldName, 
                             [&](UpdateCorvexObjects* updates) { return renameFile(folder, oldName, newName, updates); });
 }
 
-quint32 CORVEXHelper::renameDirectory(const QString& parent, const QString& oldName, const QString& newName,
-                                      UpdateCorvexObjects* updates)
+quint32 FileService::renameDirectory(const QString& parent, const QString& oldName, const QString& newName,
+                                     UpdateCorvexObjects* updates)
 {
     if (parent.isEmpty() || !facade::isValidFileName(oldName) || !facade::isValidFileName(newName))
         return kCatalogFailure;
     return moveDirectory(joinPath(parent, oldName), joinPath(parent, newName), updates);
 }
 
-quint32 CORVEXHelper::renameDirectory(const QString& parent, const QString& oldName, const QString& newName)
+quint32 FileService::renameDirectory(const QString& parent, const QString& oldName, const QString& newName)
 {
     if (parent.isEmpty() || oldName.isEmpty() || newName.isEmpty())
         return kCatalogFailure;

@@ -2,7 +2,7 @@
 // work name, author), and, for a set of files, the persons in them and their faces grouped
 // by person. Reading only: file information that is still missing is made for the summary
 // and not stored.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/FileService.h"
 
 #include "catalog/db/CorvexEventMasterObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectExtension.h"
@@ -43,19 +43,19 @@ QString joinNames(const QStringList& names)
 
 } // namespace
 
-int CORVEXHelper::sortEventMasterIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+int FileService::sortEventMasterIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
 {
     const auto ma = as<CorvexEventMasterObject>(a), mb = as<CorvexEventMasterObject>(b);
     return ma && mb ? compareIds(ma->eventMasterId(), mb->eventMasterId()) : 0;
 }
 
-int CORVEXHelper::sortPersonIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+int FileService::sortPersonIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
 {
     const auto pa = as<CorvexPersonObject>(a), pb = as<CorvexPersonObject>(b);
     return pa && pb ? compareIds(pa->personId(), pb->personId()) : 0;
 }
 
-quint32 CORVEXHelper::getFileInformation(const CorvexObjectPtr& object, std::shared_ptr<FileInformation>* out)
+quint32 FileService::getFileInformation(const CorvexObjectPtr& object, std::shared_ptr<FileInformation>* out)
 {
     const auto file = as<CorvexFileObject>(object);
     if (!file || !out)
@@ -80,7 +80,7 @@ quint32 CORVEXHelper::getFileInformation(const CorvexObjectPtr& object, std::sha
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getFileInformationFromFace(const CorvexObjectPtr& object, std::shared_ptr<FileInformation>* out)
+quint32 FileService::getFileInformationFromFace(const CorvexObjectPtr& object, std::shared_ptr<FileInformation>* out)
 {
     const auto face = as<CorvexFaceObject>(object);
     if (!face || !out)
@@ -98,7 +98,7 @@ quint32 CORVEXHelper::getFileInformationFromFace(const CorvexObjectPtr& object, 
     return result;
 }
 
-quint32 CORVEXHelper::setFileInformationFromFileObjectInfo(const CorvexObjectPtr& object, FileInformation* info)
+quint32 FileService::setFileInformationFromFileObjectInfo(const CorvexObjectPtr& object, FileInformation* info)
 {
     const auto file = as<CorvexFileObject>(object);
     if (!file || !info)
@@ -125,7 +125,7 @@ quint32 CORVEXHelper::setFileInformationFromFileObjectInfo(const CorvexObjectPtr
     return result;
 }
 
-quint32 CORVEXHelper::setInformationFromEventMasterObject(const CorvexObjectPtr& object, FileInformation* info)
+quint32 FileService::setInformationFromEventMasterObject(const CorvexObjectPtr& object, FileInformation* info)
 {
     const auto file = as<CorvexFileObject>(object);
     if (!file || !info)
@@ -147,7 +147,7 @@ quint32 CORVEXHelper::setInformationFromEventMasterObject(const CorvexObjectPtr&
     return result;
 }
 
-quint32 CORVEXHelper::setInformationFromPersonObject(const CorvexObjectPtr& file, FileInformation* info)
+quint32 FileService::setInformationFromPersonObject(const CorvexObjectPtr& file, FileInformation* info)
 {
     if (!file || !info)
         return kCatalogFailure;
@@ -158,7 +158,7 @@ quint32 CORVEXHelper::setInformationFromPersonObject(const CorvexObjectPtr& file
     return setInformationFromFaceObjects(*faces, info);
 }
 
-quint32 CORVEXHelper::setInformationFromFaceObjects(const CorvexObjectList& faces, FileInformation* info)
+quint32 FileService::setInformationFromFaceObjects(const CorvexObjectList& faces, FileInformation* info)
 {
     if (!info)
         return kCatalogFailure;
@@ -189,7 +189,7 @@ quint32 CORVEXHelper::setInformationFromFaceObjects(const CorvexObjectList& face
     return result;
 }
 
-quint32 CORVEXHelper::getFilePersons(const CorvexObjectList& files, std::optional<FilePersonInfoList>* infos)
+quint32 FileService::getFilePersons(const CorvexObjectList& files, std::optional<FilePersonInfoList>* infos)
 {
     if (!infos)
         return kCatalogFailure;
@@ -224,8 +224,8 @@ quint32 CORVEXHelper::getFilePersons(const CorvexObjectList& files, std::optiona
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::getPersonFacesInfo(const CorvexObjectList& files, qint64* faceCount,
-                                         std::optional<PersonFacesInfoList>* infos)
+quint32 FileService::getPersonFacesInfo(const CorvexObjectList& files, qint64* faceCount,
+                                        std::optional<PersonFacesInfoList>* infos)
 {
     if (!infos)
         return kCatalogFailure;

@@ -2,7 +2,7 @@
 // how often it was printed and viewed, and the descriptive properties that downloads bring.
 // Counts and properties live in the file's common detail information, which may not exist
 // yet: it is registered first, loaded for the change and released afterwards.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/FileService.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexFileObjectInfoExtension.h"
@@ -16,15 +16,13 @@ using facade::as;
 using facade::intOf;
 using InfoExt = CorvexFileObjectInfoExtension;
 
-namespace {
-
 // Loads the files' information records, lets `change` change some of them (it answers those),
 // writes those and then the files, and releases the records again.
 template <typename Change>
-quint32 changeInformation(CORVEXHelper& helper, const CorvexObjectList& files, Change change)
+quint32 FileService::changeInformation(const CorvexObjectList& files, Change change)
 {
-    helper.registerDetailInfos(files);
-    quint32 result = helper.loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    registerDetailInfos(files);
+    quint32 result = loadDetailInfoObjects(&files, kCorvexFileObjectType);
     if (result == kCatalogSuccess) {
         const CorvexObjectList written = change();
         if (!written.empty()) {
@@ -33,13 +31,11 @@ quint32 changeInformation(CORVEXHelper& helper, const CorvexObjectList& files, C
                 result = CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, nullptr);
         }
     }
-    helper.releaseDetailInfoObjects(&files, kCorvexFileObjectType);
+    releaseDetailInfoObjects(&files, kCorvexFileObjectType);
     return result;
 }
 
-} // namespace
-
-quint32 CORVEXHelper::registerDetailInfos(const CorvexObjectList& files)
+quint32 FileService::registerDetailInfos(const CorvexObjectList& files)
 {
     CorvexObjectList selected;
     for (const CorvexObjectPtr& f : files) {
@@ -55,7 +51,7 @@ quint32 CORVEXHelper::registerDetailInfos(const CorvexObjectList& files)
     return result;
 }
 
-quint32 CORVEXHelper::setFileName(const CorvexObjectPtr& object, const QString& name, UpdateCorvexObjects* updates)
+quint32 FileService::setFileName(const CorvexObjectPtr& object, const QString& name, UpdateCorvexObjects* updates)
 {
     const auto file = as<CorvexFileObject>(object);
     if (!file || !facade::isValidFileName(name))
@@ -81,7 +77,7 @@ quint32 CORVEXHelper::setFileName(const CorvexObjectPtr& object, const QString& 
     return result;
 }
 
-quint32 CORVEXHelper::setFileName(const CorvexObjectPtr& file, const QString& name)
+quint32 FileService::setFileName(const CorvexObjectPtr& file, const QString& name)
 {
     if (!file || name.isEmpty())
         return kCatalogFailure;
@@ -91,7 +87,7 @@ quint32 CORVEXHelper::setFileName(const CorvexObjectPtr& file, const QString& na
     return result;
 }
 
-quint32 CORVEXHelper::setRating(const CorvexObjectList& files, const QVariant& rate)
+quint32 FileService::setRating(const CorvexObjectList& files, const QVariant& rate)
 {
     if (rate.isNull())
         return kCatalogFailure;
@@ -111,7 +107,7 @@ quint32 CORVEXHelper::setRating(const CorvexObjectList& files, const QVariant& r
     return result;
 }
 
-quint32 CORVEXHelper::addPrintCountWithInfo(const PrintOperationInfoList& infos)
+quint32 FileService::addPrintCountWithInfo(const PrintOperationInfoList& infos)
 {
     if (infos.empty())
         return kCatalogSuccess;
@@ -120,7 +116,7 @@ quint32 CORVEXHelper::addPrintCountWithInfo(const PrintOperationInfoList& infos)
         if (info && info->file())
             files.push_back(info->file());
     }
-    return changeInformation(*this, files, [&] {
+    return changeInformation(files, [&] {
         CorvexObjectList written;
         for (const auto& op : infos) {
             const auto file = op ? as<CorvexFileObject>(op->file()) : nullptr;
@@ -134,12 +130,12 @@ quint32 CORVEXHelper::addPrintCountWithInfo(const PrintOperationInfoList& infos)
     });
 }
 
-quint32 CORVEXHelper::incrementBrowseCount(const CorvexObjectList& files)
+quint32 FileService::incrementBrowseCount(const CorvexObjectList& files)
 {
     if (files.empty())
         return kCatalogSuccess;
     stopRegisteringSyncWithTime(kWriteDelayTicks);
-    const quint32 result = changeInformation(*this, files, [&] {
+    const quint32 result = changeInformation(files, [&] {
         CorvexObjectList written;
         for (const CorvexObjectPtr& f : files) {
             const auto file = as<CorvexFileObject>(f);
@@ -155,9 +151,9 @@ quint32 CORVEXHelper::incrementBrowseCount(const CorvexObjectList& files)
     return result;
 }
 
-quint32 CORVEXHelper::setFileProperties(const QString& path, const QString& keyword, const QString& comment,
-                                        const QString& author, const QString& workName, qint32 copyrightType,
-                                        const QVariant& attributeTypes)
+quint32 FileService::setFileProperties(const QString& path, const QString& keyword, const QString& comment,
+                                       const QString& author, const QString& workName, qint32 copyrightType,
+                                       const QVariant& attributeTypes)
 {
     if (path.isEmpty())
         return kCatalogFailure;
