@@ -1,7 +1,8 @@
 // Registration benchmark, in one run on the same files:
 //   - the start-up scan of a tree of 100,000 files (first start into an empty catalog, and a
-//     next start that loads the catalog and finds nothing changed), beside `find` walking the
-//     same tree;
+//     next start, in a process of its own as the user's is, that loads the catalog and finds
+//     nothing changed: the median of three), beside `find` walking the same tree (the median
+//     of three, run between them);
 //   - detail registration of 10,000 JPEGs with EXIF dates, beside exiv2 reading the same
 //     metadata of the same files;
 //   - how long a writer waits for a running registration pass to stop;
@@ -46,6 +47,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -183,10 +185,36 @@ const char* verdict(const char* what, bool ok)
 
 } // namespace
 
+// A next start as the user has it, in a process of its own: the catalog in `dataFolder`
+// opened and loaded, then the start-up scan of `tree`. Prints the two times in seconds.
+int nextStart(const QString& dataFolder, const QString& tree)
+{
+    QElapsedTimer t;
+    t.start();
+    Catalog catalog(dataFolder, tree, false);
+    const double load = seconds(t);
+    catalog.helper->baseInfoRegister();
+    const double start = seconds(t);
+    if (allFiles().size() != std::size_t(kScanFiles)) {
+        std::fprintf(stderr, "the next start holds %zu records\n", allFiles().size());
+        return 2;
+    }
+    std::printf("%.6f %.6f\n", start, load);
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--next-start") == 0)
+        return nextStart(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const QString data = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QStringLiteral(LUMENO_BENCH_DATA_DIR "/registration");
     const QString library = data + QStringLiteral("/library10k");
@@ -228,31 +256,44 @@ int main(int argc, char** argv)
         }
     }
     {
-        t.restart();
-        Catalog catalog(scanData.path(), tree, false); // opens and loads 100,000 records
-        nextLoad = seconds(t);
-        catalog.helper->baseInfoRegister();
-        nextStart = seconds(t);
-    }
-    {
+        // A next start is a process of its own, as the user's is: in this one the records
+        // would find the memory the first start left. Three rounds beside three of find.
+        std::vector<double> starts, loads, finds;
+        for (int round = 0; round < 3; ++round) {
+            QProcess next;
+            next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            next.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--next-start"), scanData.path(), tree});
+            next.waitForFinished(-1);
+            const QList<QByteArray> times = next.readAllStandardOutput().trimmed().split(' ');
+            if (next.exitStatus() != QProcess::NormalExit || next.exitCode() != 0 || times.size() != 2) {
+                std::fprintf(stderr, "the next start did not run through\n");
+                return 2;
+            }
+            starts.push_back(times[0].toDouble());
+            loads.push_back(times[1].toDouble());
+            QProcess find;
+            find.setStandardOutputFile(QProcess::nullDevice());
+            t.restart();
+            find.start(QStringLiteral("find"), {tree, QStringLiteral("-printf"), QStringLiteral("%T@ %s %p\\n")});
+            find.waitForFinished(-1);
+            finds.push_back(seconds(t));
+        }
+        nextStart = median(starts);
+        nextLoad = median(loads);
+        findTime = median(finds);
         AttributeTable scan, attrs;
         t.restart();
         DBHelperUtility::getFileFullPathWithFolder({tree}, nullptr, {QStringLiteral("mov"), QStringLiteral("mp4")},
                                                    &scan, &attrs);
         walkOnly = seconds(t);
-        QProcess find;
-        find.setStandardOutputFile(QProcess::nullDevice());
-        t.restart();
-        find.start(QStringLiteral("find"), {tree, QStringLiteral("-printf"), QStringLiteral("%T@ %s %p\\n")});
-        find.waitForFinished(-1);
-        findTime = seconds(t);
     }
     std::printf("\nstart-up scan of %d files\n", kScanFiles);
-    std::printf("  find -printf over the same tree (reference):     %7.3f s\n", findTime);
+    std::printf("  find -printf over the same tree (reference, median of 3): %7.3f s\n", findTime);
     std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %.2f x find  %s (<= 3)\n",
                 firstScan, kScanFiles / firstScan, firstScan / findTime,
                 verdict("scan first start <= 3 x find", firstScan <= 3 * findTime));
-    std::printf("  next start (catalog loaded, nothing changed):    %7.3f s  %9.0f files/s  %.2f x find  %s (<= 1.5)\n",
+    std::printf("  next start, a process of its own (median of 3):  %7.3f s  %9.0f files/s  %.2f x find  %s (<= 1.5)\n",
                 nextStart, kScanFiles / nextStart, nextStart / findTime,
                 verdict("scan next start <= 1.5 x find", nextStart <= 1.5 * findTime));
     std::printf("    of which opening and loading the catalog:      %7.3f s\n", nextLoad);
