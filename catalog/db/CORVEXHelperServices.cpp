@@ -2,6 +2,7 @@
 #include "catalog/db/CORVEXHelper.h"
 
 #include "catalog/db/EventInfo.h"
+#include "wrappers/mnl/MNLHelper.h"
 
 // ---- Events and calendar --------------------------------------------------------------------
 
@@ -270,6 +271,22 @@ PersonService::Domains CORVEXHelper::personDomains()
     };
     d.deleteFaceThumbnailFile = [this](const QString& path) { return deleteFaceThumbnailFile(path); };
     d.mnlHelper = [this] { return mnlHelper(); };
+    d.renewMnlHelper = [this] {
+        std::shared_ptr<MNLHelper> old;
+        {
+            std::lock_guard guard(m_fieldLock);
+            old = std::move(m_mnlHelper);
+        }
+        if (old)
+            old->terminate();
+        MNLHelper::removeFaceDictionaryData();
+        std::shared_ptr<MNLHelper> fresh = MNLHelper::instance();
+        {
+            std::lock_guard guard(m_fieldLock);
+            m_mnlHelper = fresh;
+        }
+        return fresh;
+    };
     d.storeFaceDetailInfo = [this](const QImage* image, int orientation, const CorvexObjectPtr& face,
                                    const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
                                    CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
@@ -279,6 +296,8 @@ PersonService::Domains CORVEXHelper::personDomains()
     };
     d.markUnreadableFiles = [this](const CorvexObjectList& files) { markUnreadableFiles(files); };
     d.isCatalogOpen = [this] { return isCatalogOpen(); };
+    d.stopBackgroundRegistering = [this] { stopBackgroundRegistering(); };
+    d.startBackgroundRegistering = [this] { startBackgroundRegistering(); };
     return d;
 }
 
@@ -548,6 +567,11 @@ quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& person, const Corv
 quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons)
 {
     return m_persons->integratePersons(person, persons);
+}
+
+quint32 CORVEXHelper::rebuildFaceFeaturesIfNeeded()
+{
+    return m_persons->rebuildFaceFeaturesIfNeeded();
 }
 
 void CORVEXHelper::setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects)

@@ -1,7 +1,8 @@
 // Persons and faces: the queries the rest of the system reads them by, the edits of a
 // person's profile, the user's corrections of the person sorting (moving faces, naming a
 // cluster, ignoring, hand-drawn faces, merging persons), the ties of faces to their pictures
-// and persons with the removal of faces, and the faces' features in the face dictionary.
+// and persons with the removal of faces, and the faces' features in the face dictionary,
+// built again from the stored faces when the dictionary can no longer use its own.
 // Hidden persons (state -2) and hidden faces (feature id -2) never come out of a query; the
 // persons a running sensing batch is making stay out of the person list until the batch has
 // tied them to their faces.
@@ -12,8 +13,9 @@
 // pass the gate nor announce: their callers do both.
 //
 // What it needs of the other domains (detail information, the face-thumbnail removal, the
-// face dictionary, the face information the sensing stores, the marking of unreadable files,
-// whether the catalog is open) comes in as `Domains`, which the owner fills in.
+// face dictionary and its renewal, the face information the sensing stores, the marking of
+// unreadable files, whether the catalog is open, the pause of the registration) comes in as
+// `Domains`, which the owner fills in.
 //
 // Threads: any thread. The operations pass the context's write gate first (they wait for a
 // running registration pass): call none while holding the context's table or detail lock.
@@ -58,6 +60,9 @@ public:
         // Deletes a face thumbnail, but only a file of the face-thumbnail folder.
         std::function<bool(const QString& path)> deleteFaceThumbnailFile;
         std::function<std::shared_ptr<MNLHelper>()> mnlHelper;
+        // Ends the face dictionary and opens an empty one in its place; none when it cannot
+        // be opened.
+        std::function<std::shared_ptr<MNLHelper>()> renewMnlHelper;
         // Stores a face's information and thumbnail (as the sensing does).
         std::function<quint32(const QImage* image, int orientation, const CorvexObjectPtr& face,
                               const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
@@ -66,6 +71,10 @@ public:
             storeFaceDetailInfo;
         std::function<void(const CorvexObjectList& files)> markUnreadableFiles;
         std::function<bool()> isCatalogOpen;
+        // One pause level of the registration: entered (a running pass stopped and waited
+        // for), left.
+        std::function<void()> stopBackgroundRegistering;
+        std::function<void()> startBackgroundRegistering;
     };
 
     PersonService(CatalogContext& context, Domains domains)
@@ -175,6 +184,12 @@ public:
     // that joins persons runs on the registration thread).
     quint32 joinPersons(const CorvexObjectPtr& target, const CorvexObjectList& persons, UpdateCorvexObjects* updates);
 
+    // ---- Face features after a change of the face model ------------------------------------------
+    // When the face dictionary asks for it (another face model, or a damaged store set
+    // aside), builds the features again from the stored faces; 0 when nothing was needed.
+    // Pauses the registration throughout.
+    quint32 rebuildFaceFeaturesIfNeeded();
+
 private:
     quint32 loadDetailInfoObjects(const CorvexObjectList* objects, int type)
     {
@@ -186,6 +201,9 @@ private:
     }
     bool deleteFaceThumbnailFile(const QString& path) const { return m_domains.deleteFaceThumbnailFile(path); }
     std::shared_ptr<MNLHelper> mnlHelper() const { return m_domains.mnlHelper(); }
+    std::shared_ptr<MNLHelper> renewMnlHelper() { return m_domains.renewMnlHelper(); }
+    void stopBackgroundRegistering() { m_domains.stopBackgroundRegistering(); }
+    void startBackgroundRegistering() { m_domains.startBackgroundRegistering(); }
     quint32 storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& face,
                                 const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
                                 CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
