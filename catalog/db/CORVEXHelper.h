@@ -15,7 +15,8 @@
 // What every domain shares (the connection, the path and attribute tables, the write gate)
 // is the CatalogContext the facade owns; a domain moved into a service of its own is
 // answered there and the facade only delegates: events and calendar (EventService),
-// maintenance (MaintenanceService), files and folders (FileService).
+// maintenance (MaintenanceService), files and folders (FileService), persons and faces
+// (PersonService).
 // The facade installs its registration control as the context's write gate.
 //
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
@@ -33,6 +34,7 @@
 #include "catalog/db/EventService.h"
 #include "catalog/db/FileService.h"
 #include "catalog/db/MaintenanceService.h"
+#include "catalog/db/PersonService.h"
 #include "catalog/db/PersonFaceTable.h"
 #include "catalog/db/PersonFacesInfo.h"
 #include "catalog/db/UpdateCorvexObjects.h"
@@ -78,8 +80,6 @@ class PreferenceSettings;
 class PrintOperationInfo;
 class QTimer;
 
-// Ids handed out by the face operations (numbers), none told apart from an empty list.
-using OptionalIdList = std::optional<QVariantList>;
 
 class CORVEXHelper {
 public:
@@ -103,8 +103,7 @@ public:
     static constexpr qint64 kMaxSensingPixels = 100 * 1000 * 1000;
     // The name of the ignore person (stored as it stands, never translated).
     static constexpr const char* kIgnorePersonName = CatalogContext::kIgnorePersonName;
-    // The face dictionary counts as full above this many persons.
-    static constexpr int kMaxDictionaryPersons = 29999;
+    static constexpr int kMaxDictionaryPersons = PersonService::kMaxDictionaryPersons;
 
     // A replacement of the built-in face-sensing step of a pass (images in state 20 and 30);
     // tests install one to stand for a long pass.
@@ -125,6 +124,7 @@ public:
     EventService& events() { return *m_events; }
     MaintenanceService& maintenance() { return *m_maintenance; }
     FileService& files() { return *m_files; }
+    PersonService& persons() { return *m_persons; }
 
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
@@ -235,6 +235,8 @@ public:
     // Registers files the system has just written: base records, detail information at once,
     // one entry per path (null where a path got no record).
     quint32 registerFileObjectsFromPathArray(const QStringList& paths, CorvexObjectList* files);
+    // The same for the managed ones of `paths`, behind the write gate.
+    quint32 registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files);
     quint32 getImageFileObjects(OptionalCorvexObjectList* files);
 
     // ---- The start-up scan beside the window ---------------------------------------------
@@ -524,7 +526,7 @@ public:
     quint32 registerIgnoreFaces(const CorvexObjectList& faces, OptionalIdList* removePersonIds);
     quint32 registerIgnorePersons(const CorvexObjectList& persons);
 
-    // ---- Hand-drawn faces, merging persons, registering files at once ------------------------
+    // ---- Hand-drawn faces, merging persons ----------------------------------------------------
     // 4 when the picture cannot be opened.
     quint32 registerManualFaceObject(const CorvexObjectPtr& file, const FacePosition* position, CorvexObjectPtr* face,
                                      UpdateCorvexObjects* updates);
@@ -539,7 +541,6 @@ public:
     quint32 integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons,
                              UpdateCorvexObjects* updates);
     quint32 integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons);
-    quint32 registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files);
 
     // ---- Event masters, events and event files ----------------------------------------------
     // 0 and the new master, or the failing write's code and no master.
@@ -627,6 +628,8 @@ private:
     // What maintenance uses of the domains the facade still answers itself.
     MaintenanceService::Domains maintenanceDomains();
     FileService::Domains fileDomains();
+    // What the person service uses of the domains the facade still answers itself.
+    PersonService::Domains personDomains();
 
     struct RegistrationThread {
         std::thread thread;
@@ -665,12 +668,14 @@ private:
     // lost (CorvexUtilWrapper::runInOneTransaction).
     quint32 writeTogether(const std::function<quint32()>& body, bool redoable = false);
     // The sensing batch's new persons, hidden from the person queries while it runs.
-    void setNoFacePersons(const CorvexObjectList& persons);
-    void addNoFacePerson(const CorvexObjectPtr& person);
-    bool isNoFacePerson(const CorvexObject* person) const;
+    void setNoFacePersons(const CorvexObjectList& persons) { m_persons->setNoFacePersons(persons); }
+    void addNoFacePerson(const CorvexObjectPtr& person) { m_persons->addNoFacePerson(person); }
     // The writes of integratePersons, without its pause of the registration (the sensing
     // that joins persons runs on the registration thread).
-    quint32 joinPersons(const CorvexObjectPtr& target, const CorvexObjectList& persons, UpdateCorvexObjects* updates);
+    quint32 joinPersons(const CorvexObjectPtr& target, const CorvexObjectList& persons, UpdateCorvexObjects* updates)
+    {
+        return m_persons->joinPersons(target, persons, updates);
+    }
     // After a sensing batch: the unnamed persons it gave faces to (`touched`, person ids)
     // compared with every other unnamed person by all their stored features on average and
     // joined where they are one person (PersonRegrouping), each join as the person view's
@@ -698,7 +703,10 @@ private:
                                 UpdateCorvexObjects* updates, double imageScale = 1);
     void markUnreadableFiles(const CorvexObjectList& files) { m_events->markUnreadableFiles(files); }
     // Posts "update objects" with the state value and the change set.
-    static void announce(const char* state, const UpdateCorvexObjectsPtr& updates);
+    static void announce(const char* state, const UpdateCorvexObjectsPtr& updates)
+    {
+        CatalogContext::announce(state, updates);
+    }
     // The short form of a writing operation: a change set of its own for `call` (the long
     // form), announced with the state value when the call succeeds.
     template <typename Call>
@@ -712,6 +720,7 @@ private:
     std::unique_ptr<EventService> m_events;
     std::unique_ptr<MaintenanceService> m_maintenance;
     std::unique_ptr<FileService> m_files;
+    std::unique_ptr<PersonService> m_persons;
 
     // Paths, folders and switches.
     mutable std::mutex m_fieldLock;
@@ -736,8 +745,6 @@ private:
     QString m_lastSensingError;
     QString m_lastRegistrationError;
     QString m_lastScanError;
-    mutable std::mutex m_noFacePersonsLock;
-    CorvexObjectList m_noFacePersons;
 
     // The path table and the attribute table.
     std::shared_mutex& m_tableLock;

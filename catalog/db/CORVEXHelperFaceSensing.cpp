@@ -597,7 +597,7 @@ void CORVEXHelper::takeBackPicture(const SensingBatch& picture, quint32 result)
         }
     }
     if (!features.isEmpty() && mnlHelper())
-        MNLHelper::removeFeature(QList<int64_t>(), features);
+        PersonService::dropFromDictionary({}, features);
     if (result != kCatalogFaceDictionaryError && result != kCatalogCancelled)
         setLastRegistrationError(QStringLiteral("The faces found in a picture could not be stored"));
 }

@@ -478,6 +478,27 @@ quint32 CORVEXHelper::registerFileObjectsFromPathArray(const QStringList& paths,
     return result;
 }
 
+quint32 CORVEXHelper::registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files)
+{
+    if (!files)
+        return kCatalogFailure;
+    files->reset();
+    QStringList managed;
+    for (const QString& p : paths) {
+        if (isManagedPath(p))
+            managed.append(p);
+    }
+    if (managed.isEmpty())
+        return kCatalogSuccess;
+    stopRegisteringSyncWithTime(kWriteDelayTicks);
+    CorvexObjectList registered;
+    const quint32 result = registerFileObjectsFromPathArray(managed, &registered);
+    if (!registered.empty())
+        *files = registered;
+    startRegistering();
+    return result;
+}
+
 quint32 CORVEXHelper::getImageFileObjects(OptionalCorvexObjectList* files)
 {
     if (!files)

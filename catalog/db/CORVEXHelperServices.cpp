@@ -2,6 +2,7 @@
 #include "catalog/db/CORVEXHelper.h"
 
 #include "catalog/db/EventInfo.h"
+#include "wrappers/mnl/MNLHelper.h"
 
 // ---- Events and calendar --------------------------------------------------------------------
 
@@ -567,6 +568,320 @@ quint32 CORVEXHelper::renameDirectory(const QString& parent, const QString& oldN
 }
 
 // ---- Persons and faces --------------------------------------------------------------------------
+
+PersonService::Domains CORVEXHelper::personDomains()
+{
+    PersonService::Domains d;
+    d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
+        return loadDetailInfoObjects(objects, type);
+    };
+    d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
+        return releaseDetailInfoObjects(objects, type);
+    };
+    d.deleteFaceThumbnailFile = [this](const QString& path) { return deleteFaceThumbnailFile(path); };
+    d.mnlHelper = [this] { return mnlHelper(); };
+    d.renewMnlHelper = [this] {
+        std::shared_ptr<MNLHelper> old;
+        {
+            std::lock_guard guard(m_fieldLock);
+            old = std::move(m_mnlHelper);
+        }
+        if (old)
+            old->terminate();
+        MNLHelper::removeFaceDictionaryData();
+        std::shared_ptr<MNLHelper> fresh = MNLHelper::instance();
+        {
+            std::lock_guard guard(m_fieldLock);
+            m_mnlHelper = fresh;
+        }
+        return fresh;
+    };
+    d.storeFaceDetailInfo = [this](const QImage* image, int orientation, const CorvexObjectPtr& face,
+                                   const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
+                                   CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
+                                   UpdateCorvexObjects* updates) {
+        return storeFaceDetailInfo(image, orientation, face, position, feature, isManual, fresh, updateFaces,
+                                   updateFaceDetails, updates);
+    };
+    d.markUnreadableFiles = [this](const CorvexObjectList& files) { markUnreadableFiles(files); };
+    d.isCatalogOpen = [this] { return isCatalogOpen(); };
+    d.stopBackgroundRegistering = [this] { stopBackgroundRegistering(); };
+    d.startBackgroundRegistering = [this] { startBackgroundRegistering(); };
+    return d;
+}
+
+QString CORVEXHelper::dictionaryKey(const QVariant& id)
+{
+    return PersonService::dictionaryKey(id);
+}
+
+void CORVEXHelper::setFaceLibraryIds(CorvexFaceObject& face, qint32 faceLibraryId, qint64 personLibraryId,
+                                     UpdateCorvexObjects* updates)
+{
+    PersonService::setFaceLibraryIds(face, faceLibraryId, personLibraryId, updates);
+}
+
+int CORVEXHelper::sortFaceIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+{
+    return PersonService::sortFaceIdFunction(a, b);
+}
+
+quint32 CORVEXHelper::getFaceObjectsWithFile(const CorvexObjectPtr& file, OptionalCorvexObjectList* faces)
+{
+    return m_persons->getFaceObjectsWithFile(file, faces);
+}
+
+quint32 CORVEXHelper::getPersonObject(const CorvexObjectPtr& face, CorvexObjectPtr* person)
+{
+    return m_persons->getPersonObject(face, person);
+}
+
+quint32 CORVEXHelper::getPersonObjects(OptionalCorvexObjectList* persons)
+{
+    return m_persons->getPersonObjects(persons);
+}
+
+quint32 CORVEXHelper::getPersonObjectsWithName(const QString& name, OptionalCorvexObjectList* persons)
+{
+    return m_persons->getPersonObjectsWithName(name, persons);
+}
+
+quint32 CORVEXHelper::getPersonObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* persons)
+{
+    return m_persons->getPersonObjectsFromIds(ids, persons);
+}
+
+quint32 CORVEXHelper::getFaceObjectsWithPerson(const CorvexObjectPtr& person, OptionalCorvexObjectList* faces)
+{
+    return m_persons->getFaceObjectsWithPerson(person, faces);
+}
+
+quint32 CORVEXHelper::getFaceObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* faces)
+{
+    return m_persons->getFaceObjectsFromIds(ids, faces);
+}
+
+CorvexObjectPtr CORVEXHelper::getPrimaryFaceObject(const CorvexObjectPtr& person)
+{
+    return m_persons->getPrimaryFaceObject(person);
+}
+
+CorvexObjectPtr CORVEXHelper::getFaceFileObject(const CorvexObjectPtr& face)
+{
+    return m_persons->getFaceFileObject(face);
+}
+
+QString CORVEXHelper::getFaceThumbnailFilePath(const CorvexObjectPtr& face)
+{
+    return m_persons->getFaceThumbnailFilePath(face);
+}
+
+QStringList CORVEXHelper::getFaceThumbnailFilePaths(const CorvexObjectList& faces)
+{
+    return m_persons->getFaceThumbnailFilePaths(faces);
+}
+
+bool CORVEXHelper::isIgnorePerson(const CorvexObjectPtr& person)
+{
+    return PersonService::isIgnorePerson(person);
+}
+
+quint32 CORVEXHelper::getIgnorePersons(OptionalCorvexObjectList* persons)
+{
+    return m_persons->getIgnorePersons(persons);
+}
+
+quint32 CORVEXHelper::getIgnoreFaces(OptionalCorvexObjectList* faces)
+{
+    return m_persons->getIgnoreFaces(faces);
+}
+
+quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& person, const QString& name, UpdateCorvexObjects* updates)
+{
+    return m_persons->setPersonName(person, name, updates);
+}
+
+quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& person, const QString& name)
+{
+    return m_persons->setPersonName(person, name);
+}
+
+quint32 CORVEXHelper::unregisterPersons(const CorvexObjectList& persons)
+{
+    return m_persons->unregisterPersons(persons);
+}
+
+quint32 CORVEXHelper::setPersonProperties(const CorvexObjectPtr& person, const QString& name, qint32 relationShip,
+                                          const QDateTime& birthday, UpdateCorvexObjects* updates)
+{
+    return m_persons->setPersonProperties(person, name, relationShip, birthday, updates);
+}
+
+quint32 CORVEXHelper::setPersonProperties(const CorvexObjectPtr& person, qint32 relationShip, const QDateTime& birthday)
+{
+    return m_persons->setPersonProperties(person, relationShip, birthday);
+}
+
+quint32 CORVEXHelper::setPersonNameAndProperties(const CorvexObjectPtr& person, const QString& name,
+                                                 qint32 relationShip, const QDateTime& birthday)
+{
+    return m_persons->setPersonNameAndProperties(person, name, relationShip, birthday);
+}
+
+quint32 CORVEXHelper::registerPrimaryFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& face,
+                                                UpdateCorvexObjects* updates)
+{
+    return m_persons->registerPrimaryFaceObject(person, face, updates);
+}
+
+quint32 CORVEXHelper::registerPrimaryFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& face)
+{
+    return m_persons->registerPrimaryFaceObject(person, face);
+}
+
+quint32 CORVEXHelper::registerFeature(const CorvexObjectPtr& face, const QByteArray& feature,
+                                      UpdateCorvexObjects* updates)
+{
+    return m_persons->registerFeature(face, feature, updates);
+}
+
+quint32 CORVEXHelper::registerFeature(const CorvexObjectPtr& person, const CorvexObjectPtr& face,
+                                      const QByteArray& feature, UpdateCorvexObjects* updates)
+{
+    return m_persons->registerFeature(person, face, feature, updates);
+}
+
+quint32 CORVEXHelper::registerFeatureToAnyPersonId(const CorvexObjectPtr& person, const CorvexObjectPtr& face,
+                                                   const QByteArray& feature, UpdateCorvexObjects* updates)
+{
+    return m_persons->registerFeatureToAnyPersonId(person, face, feature, updates);
+}
+
+quint32 CORVEXHelper::removeFeature(const CorvexObjectPtr& face, UpdateCorvexObjects* updates)
+{
+    return m_persons->removeFeature(face, updates);
+}
+
+quint32 CORVEXHelper::removeFeature(const CorvexObjectDictionary* removePersons,
+                                    const PersonFaceRelationDictionary* relations, CorvexObjectDictionary* updateFaces,
+                                    CorvexObjectDictionary* updatePersons, UpdateCorvexObjects* updates)
+{
+    return m_persons->removeFeature(removePersons, relations, updateFaces, updatePersons, updates);
+}
+
+quint32 CORVEXHelper::deleteNoNamedPersonId(bool* room, CorvexObjectList* deletedPersons,
+                                            CorvexObjectList* deletedFaces, UpdateCorvexObjects* updates)
+{
+    return m_persons->deleteNoNamedPersonId(room, deletedPersons, deletedFaces, updates);
+}
+
+quint32 CORVEXHelper::registFaceRelation(const FileFaceRelationDictionary* fileFaces,
+                                         const PersonFaceRelationDictionary* personFaces, UpdateCorvexObjects* updates)
+{
+    return m_persons->registFaceRelation(fileFaces, personFaces, updates);
+}
+
+quint32 CORVEXHelper::unregistFaceRelation(const FileFaceRelationDictionary* fileFaces,
+                                           const PersonFaceRelationDictionary* personFaces,
+                                           UpdateCorvexObjects* updates)
+{
+    return m_persons->unregistFaceRelation(fileFaces, personFaces, updates);
+}
+
+quint32 CORVEXHelper::registFaceRelationSync(const FileFaceRelationDictionary* fileFaces,
+                                             const PersonFaceRelationDictionary* personFaces,
+                                             UpdateCorvexObjects* updates)
+{
+    return m_persons->registFaceRelationSync(fileFaces, personFaces, updates);
+}
+
+quint32 CORVEXHelper::removeFaces(const CorvexObjectList& faces, UpdateCorvexObjects* updates)
+{
+    return m_persons->removeFaces(faces, updates);
+}
+
+void CORVEXHelper::unregisterFaceRelations(const CorvexObjectList& files, UpdateCorvexObjects* updates)
+{
+    m_persons->unregisterFaceRelations(files, updates);
+}
+
+quint32 CORVEXHelper::registerFaceObjects(const CorvexObjectPtr& person, const CorvexObjectList& faces,
+                                          OptionalIdList* personIds, UpdateCorvexObjects* updates)
+{
+    return m_persons->registerFaceObjects(person, faces, personIds, updates);
+}
+
+quint32 CORVEXHelper::registerFaceObjects(const CorvexObjectPtr& person, const CorvexObjectList& faces,
+                                          OptionalIdList* personIds)
+{
+    return m_persons->registerFaceObjects(person, faces, personIds);
+}
+
+quint32 CORVEXHelper::registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces,
+                                                  quint32 primaryFaceIndex, CorvexObjectPtr* person,
+                                                  OptionalIdList* personIds, UpdateCorvexObjects* updates)
+{
+    return m_persons->registerFaceObjectsWithName(name, faces, primaryFaceIndex, person, personIds, updates);
+}
+
+quint32 CORVEXHelper::registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces,
+                                                  quint32 primaryFaceIndex, CorvexObjectPtr* person,
+                                                  OptionalIdList* personIds)
+{
+    return m_persons->registerFaceObjectsWithName(name, faces, primaryFaceIndex, person, personIds);
+}
+
+quint32 CORVEXHelper::registerIgnoreFaces(const CorvexObjectList& faces, OptionalIdList* removePersonIds)
+{
+    return m_persons->registerIgnoreFaces(faces, removePersonIds);
+}
+
+quint32 CORVEXHelper::registerIgnorePersons(const CorvexObjectList& persons)
+{
+    return m_persons->registerIgnorePersons(persons);
+}
+
+quint32 CORVEXHelper::registerManualFaceObject(const CorvexObjectPtr& file, const FacePosition* position,
+                                               CorvexObjectPtr* face, UpdateCorvexObjects* updates)
+{
+    return m_persons->registerManualFaceObject(file, position, face, updates);
+}
+
+quint32 CORVEXHelper::registerManualFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& imageFile,
+                                               const FacePosition* position, CorvexObjectPtr* face)
+{
+    return m_persons->registerManualFaceObject(person, imageFile, position, face);
+}
+
+quint32 CORVEXHelper::registerManualFaceObjectWithName(const QString& name, const CorvexObjectPtr& imageFile,
+                                                       const FacePosition* position, CorvexObjectPtr* person,
+                                                       CorvexObjectPtr* face, UpdateCorvexObjects* updates)
+{
+    return m_persons->registerManualFaceObjectWithName(name, imageFile, position, person, face, updates);
+}
+
+quint32 CORVEXHelper::registerManualFaceObjectWithName(const QString& name, const CorvexObjectPtr& imageFile,
+                                                       const FacePosition* position, CorvexObjectPtr* person,
+                                                       CorvexObjectPtr* face)
+{
+    return m_persons->registerManualFaceObjectWithName(name, imageFile, position, person, face);
+}
+
+quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons,
+                                       UpdateCorvexObjects* updates)
+{
+    return m_persons->integratePersons(person, persons, updates);
+}
+
+quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons)
+{
+    return m_persons->integratePersons(person, persons);
+}
+
+quint32 CORVEXHelper::rebuildFaceFeaturesIfNeeded()
+{
+    return m_persons->rebuildFaceFeaturesIfNeeded();
+}
 
 void CORVEXHelper::setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects)
 {

@@ -18,6 +18,7 @@
 #include "catalog/db/CorvexPersonObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/FacadeSupport.h"
+#include "catalog/db/PersonService.h"
 #include "catalog/objects/CorvexEventMasterObject.h"
 #include "catalog/objects/CorvexEventObject.h"
 #include "catalog/objects/CorvexFaceObject.h"
@@ -43,16 +44,6 @@ namespace {
 bool idIsZero(const QVariant& id)
 {
     return intOf(id, -1) == 0;
-}
-
-// Drops dictionary persons whole and single features; a feature of a person that goes
-// whole is not named again, which the dictionary would refuse as unknown.
-void dropFromDictionary(QList<int64_t> persons, QList<std::pair<int64_t, int32_t>> features)
-{
-    persons.removeAll(-1);
-    features.removeIf([&](const std::pair<int64_t, int32_t>& f) { return persons.contains(f.first); });
-    if (!persons.isEmpty() || !features.isEmpty())
-        MNLHelper::removeFeature(persons, features);
 }
 
 } // namespace
@@ -163,7 +154,7 @@ quint32 MaintenanceService::deleteInvalidData()
 
     // Only then: the start's registration would wait for the dictionary's opening.
     if ((!dictionaryPersons.isEmpty() || !features.isEmpty()) && mnlHelper())
-        dropFromDictionary(dictionaryPersons, features);
+        PersonService::dropFromDictionary(dictionaryPersons, features);
     if (!faceRemovals.empty())
         CorvexUtilWrapper::removeObjects(faceRemovals, kCorvexFaceObjectType, changes);
     if (!infoRemovals.empty())
@@ -285,7 +276,7 @@ quint32 MaintenanceService::removeLeftovers()
     }
     // Only then: the start's registration would wait for the dictionary's opening.
     if ((!dictionaryPersons.isEmpty() || !features.isEmpty()) && mnlHelper())
-        dropFromDictionary(dictionaryPersons, features);
+        PersonService::dropFromDictionary(dictionaryPersons, features);
     return kCatalogSuccess;
 }
 

@@ -95,35 +95,17 @@ std::shared_ptr<DetailInfoCorvexObject> CorvexFileObject::createDetailInfoCorvex
 
 int CorvexFileObject::getFaceObjects(OptionalCorvexObjectList* faces) const
 {
-    if (faces)
-        faces->reset();
-    if (!isValid())
-        return kCorvexUtilFailure;
-    return CorvexUtilManager::getOneToManyRelationshipToCorvexObjects(faces, kCorvexFaceObjectType, this);
+    return getTiedFaces(faces);
 }
 
 int CorvexFileObject::registerFaceObjects(const CorvexObjectList& faces, const ICorvexCancel* cancel)
 {
-    if (!isValid())
-        return kCorvexUtilFailure;
-    OptionalCorvexObjectList todo;
-    const int rc = CorvexUtilManager::getCorvexObjectsWithObjectType(&todo, kCorvexFaceObjectType, faces, this, false);
-    if (rc != kCorvexUtilSuccess)
-        return rc;
-    return CorvexUtilManager::connectOneToManyRelationshipToCorvexObjects(
-        &*todo, FaceTableEntity::kType, {FaceTableEntity::kFileId}, this, cancel);
+    return tieFaces(faces, FaceTableEntity::kFileId, true, cancel);
 }
 
 int CorvexFileObject::unregisterFaceObjects(const CorvexObjectList& faces, const ICorvexCancel* cancel)
 {
-    if (!isValid())
-        return kCorvexUtilFailure;
-    OptionalCorvexObjectList todo;
-    const int rc = CorvexUtilManager::getCorvexObjectsWithObjectType(&todo, kCorvexFaceObjectType, faces, this, true);
-    if (rc != kCorvexUtilSuccess)
-        return rc;
-    return CorvexUtilManager::disconnectOneToManyRelationshipToCorvexObjects(
-        &*todo, FaceTableEntity::kType, {FaceTableEntity::kFileId}, this, cancel);
+    return tieFaces(faces, FaceTableEntity::kFileId, false, cancel);
 }
 
 int CorvexFileObject::getEventMasterObjects(OptionalCorvexObjectList* masters) const

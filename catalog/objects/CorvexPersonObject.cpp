@@ -25,35 +25,17 @@ CorvexObjectPtr CorvexPersonObject::copyObject() const
 
 int CorvexPersonObject::getFaceObjects(OptionalCorvexObjectList* faces) const
 {
-    if (faces)
-        faces->reset();
-    if (!isValid())
-        return kCorvexUtilFailure;
-    return CorvexUtilManager::getOneToManyRelationshipToCorvexObjects(faces, kCorvexFaceObjectType, this);
+    return getTiedFaces(faces);
 }
 
 int CorvexPersonObject::registerFaceObjects(const CorvexObjectList& faces, const ICorvexCancel* cancel)
 {
-    if (!isValid())
-        return kCorvexUtilFailure;
-    OptionalCorvexObjectList todo;
-    const int rc = CorvexUtilManager::getCorvexObjectsWithObjectType(&todo, kCorvexFaceObjectType, faces, this, false);
-    if (rc != kCorvexUtilSuccess)
-        return rc;
-    return CorvexUtilManager::connectOneToManyRelationshipToCorvexObjects(
-        &*todo, FaceTableEntity::kType, {FaceTableEntity::kPersonId}, this, cancel);
+    return tieFaces(faces, FaceTableEntity::kPersonId, true, cancel);
 }
 
 int CorvexPersonObject::unregisterFaceObjects(const CorvexObjectList& faces, const ICorvexCancel* cancel)
 {
-    if (!isValid())
-        return kCorvexUtilFailure;
-    OptionalCorvexObjectList todo;
-    const int rc = CorvexUtilManager::getCorvexObjectsWithObjectType(&todo, kCorvexFaceObjectType, faces, this, true);
-    if (rc != kCorvexUtilSuccess)
-        return rc;
-    return CorvexUtilManager::disconnectOneToManyRelationshipToCorvexObjects(
-        &*todo, FaceTableEntity::kType, {FaceTableEntity::kPersonId}, this, cancel);
+    return tieFaces(faces, FaceTableEntity::kPersonId, false, cancel);
 }
 
 int CorvexPersonObject::getPrimaryFaceObject(CorvexObjectPtr* face) const

@@ -24,6 +24,12 @@ CORVEXHelper* facade()
     return CORVEXHelper::instance();
 }
 
+// The persons and faces, most of what this manager asks.
+PersonService& personService()
+{
+    return CORVEXHelper::instance()->persons();
+}
+
 // One pause level for the scope of a write.
 class Pause {
 public:
@@ -40,10 +46,10 @@ private:
     CORVEXHelper* m_helper;
 };
 
-CorvexObjectPtr firstPerson(CORVEXHelper* helper, qint64 personId)
+CorvexObjectPtr firstPerson(PersonService& persons, qint64 personId)
 {
     OptionalCorvexObjectList found;
-    if (helper->getPersonObjectsFromIds(PersonRecords::idList({personId}), &found) != kCatalogSuccess || !found
+    if (persons.getPersonObjectsFromIds(PersonRecords::idList({personId}), &found) != kCatalogSuccess || !found
         || found->empty())
         return nullptr;
     return found->front();
@@ -65,6 +71,7 @@ const PersonViewDataManager::RelationshipCounter PersonViewDataManager::relTypeT
 
 PersonViewDataManager::PersonViewDataManager()
     : m_helper(CORVEXHelper::instance())
+    , m_persons(&m_helper->persons())
 {
 }
 
@@ -79,7 +86,7 @@ void PersonViewDataManager::count(const char* counter) const
 quint32 PersonViewDataManager::personObjects()
 {
     OptionalCorvexObjectList persons;
-    const quint32 code = m_helper->getPersonObjects(&persons);
+    const quint32 code = m_persons->getPersonObjects(&persons);
     if (code != kCatalogSuccess)
         return code;
     m_personDataList.clear();
@@ -103,10 +110,10 @@ PersonViewDataItemPtr PersonViewDataManager::newPersonObject(const CorvexObjectP
     item->setName(person->personName().toString());
     item->setRelationship(person->relationshipType());
     item->setBirthday(CorvexPersonObjectExtension::birthdayEx(*person));
-    if (const CorvexObjectPtr primary = m_helper->getPrimaryFaceObject(object))
+    if (const CorvexObjectPtr primary = m_persons->getPrimaryFaceObject(object))
         item->setPrimaryFaceData(newFaceObject(primary, item.get()));
     OptionalCorvexObjectList faces;
-    if (m_helper->getFaceObjectsWithPerson(object, &faces) == kCatalogSuccess && faces) {
+    if (m_persons->getFaceObjectsWithPerson(object, &faces) == kCatalogSuccess && faces) {
         for (const CorvexObjectPtr& face : *faces)
             item->faceList().append(newFaceObject(face, item.get()));
     }
@@ -116,10 +123,10 @@ PersonViewDataItemPtr PersonViewDataManager::newPersonObject(const CorvexObjectP
 PersonViewFaceDataPtr PersonViewDataManager::newFaceObject(const CorvexObjectPtr& face, PersonViewDataItem* item) const
 {
     auto data = std::make_shared<PersonViewFaceData>(face, item);
-    const QString thumbnail = m_helper->getFaceThumbnailFilePath(face);
+    const QString thumbnail = m_persons->getFaceThumbnailFilePath(face);
     if (!thumbnail.isNull())
         data->setThumbnailFilePath(thumbnail);
-    if (const CorvexObjectPtr file = m_helper->getFaceFileObject(face))
+    if (const CorvexObjectPtr file = m_persons->getFaceFileObject(face))
         data->setPersonViewFileData(newFileObject(file, data.get()));
     return data;
 }
@@ -167,7 +174,7 @@ std::optional<QList<PersonViewFaceDataPtr>> PersonViewDataManager::getFaceDataBy
 
 CorvexObjectPtr PersonViewDataManager::getPersonObjectById(qint64 personId) const
 {
-    return firstPerson(m_helper, personId);
+    return firstPerson(*m_persons, personId);
 }
 
 void PersonViewDataManager::removePersonViewDataItemById(qint64 personId)
@@ -180,8 +187,8 @@ void PersonViewDataManager::removePersonViewDataItemById(qint64 personId)
 
 QString PersonViewDataManager::getPrimaryFaceThumbnailFilePath(const CorvexObjectPtr& person) const
 {
-    const CorvexObjectPtr primary = m_helper->getPrimaryFaceObject(person);
-    return primary ? m_helper->getFaceThumbnailFilePath(primary) : QString();
+    const CorvexObjectPtr primary = m_persons->getPrimaryFaceObject(person);
+    return primary ? m_persons->getFaceThumbnailFilePath(primary) : QString();
 }
 
 // ---- Writes keeping the model in step --------------------------------------------------------
@@ -206,7 +213,7 @@ bool PersonViewDataManager::registPerson(const QString& name, const QList<Person
     }
     CorvexObjectPtr person;
     OptionalIdList deleted;
-    if (m_helper->registerFaceObjectsWithName(name, objects, primaryFaceIndex, &person, &deleted) != kCatalogSuccess
+    if (m_persons->registerFaceObjectsWithName(name, objects, primaryFaceIndex, &person, &deleted) != kCatalogSuccess
         || !person)
         return false;
     m_personDataList.append(newPersonObject(person));
@@ -228,12 +235,12 @@ std::optional<qint64> PersonViewDataManager::registNewPerson(const QString& name
         return std::nullopt;
     const Pause pause(m_helper);
     OptionalCorvexObjectList faces;
-    if (m_helper->getFaceObjectsFromIds(PersonRecords::idList(faceIds), &faces) != kCatalogSuccess || !faces
+    if (m_persons->getFaceObjectsFromIds(PersonRecords::idList(faceIds), &faces) != kCatalogSuccess || !faces
         || faces->empty())
         return std::nullopt;
     CorvexObjectPtr person;
     OptionalIdList deleted;
-    if (m_helper->registerFaceObjectsWithName(name, *faces, primaryFaceIndex, &person, &deleted) != kCatalogSuccess
+    if (m_persons->registerFaceObjectsWithName(name, *faces, primaryFaceIndex, &person, &deleted) != kCatalogSuccess
         || !person)
         return std::nullopt;
     count("RegisterPS");
@@ -245,8 +252,8 @@ bool PersonViewDataManager::setPersonName(qint64 personId, const QString& name)
     if (personId < 0 || name.isEmpty())
         return false;
     const Pause pause(m_helper);
-    const CorvexObjectPtr person = firstPerson(m_helper, personId);
-    if (!person || m_helper->setPersonName(person, name) != kCatalogSuccess)
+    const CorvexObjectPtr person = firstPerson(*m_persons, personId);
+    if (!person || m_persons->setPersonName(person, name) != kCatalogSuccess)
         return false;
     count("RegisterPS");
     return true;
@@ -268,15 +275,15 @@ bool PersonViewDataManager::updateProfile(qint64 personId, const QVariant& relat
     const qint64 t0 = PersonRecords::intOf(r0, -1);
     const QDate b0 = birthdayKey(CorvexPersonObjectExtension::birthdayEx(*person));
 
-    bool written = m_helper->setPersonNameAndProperties(object, name, qint32(PersonRecords::intOf(relationship, 0)),
-                                                        birthday)
+    bool written = m_persons->setPersonNameAndProperties(object, name, qint32(PersonRecords::intOf(relationship, 0)),
+                                                         birthday)
         == kCatalogSuccess;
     if (primaryFaceId) {
         OptionalCorvexObjectList faces;
-        const bool found = m_helper->getFaceObjectsFromIds(PersonRecords::idList({*primaryFaceId}), &faces)
+        const bool found = m_persons->getFaceObjectsFromIds(PersonRecords::idList({*primaryFaceId}), &faces)
                 == kCatalogSuccess
             && faces && !faces->empty();
-        if (!found || m_helper->registerPrimaryFaceObject(object, faces->front()) != kCatalogSuccess)
+        if (!found || m_persons->registerPrimaryFaceObject(object, faces->front()) != kCatalogSuccess)
             written = false;
     }
 
@@ -313,7 +320,7 @@ bool PersonViewDataManager::addFace(const QList<PersonViewFaceDataPtr>& faces, P
             objects.push_back(face->faceObject());
     }
     OptionalIdList deleted;
-    if (m_helper->registerFaceObjects(target->personObject(), objects, &deleted) != kCatalogSuccess)
+    if (m_persons->registerFaceObjects(target->personObject(), objects, &deleted) != kCatalogSuccess)
         return false;
     if (deleted) {
         for (const QVariant& id : *deleted)
@@ -331,18 +338,18 @@ bool PersonViewDataManager::addFace(const QList<PersonViewFaceDataPtr>& faces, P
 bool PersonViewDataManager::addFaceObjectsById(const CorvexObjectList& faces, qint64 personId)
 {
     const Pause pause(m_helper);
-    const CorvexObjectPtr person = firstPerson(m_helper, personId);
+    const CorvexObjectPtr person = firstPerson(*m_persons, personId);
     if (!person)
         return false;
     OptionalIdList deleted;
-    return m_helper->registerFaceObjects(person, faces, &deleted) == kCatalogSuccess;
+    return m_persons->registerFaceObjects(person, faces, &deleted) == kCatalogSuccess;
 }
 
 bool PersonViewDataManager::addFaceById(const QList<qint64>& faceIds, qint64 personId)
 {
     const Pause pause(m_helper);
     OptionalCorvexObjectList faces;
-    if (m_helper->getFaceObjectsFromIds(PersonRecords::idList(faceIds), &faces) != kCatalogSuccess || !faces
+    if (m_persons->getFaceObjectsFromIds(PersonRecords::idList(faceIds), &faces) != kCatalogSuccess || !faces
         || faces->empty())
         return false;
     return addFaceObjectsById(*faces, personId);
@@ -354,33 +361,31 @@ quint32 PersonViewDataManager::namePersonGroup(qint64 personId, const QString& n
 {
     CORVEXHelper* helper = facade();
     const Pause pause(helper);
-    const CorvexObjectPtr person = firstPerson(helper, personId);
+    const CorvexObjectPtr person = firstPerson(personService(), personId);
     if (!person)
         return kCatalogFailure;
-    return helper->setPersonName(person, name);
+    return personService().setPersonName(person, name);
 }
 
 quint32 PersonViewDataManager::deleteRegisteredFace(const QList<qint64>& faceIds)
 {
-    CORVEXHelper* helper = facade();
     OptionalCorvexObjectList faces;
-    helper->getFaceObjectsFromIds(PersonRecords::idList(faceIds), &faces);
+    personService().getFaceObjectsFromIds(PersonRecords::idList(faceIds), &faces);
     if (!faces || faces->empty())
         return kCatalogFailure;
     CorvexObjectPtr person;
     OptionalIdList deleted;
     // An empty name (not a null one) makes the faces one unnamed cluster.
-    return helper->registerFaceObjectsWithName(QStringLiteral(""), *faces, 0, &person, &deleted);
+    return personService().registerFaceObjectsWithName(QStringLiteral(""), *faces, 0, &person, &deleted);
 }
 
 bool PersonViewDataManager::deleteRegisteredPersonGroup(const QList<qint64>& personIds)
 {
-    CORVEXHelper* helper = facade();
     OptionalCorvexObjectList persons;
-    helper->getPersonObjectsFromIds(PersonRecords::idList(personIds), &persons);
+    personService().getPersonObjectsFromIds(PersonRecords::idList(personIds), &persons);
     if (!persons || persons->empty())
         return true;
-    return helper->unregisterPersons(*persons) == kCatalogSuccess;
+    return personService().unregisterPersons(*persons) == kCatalogSuccess;
 }
 
 quint32 PersonViewDataManager::integratePersonsByIdFrom(qint64 sourceId, qint64 targetId)
@@ -390,21 +395,19 @@ quint32 PersonViewDataManager::integratePersonsByIdFrom(qint64 sourceId, qint64 
 
 quint32 PersonViewDataManager::integratePersonsByIdFromArray(const QList<qint64>& sourceIds, qint64 targetId)
 {
-    CORVEXHelper* helper = facade();
     OptionalCorvexObjectList sources;
-    helper->getPersonObjectsFromIds(PersonRecords::idList(sourceIds), &sources);
-    const CorvexObjectPtr target = firstPerson(helper, targetId);
+    personService().getPersonObjectsFromIds(PersonRecords::idList(sourceIds), &sources);
+    const CorvexObjectPtr target = firstPerson(personService(), targetId);
     if (!target || !sources || sources->empty())
         return kCatalogFailure;
-    return helper->integratePersons(target, *sources);
+    return personService().integratePersons(target, *sources);
 }
 
 QVariantList PersonViewDataManager::makeEnumDictionaryArrayWithSort(bool sort)
 {
-    CORVEXHelper* helper = facade();
     QList<QVariantMap> records;
     OptionalCorvexObjectList persons;
-    if (helper->getPersonObjects(&persons) != kCatalogSuccess || !persons)
+    if (personService().getPersonObjects(&persons) != kCatalogSuccess || !persons)
         return {};
     for (const CorvexObjectPtr& person : *persons) {
         if (PersonRecords::personStateOf(person) == PersonRecords::kStateUnregistered)
@@ -415,8 +418,8 @@ QVariantList PersonViewDataManager::makeEnumDictionaryArrayWithSort(bool sort)
         const QString name = PersonRecords::personNameOf(person);
         if (!name.isNull()) {
             record.insert(str(kNameKey), name);
-            const CorvexObjectPtr primary = helper->getPrimaryFaceObject(person);
-            const QString image = primary ? helper->getFaceThumbnailFilePath(primary) : QString();
+            const CorvexObjectPtr primary = personService().getPrimaryFaceObject(person);
+            const QString image = primary ? personService().getFaceThumbnailFilePath(primary) : QString();
             if (!image.isEmpty())
                 record.insert(str(kImageKey), image);
         }
@@ -444,7 +447,7 @@ bool PersonViewDataManager::personIdExists(const QString& identifier)
     if (identifier == QLatin1String(kRegisteredPersonGroup) || identifier == QLatin1String(kUnregisteredPersonGroup))
         return true;
     OptionalCorvexObjectList persons;
-    if (facade()->getPersonObjects(&persons) != kCatalogSuccess || !persons)
+    if (personService().getPersonObjects(&persons) != kCatalogSuccess || !persons)
         return false;
     return std::any_of(persons->cbegin(), persons->cend(), [&](const CorvexObjectPtr& person) {
         return QString::number(PersonRecords::personIdOf(person)) == identifier;
@@ -493,7 +496,7 @@ quint32 PersonViewDataManager::getFileInformationAtPath(const QString& path, std
 bool PersonViewDataManager::getPersonObjectsFromIds(const QList<qint64>& ids, CorvexObjectList* persons)
 {
     OptionalCorvexObjectList found;
-    const bool ok = facade()->getPersonObjectsFromIds(PersonRecords::idList(ids), &found) == kCatalogSuccess;
+    const bool ok = personService().getPersonObjectsFromIds(PersonRecords::idList(ids), &found) == kCatalogSuccess;
     if (persons)
         *persons = found.value_or(CorvexObjectList());
     return ok;
@@ -502,7 +505,7 @@ bool PersonViewDataManager::getPersonObjectsFromIds(const QList<qint64>& ids, Co
 quint32 PersonViewDataManager::getFaceObjectsFromIds(const QList<qint64>& ids, CorvexObjectList* faces)
 {
     OptionalCorvexObjectList found;
-    const quint32 code = facade()->getFaceObjectsFromIds(PersonRecords::idList(ids), &found);
+    const quint32 code = personService().getFaceObjectsFromIds(PersonRecords::idList(ids), &found);
     if (faces)
         *faces = found.value_or(CorvexObjectList());
     return code;
@@ -510,21 +513,21 @@ quint32 PersonViewDataManager::getFaceObjectsFromIds(const QList<qint64>& ids, C
 
 std::optional<CorvexObjectList> PersonViewDataManager::getFaceObjectsByPersonId(qint64 personId)
 {
-    const CorvexObjectPtr person = firstPerson(facade(), personId);
+    const CorvexObjectPtr person = firstPerson(personService(), personId);
     if (!person)
         return std::nullopt;
     OptionalCorvexObjectList faces;
-    if (facade()->getFaceObjectsWithPerson(person, &faces) != kCatalogSuccess)
+    if (personService().getFaceObjectsWithPerson(person, &faces) != kCatalogSuccess)
         return std::nullopt;
     return faces;
 }
 
 quint32 PersonViewDataManager::getPersonObject(const CorvexObjectPtr& face, CorvexObjectPtr* person)
 {
-    return facade()->getPersonObject(face, person);
+    return personService().getPersonObject(face, person);
 }
 
 CorvexObjectPtr PersonViewDataManager::getFaceFileObject(const CorvexObjectPtr& face)
 {
-    return facade()->getFaceFileObject(face);
+    return personService().getFaceFileObject(face);
 }

@@ -24,6 +24,7 @@
 #include <optional>
 
 class CORVEXHelper;
+class PersonService;
 class FileInformation;
 class SurveyWrapper;
 
@@ -112,6 +113,7 @@ private:
     void count(const char* counter) const;
 
     CORVEXHelper* m_helper;
+    PersonService* m_persons;
     QList<PersonViewDataItemPtr> m_personDataList;
     std::shared_ptr<SurveyWrapper> m_survey;
 };

@@ -6,7 +6,7 @@
 //
 // Every face link change goes through the recording setter, so it stands in the change set
 // at once; writing the faces and persons is left to the calling operation.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/PersonService.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexPersonObjectExtension.h"
@@ -48,8 +48,16 @@ QVariantList variantsOf(const QList<qint64>& ids)
 
 } // namespace
 
-quint32 CORVEXHelper::registerFeature(const CorvexObjectPtr& object, const QByteArray& feature,
-                                      UpdateCorvexObjects* updates)
+void PersonService::dropFromDictionary(QList<int64_t> persons, QList<std::pair<int64_t, int32_t>> features)
+{
+    persons.removeAll(-1);
+    features.removeIf([&](const std::pair<int64_t, int32_t>& f) { return persons.contains(f.first); });
+    if (!persons.isEmpty() || !features.isEmpty())
+        MNLHelper::removeFeature(persons, features);
+}
+
+quint32 PersonService::registerFeature(const CorvexObjectPtr& object, const QByteArray& feature,
+                                       UpdateCorvexObjects* updates)
 {
     const auto face = as<CorvexFaceObject>(object);
     if (!face || feature.isEmpty())
@@ -78,8 +86,8 @@ quint32 CORVEXHelper::registerFeature(const CorvexObjectPtr& object, const QByte
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::registerFeature(const CorvexObjectPtr& personObject, const CorvexObjectPtr& faceObject,
-                                      const QByteArray& feature, UpdateCorvexObjects* updates)
+quint32 PersonService::registerFeature(const CorvexObjectPtr& personObject, const CorvexObjectPtr& faceObject,
+                                       const QByteArray& feature, UpdateCorvexObjects* updates)
 {
     const auto person = as<CorvexPersonObject>(personObject);
     const auto face = as<CorvexFaceObject>(faceObject);
@@ -96,9 +104,9 @@ quint32 CORVEXHelper::registerFeature(const CorvexObjectPtr& personObject, const
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::registerFeatureToAnyPersonId(const CorvexObjectPtr& personObject,
-                                                   const CorvexObjectPtr& faceObject, const QByteArray& feature,
-                                                   UpdateCorvexObjects* updates)
+quint32 PersonService::registerFeatureToAnyPersonId(const CorvexObjectPtr& personObject,
+                                                    const CorvexObjectPtr& faceObject, const QByteArray& feature,
+                                                    UpdateCorvexObjects* updates)
 {
     const auto person = as<CorvexPersonObject>(personObject);
     const auto face = as<CorvexFaceObject>(faceObject);
@@ -121,7 +129,7 @@ quint32 CORVEXHelper::registerFeatureToAnyPersonId(const CorvexObjectPtr& person
     return kCatalogSuccess; // no room: the face stays without a feature
 }
 
-quint32 CORVEXHelper::removeFeature(const CorvexObjectPtr& object, UpdateCorvexObjects* updates)
+quint32 PersonService::removeFeature(const CorvexObjectPtr& object, UpdateCorvexObjects* updates)
 {
     const auto face = as<CorvexFaceObject>(object);
     if (!face || FaceExt::featureIdOf(*face) == -1)
@@ -136,9 +144,9 @@ quint32 CORVEXHelper::removeFeature(const CorvexObjectPtr& object, UpdateCorvexO
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::removeFeature(const CorvexObjectDictionary* removePersons,
-                                    const PersonFaceRelationDictionary* relations, CorvexObjectDictionary* updateFaces,
-                                    CorvexObjectDictionary* updatePersons, UpdateCorvexObjects* updates)
+quint32 PersonService::removeFeature(const CorvexObjectDictionary* removePersons,
+                                     const PersonFaceRelationDictionary* relations, CorvexObjectDictionary* updateFaces,
+                                     CorvexObjectDictionary* updatePersons, UpdateCorvexObjects* updates)
 {
     if (!relations || !updateFaces)
         return kCatalogFailure;
@@ -247,8 +255,8 @@ quint32 CORVEXHelper::removeFeature(const CorvexObjectDictionary* removePersons,
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::deleteNoNamedPersonId(bool* room, CorvexObjectList* deletedPersons,
-                                            CorvexObjectList* deletedFaces, UpdateCorvexObjects* updates)
+quint32 PersonService::deleteNoNamedPersonId(bool* room, CorvexObjectList* deletedPersons,
+                                             CorvexObjectList* deletedFaces, UpdateCorvexObjects* updates)
 {
     if (!mnlHelper())
         return kCatalogFaceDictionaryError;

@@ -3,7 +3,7 @@
 // faces go to the ignore person "Unregistered", whose faces keep no feature in the face
 // dictionary). A move carries the faces' features along, hides the persons it empties and
 // gives the persons it robbed of their primary face a new one.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/PersonService.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexPersonObjectExtension.h"
@@ -29,8 +29,8 @@ bool ownsDictionaryPerson(const CorvexPersonObject& person)
 
 } // namespace
 
-quint32 CORVEXHelper::registerFaceObjects(const CorvexObjectPtr& target, const CorvexObjectList& faces,
-                                          OptionalIdList* personIds, UpdateCorvexObjects* updates)
+quint32 PersonService::registerFaceObjects(const CorvexObjectPtr& target, const CorvexObjectList& faces,
+                                           OptionalIdList* personIds, UpdateCorvexObjects* updates)
 {
     const auto person = as<CorvexPersonObject>(target);
     if (!person || !personIds)
@@ -159,8 +159,8 @@ quint32 CORVEXHelper::registerFaceObjects(const CorvexObjectPtr& target, const C
     return result;
 }
 
-quint32 CORVEXHelper::registerFaceObjects(const CorvexObjectPtr& target, const CorvexObjectList& faces,
-                                          OptionalIdList* personIds)
+quint32 PersonService::registerFaceObjects(const CorvexObjectPtr& target, const CorvexObjectList& faces,
+                                           OptionalIdList* personIds)
 {
     if (!target || !personIds)
         return kCatalogFailure;
@@ -171,9 +171,9 @@ quint32 CORVEXHelper::registerFaceObjects(const CorvexObjectPtr& target, const C
     });
 }
 
-quint32 CORVEXHelper::registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces,
-                                                  quint32 primaryFaceIndex, CorvexObjectPtr* person,
-                                                  OptionalIdList* personIds, UpdateCorvexObjects* updates)
+quint32 PersonService::registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces,
+                                                   quint32 primaryFaceIndex, CorvexObjectPtr* person,
+                                                   OptionalIdList* personIds, UpdateCorvexObjects* updates)
 {
     if (name.isNull() || !person || !personIds)
         return kCatalogFailure;
@@ -205,9 +205,9 @@ quint32 CORVEXHelper::registerFaceObjectsWithName(const QString& name, const Cor
     return result;
 }
 
-quint32 CORVEXHelper::registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces,
-                                                  quint32 primaryFaceIndex, CorvexObjectPtr* person,
-                                                  OptionalIdList* personIds)
+quint32 PersonService::registerFaceObjectsWithName(const QString& name, const CorvexObjectList& faces,
+                                                   quint32 primaryFaceIndex, CorvexObjectPtr* person,
+                                                   OptionalIdList* personIds)
 {
     if (name.isNull() || !person || !personIds)
         return kCatalogFailure;
@@ -218,7 +218,7 @@ quint32 CORVEXHelper::registerFaceObjectsWithName(const QString& name, const Cor
     });
 }
 
-quint32 CORVEXHelper::registerIgnoreFaces(const CorvexObjectList& faces, OptionalIdList* removePersonIds)
+quint32 PersonService::registerIgnoreFaces(const CorvexObjectList& faces, OptionalIdList* removePersonIds)
 {
     if (faces.empty())
         return kCatalogSuccess;
@@ -258,7 +258,7 @@ quint32 CORVEXHelper::registerIgnoreFaces(const CorvexObjectList& faces, Optiona
     return result;
 }
 
-quint32 CORVEXHelper::registerIgnorePersons(const CorvexObjectList& persons)
+quint32 PersonService::registerIgnorePersons(const CorvexObjectList& persons)
 {
     if (persons.empty())
         return kCatalogSuccess;

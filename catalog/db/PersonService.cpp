@@ -2,9 +2,7 @@
 // profile. Hidden persons (state -2) and hidden faces (feature id -2) never come out of a
 // query; the persons a running sensing batch is making stay out of the person list until the
 // batch has tied them to their faces.
-#include "catalog/db/CORVEXHelper.h"
-
-#include "catalog/db/CatalogContext.h"
+#include "catalog/db/PersonService.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectInfoExtension.h"
@@ -44,25 +42,20 @@ bool objectsWithKey(int type, const QVariant& id, CorvexObjectList* found)
 
 } // namespace
 
-void CORVEXHelper::announce(const char* state, const UpdateCorvexObjectsPtr& updates)
-{
-    CatalogContext::announce(state, updates);
-}
-
 // ---- Helpers ----------------------------------------------------------------------------
 
-QString CORVEXHelper::dictionaryKey(const QVariant& id)
+QString PersonService::dictionaryKey(const QVariant& id)
 {
     return UpdateCorvexObjects::dictionaryKey(id);
 }
 
-void CORVEXHelper::setFaceLibraryIds(CorvexFaceObject& face, qint32 faceLibraryId, qint64 personLibraryId,
-                                     UpdateCorvexObjects* updates)
+void PersonService::setFaceLibraryIds(CorvexFaceObject& face, qint32 faceLibraryId, qint64 personLibraryId,
+                                      UpdateCorvexObjects* updates)
 {
     CorvexFaceObjectExtension::setFaceLibraryIds(face, faceLibraryId, personLibraryId, updates);
 }
 
-int CORVEXHelper::sortFaceIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+int PersonService::sortFaceIdFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
 {
     const auto fa = as<CorvexFaceObject>(a), fb = as<CorvexFaceObject>(b);
     qint64 ia = 0, ib = 0;
@@ -73,19 +66,19 @@ int CORVEXHelper::sortFaceIdFunction(const CorvexObjectPtr& a, const CorvexObjec
 
 // ---- The sensing batch's new persons ------------------------------------------------------
 
-void CORVEXHelper::setNoFacePersons(const CorvexObjectList& persons)
+void PersonService::setNoFacePersons(const CorvexObjectList& persons)
 {
     std::lock_guard guard(m_noFacePersonsLock);
     m_noFacePersons = persons;
 }
 
-void CORVEXHelper::addNoFacePerson(const CorvexObjectPtr& person)
+void PersonService::addNoFacePerson(const CorvexObjectPtr& person)
 {
     std::lock_guard guard(m_noFacePersonsLock);
     m_noFacePersons.push_back(person);
 }
 
-bool CORVEXHelper::isNoFacePerson(const CorvexObject* person) const
+bool PersonService::isNoFacePerson(const CorvexObject* person) const
 {
     std::lock_guard guard(m_noFacePersonsLock);
     for (const CorvexObjectPtr& p : m_noFacePersons) {
@@ -97,7 +90,7 @@ bool CORVEXHelper::isNoFacePerson(const CorvexObject* person) const
 
 // ---- Queries ------------------------------------------------------------------------------
 
-quint32 CORVEXHelper::getFaceObjectsWithFile(const CorvexObjectPtr& object, OptionalCorvexObjectList* faces)
+quint32 PersonService::getFaceObjectsWithFile(const CorvexObjectPtr& object, OptionalCorvexObjectList* faces)
 {
     const auto file = as<CorvexFileObject>(object);
     if (!file || !faces)
@@ -106,7 +99,7 @@ quint32 CORVEXHelper::getFaceObjectsWithFile(const CorvexObjectPtr& object, Opti
     return CorvexFileObjectExtension::getFaceObjectsEx(*file, faces);
 }
 
-quint32 CORVEXHelper::getPersonObject(const CorvexObjectPtr& object, CorvexObjectPtr* person)
+quint32 PersonService::getPersonObject(const CorvexObjectPtr& object, CorvexObjectPtr* person)
 {
     const auto face = as<CorvexFaceObject>(object);
     if (!face || !person)
@@ -115,7 +108,7 @@ quint32 CORVEXHelper::getPersonObject(const CorvexObjectPtr& object, CorvexObjec
     return CorvexFaceObjectExtension::getPersonObjectEx(*face, person);
 }
 
-quint32 CORVEXHelper::getPersonObjects(OptionalCorvexObjectList* persons)
+quint32 PersonService::getPersonObjects(OptionalCorvexObjectList* persons)
 {
     if (!persons)
         return kCatalogFailure;
@@ -134,7 +127,7 @@ quint32 CORVEXHelper::getPersonObjects(OptionalCorvexObjectList* persons)
     return result;
 }
 
-quint32 CORVEXHelper::getPersonObjectsWithName(const QString& name, OptionalCorvexObjectList* persons)
+quint32 PersonService::getPersonObjectsWithName(const QString& name, OptionalCorvexObjectList* persons)
 {
     if (name.isNull() || !persons)
         return kCatalogFailure;
@@ -148,7 +141,7 @@ quint32 CORVEXHelper::getPersonObjectsWithName(const QString& name, OptionalCorv
     return result;
 }
 
-quint32 CORVEXHelper::getPersonObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* persons)
+quint32 PersonService::getPersonObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* persons)
 {
     if (!persons)
         return kCatalogFailure;
@@ -173,7 +166,7 @@ quint32 CORVEXHelper::getPersonObjectsFromIds(const QVariantList& ids, OptionalC
     return result;
 }
 
-quint32 CORVEXHelper::getFaceObjectsWithPerson(const CorvexObjectPtr& object, OptionalCorvexObjectList* faces)
+quint32 PersonService::getFaceObjectsWithPerson(const CorvexObjectPtr& object, OptionalCorvexObjectList* faces)
 {
     const auto person = as<CorvexPersonObject>(object);
     if (!person || !faces)
@@ -182,7 +175,7 @@ quint32 CORVEXHelper::getFaceObjectsWithPerson(const CorvexObjectPtr& object, Op
     return CorvexPersonObjectExtension::getFaceObjectsEx(*person, faces);
 }
 
-quint32 CORVEXHelper::getFaceObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* faces)
+quint32 PersonService::getFaceObjectsFromIds(const QVariantList& ids, OptionalCorvexObjectList* faces)
 {
     if (!faces)
         return kCatalogFailure;
@@ -208,7 +201,7 @@ quint32 CORVEXHelper::getFaceObjectsFromIds(const QVariantList& ids, OptionalCor
     return kCatalogSuccess;
 }
 
-CorvexObjectPtr CORVEXHelper::getPrimaryFaceObject(const CorvexObjectPtr& object)
+CorvexObjectPtr PersonService::getPrimaryFaceObject(const CorvexObjectPtr& object)
 {
     const auto person = as<CorvexPersonObject>(object);
     if (!person || isNoFacePerson(person.get()))
@@ -219,7 +212,7 @@ CorvexObjectPtr CORVEXHelper::getPrimaryFaceObject(const CorvexObjectPtr& object
     return face;
 }
 
-CorvexObjectPtr CORVEXHelper::getFaceFileObject(const CorvexObjectPtr& object)
+CorvexObjectPtr PersonService::getFaceFileObject(const CorvexObjectPtr& object)
 {
     const auto face = as<CorvexFaceObject>(object);
     if (!face)
@@ -231,12 +224,12 @@ CorvexObjectPtr CORVEXHelper::getFaceFileObject(const CorvexObjectPtr& object)
     return file;
 }
 
-QString CORVEXHelper::getFaceThumbnailFilePath(const CorvexObjectPtr& object)
+QString PersonService::getFaceThumbnailFilePath(const CorvexObjectPtr& object)
 {
     return getFaceThumbnailFilePaths({object}).value(0);
 }
 
-QStringList CORVEXHelper::getFaceThumbnailFilePaths(const CorvexObjectList& objects)
+QStringList PersonService::getFaceThumbnailFilePaths(const CorvexObjectList& objects)
 {
     CorvexObjectList faces;
     for (const CorvexObjectPtr& object : objects) {
@@ -255,14 +248,14 @@ QStringList CORVEXHelper::getFaceThumbnailFilePaths(const CorvexObjectList& obje
     return paths;
 }
 
-bool CORVEXHelper::isIgnorePerson(const CorvexObjectPtr& object)
+bool PersonService::isIgnorePerson(const CorvexObjectPtr& object)
 {
     const auto person = as<CorvexPersonObject>(object);
     return person && intOf(person->personState(), -9) == 1
         && person->personName().toString() == QLatin1String(kIgnorePersonName);
 }
 
-quint32 CORVEXHelper::getIgnorePersons(OptionalCorvexObjectList* persons)
+quint32 PersonService::getIgnorePersons(OptionalCorvexObjectList* persons)
 {
     if (!persons)
         return kCatalogSuccess;
@@ -281,7 +274,7 @@ quint32 CORVEXHelper::getIgnorePersons(OptionalCorvexObjectList* persons)
     return result;
 }
 
-quint32 CORVEXHelper::getIgnoreFaces(OptionalCorvexObjectList* faces)
+quint32 PersonService::getIgnoreFaces(OptionalCorvexObjectList* faces)
 {
     if (!faces)
         return kCatalogSuccess;
@@ -306,7 +299,7 @@ quint32 CORVEXHelper::getIgnoreFaces(OptionalCorvexObjectList* faces)
 
 // ---- Profile edits ------------------------------------------------------------------------
 
-quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& object, const QString& name, UpdateCorvexObjects* updates)
+quint32 PersonService::setPersonName(const CorvexObjectPtr& object, const QString& name, UpdateCorvexObjects* updates)
 {
     const auto person = as<CorvexPersonObject>(object);
     if (!person)
@@ -328,7 +321,7 @@ quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& object, const QString
     return result;
 }
 
-quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& person, const QString& name)
+quint32 PersonService::setPersonName(const CorvexObjectPtr& person, const QString& name)
 {
     if (!as<CorvexPersonObject>(person))
         return kCatalogFailure;
@@ -340,7 +333,7 @@ quint32 CORVEXHelper::setPersonName(const CorvexObjectPtr& person, const QString
     return result;
 }
 
-quint32 CORVEXHelper::unregisterPersons(const CorvexObjectList& persons)
+quint32 PersonService::unregisterPersons(const CorvexObjectList& persons)
 {
     if (persons.empty())
         return kCatalogSuccess;
@@ -355,8 +348,8 @@ quint32 CORVEXHelper::unregisterPersons(const CorvexObjectList& persons)
     return result;
 }
 
-quint32 CORVEXHelper::setPersonProperties(const CorvexObjectPtr& object, const QString& name, qint32 relationShip,
-                                          const QDateTime& birthday, UpdateCorvexObjects* updates)
+quint32 PersonService::setPersonProperties(const CorvexObjectPtr& object, const QString& name, qint32 relationShip,
+                                           const QDateTime& birthday, UpdateCorvexObjects* updates)
 {
     const auto person = as<CorvexPersonObject>(object);
     if (!person)
@@ -374,14 +367,14 @@ quint32 CORVEXHelper::setPersonProperties(const CorvexObjectPtr& object, const Q
     return result;
 }
 
-quint32 CORVEXHelper::setPersonProperties(const CorvexObjectPtr& person, qint32 relationShip,
-                                          const QDateTime& birthday)
+quint32 PersonService::setPersonProperties(const CorvexObjectPtr& person, qint32 relationShip,
+                                           const QDateTime& birthday)
 {
     return setPersonNameAndProperties(person, QString(), relationShip, birthday);
 }
 
-quint32 CORVEXHelper::setPersonNameAndProperties(const CorvexObjectPtr& person, const QString& name,
-                                                 qint32 relationShip, const QDateTime& birthday)
+quint32 PersonService::setPersonNameAndProperties(const CorvexObjectPtr& person, const QString& name,
+                                                  qint32 relationShip, const QDateTime& birthday)
 {
     if (!as<CorvexPersonObject>(person))
         return kCatalogFailure;
@@ -393,8 +386,8 @@ quint32 CORVEXHelper::setPersonNameAndProperties(const CorvexObjectPtr& person, 
     return result;
 }
 
-quint32 CORVEXHelper::registerPrimaryFaceObject(const CorvexObjectPtr& object, const CorvexObjectPtr& face,
-                                                UpdateCorvexObjects* updates)
+quint32 PersonService::registerPrimaryFaceObject(const CorvexObjectPtr& object, const CorvexObjectPtr& face,
+                                                 UpdateCorvexObjects* updates)
 {
     const auto person = as<CorvexPersonObject>(object);
     if (!person || !as<CorvexFaceObject>(face))
@@ -417,7 +410,7 @@ quint32 CORVEXHelper::registerPrimaryFaceObject(const CorvexObjectPtr& object, c
     return result;
 }
 
-quint32 CORVEXHelper::registerPrimaryFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& face)
+quint32 PersonService::registerPrimaryFaceObject(const CorvexObjectPtr& person, const CorvexObjectPtr& face)
 {
     if (!person || !face)
         return kCatalogFailure;

@@ -3,7 +3,7 @@
 // gets another one, a person left without faces is hidden, features leave the dictionary,
 // face information and thumbnails go). These are steps: their callers pause the
 // registration and announce the change.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/PersonService.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexFileObjectExtension.h"
@@ -45,7 +45,7 @@ void changeOwners(const Dictionary* dictionary, OwnerOf ownerOf, Direction direc
     }
 }
 
-quint32 changeRelations(CORVEXHelper&, const FileFaceRelationDictionary* fileFaces,
+quint32 changeRelations(PersonService&, const FileFaceRelationDictionary* fileFaces,
                         const PersonFaceRelationDictionary* personFaces, Direction direction,
                         UpdateCorvexObjects* updates)
 {
@@ -64,22 +64,22 @@ quint32 changeRelations(CORVEXHelper&, const FileFaceRelationDictionary* fileFac
 
 } // namespace
 
-quint32 CORVEXHelper::registFaceRelation(const FileFaceRelationDictionary* fileFaces,
-                                         const PersonFaceRelationDictionary* personFaces, UpdateCorvexObjects* updates)
+quint32 PersonService::registFaceRelation(const FileFaceRelationDictionary* fileFaces,
+                                          const PersonFaceRelationDictionary* personFaces, UpdateCorvexObjects* updates)
 {
     return changeRelations(*this, fileFaces, personFaces, Direction::Attach, updates);
 }
 
-quint32 CORVEXHelper::unregistFaceRelation(const FileFaceRelationDictionary* fileFaces,
-                                           const PersonFaceRelationDictionary* personFaces,
-                                           UpdateCorvexObjects* updates)
+quint32 PersonService::unregistFaceRelation(const FileFaceRelationDictionary* fileFaces,
+                                            const PersonFaceRelationDictionary* personFaces,
+                                            UpdateCorvexObjects* updates)
 {
     return changeRelations(*this, fileFaces, personFaces, Direction::Detach, updates);
 }
 
-quint32 CORVEXHelper::registFaceRelationSync(const FileFaceRelationDictionary* fileFaces,
-                                             const PersonFaceRelationDictionary* personFaces,
-                                             UpdateCorvexObjects* updates)
+quint32 PersonService::registFaceRelationSync(const FileFaceRelationDictionary* fileFaces,
+                                              const PersonFaceRelationDictionary* personFaces,
+                                              UpdateCorvexObjects* updates)
 {
     struct Placement {
         CorvexObjectPtr face;
@@ -136,7 +136,7 @@ quint32 CORVEXHelper::registFaceRelationSync(const FileFaceRelationDictionary* f
     return result;
 }
 
-quint32 CORVEXHelper::removeFaces(const CorvexObjectList& faces, UpdateCorvexObjects* updates)
+quint32 PersonService::removeFaces(const CorvexObjectList& faces, UpdateCorvexObjects* updates)
 {
     if (faces.empty())
         return kCatalogSuccess;
@@ -253,7 +253,7 @@ quint32 CORVEXHelper::removeFaces(const CorvexObjectList& faces, UpdateCorvexObj
     return result;
 }
 
-void CORVEXHelper::unregisterFaceRelations(const CorvexObjectList& files, UpdateCorvexObjects* updates)
+void PersonService::unregisterFaceRelations(const CorvexObjectList& files, UpdateCorvexObjects* updates)
 {
     if (files.empty())
         return;

@@ -8,7 +8,7 @@
 //
 // The dictionary keeps asking until the rebuild has gone through to the end, so a rebuild
 // cut short (the program ended, the dictionary failed) is made again at the next start.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/PersonService.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectInfoExtension.h"
@@ -30,7 +30,7 @@ using facade::as;
 using FaceExt = CorvexFaceObjectExtension;
 using PersonExt = CorvexPersonObjectExtension;
 
-quint32 CORVEXHelper::rebuildFaceFeaturesIfNeeded()
+quint32 PersonService::rebuildFaceFeaturesIfNeeded()
 {
     // The helper first: the reason is known once its opening is over.
     if (!isCatalogOpen() || !mnlHelper())
@@ -40,20 +40,7 @@ quint32 CORVEXHelper::rebuildFaceFeaturesIfNeeded()
         return kCatalogSuccess;
     stopBackgroundRegistering();
     // A dictionary of its own from the start: nothing of the old one is kept.
-    {
-        std::shared_ptr<MNLHelper> old;
-        {
-            std::lock_guard guard(m_fieldLock);
-            old = std::move(m_mnlHelper);
-        }
-        old->terminate();
-    }
-    MNLHelper::removeFaceDictionaryData();
-    std::shared_ptr<MNLHelper> fresh = MNLHelper::instance();
-    {
-        std::lock_guard guard(m_fieldLock);
-        m_mnlHelper = fresh;
-    }
+    std::shared_ptr<MNLHelper> fresh = renewMnlHelper();
     if (!fresh) {
         startBackgroundRegistering();
         return kCatalogFaceDictionaryError;

@@ -1,7 +1,6 @@
 // Faces the user draws by hand (a face info marked manual and a thumbnail, never a feature in
-// the face dictionary), merging persons into one, and registering files that the system has
-// just written without waiting for the folder scan.
-#include "catalog/db/CORVEXHelper.h"
+// the face dictionary), and merging persons into one.
+#include "catalog/db/PersonService.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexPersonObjectExtension.h"
@@ -21,8 +20,8 @@ constexpr quint32 kPictureNotOpened = 4;
 
 } // namespace
 
-quint32 CORVEXHelper::registerManualFaceObject(const CorvexObjectPtr& fileObject, const FacePosition* position,
-                                               CorvexObjectPtr* face, UpdateCorvexObjects* updates)
+quint32 PersonService::registerManualFaceObject(const CorvexObjectPtr& fileObject, const FacePosition* position,
+                                                CorvexObjectPtr* face, UpdateCorvexObjects* updates)
 {
     const auto file = as<CorvexFileObject>(fileObject);
     if (!file || !position || !face)
@@ -56,8 +55,8 @@ quint32 CORVEXHelper::registerManualFaceObject(const CorvexObjectPtr& fileObject
     return result;
 }
 
-quint32 CORVEXHelper::registerManualFaceObject(const CorvexObjectPtr& personObject, const CorvexObjectPtr& imageFile,
-                                               const FacePosition* position, CorvexObjectPtr* face)
+quint32 PersonService::registerManualFaceObject(const CorvexObjectPtr& personObject, const CorvexObjectPtr& imageFile,
+                                                const FacePosition* position, CorvexObjectPtr* face)
 {
     const auto person = as<CorvexPersonObject>(personObject);
     if (!person || !imageFile || !position || !face)
@@ -78,9 +77,9 @@ quint32 CORVEXHelper::registerManualFaceObject(const CorvexObjectPtr& personObje
     return result;
 }
 
-quint32 CORVEXHelper::registerManualFaceObjectWithName(const QString& name, const CorvexObjectPtr& imageFile,
-                                                       const FacePosition* position, CorvexObjectPtr* person,
-                                                       CorvexObjectPtr* face, UpdateCorvexObjects* updates)
+quint32 PersonService::registerManualFaceObjectWithName(const QString& name, const CorvexObjectPtr& imageFile,
+                                                        const FacePosition* position, CorvexObjectPtr* person,
+                                                        CorvexObjectPtr* face, UpdateCorvexObjects* updates)
 {
     if (name.isNull() || !imageFile || !position || !person || !face)
         return kCatalogFailure;
@@ -115,9 +114,9 @@ quint32 CORVEXHelper::registerManualFaceObjectWithName(const QString& name, cons
     return result;
 }
 
-quint32 CORVEXHelper::registerManualFaceObjectWithName(const QString& name, const CorvexObjectPtr& imageFile,
-                                                       const FacePosition* position, CorvexObjectPtr* person,
-                                                       CorvexObjectPtr* face)
+quint32 PersonService::registerManualFaceObjectWithName(const QString& name, const CorvexObjectPtr& imageFile,
+                                                        const FacePosition* position, CorvexObjectPtr* person,
+                                                        CorvexObjectPtr* face)
 {
     if (name.isNull() || !imageFile || !position || !person || !face)
         return kCatalogFailure;
@@ -126,8 +125,8 @@ quint32 CORVEXHelper::registerManualFaceObjectWithName(const QString& name, cons
     });
 }
 
-quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& targetObject, const CorvexObjectList& persons,
-                                       UpdateCorvexObjects* updates)
+quint32 PersonService::integratePersons(const CorvexObjectPtr& targetObject, const CorvexObjectList& persons,
+                                        UpdateCorvexObjects* updates)
 {
     const auto target = as<CorvexPersonObject>(targetObject);
     if (!target || facade::listHolds(persons, target.get()))
@@ -147,8 +146,8 @@ quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& targetObject, cons
     return result;
 }
 
-quint32 CORVEXHelper::joinPersons(const CorvexObjectPtr& targetObject, const CorvexObjectList& persons,
-                                  UpdateCorvexObjects* updates)
+quint32 PersonService::joinPersons(const CorvexObjectPtr& targetObject, const CorvexObjectList& persons,
+                                   UpdateCorvexObjects* updates)
 {
     const auto target = as<CorvexPersonObject>(targetObject);
     if (!target || facade::listHolds(persons, target.get()))
@@ -184,32 +183,11 @@ quint32 CORVEXHelper::joinPersons(const CorvexObjectPtr& targetObject, const Cor
     return result;
 }
 
-quint32 CORVEXHelper::integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons)
+quint32 PersonService::integratePersons(const CorvexObjectPtr& person, const CorvexObjectList& persons)
 {
     if (!person)
         return kCatalogFailure;
     return withOwnChangeSet(UpdateCorvexObjects::kUpdatePersonObjects, [&](UpdateCorvexObjects* updates) {
         return integratePersons(person, persons, updates);
     });
-}
-
-quint32 CORVEXHelper::registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files)
-{
-    if (!files)
-        return kCatalogFailure;
-    files->reset();
-    QStringList managed;
-    for (const QString& p : paths) {
-        if (isManagedPath(p))
-            managed.append(p);
-    }
-    if (managed.isEmpty())
-        return kCatalogSuccess;
-    stopRegisteringSyncWithTime(kWriteDelayTicks);
-    CorvexObjectList registered;
-    const quint32 result = registerFileObjectsFromPathArray(managed, &registered);
-    if (!registered.empty())
-        *files = registered;
-    startRegistering();
-    return result;
 }
