@@ -33,8 +33,11 @@
 #include <QTreeView>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -480,6 +483,24 @@ QJsonObject windowsJson()
     return json;
 }
 
+// Paints what the program has asked to be painted and waits until the X server has it on the
+// screen: a state the probe has reported, or a file the program has written, can otherwise
+// still wait for its paint (a change made by a queued call paints in a later pass of the
+// event loop) when a screenshot is taken. Only paints and the layouts they follow run here,
+// never other events: a posted event that opens a modal window would keep the answer back
+// until the window closes.
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // A round trip: the server has carried out every request sent before its reply, the
+    // pictures of those paints among them.
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+}
+
 } // namespace
 
 JourneyProbe::JourneyProbe(QObject* parent)
@@ -561,5 +582,9 @@ QJsonObject JourneyProbe::answer(const QJsonObject& query)
         return menusJson();
     if (kind == QLatin1String("alert"))
         return {{QStringLiteral("alert"), alertJson()}};
+    if (kind == QLatin1String("paint")) {
+        paintPending();
+        return {{QStringLiteral("painted"), true}};
+    }
     return {{QStringLiteral("error"), QStringLiteral("unknown query %1").arg(kind)}};
 }

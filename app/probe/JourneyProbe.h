@@ -3,7 +3,8 @@
 // user, and answers one query a line (JSON) about what is shown: the top-level windows, the
 // widgets of an accessible or object name with their screen rectangles and texts, the
 // painted items of a list, the open menus and the current alert (any top-level window that
-// reports something, modal or not). It reads only; the tests give their input through the X
+// reports something, modal or not); and, before a screenshot, it paints what is pending and
+// answers once the X server shows it. It reads only; the tests give their input through the X
 // server, as a person does.
 #pragma once
 

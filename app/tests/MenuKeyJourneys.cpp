@@ -83,6 +83,11 @@ LUMENO_JOURNEY(menus, HelpLinksLeadToPagesAndBack)
     const journey::Widget first = app.waitForWidget(text, [](const journey::Widget& w) { return !w.text.isEmpty(); });
     EXPECT_TRUE(first.text.contains(QStringLiteral("Getting started"))) << first.text.left(300).toStdString();
     EXPECT_FALSE(first.text.contains(QStringLiteral("make test"))) << "Help shows the developers' notes";
+    // The line above the text says whether the online help answered; the text moves down
+    // when that takes two lines, so the links are pointed at once it has said so.
+    app.waitForWidget(QStringLiteral("oManualStatus"),
+                      [](const journey::Widget& w) { return w.text.contains(QStringLiteral("installed with Lumeno")); },
+                      QStringLiteral("the help says whether the online help answered"));
     const QList<journey::Item> links = app.items(text);
     ASSERT_GE(links.size(), 2);
     bool byKey = false;

@@ -1,8 +1,10 @@
-// The journey of the harness itself, on a stand-in program of its own (AlertStandIn.cpp): a
+// The journeys of the harness itself, on a stand-in program of its own (AlertStandIn.cpp): a
 // window that reports a failure fails any wait that did not expect it, whether it is modal or
-// not and whatever kind of window it is, and a plain window beside the screen does not.
+// not and whatever kind of window it is, and a plain window beside the screen does not; and a
+// screenshot shows what the program has done by then, painted.
 #include "app/tests/journey/Journey.h"
 
+#include <QColor>
 #include <QCoreApplication>
 
 namespace {
@@ -55,4 +57,24 @@ LUMENO_JOURNEY(harness, AnUnexpectedAlertOfAnyKindFailsAWait)
     EXPECT_EQ(alertSeenByAWait(app), std::nullopt);
     app.clickWidget(QStringLiteral("Close"));
     app.waitForWindowGone(QStringLiteral("Tips"));
+}
+
+// The stand-in stores that its swatch is green at once and paints it green seconds later: the
+// screenshot taken as soon as the file says so shows it green all the same.
+LUMENO_JOURNEY(harness, AScreenshotShowsWhatTheProgramHasDone)
+{
+    app.useProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/lumeno-alert-standin"));
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("Stand-in"));
+    const QPoint middle = app.waitForWidget(QStringLiteral("Swatch")).visibleRect.center();
+    const QRgb grey = app.grabScreen().pixel(middle);
+    ASSERT_TRUE(qGreen(grey) == qRed(grey) && qRed(grey) > 60) << "the swatch is not grey to begin with";
+
+    app.clickWidget(QStringLiteral("Turn green"));
+    const QString stored = app.home() + QStringLiteral("/swatch");
+    app.waitUntil(QStringLiteral("the stand-in has stored that the swatch is green"),
+                  [&] { return journey::contentsOf(stored) == "green"; });
+    const QRgb shown = app.screenshot(QStringLiteral("green")).pixel(middle);
+    EXPECT_TRUE(qGreen(shown) > 150 && qRed(shown) < 60 && qBlue(shown) < 60)
+        << "the screenshot shows " << QColor(shown).name().toStdString() << ", not the swatch turned green";
 }

@@ -1174,20 +1174,34 @@ void Session::chooseMainMenu(const QStringList& path)
 
 QImage Session::screenshot(const QString& label)
 {
+    showPendingPaints();
+    return grabScreenInto(screenshotPath(label));
+}
+
+QImage Session::grabScreen()
+{
+    showPendingPaints();
+    const QString path = m_runtime + QLatin1String("/grab.png");
+    const QImage image = grabScreenInto(path);
+    QFile::remove(path);
+    return image;
+}
+
+QString Session::screenshotPath(const QString& label)
+{
     QString safe = label;
     for (QChar& c : safe) {
         if (!c.isLetterOrNumber() && c != QLatin1Char('-'))
             c = QLatin1Char('-');
     }
-    return grabScreenInto(QStringLiteral("%1/%2-%3.png").arg(screenshotFolder()).arg(++m_screenshotCount, 2, 10, QLatin1Char('0')).arg(safe));
+    return QStringLiteral("%1/%2-%3.png").arg(screenshotFolder()).arg(++m_screenshotCount, 2, 10, QLatin1Char('0')).arg(safe);
 }
 
-QImage Session::grabScreen()
+void Session::showPendingPaints()
 {
-    const QString path = m_runtime + QLatin1String("/grab.png");
-    const QImage image = grabScreenInto(path);
-    QFile::remove(path);
-    return image;
+    // What the journey waited for is known to the program; its paint may still be to come.
+    if (isRunning() && m_probe && m_probe->state() == QLocalSocket::ConnectedState)
+        query({{QStringLiteral("query"), QStringLiteral("paint")}});
 }
 
 QImage Session::grabScreenInto(const QString& path)
@@ -1296,7 +1310,8 @@ void Session::finish(bool failed)
     QStringList problems;
     if (failed && !m_display.isEmpty()) {
         try {
-            screenshot(QStringLiteral("at-failure"));
+            // As it is: a program that hangs would not paint for it.
+            grabScreenInto(screenshotPath(QStringLiteral("at-failure")));
         } catch (const std::exception& e) {
             problems.append(QString::fromStdString(e.what()));
         }

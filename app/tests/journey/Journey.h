@@ -273,6 +273,8 @@ public:
     void chooseMainMenu(const QStringList& path);
 
     // --- Screenshots ---
+    // Both first have the running program paint what it has pending and wait until the X
+    // server shows it, so that they show the state the journey last waited for.
     // The whole screen, kept in the screenshot folder as NN-<label>.png.
     QImage screenshot(const QString& label);
     // The whole screen, not kept (for waiting on what is drawn).
@@ -308,6 +310,8 @@ private:
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
     QImage grabScreenInto(const QString& path);
+    QString screenshotPath(const QString& label);
+    void showPendingPaints();
     QByteArray send(const QJsonObject& request, int timeoutMs);
     QPoint centerOf(const QRect& rect) const { return rect.center(); }
 
