@@ -197,10 +197,13 @@ LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
     ASSERT_FALSE(copied.isEmpty());
     ASSERT_NE(copied, replaced);
     app.openMainWindow({from});
+    // Each folder is acted on once it is drawn, as a person sees it before clicking.
+    const auto drawn = [](const Item& i) { return i.ready; };
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), drawn);
     app.rightClickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     app.chooseMenuItem(QStringLiteral("Copy"));
     app.clickItem(kTree, QStringLiteral("2023-07 Summer holiday"));
-    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"), drawn);
     app.chooseMainMenu({QStringLiteral("Edit"), QStringLiteral("Paste")});
     app.waitForAlert(QStringLiteral("already exists in the destination. Do you want to replace it?"));
     app.screenshot(QStringLiteral("replace-question"));
@@ -210,7 +213,7 @@ LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
     EXPECT_TRUE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg"))) << "a copy keeps the original";
     // The replaced picture went to the Trash, not away, where the desktop can put it back.
     EXPECT_EQ(journey::contentsOf(app.trashed(to + QStringLiteral("/IMG_0001.jpg")).file), replaced);
-    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), drawn);
 }
 
 LUMENO_JOURNEY(folder, MoveToTrash)
