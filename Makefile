@@ -23,7 +23,8 @@ run: deps build
 	scripts/run-lumeno $(BUILD)
 
 test: deps build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 900
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest -j $(JOBS) --output-on-failure --timeout 900 \
+	  || { cd $(CURDIR) && scripts/show-failed-tests $(BUILD); exit 1; }
 
 bench: deps build
 	cmake --build $(BUILD) -j $(JOBS) --target benches
