@@ -347,7 +347,7 @@ double CORVEXHelper::personGroupingPrecision() const
 
 quint32 CORVEXHelper::loadDetailInfoObjects(const CorvexObjectList* objects, int type)
 {
-    return objects ? CorvexUtilWrapper::loadDetailInfoObjects(*objects, type, m_detailInfoLock) : kCatalogSuccess;
+    return m_context->loadDetailInfoObjects(objects, type);
 }
 
 quint32 CORVEXHelper::loadDetailInfoObjects(const CorvexObjectList* objects, int type, const ICorvexCancel* cancel)
@@ -358,7 +358,7 @@ quint32 CORVEXHelper::loadDetailInfoObjects(const CorvexObjectList* objects, int
 
 quint32 CORVEXHelper::releaseDetailInfoObjects(const CorvexObjectList* objects, int type)
 {
-    return objects ? CorvexUtilWrapper::releaseDetailInfoObjects(*objects, type, m_detailInfoLock) : kCatalogSuccess;
+    return m_context->releaseDetailInfoObjects(objects, type);
 }
 
 // ---- Registration control ---------------------------------------------------------------

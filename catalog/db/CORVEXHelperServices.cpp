@@ -199,12 +199,6 @@ int CORVEXHelper::sortTakenDateTimeFunction(const CorvexObjectPtr& a, const Corv
 MaintenanceService::Domains CORVEXHelper::maintenanceDomains()
 {
     MaintenanceService::Domains d;
-    d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-        return loadDetailInfoObjects(objects, type);
-    };
-    d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-        return releaseDetailInfoObjects(objects, type);
-    };
     d.deleteFaceInfosWithPerson = [this](const CorvexObjectPtr& person, const CorvexObjectList& faces,
                                          CorvexObjectList* infos) {
         return deleteFaceInfosWithPerson(person, faces, infos);
@@ -276,12 +270,6 @@ FileService::Domains CORVEXHelper::fileDomains()
     d.registDetailInfos = [this](const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
                                  UpdateCorvexObjects* updates) {
         return registDetailInfos(files, unitCount, cancel, updates);
-    };
-    d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-        return loadDetailInfoObjects(objects, type);
-    };
-    d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-        return releaseDetailInfoObjects(objects, type);
     };
     d.setFileInfo = [this](CorvexFileObject& file, CorvexFileObjectInfo* fileInfo, DetailInfoCorvexObject* detailInfo,
                            bool initFlag, UpdateCorvexObjects* updates) {
@@ -572,12 +560,6 @@ quint32 CORVEXHelper::renameDirectory(const QString& parent, const QString& oldN
 PersonService::Domains CORVEXHelper::personDomains()
 {
     PersonService::Domains d;
-    d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-        return loadDetailInfoObjects(objects, type);
-    };
-    d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-        return releaseDetailInfoObjects(objects, type);
-    };
     d.deleteFaceThumbnailFile = [this](const QString& path) { return deleteFaceThumbnailFile(path); };
     d.mnlHelper = [this] { return mnlHelper(); };
     d.renewMnlHelper = [this] {

@@ -163,6 +163,16 @@ void CatalogContext::startRegistering()
         m_control.start();
 }
 
+quint32 CatalogContext::loadDetailInfoObjects(const CorvexObjectList* objects, int type)
+{
+    return objects ? CorvexUtilWrapper::loadDetailInfoObjects(*objects, type, m_detailInfoLock) : kCatalogSuccess;
+}
+
+quint32 CatalogContext::releaseDetailInfoObjects(const CorvexObjectList* objects, int type)
+{
+    return objects ? CorvexUtilWrapper::releaseDetailInfoObjects(*objects, type, m_detailInfoLock) : kCatalogSuccess;
+}
+
 void CatalogContext::noteFileAttributes(const QString& hash, const AttributeEntry& entry)
 {
     std::unique_lock guard(m_tableLock);

@@ -100,6 +100,10 @@ public:
 
     // Held by loads of detail information and by the writes they must not see half done.
     std::recursive_mutex& detailInfoLock() { return m_detailInfoLock; }
+    // Loads and lets go the detail information of `objects` (nothing to do without them),
+    // under that lock.
+    quint32 loadDetailInfoObjects(const CorvexObjectList* objects, int type);
+    quint32 releaseDetailInfoObjects(const CorvexObjectList* objects, int type);
 
     // ---- Change sets ----------------------------------------------------------------------
     // Posts "update objects" with the state value and the change set.

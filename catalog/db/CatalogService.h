@@ -33,6 +33,14 @@ protected:
         return CatalogContext::withOwnChangeSet(state, std::forward<Call>(call));
     }
     static QString getFilePathWithObject(const CorvexObject* file) { return CatalogContext::filePathOf(file); }
+    quint32 loadDetailInfoObjects(const CorvexObjectList* objects, int type)
+    {
+        return m_context.loadDetailInfoObjects(objects, type);
+    }
+    quint32 releaseDetailInfoObjects(const CorvexObjectList* objects, int type)
+    {
+        return m_context.releaseDetailInfoObjects(objects, type);
+    }
 
     CatalogContext& m_context;
 };

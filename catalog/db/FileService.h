@@ -58,8 +58,6 @@ public:
         std::function<quint32(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
                               UpdateCorvexObjects* updates)>
             registDetailInfos;
-        std::function<quint32(const CorvexObjectList* objects, int type)> loadDetailInfoObjects;
-        std::function<quint32(const CorvexObjectList* objects, int type)> releaseDetailInfoObjects;
         // A file's common information from the picture itself (`initFlag`: first values too).
         std::function<quint32(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
                               DetailInfoCorvexObject* detailInfo, bool initFlag, UpdateCorvexObjects* updates)>
@@ -166,14 +164,6 @@ private:
                               UpdateCorvexObjects* updates)
     {
         return m_domains.registDetailInfos(files, unitCount, cancel, updates);
-    }
-    quint32 loadDetailInfoObjects(const CorvexObjectList* objects, int type)
-    {
-        return m_domains.loadDetailInfoObjects(objects, type);
-    }
-    quint32 releaseDetailInfoObjects(const CorvexObjectList* objects, int type)
-    {
-        return m_domains.releaseDetailInfoObjects(objects, type);
     }
     quint32 setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo, DetailInfoCorvexObject* detailInfo,
                         bool initFlag, UpdateCorvexObjects* updates)

@@ -23,8 +23,6 @@ class MNLHelper;
 class MaintenanceService : public CatalogService {
 public:
     struct Domains {
-        std::function<quint32(const CorvexObjectList* objects, int type)> loadDetailInfoObjects;
-        std::function<quint32(const CorvexObjectList* objects, int type)> releaseDetailInfoObjects;
         std::function<quint32(const CorvexObjectPtr& person, const CorvexObjectList& faces, CorvexObjectList* infos)>
             deleteFaceInfosWithPerson;
         std::function<quint32(const CorvexObjectList& masters, CorvexObjectList* unregFiles,
@@ -67,14 +65,6 @@ public:
                                           UpdateCorvexObjects* updates);
 
 private:
-    quint32 loadDetailInfoObjects(const CorvexObjectList* objects, int type)
-    {
-        return m_domains.loadDetailInfoObjects(objects, type);
-    }
-    quint32 releaseDetailInfoObjects(const CorvexObjectList* objects, int type)
-    {
-        return m_domains.releaseDetailInfoObjects(objects, type);
-    }
     quint32 deleteFaceInfosWithPerson(const CorvexObjectPtr& person, const CorvexObjectList& faces,
                                       CorvexObjectList* infos)
     {

@@ -55,8 +55,6 @@ public:
     static constexpr int kMaxDictionaryPersons = 29999;
 
     struct Domains {
-        std::function<quint32(const CorvexObjectList* objects, int type)> loadDetailInfoObjects;
-        std::function<quint32(const CorvexObjectList* objects, int type)> releaseDetailInfoObjects;
         // Deletes a face thumbnail, but only a file of the face-thumbnail folder.
         std::function<bool(const QString& path)> deleteFaceThumbnailFile;
         std::function<std::shared_ptr<MNLHelper>()> mnlHelper;
@@ -191,14 +189,6 @@ public:
     quint32 rebuildFaceFeaturesIfNeeded();
 
 private:
-    quint32 loadDetailInfoObjects(const CorvexObjectList* objects, int type)
-    {
-        return m_domains.loadDetailInfoObjects(objects, type);
-    }
-    quint32 releaseDetailInfoObjects(const CorvexObjectList* objects, int type)
-    {
-        return m_domains.releaseDetailInfoObjects(objects, type);
-    }
     bool deleteFaceThumbnailFile(const QString& path) const { return m_domains.deleteFaceThumbnailFile(path); }
     std::shared_ptr<MNLHelper> mnlHelper() const { return m_domains.mnlHelper(); }
     std::shared_ptr<MNLHelper> renewMnlHelper() { return m_domains.renewMnlHelper(); }

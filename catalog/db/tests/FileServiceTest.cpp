@@ -52,12 +52,6 @@ protected:
         d.registDetailInfos = [](const CorvexObjectList&, int, const FileService::CancelWord*, UpdateCorvexObjects*) {
             return 0u;
         };
-        d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-            return CorvexUtilWrapper::loadDetailInfoObjects(*objects, type, m_context->detailInfoLock());
-        };
-        d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-            return CorvexUtilWrapper::releaseDetailInfoObjects(*objects, type, m_context->detailInfoLock());
-        };
         d.setFileInfo = [](CorvexFileObject&, CorvexFileObjectInfo*, DetailInfoCorvexObject*, bool,
                            UpdateCorvexObjects*) { return 0u; };
         d.getFaceObjectsWithFile = [](const CorvexObjectPtr&, OptionalCorvexObjectList*) { return 0u; };

@@ -26,12 +26,6 @@ protected:
         ContextTest::SetUp();
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("faces")));
         MaintenanceService::Domains d;
-        d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-            return CorvexUtilWrapper::loadDetailInfoObjects(*objects, type, m_context->detailInfoLock());
-        };
-        d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-            return CorvexUtilWrapper::releaseDetailInfoObjects(*objects, type, m_context->detailInfoLock());
-        };
         d.deleteFaceInfosWithPerson = [this](const CorvexObjectPtr&, const CorvexObjectList& faces, CorvexObjectList*) {
             m_infoFaces.insert(m_infoFaces.end(), faces.begin(), faces.end());
             return 0u;

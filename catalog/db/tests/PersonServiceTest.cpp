@@ -32,12 +32,6 @@ protected:
     {
         ContextTest::SetUp();
         PersonService::Domains d;
-        d.loadDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-            return CorvexUtilWrapper::loadDetailInfoObjects(*objects, type, m_context->detailInfoLock());
-        };
-        d.releaseDetailInfoObjects = [this](const CorvexObjectList* objects, int type) {
-            return CorvexUtilWrapper::releaseDetailInfoObjects(*objects, type, m_context->detailInfoLock());
-        };
         d.deleteFaceThumbnailFile = [this](const QString& path) {
             m_deletedThumbnails.append(path);
             return QFile::remove(path);
