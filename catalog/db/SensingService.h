@@ -13,8 +13,8 @@
 // the owner fills in.
 //
 // Threads: the sensing runs on the registration thread, which holds the write gate: it
-// neither passes the gate nor waits for a pass. `detectFaceAndRegistPersonInfo` may also run
-// on another thread while no pass runs (a migration senses again on its own thread). The
+// neither passes the gate nor waits for a pass. Called on any other thread, it must be while
+// no pass can run (the benches sense on their own thread with the timer stopped). The
 // high-priority list, the installed step and the last sensing error are guarded for every
 // thread.
 #pragma once
