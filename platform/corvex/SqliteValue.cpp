@@ -209,20 +209,26 @@ QVariant RowReader::columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind)
     Texts& texts = m_columns[std::size_t(column)];
     if (!texts.sharing)
         return QVariant(QString::fromUtf8(text, n));
-    // After a first stretch, a column with more than one text in eight distinct stops
-    // sharing: the lookups would cost more than they save.
-    constexpr qsizetype kTrialRows = 4096;
-    if (++texts.rows >= kTrialRows && texts.seen.size() * 8 > texts.rows) {
+    // After a first stretch, a column with more than one text in two distinct stops sharing:
+    // the lookups would cost more than they save.
+    constexpr qsizetype kTrialRows = 512;
+    if (++texts.rows >= kTrialRows && texts.seen.size() * 2 > texts.rows) {
         texts.sharing = false;
         texts.seen = {};
         return QVariant(QString::fromUtf8(text, n));
     }
+    if (!texts.last.isNull() && texts.lastBytes.size() == n && std::memcmp(texts.lastBytes.constData(), text, std::size_t(n)) == 0)
+        return QVariant(texts.last);
     const auto at = texts.seen.constFind(QByteArray::fromRawData(text, n));
-    if (at != texts.seen.constEnd())
-        return QVariant(*at);
-    const QString read = QString::fromUtf8(text, n);
-    texts.seen.insert(QByteArray(text, n), read);
-    return QVariant(read);
+    if (at != texts.seen.constEnd()) {
+        texts.lastBytes = at.key();
+        texts.last = *at;
+    } else {
+        texts.lastBytes = QByteArray(text, n);
+        texts.last = QString::fromUtf8(text, n);
+        texts.seen.insert(texts.lastBytes, texts.last);
+    }
+    return QVariant(texts.last);
 }
 
 } // namespace corvex

@@ -58,6 +58,9 @@ private:
         qsizetype rows = 0;
         bool sharing = true;
         QHash<QByteArray, QString> seen;
+        // The row before's, compared first: a folder's files mostly come one after another.
+        QByteArray lastBytes;
+        QString last;
     };
     std::vector<Texts> m_columns;
 };
