@@ -1,7 +1,7 @@
 // Detail information registration: files with only their base record are cut into units,
 // checked for read access, given their common and kind-specific records, and moved on to
 // state 10 or 20 (or 40 when there is nothing more to do, or nothing could be read).
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/RegistrationService.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexImageObjectInfoExtension.h"
@@ -27,9 +27,9 @@ qint64 stateOf(const CorvexObject* object)
     return state;
 }
 
-bool stopped(const CORVEXHelper::CancelWord* cancel)
+bool stopped(const RegistrationService::CancelWord* cancel)
 {
-    return cancel && cancel->load() != CORVEXHelper::kThreadRunning;
+    return cancel && cancel->load() != CatalogContext::kThreadRunning;
 }
 
 // The owning file of a detail record, for the key of its recorded changes.
@@ -40,10 +40,10 @@ std::shared_ptr<CorvexFileObject> parentFileOf(const std::shared_ptr<DetailInfoC
 
 } // namespace
 
-quint32 CORVEXHelper::registDetailInfos(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
+quint32 RegistrationService::registDetailInfos(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
                                         UpdateCorvexObjects* updates)
 {
-    if (!m_registerAnalysisInformationToDB.load() || files.empty())
+    if (!m_domains.registerAnalysisInformationToDB() || files.empty())
         return kCatalogSuccess;
     CorvexObjectList candidates;
     for (const CorvexObjectPtr& f : files) {
@@ -75,7 +75,7 @@ quint32 CORVEXHelper::registDetailInfos(const CorvexObjectList& files, int unitC
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const CancelWord* cancel,
+quint32 RegistrationService::registDetailInfoUnits(const CorvexObjectList& files, const CancelWord* cancel,
                                             UpdateCorvexObjects* updates)
 {
     if (files.empty())
@@ -140,7 +140,7 @@ quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const
     return result;
 }
 
-void CORVEXHelper::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
+void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
                                  CorvexObjectList* imageInfos, CorvexObjectList* movieInfos,
                                  CorvexObjectList* pdfInfos, CorvexObjectList* tempInfos, UpdateCorvexObjects* updates)
 {
@@ -187,7 +187,7 @@ void CORVEXHelper::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, 
         Ext::setFileTypeEx(*file, QVariant::fromValue(qint64(0)), updates);
 }
 
-quint32 CORVEXHelper::setImageInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+quint32 RegistrationService::setImageInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
                                            const QByteArray& sensingData, UpdateCorvexObjects* updates)
 {
     auto image = std::dynamic_pointer_cast<CorvexImageObjectInfo>(detail);
@@ -200,7 +200,7 @@ quint32 CORVEXHelper::setImageInfoWithPath(const QString& path, const std::share
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setMovieInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+quint32 RegistrationService::setMovieInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
                                            UpdateCorvexObjects* updates)
 {
     auto movie = std::dynamic_pointer_cast<CorvexMovieObjectInfo>(detail);
@@ -219,7 +219,7 @@ quint32 CORVEXHelper::setMovieInfoWithPath(const QString& path, const std::share
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setPdfInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+quint32 RegistrationService::setPdfInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
                                          UpdateCorvexObjects* updates)
 {
     auto pdf = std::dynamic_pointer_cast<CorvexPdfObjectInfo>(detail);
@@ -237,7 +237,7 @@ quint32 CORVEXHelper::setPdfInfoWithPath(const QString& path, const std::shared_
     return password == -1 || (pages == -1 && password == 0) ? kCatalogFailure : kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setTemplateInfoWithPath(const QString& path,
+quint32 RegistrationService::setTemplateInfoWithPath(const QString& path,
                                               const std::shared_ptr<DetailInfoCorvexObject>& detail,
                                               UpdateCorvexObjects* updates)
 {
