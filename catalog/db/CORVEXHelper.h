@@ -17,7 +17,8 @@
 // answered there and the facade only delegates: events and calendar (EventService),
 // maintenance (MaintenanceService), files and folders (FileService), persons and faces
 // (PersonService), the registration pipeline: scan, first values of file records, detail
-// information (RegistrationService).
+// information (RegistrationService), the removal of records across domains
+// (RecordRemovalService).
 // The facade installs its registration control as the context's write gate.
 //
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
@@ -38,6 +39,7 @@
 #include "catalog/db/PersonService.h"
 #include "catalog/db/PersonFaceTable.h"
 #include "catalog/db/PersonFacesInfo.h"
+#include "catalog/db/RecordRemovalService.h"
 #include "catalog/db/RegistrationService.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexObjectTypes.h"
@@ -131,6 +133,7 @@ public:
     FileService& files() { return *m_files; }
     PersonService& persons() { return *m_persons; }
     RegistrationService& registration() { return *m_registration; }
+    RecordRemovalService& removal() { return *m_removal; }
 
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
@@ -638,6 +641,7 @@ private:
     PersonService::Domains personDomains();
     // What the registration pipeline uses of the domains the facade still answers itself.
     RegistrationService::Domains registrationDomains();
+    RecordRemovalService::Domains removalDomains();
 
     struct RegistrationThread {
         std::thread thread;
@@ -718,6 +722,7 @@ private:
     std::unique_ptr<FileService> m_files;
     std::unique_ptr<PersonService> m_persons;
     std::unique_ptr<RegistrationService> m_registration;
+    std::unique_ptr<RecordRemovalService> m_removal;
 
     // Paths, folders and switches.
     mutable std::mutex m_fieldLock;

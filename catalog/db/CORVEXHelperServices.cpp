@@ -1068,3 +1068,115 @@ CorvexObjectPtr CORVEXHelper::createPersonObject(UpdateCorvexObjects* updates)
 {
     return CatalogContext::createPersonObject(updates);
 }
+
+bool CORVEXHelper::setResensingState()
+{
+    return m_registration->setResensingState();
+}
+
+// ---- Removing records ------------------------------------------------------------------------------
+
+RecordRemovalService::Domains CORVEXHelper::removalDomains()
+{
+    RecordRemovalService::Domains d;
+    d.faceThumFolderPath = [this] { return faceThumFolderPath(); };
+    d.clearFaceDictionary = [this] {
+        adoptOpenedMnlHelper();
+        std::shared_ptr<MNLHelper> helper;
+        {
+            std::lock_guard guard(m_fieldLock);
+            helper = std::move(m_mnlHelper);
+        }
+        if (helper)
+            helper->terminate();
+        helper.reset();
+        MNLHelper::removeFaceDictionaryData();
+        helper = MNLHelper::instance();
+        std::lock_guard guard(m_fieldLock);
+        m_mnlHelper = std::move(helper);
+    };
+    d.removeFeature = [this](const CorvexObjectDictionary* removePersons, const PersonFaceRelationDictionary* relations,
+                             CorvexObjectDictionary* updateFaces, CorvexObjectDictionary* updatePersons,
+                             UpdateCorvexObjects* updates) {
+        return removeFeature(removePersons, relations, updateFaces, updatePersons, updates);
+    };
+    d.setHashEntry = [this](const QString& key, const CorvexObjectPtr& file) { setHashEntry(key, file); };
+    d.removeHashEntry = [this](const QString& key) { removeHashEntry(key); };
+    return d;
+}
+
+quint32 CORVEXHelper::unregisterFileObjects(const CorvexObjectList& files, UpdateCorvexObjects* updates)
+{
+    return m_removal->unregisterFileObjects(files, updates);
+}
+
+quint32 CORVEXHelper::getDeleteFileObjectsRelation(const CorvexObjectList& files,
+                                                   std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
+                                                   UpdateCorvexObjects* updates)
+{
+    return m_removal->getDeleteFileObjectsRelation(files, relation, updates);
+}
+
+quint32 CORVEXHelper::setRemoveDataFileObject(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects* updates)
+{
+    return m_removal->setRemoveDataFileObject(relation, updates);
+}
+
+quint32 CORVEXHelper::setRemoveDataFacePerson(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects* updates)
+{
+    return m_removal->setRemoveDataFacePerson(relation, updates);
+}
+
+quint32 CORVEXHelper::setRemoveDataEvent(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects* updates)
+{
+    return m_removal->setRemoveDataEvent(relation, updates);
+}
+
+quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelation& relation, bool clearMnl,
+                                                        UpdateCorvexObjects* updates)
+{
+    return m_removal->commitDeleteCorvexObjectsRelation(relation, clearMnl, updates);
+}
+
+quint32 CORVEXHelper::unregistRelations(const FileFaceRelationDictionary* fileFaces,
+                                        const PersonFaceRelationDictionary* personFaces,
+                                        const MasterFileRelationDictionary* masterFiles,
+                                        const MasterEventRelationDictionary* masterEvents, UpdateCorvexObjects* updates)
+{
+    return m_removal->unregistRelations(fileFaces, personFaces, masterFiles, masterEvents, updates);
+}
+
+bool CORVEXHelper::deleteFaceThumbnailFile(const QString& path) const
+{
+    return m_removal->deleteFaceThumbnailFile(path);
+}
+
+quint32 CORVEXHelper::deleteFaceInfoWithPerson(const CorvexObjectPtr& person, const CorvexObjectPtr& face,
+                                               CorvexObjectList* infos)
+{
+    return m_removal->deleteFaceInfoWithPerson(person, face, infos);
+}
+
+quint32 CORVEXHelper::deleteFaceInfosWithPerson(const CorvexObjectPtr& person, const CorvexObjectList& faces,
+                                                CorvexObjectList* infos)
+{
+    return m_removal->deleteFaceInfosWithPerson(person, faces, infos);
+}
+
+quint32 CORVEXHelper::saveUnregisterFacesWithPerson(const CorvexObjectPtr& person, CorvexObjectList* faces,
+                                                    CorvexObjectList* infos, UpdateCorvexObjects* updates)
+{
+    return m_removal->saveUnregisterFacesWithPerson(person, faces, infos, updates);
+}
+
+quint32 CORVEXHelper::unregisterRelationWithEventMaster(const CorvexObjectPtr& master, CorvexObjectList* unregFiles,
+                                                        CorvexObjectList* unregEvents, UpdateCorvexObjects* updates)
+{
+    return m_removal->unregisterRelationWithEventMaster(master, unregFiles, unregEvents, updates);
+}
+
+quint32 CORVEXHelper::unregisterRelationWithEventMasters(const CorvexObjectList& masters, CorvexObjectList* unregFiles,
+                                                         CorvexObjectList* unregEvents, UpdateCorvexObjects* updates)
+{
+    return m_removal->unregisterRelationWithEventMasters(masters, unregFiles, unregEvents, updates);
+}

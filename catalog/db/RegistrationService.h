@@ -121,6 +121,11 @@ public:
     quint32 setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo, DetailInfoCorvexObject* detailInfo,
                         bool initFlag, UpdateCorvexObjects* updates);
 
+    // ---- Database version ----------------------------------------------------------------
+    // Sends every sensed image back to "waiting for sensing"; false when nothing can be read
+    // or written.
+    bool setResensingState();
+
 private:
     void firstStartSample(int dataCount);
     // A new file record for an attribute entry (setFileObjectWithPath without the lookup).

@@ -1,6 +1,7 @@
 // Detail information registration: files with only their base record are cut into units,
 // checked for read access, given their common and kind-specific records, and moved on to
-// state 10 or 20 (or 40 when there is nothing more to do, or nothing could be read).
+// state 10 or 20 (or 40 when there is nothing more to do, or nothing could be read); and
+// sensed images sent back to be sensed again.
 #include "catalog/db/RegistrationService.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
@@ -246,4 +247,27 @@ quint32 RegistrationService::setTemplateInfoWithPath(const QString& path,
         return kCatalogFailure;
     CorvexTemplateObjectInfoExtension::setCustomDataEx(*templ, parentFileOf(detail).get(), QVariant(), updates);
     return kCatalogSuccess;
+}
+
+// ---- Database version -------------------------------------------------------------------
+
+bool RegistrationService::setResensingState()
+{
+    OptionalCorvexObjectList files;
+    if (CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType) != kCatalogSuccess || !files || files->empty())
+        return false;
+    CorvexObjectList selected;
+    for (const CorvexObjectPtr& object : *files) {
+        auto* file = dynamic_cast<CorvexFileObject*>(object.get());
+        qint64 type = 0, state = 0;
+        if (!file || !corvexkey::toInt64(file->fileType(), &type) || !corvexkey::toInt64(file->fileState(), &state))
+            continue;
+        if (type == 1 && state >= 30) {
+            CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(qint64(20)), nullptr);
+            selected.push_back(object);
+        }
+    }
+    // A failed write is reported, so that the version is not recorded and the step runs again.
+    return selected.empty()
+        || CorvexUtilWrapper::updateObjects(selected, kCorvexFileObjectType, nullptr) == kCatalogSuccess;
 }
