@@ -929,9 +929,10 @@ void CORVEXHelper::createHashTableWithFileNames(const QStringList& fileNames, co
 }
 
 void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, FileHashTable* hashTable,
-                                  const AttributeTable& attrTable, UpdateCorvexObjects* updates)
+                                  const AttributeTable& attrTable, UpdateCorvexObjects* updates,
+                                  bool* unchangedTable)
 {
-    m_registration->baseInfoUpdate(scan, added, hashTable, attrTable, updates);
+    m_registration->baseInfoUpdate(scan, added, hashTable, attrTable, updates, unchangedTable);
 }
 
 bool CORVEXHelper::checkCannotAccessFile(const CorvexObjectPtr& file, const QString& hash, AttributeTable* table)

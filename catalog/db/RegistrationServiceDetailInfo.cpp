@@ -19,15 +19,6 @@
 
 namespace {
 
-qint64 stateOf(const CorvexObject* object)
-{
-    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
-    qint64 state = 0;
-    if (file)
-        corvexkey::toInt64(file->fileState(), &state);
-    return state;
-}
-
 bool stopped(const RegistrationService::CancelWord* cancel)
 {
     return cancel && cancel->load() != CatalogContext::kThreadRunning;

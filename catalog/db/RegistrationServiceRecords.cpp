@@ -27,6 +27,15 @@ QDateTime dateOfSeconds(qint64 seconds)
 
 } // namespace
 
+qint64 RegistrationService::stateOf(const CorvexObject* object)
+{
+    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
+    qint64 state = 0;
+    if (file)
+        corvexkey::toInt64(file->fileState(), &state);
+    return state;
+}
+
 void RegistrationService::setFileObject(CorvexFileObject& file, const QString& folderPath, const QString& fileName,
                                  qint32 fileType, const FileStat* fileStat, const QDateTime& takenDateTime,
                                  const QDateTime& createDateTime, const QDateTime& updateDateTime,
