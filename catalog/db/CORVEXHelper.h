@@ -16,7 +16,9 @@
 // is the CatalogContext the facade owns; a domain moved into a service of its own is
 // answered there and the facade only delegates: events and calendar (EventService),
 // maintenance (MaintenanceService), files and folders (FileService), persons and faces
-// (PersonService), face sensing and person matching (SensingService).
+// (PersonService), face sensing and person matching (SensingService), the registration
+// pipeline: scan, first values of file records, detail information (RegistrationService),
+// the removal of records across domains (RecordRemovalService).
 // The facade installs its registration control as the context's write gate.
 //
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
@@ -38,6 +40,8 @@
 #include "catalog/db/PersonFaceTable.h"
 #include "catalog/db/PersonFacesInfo.h"
 #include "catalog/db/SensingService.h"
+#include "catalog/db/RecordRemovalService.h"
+#include "catalog/db/RegistrationService.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "catalog/objects/ICorvexCancel.h"
@@ -84,15 +88,18 @@ class QTimer;
 
 class CORVEXHelper {
 public:
-    using CancelWord = std::atomic<quint32>;
+    using CancelWord = CatalogContext::CancelWord;
     using FileHashTable = QHash<QString, CorvexObjectPtr>;
 
     // Registration thread states (`backgroundThreadState`).
-    enum ThreadState : quint32 { kThreadIdle = 0, kThreadRunning = 1, kThreadStopRequested = 2 };
+    using ThreadState = CatalogContext::ThreadState;
+    static constexpr ThreadState kThreadIdle = CatalogContext::kThreadIdle;
+    static constexpr ThreadState kThreadRunning = CatalogContext::kThreadRunning;
+    static constexpr ThreadState kThreadStopRequested = CatalogContext::kThreadStopRequested;
     // Unit size of detail registration, batch size of sensing, size of the first-start sample.
-    static constexpr int kDetailUnitCount = 100;
+    static constexpr int kDetailUnitCount = RegistrationService::kDetailUnitCount;
     static constexpr int kSensingBatchCount = SensingService::kSensingBatchCount;
-    static constexpr int kFirstStartDataCount = 300;
+    static constexpr int kFirstStartDataCount = RegistrationService::kFirstStartDataCount;
     // Start delay of writing operations, in ticks.
     static constexpr qint32 kWriteDelayTicks = CatalogContext::kWriteDelayTicks;
     // After a pass that the face dictionary stopped, the next one waits this many ticks.
@@ -126,6 +133,8 @@ public:
     FileService& files() { return *m_files; }
     PersonService& persons() { return *m_persons; }
     SensingService& sensing() { return *m_sensing; }
+    RegistrationService& registration() { return *m_registration; }
+    RecordRemovalService& removal() { return *m_removal; }
 
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
@@ -592,7 +601,7 @@ public:
     // The folders of downloaded materials, each recorded as a file record of type 5 whose
     // taken, create and update times are its download time; kept across runs like any record,
     // left alone by the library scan, keyed by the exact path.
-    static constexpr qint32 kPremiumFileType = 5;
+    static constexpr qint32 kPremiumFileType = RegistrationService::kPremiumFileType;
     // Registers the folder unless a record for it exists; 5 for an empty path or invalid date.
     quint32 registerPremiumObject(const QString& path, const QDateTime& downloadDateTime);
     // The registered folders in record order; `paths` is left as it is when there are none.
@@ -636,6 +645,9 @@ private:
     PersonService::Domains personDomains();
     // What the sensing service uses of the domains the facade still answers itself.
     SensingService::Domains sensingDomains();
+    // What the registration pipeline uses of the domains the facade still answers itself.
+    RegistrationService::Domains registrationDomains();
+    RecordRemovalService::Domains removalDomains();
 
     struct RegistrationThread {
         std::thread thread;
@@ -647,18 +659,6 @@ private:
     void stopTimer();
     void serveEventsWhileWaiting();
     void discardQueuedInputEvents();
-    void firstStartSample(int dataCount);
-    // A new file record for an attribute entry (setFileObjectWithPath without the lookup).
-    std::shared_ptr<CorvexFileObject> newFileObject(const AttributeEntry& entry, const QStringList& movieTypes);
-    // What the scan reads of a file record, in one hold of its lock; an empty path for none.
-    struct RecordFields {
-        QString path;
-        qint64 type = 0;
-        qint64 state = 0;
-        QVariant updated;
-        QVariant size;
-    };
-    static RecordFields recordFieldsOf(const CorvexObject* object);
     void rebuildMovieFileExtensions();
     bool onRegistrationThread() const;
     void setHashEntry(const QString& key, const CorvexObjectPtr& file);
@@ -692,6 +692,8 @@ private:
     std::unique_ptr<FileService> m_files;
     std::unique_ptr<PersonService> m_persons;
     std::unique_ptr<SensingService> m_sensing;
+    std::unique_ptr<RegistrationService> m_registration;
+    std::unique_ptr<RecordRemovalService> m_removal;
 
     // Paths, folders and switches.
     mutable std::mutex m_fieldLock;
@@ -730,7 +732,8 @@ private:
     std::atomic<bool> m_stopBackgroundRegisteringInfinity{false};
     std::atomic<qint32> m_backgroundProcStartDelayTime{0};
     std::atomic<bool> m_backgroundProcessComplete{false};
-    std::atomic<bool> m_baseInfoRegisteredComplete{false};
+    // The pipeline's: set once a full scan has reconciled the records.
+    std::atomic<bool>& m_baseInfoRegisteredComplete;
 
     // The registration thread: set from its start until the last step of its body.
     mutable std::mutex m_backgroundThreadLock;
@@ -747,8 +750,9 @@ private:
     mutable std::mutex m_baseScanLock;
     std::condition_variable m_baseScanEnded;
     bool m_baseScanRunning = false; // under m_baseScanLock
-    std::atomic<bool> m_baseScanCancel{false};
-    std::atomic<bool> m_lastScanChanged{false};
+    // The pipeline's scan words.
+    std::atomic<bool>& m_baseScanCancel;
+    std::atomic<bool>& m_lastScanChanged;
     // Lookups wait while the scan makes the path table of the loaded records; under
     // m_tableLock. The table is the load's until a scan begins.
     bool& m_pathTablePending;

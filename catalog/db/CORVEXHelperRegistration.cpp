@@ -1,9 +1,12 @@
 // The registration thread: one pass at a time registers the detail information of new
 // files and then senses images, the queued high-priority files first. Every step gets the
-// thread state as its cancel word and ends as soon as it no longer holds 1.
+// thread state as its cancel word and ends as soon as it no longer holds 1. Also the
+// preferences that define the library and switch the pass's steps.
 #include "catalog/db/CORVEXHelper.h"
 
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
 
 #include <QSet>
 
@@ -120,4 +123,44 @@ quint32 CORVEXHelper::registerDatabase(const CorvexObjectList& files, bool notif
         UpdateCorvexObjects::dbUpdateNotification(
             sensing, sensingKey, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateComplete), updates);
     return result;
+}
+
+void CORVEXHelper::setPreferenceSettings(const PreferenceSettings* settings)
+{
+    if (!settings)
+        return;
+    const std::shared_ptr<ViewSettings> view = settings->viewSettings();
+    bool faceWish = view ? view->useFaceDetection() : false;
+    const QStringList folders = view ? view->managedFolderArray() : QStringList();
+    const bool analysis = view ? view->registerAnalysisInformationToDB() : false;
+    {
+        std::lock_guard guard(m_fieldLock);
+        m_preferenceSettings = settings;
+        const QSet<QString> now(m_managedFolders.begin(), m_managedFolders.end());
+        const QSet<QString> wanted(folders.begin(), folders.end());
+        if (now != wanted)
+            m_managedFolders = folders;
+    }
+    if (analysis != m_registerAnalysisInformationToDB.load()) {
+        m_registerAnalysisInformationToDB = analysis;
+        if (!analysis) {
+            UpdateCorvexObjects::dbUpdateNotification(
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdate),
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState),
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateComplete),
+                std::make_shared<UpdateCorvexObjects>());
+            faceWish = false;
+        }
+        m_backgroundProcessComplete = false;
+    }
+    if (faceWish != m_useFaceDetection.load()) {
+        m_useFaceDetection = faceWish;
+        m_backgroundProcessComplete = false;
+    }
+    if (m_useFaceDetection.load() && view) {
+        const double threshold = view->personGroupingPrecision() * 255.0 / 100.0;
+        std::lock_guard guard(m_fieldLock);
+        if (threshold != m_personGroupingPrecision)
+            m_personGroupingPrecision = threshold;
+    }
 }

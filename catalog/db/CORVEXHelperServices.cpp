@@ -896,6 +896,36 @@ SensingService::Domains CORVEXHelper::sensingDomains()
     return d;
 }
 
+// ---- The registration pipeline --------------------------------------------------------------------
+
+RegistrationService::Domains CORVEXHelper::registrationDomains()
+{
+    RegistrationService::Domains d;
+    d.managedFolders = [this] { return managedFolders(); };
+    d.movieFileExtensions = [this] { return movieFileExtensions(); };
+    d.registerAnalysisInformationToDB = [this] { return registerAnalysisInformationToDB(); };
+    d.getFileObjectFromPath = [this](const QString& path, CorvexObjectPtr* file) {
+        return getFileObjectFromPath(path, file);
+    };
+    d.getFileObjectsFromPathsKeepArraySize = [this](const QStringList& paths, bool ignoreError, bool keepSize,
+                                                    OptionalCorvexObjectList* files) {
+        return getFileObjectsFromPathsKeepArraySize(paths, ignoreError, keepSize, files);
+    };
+    d.isManagedPath = [this](const QString& path) { return isManagedPath(path); };
+    d.unregisterFileObjects = [this](const CorvexObjectList& files, UpdateCorvexObjects* updates) {
+        return unregisterFileObjects(files, updates);
+    };
+    d.writeTogether = [this](const std::function<quint32()>& body, bool redoable) {
+        return writeTogether(body, redoable);
+    };
+    d.setLastRegistrationError = [this](const QString& what, bool ofScan) { setLastRegistrationError(what, ofScan); };
+    d.clearLastScanError = [this] {
+        std::lock_guard guard(m_fieldLock);
+        m_lastScanError.clear();
+    };
+    return d;
+}
+
 quint32 CORVEXHelper::registSensingInfos(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
 {
     return m_sensing->registSensingInfos(files, cancel, sort);
@@ -965,4 +995,286 @@ void CORVEXHelper::addHighPrioritySensingFileObjects(const CorvexObjectList& fil
 CorvexObjectList CORVEXHelper::highPrioritySensingFileObjects() const
 {
     return m_sensing->highPrioritySensingFileObjects();
+}
+
+void CORVEXHelper::registerBaseInfo()
+{
+    m_registration->registerBaseInfo();
+}
+
+void CORVEXHelper::baseInfoRegisterEx(const QVariantMap* options)
+{
+    m_registration->baseInfoRegisterEx(options);
+}
+
+void CORVEXHelper::baseInfoRegister()
+{
+    m_registration->baseInfoRegister();
+}
+
+void CORVEXHelper::createHashTableWithFolderPath(const QStringList& folders, const QStringList* extensions,
+                                                 AttributeTable* margeTable, AttributeTable* attrTable)
+{
+    m_registration->createHashTableWithFolderPath(folders, extensions, margeTable, attrTable);
+}
+
+void CORVEXHelper::createHashTableWithFileNames(const QStringList& fileNames, const QStringList* extensions,
+                                                const FileStatTable& tempAttrs, AttributeTable* margeTable,
+                                                AttributeTable* attrTable)
+{
+    m_registration->createHashTableWithFileNames(fileNames, extensions, tempAttrs, margeTable, attrTable);
+}
+
+void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, FileHashTable* hashTable,
+                                  const AttributeTable& attrTable, UpdateCorvexObjects* updates,
+                                  bool* unchangedTable)
+{
+    m_registration->baseInfoUpdate(scan, added, hashTable, attrTable, updates, unchangedTable);
+}
+
+bool CORVEXHelper::checkCannotAccessFile(const CorvexObjectPtr& file, const QString& hash, AttributeTable* table)
+{
+    return m_registration->checkCannotAccessFile(file, hash, table);
+}
+
+std::shared_ptr<CorvexFileObject> CORVEXHelper::setFileObjectWithPath(const QString& hash,
+                                                                      const AttributeTable& attrTable)
+{
+    return m_registration->setFileObjectWithPath(hash, attrTable);
+}
+
+void CORVEXHelper::setFileObjectHashTable(const CorvexObjectList& files, FileHashTable* hashTable)
+{
+    m_registration->setFileObjectHashTable(files, hashTable);
+}
+
+quint32 CORVEXHelper::registerFileObjectsFromPathArray(const QStringList& paths, CorvexObjectList* files)
+{
+    return m_registration->registerFileObjectsFromPathArray(paths, files);
+}
+
+quint32 CORVEXHelper::registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files)
+{
+    return m_registration->registerFileObjectsFromPaths(paths, files);
+}
+
+quint32 CORVEXHelper::getImageFileObjects(OptionalCorvexObjectList* files)
+{
+    return m_registration->getImageFileObjects(files);
+}
+
+quint32 CORVEXHelper::registDetailInfos(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
+                                        UpdateCorvexObjects* updates)
+{
+    return m_registration->registDetailInfos(files, unitCount, cancel, updates);
+}
+
+quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const CancelWord* cancel,
+                                            UpdateCorvexObjects* updates)
+{
+    return m_registration->registDetailInfoUnits(files, cancel, updates);
+}
+
+void CORVEXHelper::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
+                                 CorvexObjectList* imageInfos, CorvexObjectList* movieInfos,
+                                 CorvexObjectList* pdfInfos, CorvexObjectList* tempInfos, UpdateCorvexObjects* updates)
+{
+    m_registration->addDetailInfo(file, fileInfos, imageInfos, movieInfos, pdfInfos, tempInfos, updates);
+}
+
+quint32 CORVEXHelper::setImageInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+                                           const QByteArray& sensingData, UpdateCorvexObjects* updates)
+{
+    return m_registration->setImageInfoWithPath(path, detail, sensingData, updates);
+}
+
+quint32 CORVEXHelper::setMovieInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+                                           UpdateCorvexObjects* updates)
+{
+    return m_registration->setMovieInfoWithPath(path, detail, updates);
+}
+
+quint32 CORVEXHelper::setPdfInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+                                         UpdateCorvexObjects* updates)
+{
+    return m_registration->setPdfInfoWithPath(path, detail, updates);
+}
+
+quint32 CORVEXHelper::setTemplateInfoWithPath(const QString& path,
+                                              const std::shared_ptr<DetailInfoCorvexObject>& detail,
+                                              UpdateCorvexObjects* updates)
+{
+    return m_registration->setTemplateInfoWithPath(path, detail, updates);
+}
+
+QString CORVEXHelper::getFilePathWithObject(const CorvexObject* object) const
+{
+    return CatalogContext::filePathOf(object);
+}
+
+void CORVEXHelper::setFileObject(CorvexFileObject& file, const QString& folderPath, const QString& fileName,
+                                 qint32 fileType, const FileStat* fileStat, const QDateTime& takenDateTime,
+                                 const QDateTime& createDateTime, const QDateTime& updateDateTime,
+                                 UpdateCorvexObjects* updates)
+{
+    m_registration->setFileObject(file, folderPath, fileName, fileType, fileStat, takenDateTime, createDateTime,
+                                  updateDateTime, updates);
+}
+
+QDateTime CORVEXHelper::dateWithDateString(const QString& text)
+{
+    return RegistrationService::dateWithDateString(text);
+}
+
+int CORVEXHelper::fileCharacteristic1(const QString& fileName)
+{
+    return RegistrationService::fileCharacteristic1(fileName);
+}
+
+int CORVEXHelper::fileCharacteristic2(const QString& fileName)
+{
+    return RegistrationService::fileCharacteristic2(fileName);
+}
+
+quint32 CORVEXHelper::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
+                                  DetailInfoCorvexObject* detailInfo, bool initFlag, UpdateCorvexObjects* updates)
+{
+    return m_registration->setFileInfo(file, fileInfo, detailInfo, initFlag, updates);
+}
+
+CorvexObjectPtr CORVEXHelper::createEventObject(UpdateCorvexObjects* updates)
+{
+    return CatalogContext::createEventObject(updates);
+}
+
+CorvexObjectPtr CORVEXHelper::createEventMasterObject(UpdateCorvexObjects* updates)
+{
+    return CatalogContext::createEventMasterObject(updates);
+}
+
+CorvexObjectPtr CORVEXHelper::createFaceObject(UpdateCorvexObjects* updates)
+{
+    return CatalogContext::createFaceObject(updates);
+}
+
+CorvexObjectPtr CORVEXHelper::createFaceObjectInfo(CorvexFaceObject* face, UpdateCorvexObjects* updates)
+{
+    return CatalogContext::createFaceObjectInfo(face, updates);
+}
+
+CorvexObjectPtr CORVEXHelper::createPersonObject(UpdateCorvexObjects* updates)
+{
+    return CatalogContext::createPersonObject(updates);
+}
+
+bool CORVEXHelper::setResensingState()
+{
+    return m_registration->setResensingState();
+}
+
+// ---- Removing records ------------------------------------------------------------------------------
+
+RecordRemovalService::Domains CORVEXHelper::removalDomains()
+{
+    RecordRemovalService::Domains d;
+    d.faceThumFolderPath = [this] { return faceThumFolderPath(); };
+    d.clearFaceDictionary = [this] {
+        adoptOpenedMnlHelper();
+        std::shared_ptr<MNLHelper> helper;
+        {
+            std::lock_guard guard(m_fieldLock);
+            helper = std::move(m_mnlHelper);
+        }
+        if (helper)
+            helper->terminate();
+        helper.reset();
+        MNLHelper::removeFaceDictionaryData();
+        helper = MNLHelper::instance();
+        std::lock_guard guard(m_fieldLock);
+        m_mnlHelper = std::move(helper);
+    };
+    d.removeFeature = [this](const CorvexObjectDictionary* removePersons, const PersonFaceRelationDictionary* relations,
+                             CorvexObjectDictionary* updateFaces, CorvexObjectDictionary* updatePersons,
+                             UpdateCorvexObjects* updates) {
+        return removeFeature(removePersons, relations, updateFaces, updatePersons, updates);
+    };
+    d.setHashEntry = [this](const QString& key, const CorvexObjectPtr& file) { setHashEntry(key, file); };
+    d.removeHashEntry = [this](const QString& key) { removeHashEntry(key); };
+    return d;
+}
+
+quint32 CORVEXHelper::unregisterFileObjects(const CorvexObjectList& files, UpdateCorvexObjects* updates)
+{
+    return m_removal->unregisterFileObjects(files, updates);
+}
+
+quint32 CORVEXHelper::getDeleteFileObjectsRelation(const CorvexObjectList& files,
+                                                   std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
+                                                   UpdateCorvexObjects* updates)
+{
+    return m_removal->getDeleteFileObjectsRelation(files, relation, updates);
+}
+
+quint32 CORVEXHelper::setRemoveDataFileObject(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects* updates)
+{
+    return m_removal->setRemoveDataFileObject(relation, updates);
+}
+
+quint32 CORVEXHelper::setRemoveDataFacePerson(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects* updates)
+{
+    return m_removal->setRemoveDataFacePerson(relation, updates);
+}
+
+quint32 CORVEXHelper::setRemoveDataEvent(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects* updates)
+{
+    return m_removal->setRemoveDataEvent(relation, updates);
+}
+
+quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelation& relation, bool clearMnl,
+                                                        UpdateCorvexObjects* updates)
+{
+    return m_removal->commitDeleteCorvexObjectsRelation(relation, clearMnl, updates);
+}
+
+quint32 CORVEXHelper::unregistRelations(const FileFaceRelationDictionary* fileFaces,
+                                        const PersonFaceRelationDictionary* personFaces,
+                                        const MasterFileRelationDictionary* masterFiles,
+                                        const MasterEventRelationDictionary* masterEvents, UpdateCorvexObjects* updates)
+{
+    return m_removal->unregistRelations(fileFaces, personFaces, masterFiles, masterEvents, updates);
+}
+
+bool CORVEXHelper::deleteFaceThumbnailFile(const QString& path) const
+{
+    return m_removal->deleteFaceThumbnailFile(path);
+}
+
+quint32 CORVEXHelper::deleteFaceInfoWithPerson(const CorvexObjectPtr& person, const CorvexObjectPtr& face,
+                                               CorvexObjectList* infos)
+{
+    return m_removal->deleteFaceInfoWithPerson(person, face, infos);
+}
+
+quint32 CORVEXHelper::deleteFaceInfosWithPerson(const CorvexObjectPtr& person, const CorvexObjectList& faces,
+                                                CorvexObjectList* infos)
+{
+    return m_removal->deleteFaceInfosWithPerson(person, faces, infos);
+}
+
+quint32 CORVEXHelper::saveUnregisterFacesWithPerson(const CorvexObjectPtr& person, CorvexObjectList* faces,
+                                                    CorvexObjectList* infos, UpdateCorvexObjects* updates)
+{
+    return m_removal->saveUnregisterFacesWithPerson(person, faces, infos, updates);
+}
+
+quint32 CORVEXHelper::unregisterRelationWithEventMaster(const CorvexObjectPtr& master, CorvexObjectList* unregFiles,
+                                                        CorvexObjectList* unregEvents, UpdateCorvexObjects* updates)
+{
+    return m_removal->unregisterRelationWithEventMaster(master, unregFiles, unregEvents, updates);
+}
+
+quint32 CORVEXHelper::unregisterRelationWithEventMasters(const CorvexObjectList& masters, CorvexObjectList* unregFiles,
+                                                         CorvexObjectList* unregEvents, UpdateCorvexObjects* updates)
+{
+    return m_removal->unregisterRelationWithEventMasters(masters, unregFiles, unregEvents, updates);
 }

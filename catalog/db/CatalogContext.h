@@ -37,6 +37,10 @@ class CatalogContext {
 public:
     using FileHashTable = QHash<QString, CorvexObjectPtr>;
 
+    // A registration pass's cancel word: its thread's state, which the pass's steps watch.
+    using CancelWord = std::atomic<quint32>;
+    enum ThreadState : quint32 { kThreadIdle = 0, kThreadRunning = 1, kThreadStopRequested = 2 };
+
     // Start delay of registration after a writing operation, in ticks.
     static constexpr qint32 kWriteDelayTicks = 5;
     // The name of the ignore person (stored as it stands, never translated).

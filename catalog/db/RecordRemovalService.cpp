@@ -3,7 +3,7 @@
 // (hidden) or without their primary face (given another), and their event-master
 // memberships and primary-file links. Everything is collected first, then committed in one
 // pass, so that each link is only detached when its other side survives.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/RecordRemovalService.h"
 
 #include "catalog/db/CorvexEventMasterObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectExtension.h"
@@ -18,7 +18,6 @@
 #include "catalog/objects/CorvexFileObjectInfo.h"
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
-#include "wrappers/mnl/MNLHelper.h"
 
 #include <QDir>
 #include <QSet>
@@ -40,7 +39,13 @@ CorvexObjectList valuesOf(const CorvexObjectDictionary& map)
 
 } // namespace
 
-quint32 CORVEXHelper::unregisterFileObjects(const CorvexObjectList& files, UpdateCorvexObjects* updates)
+RecordRemovalService::RecordRemovalService(CatalogContext& context, Domains domains)
+    : CatalogService(context)
+    , m_domains(std::move(domains))
+{
+}
+
+quint32 RecordRemovalService::unregisterFileObjects(const CorvexObjectList& files, UpdateCorvexObjects* updates)
 {
     if (files.empty())
         return kCatalogSuccess;
@@ -61,7 +66,7 @@ quint32 CORVEXHelper::unregisterFileObjects(const CorvexObjectList& files, Updat
     return result;
 }
 
-quint32 CORVEXHelper::getDeleteFileObjectsRelation(const CorvexObjectList& files,
+quint32 RecordRemovalService::getDeleteFileObjectsRelation(const CorvexObjectList& files,
                                                    std::shared_ptr<DeleteCorvexObjectsRelation>* relation,
                                                    UpdateCorvexObjects* updates)
 {
@@ -82,7 +87,7 @@ quint32 CORVEXHelper::getDeleteFileObjectsRelation(const CorvexObjectList& files
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setRemoveDataFileObject(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
+quint32 RecordRemovalService::setRemoveDataFileObject(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
 {
     const CorvexObjectList files = valuesOf(relation.removeFileObjects());
     if (files.empty())
@@ -122,7 +127,7 @@ quint32 CORVEXHelper::setRemoveDataFileObject(DeleteCorvexObjectsRelation& relat
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setRemoveDataFacePerson(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
+quint32 RecordRemovalService::setRemoveDataFacePerson(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
 {
     CorvexObjectList faces;
     for (const CorvexObjectPtr& object : valuesOf(relation.removeFileObjects())) {
@@ -183,7 +188,7 @@ quint32 CORVEXHelper::setRemoveDataFacePerson(DeleteCorvexObjectsRelation& relat
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setRemoveDataEvent(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
+quint32 RecordRemovalService::setRemoveDataEvent(DeleteCorvexObjectsRelation& relation, UpdateCorvexObjects*)
 {
     const CorvexObjectList files = valuesOf(relation.removeFileObjects());
     if (files.empty())
@@ -220,7 +225,7 @@ quint32 CORVEXHelper::setRemoveDataEvent(DeleteCorvexObjectsRelation& relation, 
     return result;
 }
 
-bool CORVEXHelper::deleteFaceThumbnailFile(const QString& path) const
+bool RecordRemovalService::deleteFaceThumbnailFile(const QString& path) const
 {
     // A path read from the catalog decides nothing on its own: only a thumbnail file directly
     // inside our face-thumbnail folder may go.
@@ -236,7 +241,7 @@ bool CORVEXHelper::deleteFaceThumbnailFile(const QString& path) const
     return ::unlink(QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
 }
 
-quint32 CORVEXHelper::unregistRelations(const FileFaceRelationDictionary* fileFaces,
+quint32 RecordRemovalService::unregistRelations(const FileFaceRelationDictionary* fileFaces,
                                         const PersonFaceRelationDictionary* personFaces,
                                         const MasterFileRelationDictionary* masterFiles,
                                         const MasterEventRelationDictionary* masterEvents,
@@ -303,7 +308,7 @@ quint32 CORVEXHelper::unregistRelations(const FileFaceRelationDictionary* fileFa
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelation& relation, bool clearMnl,
+quint32 RecordRemovalService::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelation& relation, bool clearMnl,
                                                         UpdateCorvexObjects* updates)
 {
     // 1. Thumbnails of the faces that go.
@@ -315,19 +320,7 @@ quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelat
     }
     // 2. The face dictionary: emptied whole, or rid of the features that go.
     if (clearMnl) {
-        adoptOpenedMnlHelper();
-        std::shared_ptr<MNLHelper> helper;
-        {
-            std::lock_guard guard(m_fieldLock);
-            helper = std::move(m_mnlHelper);
-        }
-        if (helper)
-            helper->terminate();
-        helper.reset();
-        MNLHelper::removeFaceDictionaryData();
-        helper = MNLHelper::instance();
-        std::lock_guard guard(m_fieldLock);
-        m_mnlHelper = std::move(helper);
+        m_domains.clearFaceDictionary();
     } else if (!relation.removePersonFaces().isEmpty()) {
         const quint32 removed = removeFeature(&relation.removePersonObjects(), &relation.removePersonFaces(),
                                               &relation.saveFaceObjects(), &relation.savePersonObjects(), updates);
@@ -442,7 +435,7 @@ quint32 CORVEXHelper::commitDeleteCorvexObjectsRelation(DeleteCorvexObjectsRelat
 
 // ---- Helpers of the maintenance ----------------------------------------------------------
 
-quint32 CORVEXHelper::deleteFaceInfoWithPerson(const CorvexObjectPtr&, const CorvexObjectPtr& faceObject,
+quint32 RecordRemovalService::deleteFaceInfoWithPerson(const CorvexObjectPtr&, const CorvexObjectPtr& faceObject,
                                                CorvexObjectList* infos)
 {
     const auto face = std::dynamic_pointer_cast<CorvexFaceObject>(faceObject);
@@ -457,7 +450,7 @@ quint32 CORVEXHelper::deleteFaceInfoWithPerson(const CorvexObjectPtr&, const Cor
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::deleteFaceInfosWithPerson(const CorvexObjectPtr& person, const CorvexObjectList& faces,
+quint32 RecordRemovalService::deleteFaceInfosWithPerson(const CorvexObjectPtr& person, const CorvexObjectList& faces,
                                                 CorvexObjectList* infos)
 {
     if (!infos)
@@ -469,7 +462,7 @@ quint32 CORVEXHelper::deleteFaceInfosWithPerson(const CorvexObjectPtr& person, c
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::saveUnregisterFacesWithPerson(const CorvexObjectPtr& personObject, CorvexObjectList* faces,
+quint32 RecordRemovalService::saveUnregisterFacesWithPerson(const CorvexObjectPtr& personObject, CorvexObjectList* faces,
                                                     CorvexObjectList* infos, UpdateCorvexObjects* updates)
 {
     const auto person = std::dynamic_pointer_cast<CorvexPersonObject>(personObject);
@@ -487,7 +480,7 @@ quint32 CORVEXHelper::saveUnregisterFacesWithPerson(const CorvexObjectPtr& perso
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::unregisterRelationWithEventMaster(const CorvexObjectPtr& masterObject,
+quint32 RecordRemovalService::unregisterRelationWithEventMaster(const CorvexObjectPtr& masterObject,
                                                         CorvexObjectList* unregFiles, CorvexObjectList* unregEvents,
                                                         UpdateCorvexObjects* updates)
 {
@@ -517,33 +510,10 @@ quint32 CORVEXHelper::unregisterRelationWithEventMaster(const CorvexObjectPtr& m
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::unregisterRelationWithEventMasters(const CorvexObjectList& masters, CorvexObjectList* unregFiles,
+quint32 RecordRemovalService::unregisterRelationWithEventMasters(const CorvexObjectList& masters, CorvexObjectList* unregFiles,
                                                          CorvexObjectList* unregEvents, UpdateCorvexObjects* updates)
 {
     for (const CorvexObjectPtr& m : masters)
         unregisterRelationWithEventMaster(m, unregFiles, unregEvents, updates);
     return kCatalogSuccess;
-}
-
-// ---- Database version -------------------------------------------------------------------
-
-bool CORVEXHelper::setResensingState()
-{
-    OptionalCorvexObjectList files;
-    if (CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType) != kCatalogSuccess || !files || files->empty())
-        return false;
-    CorvexObjectList selected;
-    for (const CorvexObjectPtr& object : *files) {
-        auto* file = dynamic_cast<CorvexFileObject*>(object.get());
-        qint64 type = 0, state = 0;
-        if (!file || !corvexkey::toInt64(file->fileType(), &type) || !corvexkey::toInt64(file->fileState(), &state))
-            continue;
-        if (type == 1 && state >= 30) {
-            CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(qint64(20)), nullptr);
-            selected.push_back(object);
-        }
-    }
-    // A failed write is reported, so that the version is not recorded and the step runs again.
-    return selected.empty()
-        || CorvexUtilWrapper::updateObjects(selected, kCorvexFileObjectType, nullptr) == kCatalogSuccess;
 }

@@ -1,25 +1,13 @@
-// First values of new catalog records, and a file's common information derived from the
+// First values of a new file record, and a file's common information derived from the
 // picture itself. Everything is written through the recording setters, so that it stands in
 // the change set of the running operation; nothing is stored here.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/RegistrationService.h"
 
-#include "catalog/db/CatalogContext.h"
-
-#include "catalog/db/CorvexEventMasterObjectExtension.h"
-#include "catalog/db/CorvexEventObjectExtension.h"
-#include "catalog/db/CorvexFaceObjectExtension.h"
-#include "catalog/db/CorvexFaceObjectInfoExtension.h"
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexFileObjectInfoExtension.h"
-#include "catalog/db/CorvexPersonObjectExtension.h"
 #include "catalog/db/ImageProperties.h"
-#include "catalog/objects/CorvexEventMasterObject.h"
-#include "catalog/objects/CorvexEventObject.h"
-#include "catalog/objects/CorvexFaceObject.h"
-#include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexFileObjectInfo.h"
-#include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
 #include "common/util/NSDateUtility.h"
 
@@ -39,12 +27,16 @@ QDateTime dateOfSeconds(qint64 seconds)
 
 } // namespace
 
-QString CORVEXHelper::getFilePathWithObject(const CorvexObject* object) const
+qint64 RegistrationService::stateOf(const CorvexObject* object)
 {
-    return CatalogContext::filePathOf(object);
+    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
+    qint64 state = 0;
+    if (file)
+        corvexkey::toInt64(file->fileState(), &state);
+    return state;
 }
 
-void CORVEXHelper::setFileObject(CorvexFileObject& file, const QString& folderPath, const QString& fileName,
+void RegistrationService::setFileObject(CorvexFileObject& file, const QString& folderPath, const QString& fileName,
                                  qint32 fileType, const FileStat* fileStat, const QDateTime& takenDateTime,
                                  const QDateTime& createDateTime, const QDateTime& updateDateTime,
                                  UpdateCorvexObjects* updates)
@@ -69,7 +61,7 @@ void CORVEXHelper::setFileObject(CorvexFileObject& file, const QString& folderPa
     Ext::setFileStateEx(file, QVariant::fromValue(qint64(fileType > 0 ? 0 : -10)), updates);
 }
 
-QDateTime CORVEXHelper::dateWithDateString(const QString& text)
+QDateTime RegistrationService::dateWithDateString(const QString& text)
 {
     if (text.isEmpty() || text == QLatin1String("0000:00:00 00:00:00"))
         return QDateTime();
@@ -102,12 +94,12 @@ QDateTime CORVEXHelper::dateWithDateString(const QString& text)
     return NSDateUtility::localDateTime(date, time);
 }
 
-int CORVEXHelper::fileCharacteristic1(const QString& fileName)
+int RegistrationService::fileCharacteristic1(const QString& fileName)
 {
     return extensionOfName(fileName).compare(QLatin1String("mov"), Qt::CaseInsensitive) == 0 ? 1 : 0;
 }
 
-int CORVEXHelper::fileCharacteristic2(const QString& fileName)
+int RegistrationService::fileCharacteristic2(const QString& fileName)
 {
     static const struct {
         const char* ext;
@@ -123,7 +115,7 @@ int CORVEXHelper::fileCharacteristic2(const QString& fileName)
     return 0;
 }
 
-quint32 CORVEXHelper::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
+quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
                                   DetailInfoCorvexObject* detailInfo, bool initFlag, UpdateCorvexObjects* updates)
 {
     if (!fileInfo)
@@ -180,29 +172,4 @@ quint32 CORVEXHelper::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* 
         Ext::setFileStateEx(file, QVariant::fromValue(qint64(sense ? 20 : 10)), updates);
     }
     return result;
-}
-
-CorvexObjectPtr CORVEXHelper::createEventObject(UpdateCorvexObjects* updates)
-{
-    return CatalogContext::createEventObject(updates);
-}
-
-CorvexObjectPtr CORVEXHelper::createEventMasterObject(UpdateCorvexObjects* updates)
-{
-    return CatalogContext::createEventMasterObject(updates);
-}
-
-CorvexObjectPtr CORVEXHelper::createFaceObject(UpdateCorvexObjects* updates)
-{
-    return CatalogContext::createFaceObject(updates);
-}
-
-CorvexObjectPtr CORVEXHelper::createFaceObjectInfo(CorvexFaceObject* face, UpdateCorvexObjects* updates)
-{
-    return CatalogContext::createFaceObjectInfo(face, updates);
-}
-
-CorvexObjectPtr CORVEXHelper::createPersonObject(UpdateCorvexObjects* updates)
-{
-    return CatalogContext::createPersonObject(updates);
 }

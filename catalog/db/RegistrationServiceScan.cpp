@@ -1,7 +1,7 @@
-// The library folder scan: the preferences that define the library, the walk of the
-// managed folders at start-up, the reconciliation of the file records with what the walk
-// found, the first-start sample, and the registration of files the system has just written.
-#include "catalog/db/CORVEXHelper.h"
+// The library folder scan: the walk of the managed folders at start-up, the reconciliation
+// of the file records with what the walk found, the first-start sample, and the
+// registration of files the system has just written.
+#include "catalog/db/RegistrationService.h"
 
 #include "catalog/db/FacadeSupport.h"
 
@@ -9,8 +9,6 @@
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
-#include "common/settings/PreferenceSettings.h"
-#include "common/settings/ViewSettings.h"
 
 #include <QSet>
 
@@ -22,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-qint64 stateOf(const CorvexObject* object)
-{
-    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
-    qint64 state = 0;
-    if (file)
-        corvexkey::toInt64(file->fileState(), &state);
-    return state;
-}
 
 // Runs `work` on a thread of its own until join(), or at once where no thread can be had.
 class Beside {
@@ -58,65 +47,34 @@ private:
 
 } // namespace
 
-void CORVEXHelper::setPreferenceSettings(const PreferenceSettings* settings)
+RegistrationService::RegistrationService(CatalogContext& context, Domains domains)
+    : CatalogService(context)
+    , m_domains(std::move(domains))
+    , m_tableLock(context.tableLock())
+    , m_fileHashTable(context.fileHashTable())
+    , m_attrHashTable(context.attrHashTable())
+    , m_pathTablePending(context.pathTablePending())
+    , m_pathTableFromLoad(context.pathTableFromLoad())
+    , m_pathTableReady(context.pathTableReady())
 {
-    if (!settings)
-        return;
-    const std::shared_ptr<ViewSettings> view = settings->viewSettings();
-    bool faceWish = view ? view->useFaceDetection() : false;
-    const QStringList folders = view ? view->managedFolderArray() : QStringList();
-    const bool analysis = view ? view->registerAnalysisInformationToDB() : false;
-    {
-        std::lock_guard guard(m_fieldLock);
-        m_preferenceSettings = settings;
-        const QSet<QString> now(m_managedFolders.begin(), m_managedFolders.end());
-        const QSet<QString> wanted(folders.begin(), folders.end());
-        if (now != wanted)
-            m_managedFolders = folders;
-    }
-    if (analysis != m_registerAnalysisInformationToDB.load()) {
-        m_registerAnalysisInformationToDB = analysis;
-        if (!analysis) {
-            UpdateCorvexObjects::dbUpdateNotification(
-                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdate),
-                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState),
-                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateComplete),
-                std::make_shared<UpdateCorvexObjects>());
-            faceWish = false;
-        }
-        m_backgroundProcessComplete = false;
-    }
-    if (faceWish != m_useFaceDetection.load()) {
-        m_useFaceDetection = faceWish;
-        m_backgroundProcessComplete = false;
-    }
-    if (m_useFaceDetection.load() && view) {
-        const double threshold = view->personGroupingPrecision() * 255.0 / 100.0;
-        std::lock_guard guard(m_fieldLock);
-        if (threshold != m_personGroupingPrecision)
-            m_personGroupingPrecision = threshold;
-    }
 }
 
-void CORVEXHelper::registerBaseInfo()
+void RegistrationService::registerBaseInfo()
 {
     const QVariantMap options{{QStringLiteral("dataCount"), kFirstStartDataCount}};
     baseInfoRegisterEx(&options);
 }
 
-void CORVEXHelper::baseInfoRegisterEx(const QVariantMap* options)
+void RegistrationService::baseInfoRegisterEx(const QVariantMap* options)
 {
     baseInfoRegister();
     if (options && !m_baseScanCancel.load())
         firstStartSample(options->value(QStringLiteral("dataCount")).toInt());
 }
 
-void CORVEXHelper::baseInfoRegister()
+void RegistrationService::baseInfoRegister()
 {
-    {
-        std::lock_guard guard(m_fieldLock);
-        m_lastScanError.clear();
-    }
+    m_domains.clearLastScanError();
     // The walk needs only the folders, so it runs beside the end of the catalog's load, which
     // takes about as long.
     AttributeTable scan;
@@ -172,7 +130,7 @@ void CORVEXHelper::baseInfoRegister()
     m_baseInfoRegisteredComplete = true;
 }
 
-void CORVEXHelper::createHashTableWithFolderPath(const QStringList& folders, const QStringList* extensions,
+void RegistrationService::createHashTableWithFolderPath(const QStringList& folders, const QStringList* extensions,
                                                  AttributeTable* margeTable, AttributeTable* attrTable)
 {
     if (folders.isEmpty() || !margeTable)
@@ -180,7 +138,7 @@ void CORVEXHelper::createHashTableWithFolderPath(const QStringList& folders, con
     DBHelperUtility::getFileFullPathWithFolder(folders, extensions, movieFileExtensions(), margeTable, attrTable);
 }
 
-void CORVEXHelper::createHashTableWithFileNames(const QStringList& fileNames, const QStringList* extensions,
+void RegistrationService::createHashTableWithFileNames(const QStringList& fileNames, const QStringList* extensions,
                                                 const FileStatTable& tempAttrs, AttributeTable* margeTable,
                                                 AttributeTable* attrTable)
 {
@@ -190,7 +148,7 @@ void CORVEXHelper::createHashTableWithFileNames(const QStringList& fileNames, co
                                        attrTable);
 }
 
-bool CORVEXHelper::checkCannotAccessFile(const CorvexObjectPtr& file, const QString& hash, AttributeTable* table)
+bool RegistrationService::checkCannotAccessFile(const CorvexObjectPtr& file, const QString& hash, AttributeTable* table)
 {
     if (stateOf(file.get()) == -10)
         return true;
@@ -199,14 +157,14 @@ bool CORVEXHelper::checkCannotAccessFile(const CorvexObjectPtr& file, const QStr
     return false;
 }
 
-std::shared_ptr<CorvexFileObject> CORVEXHelper::setFileObjectWithPath(const QString& hash,
+std::shared_ptr<CorvexFileObject> RegistrationService::setFileObjectWithPath(const QString& hash,
                                                                       const AttributeTable& attrTable)
 {
     const auto it = attrTable.constFind(hash);
     return it == attrTable.constEnd() ? nullptr : newFileObject(*it, movieFileExtensions());
 }
 
-std::shared_ptr<CorvexFileObject> CORVEXHelper::newFileObject(const AttributeEntry& entry, const QStringList& movieTypes)
+std::shared_ptr<CorvexFileObject> RegistrationService::newFileObject(const AttributeEntry& entry, const QStringList& movieTypes)
 {
     const QString& path = entry.path;
     if (path.isEmpty())
@@ -221,7 +179,7 @@ std::shared_ptr<CorvexFileObject> CORVEXHelper::newFileObject(const AttributeEnt
     return file;
 }
 
-CORVEXHelper::RecordFields CORVEXHelper::recordFieldsOf(const CorvexObject* object)
+RegistrationService::RecordFields RegistrationService::recordFieldsOf(const CorvexObject* object)
 {
     using Row = corvex::CommonBaseTableEntity;
     RecordFields fields;
@@ -239,7 +197,7 @@ CORVEXHelper::RecordFields CORVEXHelper::recordFieldsOf(const CorvexObject* obje
     return fields;
 }
 
-void CORVEXHelper::setFileObjectHashTable(const CorvexObjectList& files, FileHashTable* hashTable)
+void RegistrationService::setFileObjectHashTable(const CorvexObjectList& files, FileHashTable* hashTable)
 {
     if (files.empty() || !hashTable)
         return;
@@ -259,7 +217,7 @@ void CORVEXHelper::setFileObjectHashTable(const CorvexObjectList& files, FileHas
     }
 }
 
-void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, FileHashTable* hashTable,
+void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, FileHashTable* hashTable,
                                   const AttributeTable& attrTable, UpdateCorvexObjects* updates,
                                   bool* unchangedTable)
 {
@@ -451,7 +409,7 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
     }
 }
 
-void CORVEXHelper::firstStartSample(int dataCount)
+void RegistrationService::firstStartSample(int dataCount)
 {
     if (dataCount <= 0)
         return;
@@ -478,7 +436,7 @@ void CORVEXHelper::firstStartSample(int dataCount)
     registDetailInfos(sample, kDetailUnitCount, nullptr, nullptr);
 }
 
-quint32 CORVEXHelper::registerFileObjectsFromPathArray(const QStringList& paths, CorvexObjectList* files)
+quint32 RegistrationService::registerFileObjectsFromPathArray(const QStringList& paths, CorvexObjectList* files)
 {
     if (paths.isEmpty() || !files)
         return kCatalogFailure;
@@ -535,7 +493,7 @@ quint32 CORVEXHelper::registerFileObjectsFromPathArray(const QStringList& paths,
     return result;
 }
 
-quint32 CORVEXHelper::registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files)
+quint32 RegistrationService::registerFileObjectsFromPaths(const QStringList& paths, OptionalCorvexObjectList* files)
 {
     if (!files)
         return kCatalogFailure;
@@ -556,7 +514,7 @@ quint32 CORVEXHelper::registerFileObjectsFromPaths(const QStringList& paths, Opt
     return result;
 }
 
-quint32 CORVEXHelper::getImageFileObjects(OptionalCorvexObjectList* files)
+quint32 RegistrationService::getImageFileObjects(OptionalCorvexObjectList* files)
 {
     if (!files)
         return kCatalogFailure;

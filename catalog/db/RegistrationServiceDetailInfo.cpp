@@ -1,7 +1,8 @@
 // Detail information registration: files with only their base record are cut into units,
 // checked for read access, given their common and kind-specific records, and moved on to
-// state 10 or 20 (or 40 when there is nothing more to do, or nothing could be read).
-#include "catalog/db/CORVEXHelper.h"
+// state 10 or 20 (or 40 when there is nothing more to do, or nothing could be read); and
+// sensed images sent back to be sensed again.
+#include "catalog/db/RegistrationService.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexImageObjectInfoExtension.h"
@@ -18,18 +19,9 @@
 
 namespace {
 
-qint64 stateOf(const CorvexObject* object)
+bool stopped(const RegistrationService::CancelWord* cancel)
 {
-    const auto* file = dynamic_cast<const CorvexFileObject*>(object);
-    qint64 state = 0;
-    if (file)
-        corvexkey::toInt64(file->fileState(), &state);
-    return state;
-}
-
-bool stopped(const CORVEXHelper::CancelWord* cancel)
-{
-    return cancel && cancel->load() != CORVEXHelper::kThreadRunning;
+    return cancel && cancel->load() != CatalogContext::kThreadRunning;
 }
 
 // The owning file of a detail record, for the key of its recorded changes.
@@ -40,10 +32,10 @@ std::shared_ptr<CorvexFileObject> parentFileOf(const std::shared_ptr<DetailInfoC
 
 } // namespace
 
-quint32 CORVEXHelper::registDetailInfos(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
+quint32 RegistrationService::registDetailInfos(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
                                         UpdateCorvexObjects* updates)
 {
-    if (!m_registerAnalysisInformationToDB.load() || files.empty())
+    if (!m_domains.registerAnalysisInformationToDB() || files.empty())
         return kCatalogSuccess;
     CorvexObjectList candidates;
     for (const CorvexObjectPtr& f : files) {
@@ -75,7 +67,7 @@ quint32 CORVEXHelper::registDetailInfos(const CorvexObjectList& files, int unitC
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const CancelWord* cancel,
+quint32 RegistrationService::registDetailInfoUnits(const CorvexObjectList& files, const CancelWord* cancel,
                                             UpdateCorvexObjects* updates)
 {
     if (files.empty())
@@ -140,7 +132,7 @@ quint32 CORVEXHelper::registDetailInfoUnits(const CorvexObjectList& files, const
     return result;
 }
 
-void CORVEXHelper::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
+void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
                                  CorvexObjectList* imageInfos, CorvexObjectList* movieInfos,
                                  CorvexObjectList* pdfInfos, CorvexObjectList* tempInfos, UpdateCorvexObjects* updates)
 {
@@ -187,7 +179,7 @@ void CORVEXHelper::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, 
         Ext::setFileTypeEx(*file, QVariant::fromValue(qint64(0)), updates);
 }
 
-quint32 CORVEXHelper::setImageInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+quint32 RegistrationService::setImageInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
                                            const QByteArray& sensingData, UpdateCorvexObjects* updates)
 {
     auto image = std::dynamic_pointer_cast<CorvexImageObjectInfo>(detail);
@@ -200,7 +192,7 @@ quint32 CORVEXHelper::setImageInfoWithPath(const QString& path, const std::share
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setMovieInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+quint32 RegistrationService::setMovieInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
                                            UpdateCorvexObjects* updates)
 {
     auto movie = std::dynamic_pointer_cast<CorvexMovieObjectInfo>(detail);
@@ -219,7 +211,7 @@ quint32 CORVEXHelper::setMovieInfoWithPath(const QString& path, const std::share
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setPdfInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
+quint32 RegistrationService::setPdfInfoWithPath(const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detail,
                                          UpdateCorvexObjects* updates)
 {
     auto pdf = std::dynamic_pointer_cast<CorvexPdfObjectInfo>(detail);
@@ -237,7 +229,7 @@ quint32 CORVEXHelper::setPdfInfoWithPath(const QString& path, const std::shared_
     return password == -1 || (pages == -1 && password == 0) ? kCatalogFailure : kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::setTemplateInfoWithPath(const QString& path,
+quint32 RegistrationService::setTemplateInfoWithPath(const QString& path,
                                               const std::shared_ptr<DetailInfoCorvexObject>& detail,
                                               UpdateCorvexObjects* updates)
 {
@@ -246,4 +238,27 @@ quint32 CORVEXHelper::setTemplateInfoWithPath(const QString& path,
         return kCatalogFailure;
     CorvexTemplateObjectInfoExtension::setCustomDataEx(*templ, parentFileOf(detail).get(), QVariant(), updates);
     return kCatalogSuccess;
+}
+
+// ---- Database version -------------------------------------------------------------------
+
+bool RegistrationService::setResensingState()
+{
+    OptionalCorvexObjectList files;
+    if (CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType) != kCatalogSuccess || !files || files->empty())
+        return false;
+    CorvexObjectList selected;
+    for (const CorvexObjectPtr& object : *files) {
+        auto* file = dynamic_cast<CorvexFileObject*>(object.get());
+        qint64 type = 0, state = 0;
+        if (!file || !corvexkey::toInt64(file->fileType(), &type) || !corvexkey::toInt64(file->fileState(), &state))
+            continue;
+        if (type == 1 && state >= 30) {
+            CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(qint64(20)), nullptr);
+            selected.push_back(object);
+        }
+    }
+    // A failed write is reported, so that the version is not recorded and the step runs again.
+    return selected.empty()
+        || CorvexUtilWrapper::updateObjects(selected, kCorvexFileObjectType, nullptr) == kCatalogSuccess;
 }
