@@ -79,32 +79,29 @@ DBManager::~DBManager()
         CORVEXHelper::terminate();
 }
 
-void DBManager::checkDataSaveFolderWithCommonFolder(const QString& commonFolder)
+DBManager::DataFolders DBManager::checkDataSaveFolderWithCommonFolder(const QString& commonFolder)
 {
     const QDir common(commonFolder);
     ensureFolder(commonFolder);
-    const QString db = common.filePath(QString::fromLatin1(kDatabaseFolder));
-    const QString mnl = common.filePath(QString::fromLatin1(kFaceDictionaryFolder));
-    const QString thumbs = common.filePath(QString::fromLatin1(kFaceThumbnailFolder));
-    ensureFolder(db);
-    ensureFolder(mnl);
-    ensureFolder(thumbs);
-    std::lock_guard guard(m_lock);
-    m_dbFolderPath = db;
-    m_faceDicFolderPath = mnl;
-    m_faceTumbFolderPath = thumbs;
+    const DataFolders folders{common.filePath(QString::fromLatin1(kDatabaseFolder)),
+                              common.filePath(QString::fromLatin1(kFaceDictionaryFolder)),
+                              common.filePath(QString::fromLatin1(kFaceThumbnailFolder))};
+    ensureFolder(folders.database);
+    ensureFolder(folders.faceDictionary);
+    ensureFolder(folders.faceThumbnails);
+    return folders;
 }
 
 void DBManager::initializeWithCommonFolder(const QString& commonFolder)
 {
     if (commonFolder.isEmpty())
         return;
-    checkDataSaveFolderWithCommonFolder(commonFolder);
+    const DataFolders folders = checkDataSaveFolderWithCommonFolder(commonFolder);
     CORVEXHelper* helper = CORVEXHelper::instance();
     setCorvexHelper(helper);
-    helper->setThumbnailFolderPath(faceTumbFolderPath());
-    helper->initializeMNLWithPath(faceDicFolderPath());
-    helper->initializeDBWithPath(QDir(dbFolderPath()).filePath(QString::fromLatin1(kDatabaseFile)));
+    helper->setThumbnailFolderPath(folders.faceThumbnails);
+    helper->initializeMNLWithPath(folders.faceDictionary);
+    helper->initializeDBWithPath(QDir(folders.database).filePath(QString::fromLatin1(kDatabaseFile)));
 }
 
 void DBManager::startOpeningFaceDictionary()
@@ -262,32 +259,9 @@ void DBManager::userInUse()
         helper->stopRegisteringUserInUseWithTime(15);
 }
 
-CORVEXHelper* DBManager::corvexHelper() const
-{
-    std::lock_guard guard(m_lock);
-    return m_corvexHelper;
-}
-
-void DBManager::setCorvexHelper(CORVEXHelper* helper)
-{
-    std::lock_guard guard(m_lock);
-    m_corvexHelper = helper;
-}
-
 QString DBManager::dbFolderPath() const
 {
-    std::lock_guard guard(m_lock);
-    return m_dbFolderPath;
-}
-
-QString DBManager::faceDicFolderPath() const
-{
-    std::lock_guard guard(m_lock);
-    return m_faceDicFolderPath;
-}
-
-QString DBManager::faceTumbFolderPath() const
-{
-    std::lock_guard guard(m_lock);
-    return m_faceTumbFolderPath;
+    const CORVEXHelper* helper = corvexHelper();
+    const QString file = helper ? helper->imageDBFullPath() : QString();
+    return file.isEmpty() ? QString() : QFileInfo(file).path();
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -37,8 +38,15 @@ public:
     // Starts opening the face dictionary on a worker (left out of the catalog's opening: its
     // libraries and network would compete with the start); nothing without a catalog.
     void startOpeningFaceDictionary();
-    // Makes the folders that are missing (mode 0700) and sets the three paths.
-    void checkDataSaveFolderWithCommonFolder(const QString& commonFolder);
+    // The three folders of the data folder inside a common folder.
+    struct DataFolders {
+        QString database;
+        QString faceDictionary;
+        QString faceThumbnails;
+    };
+    // Makes the folders that are missing (mode 0700); the facade holds their paths once they
+    // are handed to it.
+    static DataFolders checkDataSaveFolderWithCommonFolder(const QString& commonFolder);
     void checkLastVersionAndUpdateApplicationData();
     // Runs the migration step from `lastVersion` to `newVersion`; false when none applies.
     bool updateApplicationData(const QString& newVersion, const QString& lastVersion);
@@ -61,11 +69,10 @@ public:
     void startRegisterDBInfoWithWaitTime(int ticks);
     void userInUse();
 
-    CORVEXHelper* corvexHelper() const;
-    void setCorvexHelper(CORVEXHelper* helper);
+    CORVEXHelper* corvexHelper() const { return m_corvexHelper.load(); }
+    void setCorvexHelper(CORVEXHelper* helper) { m_corvexHelper = helper; }
+    // The folder of the facade's catalog file ("" without one).
     QString dbFolderPath() const;
-    QString faceDicFolderPath() const;
-    QString faceTumbFolderPath() const;
     // The recorded version ("" when none or unreadable).
     QString recordedDatabaseVersion() const;
 
@@ -74,10 +81,7 @@ private:
     ~DBManager();
 
     mutable std::mutex m_lock;
-    QString m_dbFolderPath;
-    QString m_faceDicFolderPath;
-    QString m_faceTumbFolderPath;
-    CORVEXHelper* m_corvexHelper = nullptr;
+    std::atomic<CORVEXHelper*> m_corvexHelper{nullptr};
     std::thread m_featureRebuild;
     std::thread m_baseRegistration;
     bool m_rebuilding = false;       // under m_lock

@@ -184,7 +184,7 @@ TEST_F(DataFolder, AFeatureRebuildOnAWorkerIsMadeAndTheRegistrationStartsWhenItI
         manager->initializeWithCommonFolder(common());
         // Another face model made the stored features: the dictionary asks for a rebuild.
         ASSERT_TRUE(platform::PropertyList::writeFile(
-            QDir(manager->faceDicFolderPath()).filePath(QString::fromLatin1(MNLHelper::kInfoName)),
+            QDir(manager->corvexHelper()->faceDicFolderPath()).filePath(QString::fromLatin1(MNLHelper::kInfoName)),
             QVariantMap{{QStringLiteral("ModelVersion"), qlonglong(MNLHelper::currentModelVersion() + 1)}}));
         manager->startOpeningFaceDictionary();
         CORVEXHelper* helper = manager->corvexHelper();
