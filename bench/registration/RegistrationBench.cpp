@@ -91,7 +91,9 @@ struct Catalog {
     CORVEXHelper* helper = nullptr;
     std::unique_ptr<PreferenceSettings> settings;
 
-    Catalog(const QString& dataFolder, const QString& folder, bool analysis, bool faces = false)
+    // With `waitForLoad` false the catalog's load may still run when this returns, as at the
+    // application's start; whoever goes on checks isCatalogOpen() later.
+    Catalog(const QString& dataFolder, const QString& folder, bool analysis, bool faces = false, bool waitForLoad = true)
     {
         helper = CORVEXHelper::instance();
         helper->setTickInterval(3600 * 1000);
@@ -101,7 +103,7 @@ struct Catalog {
             helper->initializeMNLWithPath(dataFolder + QStringLiteral("/MNL"));
         }
         helper->initializeDBWithPath(dataFolder + QStringLiteral("/imgdata"));
-        if (!helper->isCatalogOpen()) {
+        if (waitForLoad && !helper->isCatalogOpen()) {
             std::fprintf(stderr, "cannot open a catalog: %s\n", helper->catalogOpenError().toUtf8().constData());
             std::exit(2);
         }
@@ -191,10 +193,23 @@ int nextStart(const QString& dataFolder, const QString& tree)
 {
     QElapsedTimer t;
     t.start();
-    Catalog catalog(dataFolder, tree, false);
-    const double load = seconds(t);
-    catalog.helper->baseInfoRegister();
+    Catalog catalog(dataFolder, tree, false, false, false);
+    // As the application starts it: the scan begins while the records load, and the lookups
+    // of the first screen wait for the scan's table.
+    double load = 0;
+    bool open = false;
+    std::thread loaded([&] {
+        open = catalog.helper->isCatalogOpen();
+        load = seconds(t);
+    });
+    catalog.helper->beginBaseInfoRegistration();
+    catalog.helper->runBaseInfoRegistration([&] { catalog.helper->baseInfoRegister(); });
     const double start = seconds(t);
+    loaded.join();
+    if (!open) {
+        std::fprintf(stderr, "cannot open the catalog: %s\n", catalog.helper->catalogOpenError().toUtf8().constData());
+        return 2;
+    }
     if (allFiles().size() != std::size_t(kScanFiles)) {
         std::fprintf(stderr, "the next start holds %zu records\n", allFiles().size());
         return 2;

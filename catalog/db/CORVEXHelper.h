@@ -228,8 +228,11 @@ public:
                                       const FileStatTable& tempAttrs, AttributeTable* margeTable,
                                       AttributeTable* attrTable);
     // Brings the file records in step with the scan table `scan` or the given files `added`.
+    // With `unchangedTable`, a full scan that changes no record leaves `hashTable` empty and
+    // sets it: the table of the records the caller holds is still the one.
     void baseInfoUpdate(AttributeTable* scan, AttributeTable* added, FileHashTable* hashTable,
-                        const AttributeTable& attrTable, UpdateCorvexObjects* updates);
+                        const AttributeTable& attrTable, UpdateCorvexObjects* updates,
+                        bool* unchangedTable = nullptr);
     bool checkCannotAccessFile(const CorvexObjectPtr& file, const QString& hash, AttributeTable* table);
     std::shared_ptr<CorvexFileObject> setFileObjectWithPath(const QString& hash, const AttributeTable& attrTable);
     void setFileObjectHashTable(const CorvexObjectList& files, FileHashTable* hashTable);

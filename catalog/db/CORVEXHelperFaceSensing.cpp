@@ -173,7 +173,7 @@ int CORVEXHelper::sortFullPathOrderFunction(const CorvexObjectPtr& a, const Corv
         const QString folder = f.folderPath().toString(), name = f.fileName().toString();
         if (folder.isEmpty() || name.isEmpty())
             return QString();
-        return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+        return DBHelperUtility::filePathInFolder(folder, name);
     };
     const QString pa = full(*fa), pb = full(*fb);
     if (pa.isNull() || pb.isNull())

@@ -15,6 +15,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,30 @@ qint64 stateOf(const CorvexObject* object)
         corvexkey::toInt64(file->fileState(), &state);
     return state;
 }
+
+// Runs `work` on a thread of its own until join(), or at once where no thread can be had.
+class Beside {
+public:
+    explicit Beside(const std::function<void()>& work)
+    {
+        try {
+            m_thread = std::thread(work);
+        } catch (const std::system_error&) {
+            work();
+        }
+    }
+    ~Beside() { join(); }
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -85,16 +112,33 @@ void CORVEXHelper::baseInfoRegisterEx(const QVariantMap* options)
 
 void CORVEXHelper::baseInfoRegister()
 {
+    {
+        std::lock_guard guard(m_fieldLock);
+        m_lastScanError.clear();
+    }
+    // The walk needs only the folders, so it runs beside the end of the catalog's load, which
+    // takes about as long.
+    AttributeTable scan;
+    AttributeTable attributes;
+    const QStringList folders = managedFolders();
+    const QStringList movieTypes = movieFileExtensions();
+    DBHelperUtility::forgetMountedVolumes();
+    Beside walk([&] {
+        if (!folders.isEmpty())
+            DBHelperUtility::getFileFullPathWithFolder(folders, nullptr, movieTypes, &scan, &attributes,
+                                                       &m_baseScanCancel);
+    });
     // The records, and the load's path table of them, are whole.
     waitForCatalogLoad();
     bool lookupsWait = false;
+    bool loadedTable = false;
     {
         std::unique_lock guard(m_tableLock);
         m_attrHashTable.clear();
         // Beside the window, lookups made while the folders are walked answer from the
         // records as they were loaded (the load's table, else one made now); the reconciled
         // table replaces them at the end.
-        const bool loadedTable = std::exchange(m_pathTableFromLoad, false);
+        loadedTable = std::exchange(m_pathTableFromLoad, false);
         lookupsWait = m_pathTablePending;
         if (!lookupsWait || !loadedTable)
             m_fileHashTable.clear();
@@ -107,17 +151,7 @@ void CORVEXHelper::baseInfoRegister()
     }
     if (lookupsWait)
         m_pathTableReady.notify_all();
-    {
-        std::lock_guard guard(m_fieldLock);
-        m_lastScanError.clear();
-    }
-    AttributeTable scan;
-    AttributeTable attributes;
-    const QStringList folders = managedFolders();
-    DBHelperUtility::forgetMountedVolumes();
-    if (!folders.isEmpty())
-        DBHelperUtility::getFileFullPathWithFolder(folders, nullptr, movieFileExtensions(), &scan, &attributes,
-                                                   &m_baseScanCancel);
+    walk.join();
     // A walk cut short would take the files it did not reach for gone.
     if (m_baseScanCancel.load())
         return;
@@ -125,9 +159,12 @@ void CORVEXHelper::baseInfoRegister()
         std::unique_lock guard(m_tableLock);
         m_attrHashTable = attributes;
     }
+    // Writers wait for the scan, so the load's table kept for the lookups is still the table
+    // of the records unless the scan changes them.
     FileHashTable table;
-    baseInfoUpdate(&scan, nullptr, &table, attributes, nullptr);
-    {
+    bool unchanged = false;
+    baseInfoUpdate(&scan, nullptr, &table, attributes, nullptr, lookupsWait && loadedTable ? &unchanged : nullptr);
+    if (!unchanged) {
         std::unique_lock guard(m_tableLock);
         m_fileHashTable.swap(table);
     }
@@ -201,7 +238,7 @@ CORVEXHelper::RecordFields CORVEXHelper::recordFieldsOf(const CorvexObject* obje
         fields.size = values[Row::kFilesize];
     });
     if (!folder.isEmpty() && !name.isEmpty())
-        fields.path = folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+        fields.path = DBHelperUtility::filePathInFolder(folder, name);
     return fields;
 }
 
@@ -226,8 +263,11 @@ void CORVEXHelper::setFileObjectHashTable(const CorvexObjectList& files, FileHas
 }
 
 void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, FileHashTable* hashTable,
-                                  const AttributeTable& attrTable, UpdateCorvexObjects* updates)
+                                  const AttributeTable& attrTable, UpdateCorvexObjects* updates,
+                                  bool* unchangedTable)
 {
+    if (unchangedTable)
+        *unchangedTable = false;
     if (!hashTable)
         return;
     OptionalCorvexObjectList all;
@@ -244,7 +284,8 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
         // what follows from the judgements is applied in the catalog's order.
         enum Verdict : quint8 { kKeep, kRemove, kFound, kReexamine };
         std::vector<Verdict> verdicts(all->size(), kKeep);
-        std::vector<QString> hashes(all->size());
+        // The scan's entry each record was found as (read only until the verdicts are in).
+        std::vector<const AttributeEntry*> foundAs(all->size(), nullptr);
         keptPaths.resize(all->size());
         const QStringList removableRoots = DBHelperUtility::removableMediaRoots();
         const auto removable = [&removableRoots](const QString& path) {
@@ -271,12 +312,12 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
                     verdict = kRemove;
                     continue;
                 }
-                QString hash = DBHelperUtility::createFileHashString(record.path, record.updated, record.size);
-                if (found.contains(hash)) {
+                const QString hash = DBHelperUtility::createFileHashString(record.path, record.updated, record.size);
+                if (const auto at = found.constFind(hash); at != found.constEnd()) {
                     // Found unreadable once: examined again in place rather than replaced, so
                     // its rating, faces and events stay (a file on removable media stays as it is).
                     verdict = record.state == -10 && !removable(record.path) ? kReexamine : kFound;
-                    hashes[size_t(i)] = std::move(hash);
+                    foundAs[size_t(i)] = &at.value();
                 } else if (DBHelperUtility::isFileExist(record.path) || !removable(record.path)) {
                     verdict = kRemove;
                 }
@@ -284,13 +325,31 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
                     keptPaths[size_t(i)] = std::move(record.path);
             }
         });
+        std::vector<const AttributeEntry*> known;
+        known.reserve(verdicts.size());
         for (size_t i = 0; i < verdicts.size(); ++i) {
             switch (verdicts[i]) {
             case kKeep: break;
             case kRemove: removals.push_back((*all)[i]); break;
             case kReexamine: reexamine.push_back((*all)[i]); [[fallthrough]];
-            case kFound: scan->remove(hashes[i]); break;
+            case kFound: known.push_back(foundAs[i]); break;
             }
+        }
+        // What stays in the scan table is the files without a record. Two records may have
+        // been found as one entry; a next start finds nearly every entry, and one removal at a
+        // time would be the slowest step of the scan.
+        std::sort(known.begin(), known.end());
+        known.erase(std::unique(known.begin(), known.end()), known.end());
+        if (qsizetype(known.size()) == scan->size()) {
+            scan->clear();
+        } else if (!known.empty()) {
+            AttributeTable unknown;
+            unknown.reserve(scan->size() - qsizetype(known.size()));
+            for (auto it = scan->cbegin(); it != scan->cend(); ++it) {
+                if (!std::binary_search(known.begin(), known.end(), &it.value()))
+                    unknown.insert(it.key(), it.value());
+            }
+            scan->swap(unknown);
         }
     } else if (listed && all) {
         for (const CorvexObjectPtr& object : *all) {
@@ -374,7 +433,9 @@ void CORVEXHelper::baseInfoUpdate(AttributeTable* scan, AttributeTable* added, F
     if (scan) {
         m_lastScanChanged = listed && (!removals.empty() || !reexamine.empty() || !created.empty());
         hashTable->clear();
-        if (listed && all && haveScan && removed) {
+        if (listed && all && haveScan && removed && unchangedTable && !m_lastScanChanged) {
+            *unchangedTable = true;
+        } else if (listed && all && haveScan && removed) {
             // What the catalog holds now: the records kept, whose paths the judgement read,
             // and the new ones (nothing else writes while the scan runs).
             hashTable->reserve(qsizetype(keptPaths.size() + created.size()));

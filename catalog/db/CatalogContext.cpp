@@ -195,7 +195,7 @@ QString CatalogContext::filePathOf(const CorvexObject* object)
     const QString name = file->fileName().toString();
     if (folder.isEmpty() || name.isEmpty())
         return QString();
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return DBHelperUtility::filePathInFolder(folder, name);
 }
 
 CorvexObjectPtr CatalogContext::createEventObject(UpdateCorvexObjects* updates)

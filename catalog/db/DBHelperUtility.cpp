@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -556,19 +557,49 @@ bool DBHelperUtility::isInvalidPath(const QString& path, bool admitDir, const QS
     return false;
 }
 
+namespace {
+
+// Without the temporary string QString::number would make.
+void appendNumber(QString* text, quint64 value, int base)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value, base).ptr;
+    text->append(QLatin1String(digits, qsizetype(end - digits)));
+}
+
+} // namespace
+
+QString DBHelperUtility::filePathInFolder(const QString& folder, const QString& name)
+{
+    const bool slashed = folder.endsWith(QLatin1Char('/'));
+    QString path;
+    path.reserve(folder.size() + name.size() + (slashed ? 0 : 1));
+    path += folder;
+    if (!slashed)
+        path += QLatin1Char('/');
+    path += name;
+    return path;
+}
+
 QString DBHelperUtility::createFileHashString(const QString& path, const QVariant& fileDate, const QVariant& fileSize)
 {
     if (path.isEmpty())
         return QString();
-    QString hash = path;
     const QDateTime date = fileDate.toDateTime();
-    if (fileDate.isValid() && date.isValid()) {
+    const bool dated = fileDate.isValid() && date.isValid();
+    const bool sized = fileSize.isValid() && !fileSize.isNull();
+    if (!dated && !sized)
+        return path;
+    QString hash;
+    hash.reserve(path.size() + 28);
+    hash += path;
+    if (dated) {
         hash += QLatin1Char('_');
-        hash += QString::number(quint32(date.toSecsSinceEpoch()));
+        appendNumber(&hash, quint32(date.toSecsSinceEpoch()), 10);
     }
-    if (fileSize.isValid() && !fileSize.isNull()) {
+    if (sized) {
         hash += QLatin1Char('_');
-        hash += QString::number(fileSize.toULongLong(), 16);
+        appendNumber(&hash, fileSize.toULongLong(), 16);
     }
     return hash;
 }
@@ -581,9 +612,9 @@ QString DBHelperUtility::createFileHashString(const QString& path, const FileSta
     hash.reserve(path.size() + 28);
     hash += path;
     hash += QLatin1Char('_');
-    hash += QString::number(quint32(stat.mtime));
+    appendNumber(&hash, quint32(stat.mtime), 10);
     hash += QLatin1Char('_');
-    hash += QString::number(quint64(stat.size), 16);
+    appendNumber(&hash, quint64(stat.size), 16);
     return hash;
 }
 

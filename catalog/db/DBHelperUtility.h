@@ -73,6 +73,9 @@ public:
     static bool isInvalidPath(const QString& path, bool admitDir, const QStringList& movieTypes, int* type,
                               QVariantMap* attribute);
 
+    // The path of `name` in `folder`, one slash between; one allocation (the scan makes one
+    // for every record).
+    static QString filePathInFolder(const QString& folder, const QString& name);
     // path_<mtime %u>_<size %llx>; each part left out when not given. Null for no path.
     static QString createFileHashString(const QString& path, const QVariant& fileDate, const QVariant& fileSize);
     static QString createFileHashString(const QString& path, const FileStat& stat);

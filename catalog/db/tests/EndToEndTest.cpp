@@ -66,7 +66,10 @@ bool killWhenProgressShows(const QStringList& args, const QRegularExpression& sh
         afterMs = int(std::max<qint64>(1, (t.elapsed() - std::max<qint64>(0, pacedAt)) / paceDivisor));
     QThread::msleep(static_cast<unsigned long>(afterMs));
     const bool running = p.state() == QProcess::Running;
-    ::kill(pid_t(p.processId()), SIGKILL);
+    // A program already gone has no id: kill(0) would take the whole process group, the test
+    // runner among it.
+    if (const qint64 pid = p.processId(); running && pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
     p.waitForFinished();
     return running;
 }

@@ -266,8 +266,9 @@ TEST_F(FolderScan, BesideTheWindowAWriterWaitsForTheScanAndALookupFindsTheLoaded
     touch(QStringLiteral("a.jpg"));
     touch(QStringLiteral("b.jpg"));
     m_helper->baseInfoRegister();
-    // The next start, b.jpg gone meanwhile: its record goes with the scan.
+    // The next start, b.jpg gone and c.jpg come meanwhile: the scan changes the records.
     ASSERT_TRUE(QFile::remove(libraryFile(QStringLiteral("b.jpg"))));
+    touch(QStringLiteral("c.jpg"));
     reopen();
     const QString a = libraryFile(QStringLiteral("a.jpg"));
     const CorvexObjectPtr loaded = fileAt(a);
@@ -299,9 +300,15 @@ TEST_F(FolderScan, BesideTheWindowAWriterWaitsForTheScanAndALookupFindsTheLoaded
     scan.join();
     ASSERT_TRUE(answered) << "the lookup waited past the scan";
     EXPECT_EQ(lookup.get(), loaded);
+    // After the scan the lookups answer from its table, not the loaded one.
+    CorvexObjectPtr gone, come;
+    ASSERT_EQ(m_helper->getFileObjectFromPath(libraryFile(QStringLiteral("b.jpg")), &gone), kCatalogSuccess);
+    EXPECT_FALSE(gone);
+    ASSERT_EQ(m_helper->getFileObjectFromPath(libraryFile(QStringLiteral("c.jpg")), &come), kCatalogSuccess);
+    EXPECT_TRUE(come);
     ASSERT_EQ(writer.get(), kCatalogSuccess);
     ASSERT_TRUE(QFile::rename(a, a2));
-    EXPECT_EQ(files().size(), 1u);
+    EXPECT_EQ(files().size(), 2u);
     CorvexObjectPtr found;
     ASSERT_EQ(m_helper->getFileObjectFromPath(a2, &found), kCatalogSuccess);
     EXPECT_EQ(found, loaded);
