@@ -93,6 +93,7 @@ CORVEXHelper::CORVEXHelper()
     , m_maintenance(std::make_unique<MaintenanceService>(*m_context, maintenanceDomains()))
     , m_files(std::make_unique<FileService>(*m_context, fileDomains()))
     , m_persons(std::make_unique<PersonService>(*m_context, personDomains()))
+    , m_sensing(std::make_unique<SensingService>(*m_context, *m_persons, sensingDomains()))
     , m_tableLock(m_context->tableLock())
     , m_fileHashTable(m_context->fileHashTable())
     , m_attrHashTable(m_context->attrHashTable())
@@ -562,25 +563,22 @@ void CORVEXHelper::waitForBaseInfoRegistration()
     }
 }
 
-void CORVEXHelper::addHighPrioritySensingFileObject(const CorvexObjectPtr& file)
+void CORVEXHelper::setLastRegistrationError(const QString& what, bool ofScan)
 {
-    if (!file)
-        return;
-    std::lock_guard guard(m_highPriorityLock);
-    m_highPrioritySensingFileObjects.push_back(file);
+    const QString engine = CorvexUtilWrapper::lastErrorMessage();
+    std::lock_guard guard(m_fieldLock);
+    (ofScan ? m_lastScanError : m_lastRegistrationError) =
+        engine.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + engine;
 }
 
-void CORVEXHelper::addHighPrioritySensingFileObjects(const CorvexObjectList& files)
+quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body, bool redoable)
 {
-    std::lock_guard guard(m_highPriorityLock);
-    for (const CorvexObjectPtr& f : files) {
-        if (f)
-            m_highPrioritySensingFileObjects.push_back(f);
-    }
+    std::lock_guard hold(m_detailInfoLock);
+    return CorvexUtilWrapper::runInOneTransaction(body, redoable);
 }
 
-CorvexObjectList CORVEXHelper::highPrioritySensingFileObjects() const
+QString CORVEXHelper::lastRegistrationError() const
 {
-    std::lock_guard guard(m_highPriorityLock);
-    return m_highPrioritySensingFileObjects;
+    std::lock_guard guard(m_fieldLock);
+    return m_lastScanError.isEmpty() ? m_lastRegistrationError : m_lastScanError;
 }

@@ -16,7 +16,7 @@
 // is the CatalogContext the facade owns; a domain moved into a service of its own is
 // answered there and the facade only delegates: events and calendar (EventService),
 // maintenance (MaintenanceService), files and folders (FileService), persons and faces
-// (PersonService).
+// (PersonService), face sensing and person matching (SensingService).
 // The facade installs its registration control as the context's write gate.
 //
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
@@ -37,6 +37,7 @@
 #include "catalog/db/PersonService.h"
 #include "catalog/db/PersonFaceTable.h"
 #include "catalog/db/PersonFacesInfo.h"
+#include "catalog/db/SensingService.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "catalog/objects/ICorvexCancel.h"
@@ -91,17 +92,16 @@ public:
     enum ThreadState : quint32 { kThreadIdle = 0, kThreadRunning = 1, kThreadStopRequested = 2 };
     // Unit size of detail registration, batch size of sensing, size of the first-start sample.
     static constexpr int kDetailUnitCount = 100;
-    static constexpr int kSensingBatchCount = 10;
+    static constexpr int kSensingBatchCount = SensingService::kSensingBatchCount;
     static constexpr int kFirstStartDataCount = 300;
     // Start delay of writing operations, in ticks.
     static constexpr qint32 kWriteDelayTicks = CatalogContext::kWriteDelayTicks;
     // After a pass that the face dictionary stopped, the next one waits this many ticks.
-    static constexpr qint32 kFaceDictionaryRetryTicks = 300;
+    static constexpr qint32 kFaceDictionaryRetryTicks = SensingService::kFaceDictionaryRetryTicks;
     // Side of a face thumbnail, in pixels.
-    static constexpr int kFaceThumbnailSize = 144;
-    // Pictures above this many pixels are not opened for face analysis (a tiny file can
-    // declare gigapixels); they count as sensed without faces.
-    static constexpr qint64 kMaxSensingPixels = 100 * 1000 * 1000;
+    static constexpr int kFaceThumbnailSize = SensingService::kFaceThumbnailSize;
+    // Pictures above this many pixels are not opened for face analysis.
+    static constexpr qint64 kMaxSensingPixels = SensingService::kMaxSensingPixels;
     // The name of the ignore person (stored as it stands, never translated).
     static constexpr const char* kIgnorePersonName = CatalogContext::kIgnorePersonName;
     static constexpr int kMaxDictionaryPersons = PersonService::kMaxDictionaryPersons;
@@ -126,6 +126,7 @@ public:
     MaintenanceService& maintenance() { return *m_maintenance; }
     FileService& files() { return *m_files; }
     PersonService& persons() { return *m_persons; }
+    SensingService& sensing() { return *m_sensing; }
 
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
@@ -634,6 +635,8 @@ private:
     FileService::Domains fileDomains();
     // What the person service uses of the domains the facade still answers itself.
     PersonService::Domains personDomains();
+    // What the sensing service uses of the domains the facade still answers itself.
+    SensingService::Domains sensingDomains();
 
     struct RegistrationThread {
         std::thread thread;
@@ -661,8 +664,6 @@ private:
     bool onRegistrationThread() const;
     void setHashEntry(const QString& key, const CorvexObjectPtr& file);
     void removeHashEntry(const QString& key);
-    quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
-    void setLastSensingError(const QString& error);
     // Notes that a write of `what` failed, with the catalog's own message; the scan's own
     // failures are kept apart, since no pass mends them.
     void setLastRegistrationError(const QString& what, bool ofScan = false);
@@ -671,40 +672,6 @@ private:
     // wait for the catalog, which the transaction holds. `redoable`: work done again when
     // lost (CorvexUtilWrapper::runInOneTransaction).
     quint32 writeTogether(const std::function<quint32()>& body, bool redoable = false);
-    // The sensing batch's new persons, hidden from the person queries while it runs.
-    void setNoFacePersons(const CorvexObjectList& persons) { m_persons->setNoFacePersons(persons); }
-    void addNoFacePerson(const CorvexObjectPtr& person) { m_persons->addNoFacePerson(person); }
-    // The writes of integratePersons, without its pause of the registration (the sensing
-    // that joins persons runs on the registration thread).
-    quint32 joinPersons(const CorvexObjectPtr& target, const CorvexObjectList& persons, UpdateCorvexObjects* updates)
-    {
-        return m_persons->joinPersons(target, persons, updates);
-    }
-    // After a sensing batch: the unnamed persons it gave faces to (`touched`, person ids)
-    // compared with every other unnamed person by all their stored features on average and
-    // joined where they are one person (PersonRegrouping), each join as the person view's
-    // merge makes it. Named persons and the ignored faces' person take no part.
-    quint32 regroupUnnamedPersons(const QSet<qint64>& touched, qint32 threshold, UpdateCorvexObjects* updates);
-    // One detected face of a sensing batch made into a face record with a person.
-    struct SensingBatch;
-    quint32 registerNewFace(SensingBatch& batch, const QImage& image, int orientation,
-                            const std::shared_ptr<CorvexFileObject>& file, const FacePosition& position);
-    void takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& face);
-    // The dictionary persons of the catalog persons that hold a face of the picture.
-    QSet<qint64> dictionaryIdsOfPicture(const SensingBatch& picture, const CorvexObjectPtr& file);
-    // One sensed picture's writes (sensing data, faces, face information, relations, primary
-    // faces, persons, the file), each checked: the first failing code.
-    quint32 writeSensedPicture(SensingBatch& picture, bool faceDetect);
-    // After the catalog took a picture's writes back: its new faces' thumbnails and
-    // dictionary features go too, and the reason is noted.
-    void takeBackPicture(const SensingBatch& picture, quint32 result);
-    // `fresh`: the face is new, so information found under its id is a leftover and is
-    // replaced, not kept. `position` is in the stored picture's pixels; `image` has
-    // `imageScale` of its pixels to one of them (a large picture is sensed reduced).
-    quint32 storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& face,
-                                const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
-                                CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
-                                UpdateCorvexObjects* updates, double imageScale = 1);
     void markUnreadableFiles(const CorvexObjectList& files) { m_events->markUnreadableFiles(files); }
     // Posts "update objects" with the state value and the change set.
     static void announce(const char* state, const UpdateCorvexObjectsPtr& updates)
@@ -725,6 +692,7 @@ private:
     std::unique_ptr<MaintenanceService> m_maintenance;
     std::unique_ptr<FileService> m_files;
     std::unique_ptr<PersonService> m_persons;
+    std::unique_ptr<SensingService> m_sensing;
 
     // Paths, folders and switches; the catalog's data folders are held here alone.
     platform::Guarded<QString> m_imageDBFullPath;
@@ -740,7 +708,6 @@ private:
     std::atomic<bool> m_registerAnalysisInformationToDB{false};
     std::atomic<bool> m_useFaceDetection{false};
     std::atomic<bool> m_initializeComplete{false};
-    SensingStep m_sensingStep;
     // Both filled in by the first `mnlHelper` after an opening; `m_mnlOpenLock` is taken
     // before `m_fieldLock`, never while holding it.
     mutable std::shared_ptr<MNLHelper> m_mnlHelper;
@@ -748,7 +715,6 @@ private:
     // A folder is set and its opening not yet started.
     mutable bool m_mnlPending = false;
     mutable std::mutex m_mnlOpenLock;
-    QString m_lastSensingError;
     QString m_lastRegistrationError;
     QString m_lastScanError;
 
@@ -768,9 +734,6 @@ private:
     std::atomic<qint32> m_backgroundProcStartDelayTime{0};
     std::atomic<bool> m_backgroundProcessComplete{false};
     std::atomic<bool> m_baseInfoRegisteredComplete{false};
-
-    mutable std::mutex m_highPriorityLock;
-    CorvexObjectList m_highPrioritySensingFileObjects;
 
     // The registration thread: set from its start until the last step of its body.
     mutable std::mutex m_backgroundThreadLock;

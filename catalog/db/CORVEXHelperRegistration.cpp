@@ -81,11 +81,8 @@ void CORVEXHelper::registerDatabaseThread()
         if (result == kCatalogSuccess)
             result = registerDatabase(mainList, true, true);
         if (result == kCatalogSuccess) {
-            {
-                std::lock_guard guard(m_highPriorityLock);
-                m_highPrioritySensingFileObjects.clear();
-                m_backgroundProcessComplete = true;
-            }
+            m_sensing->clearHighPrioritySensingFileObjects();
+            m_backgroundProcessComplete = true;
             std::lock_guard guard(m_fieldLock);
             m_lastRegistrationError.clear();
         }
@@ -123,10 +120,4 @@ quint32 CORVEXHelper::registerDatabase(const CorvexObjectList& files, bool notif
         UpdateCorvexObjects::dbUpdateNotification(
             sensing, sensingKey, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateComplete), updates);
     return result;
-}
-
-void CORVEXHelper::setSensingStep(SensingStep step)
-{
-    std::lock_guard guard(m_fieldLock);
-    m_sensingStep = std::move(step);
 }

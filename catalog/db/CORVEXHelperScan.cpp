@@ -227,18 +227,14 @@ CORVEXHelper::RecordFields CORVEXHelper::recordFieldsOf(const CorvexObject* obje
     const corvex::EntityPtr entity = dynamic_cast<const CorvexFileObject*>(object) ? object->dbEntity() : nullptr;
     if (!entity || entity->entityType() != Row::kType)
         return fields;
-    QString folder, name;
     // One hold of the record's lock for every field.
     entity->withValues([&](const QVariant* values) {
-        folder = values[Row::kFolderPath].toString();
-        name = values[Row::kFileName].toString();
+        fields.path = DBHelperUtility::filePathInFolder(values[Row::kFolderPath], values[Row::kFileName]);
         fields.type = facade::intOf(values[Row::kFiletype]);
         fields.state = facade::intOf(values[Row::kFileState]);
         fields.updated = values[Row::kUpdateDateTime];
         fields.size = values[Row::kFilesize];
     });
-    if (!folder.isEmpty() && !name.isEmpty())
-        fields.path = DBHelperUtility::filePathInFolder(folder, name);
     return fields;
 }
 

@@ -582,8 +582,8 @@ PersonService::Domains CORVEXHelper::personDomains()
                                    const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
                                    CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
                                    UpdateCorvexObjects* updates) {
-        return storeFaceDetailInfo(image, orientation, face, position, feature, isManual, fresh, updateFaces,
-                                   updateFaceDetails, updates);
+        return m_sensing->storeFaceDetailInfo(image, orientation, face, position, feature, isManual, fresh,
+                                              updateFaces, updateFaceDetails, updates);
     };
     d.markUnreadableFiles = [this](const CorvexObjectList& files) { markUnreadableFiles(files); };
     d.isCatalogOpen = [this] { return isCatalogOpen(); };
@@ -868,4 +868,101 @@ quint32 CORVEXHelper::rebuildFaceFeaturesIfNeeded()
 void CORVEXHelper::setObjects(CorvexObjectDictionary* dictionary, int objectType, const CorvexObjectList& objects)
 {
     CatalogContext::setObjects(dictionary, objectType, objects);
+}
+
+// ---- Face sensing and person matching ---------------------------------------------------------
+
+SensingService::Domains CORVEXHelper::sensingDomains()
+{
+    SensingService::Domains d;
+    d.registerAnalysisInformationToDB = [this] { return registerAnalysisInformationToDB(); };
+    d.useFaceDetection = [this] { return useFaceDetection(); };
+    d.personGroupingPrecision = [this] { return personGroupingPrecision(); };
+    d.mnlHelper = [this] { return mnlHelper(); };
+    d.faceDicFolderPath = [this] { return faceDicFolderPath(); };
+    d.faceThumFolderPath = [this] { return faceThumFolderPath(); };
+    d.deleteFaceThumbnailFile = [this](const QString& path) { return deleteFaceThumbnailFile(path); };
+    d.setImageInfoWithPath = [this](const QString& path, const std::shared_ptr<DetailInfoCorvexObject>& detailInfo,
+                                    const QByteArray& sensingData, UpdateCorvexObjects* updates) {
+        return setImageInfoWithPath(path, detailInfo, sensingData, updates);
+    };
+    d.writeTogether = [this](const std::function<quint32()>& body) { return writeTogether(body); };
+    d.setLastRegistrationError = [this](const QString& what) { setLastRegistrationError(what); };
+    // A pause or a delay the user's activity set wins.
+    d.delayNextPass = [this](qint32 ticks) {
+        qint32 ready = 0;
+        m_backgroundProcStartDelayTime.compare_exchange_strong(ready, ticks);
+    };
+    return d;
+}
+
+quint32 CORVEXHelper::registSensingInfos(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
+{
+    return m_sensing->registSensingInfos(files, cancel, sort);
+}
+
+void CORVEXHelper::setSensingStep(SensingStep step)
+{
+    if (!step) {
+        m_sensing->setSensingStep({});
+        return;
+    }
+    m_sensing->setSensingStep([this, step = std::move(step)](const CorvexObjectList& files, const CancelWord* cancel,
+                                                             bool sort) { return step(*this, files, cancel, sort); });
+}
+
+quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
+                                                    UpdateCorvexObjects* updates)
+{
+    return m_sensing->detectFaceAndRegistPersonInfo(files, cancel, updates);
+}
+
+void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, const CorvexObjectPtr& file,
+                                         const QList<std::shared_ptr<FacePosition>>& positions,
+                                         CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
+                                         QList<std::shared_ptr<FacePosition>>* newPositions,
+                                         CorvexObjectList* notDetectFaces, UpdateCorvexObjects* updates,
+                                         double imageScale)
+{
+    m_sensing->checkFacePositionList(image, orientation, file, positions, updateFaces, updateFaceDetails, newPositions,
+                                     notDetectFaces, updates, imageScale);
+}
+
+bool CORVEXHelper::checkNamedPersonWithFace(const CorvexObjectPtr& face, UpdateCorvexObjects* updates)
+{
+    return m_sensing->checkNamedPersonWithFace(face, updates);
+}
+
+quint32 CORVEXHelper::setFaceDetailInfoWithImage(const QImage* image, int orientation, const CorvexObjectPtr& face,
+                                                 const FacePosition* position, const QByteArray& feature,
+                                                 bool isManual, CorvexObjectList* updateFaces,
+                                                 CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates)
+{
+    return m_sensing->setFaceDetailInfoWithImage(image, orientation, face, position, feature, isManual, updateFaces,
+                                                 updateFaceDetails, updates);
+}
+
+int CORVEXHelper::sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+{
+    return SensingService::sortFullPathOrderFunction(a, b);
+}
+
+QString CORVEXHelper::lastSensingError() const
+{
+    return m_sensing->lastSensingError();
+}
+
+void CORVEXHelper::addHighPrioritySensingFileObject(const CorvexObjectPtr& file)
+{
+    m_sensing->addHighPrioritySensingFileObject(file);
+}
+
+void CORVEXHelper::addHighPrioritySensingFileObjects(const CorvexObjectList& files)
+{
+    m_sensing->addHighPrioritySensingFileObjects(files);
+}
+
+CorvexObjectList CORVEXHelper::highPrioritySensingFileObjects() const
+{
+    return m_sensing->highPrioritySensingFileObjects();
 }

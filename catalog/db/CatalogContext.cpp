@@ -15,6 +15,7 @@
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexPersonObject.h"
+#include "platform/corvex/CommonBaseTableEntity.h"
 
 #include <future>
 #include <system_error>
@@ -188,14 +189,14 @@ void CatalogContext::announce(const char* state, const UpdateCorvexObjectsPtr& u
 
 QString CatalogContext::filePathOf(const CorvexObject* object)
 {
+    using Row = corvex::CommonBaseTableEntity;
     const auto* file = dynamic_cast<const CorvexFileObject*>(object);
-    if (!file)
+    const corvex::EntityPtr entity = file ? file->dbEntity() : nullptr;
+    if (!entity || entity->entityType() != Row::kType)
         return QString();
-    const QString folder = file->folderPath().toString();
-    const QString name = file->fileName().toString();
-    if (folder.isEmpty() || name.isEmpty())
-        return QString();
-    return DBHelperUtility::filePathInFolder(folder, name);
+    return entity->withValues([](const QVariant* values) {
+        return DBHelperUtility::filePathInFolder(values[Row::kFolderPath], values[Row::kFileName]);
+    });
 }
 
 CorvexObjectPtr CatalogContext::createEventObject(UpdateCorvexObjects* updates)

@@ -567,7 +567,26 @@ void appendNumber(QString* text, quint64 value, int base)
     text->append(QLatin1String(digits, qsizetype(end - digits)));
 }
 
+// The string `value` holds, read in place; another kind of value is converted into `spare`.
+const QString& textOf(const QVariant& value, QString* spare)
+{
+    if (value.metaType() == QMetaType::fromType<QString>())
+        return *static_cast<const QString*>(value.constData());
+    *spare = value.toString();
+    return *spare;
+}
+
 } // namespace
+
+QString DBHelperUtility::filePathInFolder(const QVariant& folder, const QVariant& name)
+{
+    QString spareFolder, spareName;
+    const QString& folderText = textOf(folder, &spareFolder);
+    const QString& nameText = textOf(name, &spareName);
+    if (folderText.isEmpty() || nameText.isEmpty())
+        return QString();
+    return filePathInFolder(folderText, nameText);
+}
 
 QString DBHelperUtility::filePathInFolder(const QString& folder, const QString& name)
 {

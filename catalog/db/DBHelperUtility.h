@@ -76,6 +76,10 @@ public:
     // The path of `name` in `folder`, one slash between; one allocation (the scan makes one
     // for every record).
     static QString filePathInFolder(const QString& folder, const QString& name);
+    // The same of a record's folder and name values, read in place (the scan reads every
+    // record on many threads, and a copy of a folder's shared string would move a count they
+    // all share). Null when either is empty.
+    static QString filePathInFolder(const QVariant& folder, const QVariant& name);
     // path_<mtime %u>_<size %llx>; each part left out when not given. Null for no path.
     static QString createFileHashString(const QString& path, const QVariant& fileDate, const QVariant& fileSize);
     static QString createFileHashString(const QString& path, const FileStat& stat);

@@ -203,16 +203,26 @@ QVariant RowReader::columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind)
     if (kind != ColumnKind::Text || sqlite3_value_type(value) != SQLITE_TEXT)
         return valueOf(value, kind);
     const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    const std::size_t n = std::size_t(sqlite3_value_bytes(value));
-    if (std::size_t(column) >= m_last.size())
-        m_last.resize(std::size_t(column) + 1);
-    LastText& last = m_last[std::size_t(column)];
-    if (!last.held || last.bytes.size() != n || std::memcmp(last.bytes.data(), text, n) != 0) {
-        last.text = QString::fromUtf8(text, qsizetype(n));
-        last.bytes.assign(text, n);
-        last.held = true;
+    const qsizetype n = sqlite3_value_bytes(value);
+    if (std::size_t(column) >= m_columns.size())
+        m_columns.resize(std::size_t(column) + 1);
+    Texts& texts = m_columns[std::size_t(column)];
+    if (!texts.sharing)
+        return QVariant(QString::fromUtf8(text, n));
+    // After a first stretch, a column with more than one text in eight distinct stops
+    // sharing: the lookups would cost more than they save.
+    constexpr qsizetype kTrialRows = 4096;
+    if (++texts.rows >= kTrialRows && texts.seen.size() * 8 > texts.rows) {
+        texts.sharing = false;
+        texts.seen = {};
+        return QVariant(QString::fromUtf8(text, n));
     }
-    return QVariant(last.text);
+    const auto at = texts.seen.constFind(QByteArray::fromRawData(text, n));
+    if (at != texts.seen.constEnd())
+        return QVariant(*at);
+    const QString read = QString::fromUtf8(text, n);
+    texts.seen.insert(QByteArray(text, n), read);
+    return QVariant(read);
 }
 
 } // namespace corvex

@@ -7,6 +7,7 @@
 #include "platform/corvex/ColumnKind.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -44,20 +45,21 @@ private:
 int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind kind, BindHolder& holder, QString* error);
 QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind);
 
-// Reads the columns of one statement row after row. A text equal to the one the same column
-// held on the row before shares that row's string: the files of one folder, read in key
-// order, hold one copy of its path instead of one allocation each.
+// Reads the columns of one statement row after row. A text the same column held before
+// shares that row's string: the files of one folder hold one copy of its path instead of one
+// allocation each, in whatever order the rows come. A column whose texts do not repeat (file
+// names) is soon read plainly again.
 class RowReader {
 public:
     QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind);
 
 private:
-    struct LastText {
-        bool held = false;
-        std::string bytes;
-        QString text;
+    struct Texts {
+        qsizetype rows = 0;
+        bool sharing = true;
+        QHash<QByteArray, QString> seen;
     };
-    std::vector<LastText> m_last;
+    std::vector<Texts> m_columns;
 };
 
 } // namespace corvex

@@ -198,9 +198,9 @@ TEST_F(EngineFixture, FindsThousandsOfKeysOnceEachInKeyOrder)
     EXPECT_EQ(db.getEntities(&found, CommonBaseTableEntity::kType, nullptr, probe, 3, nullptr), kCorvexInvalidArgument);
 }
 
-// Neighbouring rows with the same folder share one string; every row still reads back its own
-// text, whether it differs in length, in one byte only, or is empty rather than none.
-TEST_F(EngineFixture, NeighbouringRowsShareTheirEqualTextAndKeepTheirOwn)
+// Rows with the same folder share one string, neighbours or not; every row still reads back
+// its own text, whether it differs in length, in one byte only, or is empty rather than none.
+TEST_F(EngineFixture, RowsShareTheirEqualTextAndKeepTheirOwn)
 {
     const QVariant folders[] = {QStringLiteral("/p/2024/a"), QStringLiteral("/p/2024/a"), QStringLiteral("/p/2024/b"),
                                 QStringLiteral("/p/2024/b/c"), QString(""), QString(""), QVariant(),
@@ -232,8 +232,34 @@ TEST_F(EngineFixture, NeighbouringRowsShareTheirEqualTextAndKeepTheirOwn)
         EXPECT_EQ(text(8).constData(), text(9).constData());
         EXPECT_NE(text(1).constData(), text(2).constData());
         // Not neighbours: a row between them held another text.
-        EXPECT_NE(text(3).constData(), text(7).constData());
+        EXPECT_EQ(text(3).constData(), text(7).constData());
     }
+}
+
+// Past the first few thousand rows, a column whose texts all differ (file names) is read
+// plainly while a folder column keeps sharing; both read back every row's own text.
+TEST_F(EngineFixture, ManyRowsOfFoldersInAnyOrderAndDistinctNamesReadBackExactly)
+{
+    constexpr int n = 9000, kFolders = 7;
+    EntityList rows;
+    for (int k = 0; k < n; ++k) {
+        auto row = fileRow(k + 1, QStringLiteral("IMG_%1.JPG").arg(k * 7919 % n));
+        row->setFolderPath(QStringLiteral("/p/%1").arg(k * 3 % kFolders));
+        rows.push_back(row);
+    }
+    DataBaseConnection db;
+    openOk(db);
+    ASSERT_EQ(db.addEntities(rows, CommonBaseTableEntity::kType, nullptr), kCorvexOK);
+    EntityList all;
+    ASSERT_EQ(db.getAllEntities(&all, CommonBaseTableEntity::kType, nullptr, nullptr), kCorvexOK);
+    ASSERT_EQ(all.size(), std::size_t(n));
+    const auto text = [&](int k, int column) { return all[std::size_t(k)]->value(column).toString(); };
+    for (int k = 0; k < n; ++k) {
+        ASSERT_EQ(text(k, CommonBaseTableEntity::kFileName), QStringLiteral("IMG_%1.JPG").arg(k * 7919 % n)) << k;
+        ASSERT_EQ(text(k, CommonBaseTableEntity::kFolderPath), QStringLiteral("/p/%1").arg(k * 3 % kFolders)) << k;
+    }
+    EXPECT_EQ(text(n - 1, CommonBaseTableEntity::kFolderPath).constData(),
+              text(n - 1 - kFolders, CommonBaseTableEntity::kFolderPath).constData());
 }
 
 TEST_F(EngineFixture, LargestValueIsNoneOnAnEmptyTable)

@@ -12,7 +12,7 @@
 // why, and the next pass waits a while instead of failing again every second. When the
 // catalog refuses a picture's writes, the picture keeps its stored state, its new faces'
 // thumbnails and features go, and the pass stops with the catalog's code.
-#include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/SensingService.h"
 
 #include "catalog/db/CorvexFaceObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectInfoExtension.h"
@@ -21,6 +21,8 @@
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/FaceInfo.h"
 #include "catalog/db/FacadeSupport.h"
+#include "catalog/db/PersonFaceTable.h"
+#include "catalog/db/PersonService.h"
 #include "catalog/db/SensingPicture.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFaceObjectInfo.h"
@@ -92,9 +94,9 @@ bool refusedByReaders(const QString& path)
     }
 }
 
-bool stopped(const CORVEXHelper::CancelWord* cancel)
+bool stopped(const SensingService::CancelWord* cancel)
 {
-    return cancel && cancel->load() != CORVEXHelper::kThreadRunning;
+    return cancel && cancel->load() != SensingService::kPassRunning;
 }
 
 std::unique_ptr<FaceInfo> storedFaceInfo(const CorvexFaceObject& face)
@@ -116,7 +118,7 @@ bool libraryIdsHold(const CorvexPersonObject& person, qint64 id)
 } // namespace
 
 // The working lists of one batch.
-struct CORVEXHelper::SensingBatch {
+struct SensingService::SensingBatch {
     UpdateCorvexObjects* updates = nullptr;
     CorvexObjectList updatedFiles;
     CorvexObjectList imageInfos;
@@ -132,39 +134,63 @@ struct CORVEXHelper::SensingBatch {
     double imageScale = 1; // the sensed picture's pixels per stored pixel
 };
 
-void CORVEXHelper::setLastSensingError(const QString& error)
+SensingService::SensingService(CatalogContext& context, PersonService& persons, Domains domains)
+    : CatalogService(context)
+    , m_persons(persons)
+    , m_domains(std::move(domains))
+{
+}
+
+SensingService::~SensingService() = default;
+
+void SensingService::setSensingStep(SensingStep step)
+{
+    std::lock_guard guard(m_fieldLock);
+    m_sensingStep = std::move(step);
+}
+
+void SensingService::addHighPrioritySensingFileObject(const CorvexObjectPtr& file)
+{
+    if (!file)
+        return;
+    std::lock_guard guard(m_highPriorityLock);
+    m_highPrioritySensingFileObjects.push_back(file);
+}
+
+void SensingService::addHighPrioritySensingFileObjects(const CorvexObjectList& files)
+{
+    std::lock_guard guard(m_highPriorityLock);
+    for (const CorvexObjectPtr& f : files) {
+        if (f)
+            m_highPrioritySensingFileObjects.push_back(f);
+    }
+}
+
+CorvexObjectList SensingService::highPrioritySensingFileObjects() const
+{
+    std::lock_guard guard(m_highPriorityLock);
+    return m_highPrioritySensingFileObjects;
+}
+
+void SensingService::clearHighPrioritySensingFileObjects()
+{
+    std::lock_guard guard(m_highPriorityLock);
+    m_highPrioritySensingFileObjects.clear();
+}
+
+void SensingService::setLastSensingError(const QString& error)
 {
     std::lock_guard guard(m_fieldLock);
     m_lastSensingError = error;
 }
 
-QString CORVEXHelper::lastSensingError() const
+QString SensingService::lastSensingError() const
 {
     std::lock_guard guard(m_fieldLock);
     return m_lastSensingError;
 }
 
-void CORVEXHelper::setLastRegistrationError(const QString& what, bool ofScan)
-{
-    const QString engine = CorvexUtilWrapper::lastErrorMessage();
-    std::lock_guard guard(m_fieldLock);
-    (ofScan ? m_lastScanError : m_lastRegistrationError) =
-        engine.isEmpty() ? what + QLatin1Char('.') : what + QStringLiteral(": ") + engine;
-}
-
-quint32 CORVEXHelper::writeTogether(const std::function<quint32()>& body, bool redoable)
-{
-    std::lock_guard hold(m_detailInfoLock);
-    return CorvexUtilWrapper::runInOneTransaction(body, redoable);
-}
-
-QString CORVEXHelper::lastRegistrationError() const
-{
-    std::lock_guard guard(m_fieldLock);
-    return m_lastScanError.isEmpty() ? m_lastRegistrationError : m_lastScanError;
-}
-
-int CORVEXHelper::sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
+int SensingService::sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b)
 {
     const auto fa = as<CorvexFileObject>(a), fb = as<CorvexFileObject>(b);
     if (!fa || !fb)
@@ -182,7 +208,7 @@ int CORVEXHelper::sortFullPathOrderFunction(const CorvexObjectPtr& a, const Corv
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-quint32 CORVEXHelper::registSensingInfos(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
+quint32 SensingService::registSensingInfos(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
 {
     SensingStep step;
     {
@@ -190,11 +216,11 @@ quint32 CORVEXHelper::registSensingInfos(const CorvexObjectList& files, const Ca
         step = m_sensingStep;
     }
     if (step)
-        return files.empty() ? kCatalogSuccess : step(*this, files, cancel, sort);
+        return files.empty() ? kCatalogSuccess : step(files, cancel, sort);
     return builtInSensing(files, cancel, sort);
 }
 
-quint32 CORVEXHelper::builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
+quint32 SensingService::builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort)
 {
     if (files.empty())
         return kCatalogSuccess;
@@ -229,8 +255,7 @@ quint32 CORVEXHelper::builtInSensing(const CorvexObjectList& files, const Cancel
                 name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStop), updates);
             if (result == kCatalogFaceDictionaryError || result == kCatalogFaceEngineError) {
                 // Not again every second: the next pass waits (a pause or a user's delay wins).
-                qint32 ready = 0;
-                m_backgroundProcStartDelayTime.compare_exchange_strong(ready, kFaceDictionaryRetryTicks);
+                m_domains.delayNextPass(kFaceDictionaryRetryTicks);
             }
             // A failing batch's own code tells the pass why it ended.
             return result != kCatalogSuccess ? result : cancel->load();
@@ -241,7 +266,7 @@ quint32 CORVEXHelper::builtInSensing(const CorvexObjectList& files, const Cancel
     return kCatalogSuccess;
 }
 
-quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
+quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
                                                     UpdateCorvexObjects* updates)
 {
     if (files.empty())
@@ -266,7 +291,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
             return kCatalogFaceEngineError;
         }
     }
-    setNoFacePersons({});
+    m_persons.setNoFacePersons({});
     loadDetailInfoObjects(&files, kCorvexFileObjectType);
     quint32 result = kCatalogSuccess;
 
@@ -402,7 +427,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
                 checkFacePositionList(&image, orientation, file, detected, &picture.updatedFaces,
                                       &picture.updatedFaceInfos, &fresh, &lost, picture.updates, imageScale);
                 // Faces that could not be removed keep the picture unsensed, to be tried again.
-                rc = lost.empty() ? kCatalogSuccess : removeFaces(lost, picture.updates);
+                rc = lost.empty() ? kCatalogSuccess : m_persons.removeFaces(lost, picture.updates);
                 for (const auto& position : fresh) {
                     if (rc != kCatalogSuccess)
                         break;
@@ -446,7 +471,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     }
     if (nextPicture.valid())
         nextPicture.get();
-    setNoFacePersons({});
+    m_persons.setNoFacePersons({});
     // The faces written are grouped again, also when the pass was told to stop: the persons
     // they went to are not touched again by a later batch.
     if (!touched.isEmpty() && (result == kCatalogSuccess || stopped(cancel))) {
@@ -458,7 +483,7 @@ quint32 CORVEXHelper::detectFaceAndRegistPersonInfo(const CorvexObjectList& file
     return result;
 }
 
-quint32 CORVEXHelper::regroupUnnamedPersons(const QSet<qint64>& touched, qint32 threshold,
+quint32 SensingService::regroupUnnamedPersons(const QSet<qint64>& touched, qint32 threshold,
                                             UpdateCorvexObjects* updates)
 {
     if (!mnlHelper())
@@ -472,7 +497,7 @@ quint32 CORVEXHelper::regroupUnnamedPersons(const QSet<qint64>& touched, qint32 
     std::vector<std::shared_ptr<CorvexPersonObject>> persons;
     for (const CorvexObjectPtr& p : *unnamed) {
         const auto person = as<CorvexPersonObject>(p);
-        if (person && !isIgnorePerson(p) && !person->libraryIds().toList().isEmpty())
+        if (person && !PersonService::isIgnorePerson(p) && !person->libraryIds().toList().isEmpty())
             persons.push_back(person);
     }
     // The older person takes the younger one in.
@@ -525,7 +550,7 @@ quint32 CORVEXHelper::regroupUnnamedPersons(const QSet<qint64>& touched, qint32 
     if (!joins.empty()) {
         result = writeTogether([&]() -> quint32 {
             for (const PersonRegrouping::Join& j : joins) {
-                const quint32 joined = joinPersons(byKey.value(j.into), {byKey.value(j.from)}, updates);
+                const quint32 joined = m_persons.joinPersons(byKey.value(j.into), {byKey.value(j.from)}, updates);
                 if (joined != kCatalogSuccess)
                     return joined;
             }
@@ -546,7 +571,7 @@ quint32 CORVEXHelper::regroupUnnamedPersons(const QSet<qint64>& touched, qint32 
     return kCatalogFaceDictionaryError;
 }
 
-quint32 CORVEXHelper::writeSensedPicture(SensingBatch& picture, bool faceDetect)
+quint32 SensingService::writeSensedPicture(SensingBatch& picture, bool faceDetect)
 {
     UpdateCorvexObjects* updates = picture.updates;
     auto write = [&](const CorvexObjectList& objects, int type) {
@@ -566,7 +591,7 @@ quint32 CORVEXHelper::writeSensedPicture(SensingBatch& picture, bool faceDetect)
         if (rc == kCatalogSuccess)
             rc = write(picture.updatedFaceInfos, kCorvexFaceInfoObjectType);
         if (rc == kCatalogSuccess && (!picture.fileFaces.isEmpty() || !picture.personFaces.isEmpty()))
-            rc = registFaceRelationSync(&picture.fileFaces, &picture.personFaces, updates);
+            rc = m_persons.registFaceRelationSync(&picture.fileFaces, &picture.personFaces, updates);
         for (const auto& entry : picture.firstFaces) {
             if (rc != kCatalogSuccess)
                 break;
@@ -581,7 +606,7 @@ quint32 CORVEXHelper::writeSensedPicture(SensingBatch& picture, bool faceDetect)
     return rc;
 }
 
-void CORVEXHelper::takeBackPicture(const SensingBatch& picture, quint32 result)
+void SensingService::takeBackPicture(const SensingBatch& picture, quint32 result)
 {
     // The catalog took the picture's writes back; its new faces' thumbnails and features
     // are taken back here, so that nothing refers to faces that are not there.
@@ -602,7 +627,7 @@ void CORVEXHelper::takeBackPicture(const SensingBatch& picture, quint32 result)
         setLastRegistrationError(QStringLiteral("The faces found in a picture could not be stored"));
 }
 
-quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, int orientation,
+quint32 SensingService::registerNewFace(SensingBatch& batch, const QImage& image, int orientation,
                                       const std::shared_ptr<CorvexFileObject>& file, const FacePosition& position)
 {
     if (!mnlHelper()) {
@@ -661,7 +686,7 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
             newPerson = true;
             PersonExt::setLibraryIdsEx(*person, QVariantList{QVariant::fromValue(matched)}, updates);
         }
-        setFaceLibraryIds(*face, FaceExt::featureIdOf(*face), matched, updates);
+        PersonService::setFaceLibraryIds(*face, FaceExt::featureIdOf(*face), matched, updates);
     } else {
         person = as<CorvexPersonObject>(createPersonObject(updates));
         newPerson = true;
@@ -669,12 +694,12 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
 
     bool room = false;
     CorvexObjectList deletedPersons, deletedFaces;
-    result = deleteNoNamedPersonId(&room, &deletedPersons, &deletedFaces, updates);
+    result = m_persons.deleteNoNamedPersonId(&room, &deletedPersons, &deletedFaces, updates);
     // An evicted person's links changed already: they are written whatever follows.
     setObjects(&batch.facesToWrite, kCorvexFaceObjectType, deletedFaces);
     setObjects(&batch.personsToWrite, kCorvexPersonObjectType, deletedPersons);
     if (result == kCatalogSuccess && room)
-        result = registerFeature(person, faceObject, feature, updates);
+        result = m_persons.registerFeature(person, faceObject, feature, updates);
     if (result != kCatalogSuccess) {
         setLastSensingError(QStringLiteral("The face dictionary in %1 could not be written; face sensing stopped "
                                            "and will try again later.")
@@ -683,11 +708,11 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
         return result;
     }
     if (newPerson) {
-        addNoFacePerson(person);
+        m_persons.addNoFacePerson(person);
         result = CorvexUtilWrapper::addObjects({person}, kCorvexPersonObjectType, updates);
         if (result != kCatalogSuccess) {
             if (FaceExt::featureIdOf(*face) != -1)
-                removeFeature(faceObject, updates);
+                m_persons.removeFeature(faceObject, updates);
             takeBackNewFace(batch, faceObject);
             return result;
         }
@@ -701,7 +726,7 @@ quint32 CORVEXHelper::registerNewFace(SensingBatch& batch, const QImage& image, 
     return kCatalogSuccess;
 }
 
-QSet<qint64> CORVEXHelper::dictionaryIdsOfPicture(const SensingBatch& picture, const CorvexObjectPtr& file)
+QSet<qint64> SensingService::dictionaryIdsOfPicture(const SensingBatch& picture, const CorvexObjectPtr& file)
 {
     QSet<qint64> ids;
     auto add = [&](const CorvexObjectPtr& object) {
@@ -714,7 +739,7 @@ QSet<qint64> CORVEXHelper::dictionaryIdsOfPicture(const SensingBatch& picture, c
         }
     };
     OptionalCorvexObjectList faces;
-    if (getFaceObjectsWithFile(file, &faces) == kCatalogSuccess && faces) {
+    if (m_persons.getFaceObjectsWithFile(file, &faces) == kCatalogSuccess && faces) {
         for (const CorvexObjectPtr& f : *faces) {
             CorvexObjectPtr person;
             if (const auto face = as<CorvexFaceObject>(f); face && FaceExt::getPersonObjectEx(*face, &person) == 0)
@@ -727,7 +752,7 @@ QSet<qint64> CORVEXHelper::dictionaryIdsOfPicture(const SensingBatch& picture, c
     return ids;
 }
 
-void CORVEXHelper::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& faceObject)
+void SensingService::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& faceObject)
 {
     const auto face = as<CorvexFaceObject>(faceObject);
     if (!face)
@@ -752,7 +777,7 @@ void CORVEXHelper::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr& f
         drop(batch.updatedFaceInfos, info.get());
 }
 
-void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, const CorvexObjectPtr& fileObject,
+void SensingService::checkFacePositionList(const QImage* image, int orientation, const CorvexObjectPtr& fileObject,
                                          const QList<std::shared_ptr<FacePosition>>& positions,
                                          CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
                                          QList<std::shared_ptr<FacePosition>>* newPositions,
@@ -762,7 +787,7 @@ void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, c
     if (!as<CorvexFileObject>(fileObject))
         return;
     OptionalCorvexObjectList faces;
-    getFaceObjectsWithFile(fileObject, &faces);
+    m_persons.getFaceObjectsWithFile(fileObject, &faces);
     if (!faces || faces->empty()) {
         if (newPositions)
             *newPositions = positions;
@@ -822,7 +847,7 @@ void CORVEXHelper::checkFacePositionList(const QImage* image, int orientation, c
         *newPositions = fresh;
 }
 
-bool CORVEXHelper::checkNamedPersonWithFace(const CorvexObjectPtr& faceObject, UpdateCorvexObjects* updates)
+bool SensingService::checkNamedPersonWithFace(const CorvexObjectPtr& faceObject, UpdateCorvexObjects* updates)
 {
     const auto face = as<CorvexFaceObject>(faceObject);
     if (!face)
@@ -845,7 +870,7 @@ bool CORVEXHelper::checkNamedPersonWithFace(const CorvexObjectPtr& faceObject, U
     return false;
 }
 
-quint32 CORVEXHelper::setFaceDetailInfoWithImage(const QImage* image, int orientation, const CorvexObjectPtr& face,
+quint32 SensingService::setFaceDetailInfoWithImage(const QImage* image, int orientation, const CorvexObjectPtr& face,
                                                  const FacePosition* position, const QByteArray& feature,
                                                  bool isManual, CorvexObjectList* updateFaces,
                                                  CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates)
@@ -854,7 +879,7 @@ quint32 CORVEXHelper::setFaceDetailInfoWithImage(const QImage* image, int orient
                                updateFaceDetails, updates);
 }
 
-quint32 CORVEXHelper::storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& faceObject,
+quint32 SensingService::storeFaceDetailInfo(const QImage* image, int orientation, const CorvexObjectPtr& faceObject,
                                           const FacePosition* position, const QByteArray& feature, bool isManual,
                                           bool fresh, CorvexObjectList* updateFaces,
                                           CorvexObjectList* updateFaceDetails, UpdateCorvexObjects* updates,
