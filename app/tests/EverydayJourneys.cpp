@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 using journey::Item;
+using journey::isDrawn;
 
 namespace {
 
@@ -44,7 +45,7 @@ void waitForCellsDrawn(journey::Session& app, const QStringList& names, const QS
 {
     app.waitUntil(what, [&] {
         const QList<Item> items = app.items(kGrid);
-        return shownOrder(app) == names && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
+        return shownOrder(app) == names && std::all_of(items.cbegin(), items.cend(), isDrawn);
     });
 }
 
@@ -194,7 +195,7 @@ LUMENO_JOURNEY(folder, CopyToAnotherVolumeKeepsTheSourceAndTheCatalogKnowsBoth)
     const QString to = volume->path();
     const QStringList photos {QStringLiteral("IMG_0002.jpg"), QStringLiteral("IMG_0004.jpg")};
     app.openMainWindow({from});
-    app.waitForItem(kGrid, photos[0], [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, photos[0], isDrawn);
     app.clickItem(kGrid, photos[0]);
     app.clickWith(QStringLiteral("ctrl"), app.revealItem(kGrid, photos[1]).visibleHitRect.center());
     app.waitUntil(QStringLiteral("both photos are selected"), [&] { return selectedNames(app) == photos; });
@@ -265,7 +266,7 @@ LUMENO_JOURNEY(preferences, AFolderAddedAfterTheFirstStartIsShownAndRegistered)
     // The library's folders are gone through as the program starts: the next start takes the
     // added folder's photos in.
     startAgain(app, added);
-    app.waitForItem(kGrid, photos[0], [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, photos[0], isDrawn);
     app.stop();
     for (const QString& photo : photos) {
         app.catalogctl({QStringLiteral("show"), added + QLatin1Char('/') + photo}, &status);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 using journey::Item;
+using journey::isDrawn;
 
 namespace {
 
@@ -111,7 +112,7 @@ LUMENO_JOURNEY(folder, MoveByDragOntoTreeFolder)
     const QString from = app.sampleFolder(kSpringWalk);
     const QString to = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
     app.openMainWindow({from});
-    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
     app.clickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     const Item node = app.revealItem(kTree, QStringLiteral("2023-07 Summer holiday"));
     const Item cell = app.revealItem(kGrid, QStringLiteral("IMG_0001.jpg"));
@@ -198,12 +199,11 @@ LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
     ASSERT_NE(copied, replaced);
     app.openMainWindow({from});
     // Each folder is acted on once it is drawn, as a person sees it before clicking.
-    const auto drawn = [](const Item& i) { return i.ready; };
-    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), drawn);
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
     app.rightClickItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     app.chooseMenuItem(QStringLiteral("Copy"));
     app.clickItem(kTree, QStringLiteral("2023-07 Summer holiday"));
-    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"), drawn);
+    app.waitForItem(kGrid, QStringLiteral("IMG_0005.jpg"), isDrawn);
     app.chooseMainMenu({QStringLiteral("Edit"), QStringLiteral("Paste")});
     app.waitForAlert(QStringLiteral("already exists in the destination. Do you want to replace it?"));
     app.screenshot(QStringLiteral("replace-question"));
@@ -213,7 +213,7 @@ LUMENO_JOURNEY(folder, CopyAndPasteOverASameNamedPhoto)
     EXPECT_TRUE(QFileInfo::exists(from + QStringLiteral("/IMG_0001.jpg"))) << "a copy keeps the original";
     // The replaced picture went to the Trash, not away, where the desktop can put it back.
     EXPECT_EQ(journey::contentsOf(app.trashed(to + QStringLiteral("/IMG_0001.jpg")).file), replaced);
-    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), drawn);
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
 }
 
 LUMENO_JOURNEY(folder, MoveToTrash)
@@ -246,7 +246,7 @@ LUMENO_JOURNEY(folder, NewUserSeesManyThumbnails)
     for (int i = 1; i <= 60; ++i)
         ASSERT_TRUE(QFile::copy(source, QStringLiteral("%1/photo%2.jpg").arg(many).arg(i, 2, 10, QLatin1Char('0'))));
     app.openMainWindow({many});
-    app.waitForItem(kGrid, QStringLiteral("photo01.jpg"), [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, QStringLiteral("photo01.jpg"), isDrawn);
     app.screenshot(QStringLiteral("new-user"));
     int whole = 0;
     for (const Item& item : app.items(kGrid))
@@ -275,7 +275,7 @@ LUMENO_JOURNEY(folder, ALargeFolderInNaturalOrderTakesClicksShiftClicksTheWheelA
         ASSERT_EQ(::link(QFile::encodeName(source).constData(), QFile::encodeName(large + QLatin1Char('/') + names.last()).constData()), 0);
     }
     app.openMainWindow({large});
-    app.waitForItem(kGrid, names[0], [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, names[0], isDrawn);
     app.waitUntil(QStringLiteral("every photo of the folder is in the grid"), [&] { return app.items(kGrid).size() == count; });
     QStringList shown;
     for (const Item& item : app.items(kGrid))
@@ -375,7 +375,7 @@ LUMENO_JOURNEY(folder, ThumbnailsSharpAtDoubleScale)
     app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
     app.clickWidget(QStringLiteral("oCloseButton"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    const Item item = app.waitForItem(kGrid, QStringLiteral("grain1.jpg"), [](const Item& i) { return i.ready; });
+    const Item item = app.waitForItem(kGrid, QStringLiteral("grain1.jpg"), isDrawn);
     ASSERT_EQ(item.visibleHitRect, item.hitRect) << "the thumbnail is not wholly on screen";
     ASSERT_GE(item.hitRect.width(), 80) << "the grid does not draw at twice the size";
     // Inside the picture's frame and its border.
@@ -431,7 +431,7 @@ LUMENO_JOURNEY(folder, FileNamesFollowThePreferenceAtOnce)
 {
     app.useSampleLibrary(false);
     app.openMainWindow({app.sampleFolder(kSpringWalk)});
-    const Item cell = app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    const Item cell = app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
     ASSERT_TRUE(showsTextUnder(app.screenshot(QStringLiteral("names")), cell)) << "no name under the photo to begin with";
     // Where the name was drawn.
     toggleFileNamesInPreferences(app);
@@ -475,7 +475,7 @@ LUMENO_JOURNEY(folder, AFifoWhereAPhotoWasIsNamedAndNothingWaitsAtIt)
     app.openMainWindow({folder});
     app.waitUntil(QStringLiteral("every cell is drawn"), [&] {
         const QList<Item> items = app.items(kGrid);
-        return items.size() == 4 && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.ready; });
+        return items.size() == 4 && std::all_of(items.cbegin(), items.cend(), isDrawn);
     });
     app.screenshot(QStringLiteral("grid"));
     // Its cell chosen: the information panel names it.
@@ -519,7 +519,7 @@ LUMENO_JOURNEY(folder, AMoveToAVolumeThatFillsUpStopsHalfWayAndLosesNothing)
         bytes.insert(photo, journey::contentsOf(from + QLatin1Char('/') + photo));
 
     app.openMainWindow({from});
-    app.waitForItem(kGrid, photos.first(), [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, photos.first(), isDrawn);
     app.clickItem(kGrid, photos.first());
     app.key(QStringLiteral("ctrl+a"));
     app.waitUntil(QStringLiteral("every photo is selected"), [&] {

@@ -16,6 +16,7 @@
 #include <thread>
 
 using journey::Item;
+using journey::isDrawn;
 
 namespace {
 
@@ -100,7 +101,7 @@ LUMENO_JOURNEY(launch, FolderUnderTmpIsShownWhenAskedFor)
     waitForFolderShown(app, photos);
     const Item node = app.waitForItem(QStringLiteral("Navigation"), QStringLiteral("Photos"), [](const Item& i) { return i.selected; },
                                       QStringLiteral("the asked-for folder is selected in the tree"));
-    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
     app.screenshot(QStringLiteral("under-tmp"));
     EXPECT_GT(node.depth, 0);
     // Of the rest of /tmp, nothing shows: only the way to the folder.
@@ -134,7 +135,7 @@ LUMENO_JOURNEY(launch, EscapeOnTheTaskWindowKeepsTheStartFolder)
     app.key(QStringLiteral("Escape"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     waitForFolderShown(app, photos);
-    app.waitForItem(kGrid, QStringLiteral("DSC_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, QStringLiteral("DSC_0001.jpg"), isDrawn);
     app.screenshot(QStringLiteral("after-escape"));
 }
 
@@ -205,7 +206,7 @@ LUMENO_JOURNEY(launch, AStartDuringAQuitWaitsForItWithoutAnAlarm)
     EXPECT_EQ(first->exitCode(), 0);
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     waitForFolderShown(app, folder);
-    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), [](const Item& i) { return i.ready; });
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
     EXPECT_FALSE(app.alert());
     // It opened the catalog rather than finding it held by the quitting one.
     EXPECT_FALSE(app.programOutput().contains("in use by another program")) << app.programOutput().constData();

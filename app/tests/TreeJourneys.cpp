@@ -9,6 +9,7 @@
 #include <algorithm>
 
 using journey::Item;
+using journey::isDrawn;
 
 namespace {
 
@@ -128,7 +129,7 @@ LUMENO_JOURNEY(tree, EveryNodeAndBackToALoadingFolder)
         const QList<Item> items = app.items(kGrid);
         if (items.size() != 80)
             return false;
-        return std::all_of(items.begin(), items.end(), [](const Item& i) { return !i.onScreen || i.ready; });
+        return std::all_of(items.begin(), items.end(), [](const Item& i) { return !i.onScreen || isDrawn(i); });
     }, 120000);
     const QImage screen = app.screenshot(QStringLiteral("back"));
     for (const Item& item : app.items(kGrid)) {

@@ -170,20 +170,17 @@ void CORVEXHelper::rebuildMovieFileExtensions()
         if (MovieUtility::isSupportedType(e))
             extensions.append(e);
     }
-    std::lock_guard guard(m_fieldLock);
-    m_movieFileExtensions = extensions;
+    m_movieFileExtensions.set(extensions);
 }
 
 void CORVEXHelper::initializeDBWithPath(const QString& path)
 {
     waitForCatalogLoad();
-    QString dbPath;
-    {
-        std::lock_guard guard(m_fieldLock);
+    const QString dbPath = m_imageDBFullPath.update([&path](QString& kept) {
         if (!path.isEmpty())
-            m_imageDBFullPath = path;
-        dbPath = m_imageDBFullPath;
-    }
+            kept = path;
+        return kept;
+    });
     if (!dbPath.isEmpty()) {
         const quint32 opened = m_context->openConnection(dbPath);
         if (opened == kCatalogSuccess)
@@ -227,9 +224,9 @@ void CORVEXHelper::initializeMNLWithPath(const QString& folder)
         m_mnlOpening.wait();
     m_mnlOpening = {};
     MNLHelper::setFolderPath(folder);
+    m_faceDicFolderPath.set(folder);
     {
         std::lock_guard guard(m_fieldLock);
-        m_faceDicFolderPath = folder;
         m_mnlHelper.reset();
     }
     m_mnlPending = !folder.isEmpty();
@@ -278,8 +275,8 @@ void CORVEXHelper::terminateMNL()
     {
         std::lock_guard guard(m_fieldLock);
         helper = std::move(m_mnlHelper);
-        m_faceDicFolderPath.clear();
     }
+    m_faceDicFolderPath.set(QString());
     if (helper)
         helper->terminate();
     MNLHelper::releaseFolderPath();
@@ -290,12 +287,6 @@ std::shared_ptr<MNLHelper> CORVEXHelper::mnlHelper() const
     adoptOpenedMnlHelper();
     std::lock_guard guard(m_fieldLock);
     return m_mnlHelper;
-}
-
-void CORVEXHelper::setThumbnailFolderPath(const QString& folder)
-{
-    std::lock_guard guard(m_fieldLock);
-    m_faceThumFolderPath = folder;
 }
 
 bool CORVEXHelper::isCatalogOpen() const
@@ -313,42 +304,6 @@ QString CORVEXHelper::catalogOpenError() const
 QString CORVEXHelper::catalogOpenNotice() const
 {
     return m_context->openNotice();
-}
-
-QString CORVEXHelper::imageDBFullPath() const
-{
-    std::lock_guard guard(m_fieldLock);
-    return m_imageDBFullPath;
-}
-
-QString CORVEXHelper::faceDicFolderPath() const
-{
-    std::lock_guard guard(m_fieldLock);
-    return m_faceDicFolderPath;
-}
-
-QString CORVEXHelper::faceThumFolderPath() const
-{
-    std::lock_guard guard(m_fieldLock);
-    return m_faceThumFolderPath;
-}
-
-QStringList CORVEXHelper::movieFileExtensions() const
-{
-    std::lock_guard guard(m_fieldLock);
-    return m_movieFileExtensions;
-}
-
-QStringList CORVEXHelper::managedFolders() const
-{
-    std::lock_guard guard(m_fieldLock);
-    return m_managedFolders;
-}
-
-double CORVEXHelper::personGroupingPrecision() const
-{
-    std::lock_guard guard(m_fieldLock);
-    return m_personGroupingPrecision;
 }
 
 quint32 CORVEXHelper::loadDetailInfoObjects(const CorvexObjectList* objects, int type)

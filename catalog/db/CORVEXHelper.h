@@ -45,6 +45,7 @@
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "catalog/objects/ICorvexCancel.h"
+#include "platform/core/Guarded.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -154,7 +155,7 @@ public:
     void startOpeningMnl();
     void terminateMNL();
     std::shared_ptr<MNLHelper> mnlHelper() const;
-    void setThumbnailFolderPath(const QString& folder);
+    void setThumbnailFolderPath(const QString& folder) { m_faceThumFolderPath.set(folder); }
     // True while a catalog is open; when opening failed, why (for the user). Both wait for a
     // load still under way.
     bool isCatalogOpen() const;
@@ -162,14 +163,14 @@ public:
     // What the opening had to give up (the last changes of a damaged journal), for the user;
     // empty when nothing was lost.
     QString catalogOpenNotice() const;
-    QString imageDBFullPath() const;
-    QString faceDicFolderPath() const;
-    QString faceThumFolderPath() const;
-    QStringList movieFileExtensions() const;
-    QStringList managedFolders() const;
+    QString imageDBFullPath() const { return m_imageDBFullPath.get(); }
+    QString faceDicFolderPath() const { return m_faceDicFolderPath.get(); }
+    QString faceThumFolderPath() const { return m_faceThumFolderPath.get(); }
+    QStringList movieFileExtensions() const { return m_movieFileExtensions.get(); }
+    QStringList managedFolders() const { return m_managedFolders.get(); }
     bool registerAnalysisInformationToDB() const { return m_registerAnalysisInformationToDB.load(); }
     bool useFaceDetection() const { return m_useFaceDetection.load(); }
-    double personGroupingPrecision() const;
+    double personGroupingPrecision() const { return m_personGroupingPrecision.get(); }
 
     // ---- Detail information (use-counted, under the detail-information lock) ------------
     // 0 for no list; objects of type 1 (files) or 3 (faces).
@@ -695,14 +696,16 @@ private:
     std::unique_ptr<RegistrationService> m_registration;
     std::unique_ptr<RecordRemovalService> m_removal;
 
-    // Paths, folders and switches.
+    // Paths, folders and switches; the catalog's data folders are held here alone.
+    platform::Guarded<QString> m_imageDBFullPath;
+    platform::Guarded<QString> m_faceDicFolderPath;
+    platform::Guarded<QString> m_faceThumFolderPath;
+    platform::Guarded<QStringList> m_movieFileExtensions;
+    platform::Guarded<QStringList> m_managedFolders;
+    platform::Guarded<double> m_personGroupingPrecision{-1.0};
+    // Guards the preference settings, the dictionary's helper and the registration's two last
+    // errors (read together).
     mutable std::mutex m_fieldLock;
-    QString m_imageDBFullPath;
-    QString m_faceDicFolderPath;
-    QString m_faceThumFolderPath;
-    QStringList m_movieFileExtensions;
-    QStringList m_managedFolders;
-    double m_personGroupingPrecision = -1.0;
     const PreferenceSettings* m_preferenceSettings = nullptr;
     std::atomic<bool> m_registerAnalysisInformationToDB{false};
     std::atomic<bool> m_useFaceDetection{false};

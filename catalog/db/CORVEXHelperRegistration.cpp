@@ -136,11 +136,13 @@ void CORVEXHelper::setPreferenceSettings(const PreferenceSettings* settings)
     {
         std::lock_guard guard(m_fieldLock);
         m_preferenceSettings = settings;
-        const QSet<QString> now(m_managedFolders.begin(), m_managedFolders.end());
+    }
+    m_managedFolders.update([&folders](QStringList& kept) {
+        const QSet<QString> now(kept.begin(), kept.end());
         const QSet<QString> wanted(folders.begin(), folders.end());
         if (now != wanted)
-            m_managedFolders = folders;
-    }
+            kept = folders;
+    });
     if (analysis != m_registerAnalysisInformationToDB.load()) {
         m_registerAnalysisInformationToDB = analysis;
         if (!analysis) {
@@ -158,9 +160,6 @@ void CORVEXHelper::setPreferenceSettings(const PreferenceSettings* settings)
         m_backgroundProcessComplete = false;
     }
     if (m_useFaceDetection.load() && view) {
-        const double threshold = view->personGroupingPrecision() * 255.0 / 100.0;
-        std::lock_guard guard(m_fieldLock);
-        if (threshold != m_personGroupingPrecision)
-            m_personGroupingPrecision = threshold;
+        m_personGroupingPrecision.set(view->personGroupingPrecision() * 255.0 / 100.0);
     }
 }

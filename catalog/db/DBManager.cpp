@@ -89,10 +89,9 @@ void DBManager::checkDataSaveFolderWithCommonFolder(const QString& commonFolder)
     ensureFolder(db);
     ensureFolder(mnl);
     ensureFolder(thumbs);
-    std::lock_guard guard(m_lock);
-    m_dbFolderPath = db;
-    m_faceDicFolderPath = mnl;
-    m_faceTumbFolderPath = thumbs;
+    m_dbFolderPath.set(db);
+    m_faceDicFolderPath.set(mnl);
+    m_faceTumbFolderPath.set(thumbs);
 }
 
 void DBManager::initializeWithCommonFolder(const QString& commonFolder)
@@ -260,34 +259,4 @@ void DBManager::userInUse()
     CORVEXHelper* helper = corvexHelper();
     if (helper && helper->backgroundProcessStartRequest())
         helper->stopRegisteringUserInUseWithTime(15);
-}
-
-CORVEXHelper* DBManager::corvexHelper() const
-{
-    std::lock_guard guard(m_lock);
-    return m_corvexHelper;
-}
-
-void DBManager::setCorvexHelper(CORVEXHelper* helper)
-{
-    std::lock_guard guard(m_lock);
-    m_corvexHelper = helper;
-}
-
-QString DBManager::dbFolderPath() const
-{
-    std::lock_guard guard(m_lock);
-    return m_dbFolderPath;
-}
-
-QString DBManager::faceDicFolderPath() const
-{
-    std::lock_guard guard(m_lock);
-    return m_faceDicFolderPath;
-}
-
-QString DBManager::faceTumbFolderPath() const
-{
-    std::lock_guard guard(m_lock);
-    return m_faceTumbFolderPath;
 }

@@ -6,8 +6,11 @@
 // everything.
 #pragma once
 
+#include "platform/core/Guarded.h"
+
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -61,11 +64,11 @@ public:
     void startRegisterDBInfoWithWaitTime(int ticks);
     void userInUse();
 
-    CORVEXHelper* corvexHelper() const;
-    void setCorvexHelper(CORVEXHelper* helper);
-    QString dbFolderPath() const;
-    QString faceDicFolderPath() const;
-    QString faceTumbFolderPath() const;
+    CORVEXHelper* corvexHelper() const { return m_corvexHelper.load(); }
+    void setCorvexHelper(CORVEXHelper* helper) { m_corvexHelper = helper; }
+    QString dbFolderPath() const { return m_dbFolderPath.get(); }
+    QString faceDicFolderPath() const { return m_faceDicFolderPath.get(); }
+    QString faceTumbFolderPath() const { return m_faceTumbFolderPath.get(); }
     // The recorded version ("" when none or unreadable).
     QString recordedDatabaseVersion() const;
 
@@ -74,10 +77,10 @@ private:
     ~DBManager();
 
     mutable std::mutex m_lock;
-    QString m_dbFolderPath;
-    QString m_faceDicFolderPath;
-    QString m_faceTumbFolderPath;
-    CORVEXHelper* m_corvexHelper = nullptr;
+    platform::Guarded<QString> m_dbFolderPath;
+    platform::Guarded<QString> m_faceDicFolderPath;
+    platform::Guarded<QString> m_faceTumbFolderPath;
+    std::atomic<CORVEXHelper*> m_corvexHelper{nullptr};
     std::thread m_featureRebuild;
     std::thread m_baseRegistration;
     bool m_rebuilding = false;       // under m_lock

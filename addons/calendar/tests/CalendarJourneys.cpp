@@ -16,6 +16,7 @@
 #include <functional>
 
 using journey::Item;
+using journey::isDrawn;
 using journey::Widget;
 
 namespace {
@@ -300,7 +301,7 @@ LUMENO_JOURNEY(calendar, RemoveFromAnEventKeepsThePhotos)
     openJune2024WithTheParty(app, files);
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Open"));
-    app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), [](const Item& i) { return i.ready; });
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), isDrawn);
     app.rightClickItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
     app.screenshot(QStringLiteral("menu"));
     app.chooseMenuItem(QStringLiteral("Remove from Event"));
@@ -365,7 +366,7 @@ LUMENO_JOURNEY(calendar, EditAndRenameInTheEventList)
              {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0019.jpg"), QStringLiteral("IMG_0022.jpg")});
     app.openMainWindow();
     app.clickItem(kTree, QStringLiteral("Events"));
-    const Item before = app.waitForItem(kThumbnails, QStringLiteral("Garden party"), [](const Item& i) { return i.ready; });
+    const Item before = app.waitForItem(kThumbnails, QStringLiteral("Garden party"), isDrawn);
     const QImage was = app.screenshot(QStringLiteral("list")).copy(before.hitRect);
     // The event dialog: another name and another picture; the list shows both.
     app.rightClickItem(kThumbnails, QStringLiteral("Garden party"));
@@ -377,7 +378,7 @@ LUMENO_JOURNEY(calendar, EditAndRenameInTheEventList)
     app.clickWidget(QStringLiteral("oNextBtn"));
     app.clickWidget(QStringLiteral("oOKBtn"));
     app.waitForWindowGone(QStringLiteral("Edit Event"));
-    const Item after = app.waitForItem(kThumbnails, QStringLiteral("Summer party"), [](const Item& i) { return i.ready; });
+    const Item after = app.waitForItem(kThumbnails, QStringLiteral("Summer party"), isDrawn);
     EXPECT_NE(app.screenshot(QStringLiteral("edited")).copy(after.hitRect), was) << "the list keeps the old picture";
     // Rename in place.
     app.rightClickItem(kThumbnails, QStringLiteral("Summer party"));
@@ -426,7 +427,7 @@ LUMENO_JOURNEY(calendar, ViewerRemovesFromTheEventAndMovesOn)
     openJune2024WithTheParty(app, files);
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Open"));
-    app.waitForItem(kEventFiles, QStringLiteral("IMG_0019.jpg"), [](const Item& i) { return i.ready; });
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0019.jpg"), isDrawn);
     QStringList order;
     for (const Item& item : app.items(kEventFiles))
         order.append(item.name);
@@ -551,7 +552,7 @@ LUMENO_JOURNEY(calendar, AnEventsPhotoDraggedOntoAFolderMovesThereAndLeavesTheEv
     openJune2024(app);
     app.rightClickItem(kMonths, QStringLiteral("Garden party"));
     app.chooseMenuItem(QStringLiteral("Open"));
-    const Item photo = app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), [](const Item& i) { return i.ready; });
+    const Item photo = app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), isDrawn);
     app.clickItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
     const Item folder = app.revealItem(kTree, walk);
     app.drag(photo.visibleHitRect.center(), folder.visibleHitRect.center());

@@ -104,6 +104,13 @@ struct Item {
     QString keys;
 };
 
+// The item's content (a thumbnail, say) is drawn, not a placeholder: what a journey waits for
+// before it looks at or acts on a photo.
+inline bool isDrawn(const Item& item)
+{
+    return item.ready;
+}
+
 struct Alert {
     QString text;
     QList<Widget> buttons;
