@@ -195,12 +195,7 @@ int SensingService::sortFullPathOrderFunction(const CorvexObjectPtr& a, const Co
     const auto fa = as<CorvexFileObject>(a), fb = as<CorvexFileObject>(b);
     if (!fa || !fb)
         return 0;
-    auto full = [](const CorvexFileObject& f) {
-        const QString folder = f.folderPath().toString(), name = f.fileName().toString();
-        if (folder.isEmpty() || name.isEmpty())
-            return QString();
-        return DBHelperUtility::filePathInFolder(folder, name);
-    };
+    auto full = [](const CorvexFileObject& f) { return DBHelperUtility::filePathInFolder(f.folderPath(), f.fileName()); };
     const QString pa = full(*fa), pb = full(*fb);
     if (pa.isNull() || pb.isNull())
         return 0;
