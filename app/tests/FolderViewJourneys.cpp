@@ -291,6 +291,9 @@ LUMENO_JOURNEY(folder, ALargeFolderInNaturalOrderTakesClicksShiftClicksTheWheelA
         return selected;
     };
     app.clickItem(kGrid, names[1]);
+    // The Shift-click ranges from the photo clicked before it: that click must have landed.
+    app.waitUntil(QStringLiteral("the click selects the photo alone"),
+                  [&] { return selectedNames() == QStringList { names[1] }; });
     app.clickWith(QStringLiteral("shift"), app.revealItem(kGrid, names[6]).visibleHitRect.center());
     app.waitUntil(QStringLiteral("the Shift-click selects the photos from the clicked one"),
                   [&] { return selectedNames() == names.mid(1, 6); });

@@ -282,6 +282,26 @@ void CORVEXHelper::terminateMNL()
     MNLHelper::releaseFolderPath();
 }
 
+std::shared_ptr<MNLHelper> CORVEXHelper::renewFaceDictionary()
+{
+    // An opening still under way is taken first: adopted later, it would bring the old
+    // dictionary back over the new one.
+    adoptOpenedMnlHelper();
+    std::shared_ptr<MNLHelper> old;
+    {
+        std::lock_guard guard(m_fieldLock);
+        old = std::move(m_mnlHelper);
+    }
+    if (old)
+        old->terminate();
+    old.reset();
+    MNLHelper::removeFaceDictionaryData();
+    std::shared_ptr<MNLHelper> fresh = MNLHelper::instance();
+    std::lock_guard guard(m_fieldLock);
+    m_mnlHelper = fresh;
+    return fresh;
+}
+
 std::shared_ptr<MNLHelper> CORVEXHelper::mnlHelper() const
 {
     adoptOpenedMnlHelper();

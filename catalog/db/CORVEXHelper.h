@@ -635,6 +635,9 @@ private:
 
     // Waits for an opening of the face dictionary still under way and keeps its helper.
     void adoptOpenedMnlHelper() const;
+    // Closes the face dictionary, removes its data and opens an empty one in its place; the
+    // new helper, or none when it cannot open.
+    std::shared_ptr<MNLHelper> renewFaceDictionary();
     // The catalog's load on the context's thread of its own (initializeDBWithPath): its
     // start, the wait for it.
     void loadCatalogAside(const QString& dbPath);

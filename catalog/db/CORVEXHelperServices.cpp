@@ -562,22 +562,7 @@ PersonService::Domains CORVEXHelper::personDomains()
     PersonService::Domains d;
     d.deleteFaceThumbnailFile = [this](const QString& path) { return deleteFaceThumbnailFile(path); };
     d.mnlHelper = [this] { return mnlHelper(); };
-    d.renewMnlHelper = [this] {
-        std::shared_ptr<MNLHelper> old;
-        {
-            std::lock_guard guard(m_fieldLock);
-            old = std::move(m_mnlHelper);
-        }
-        if (old)
-            old->terminate();
-        MNLHelper::removeFaceDictionaryData();
-        std::shared_ptr<MNLHelper> fresh = MNLHelper::instance();
-        {
-            std::lock_guard guard(m_fieldLock);
-            m_mnlHelper = fresh;
-        }
-        return fresh;
-    };
+    d.renewMnlHelper = [this] { return renewFaceDictionary(); };
     d.storeFaceDetailInfo = [this](const QImage* image, int orientation, const CorvexObjectPtr& face,
                                    const FacePosition* position, const QByteArray& feature, bool isManual, bool fresh,
                                    CorvexObjectList* updateFaces, CorvexObjectList* updateFaceDetails,
@@ -1178,21 +1163,7 @@ RecordRemovalService::Domains CORVEXHelper::removalDomains()
 {
     RecordRemovalService::Domains d;
     d.faceThumFolderPath = [this] { return faceThumFolderPath(); };
-    d.clearFaceDictionary = [this] {
-        adoptOpenedMnlHelper();
-        std::shared_ptr<MNLHelper> helper;
-        {
-            std::lock_guard guard(m_fieldLock);
-            helper = std::move(m_mnlHelper);
-        }
-        if (helper)
-            helper->terminate();
-        helper.reset();
-        MNLHelper::removeFaceDictionaryData();
-        helper = MNLHelper::instance();
-        std::lock_guard guard(m_fieldLock);
-        m_mnlHelper = std::move(helper);
-    };
+    d.clearFaceDictionary = [this] { renewFaceDictionary(); };
     d.removeFeature = [this](const CorvexObjectDictionary* removePersons, const PersonFaceRelationDictionary* relations,
                              CorvexObjectDictionary* updateFaces, CorvexObjectDictionary* updatePersons,
                              UpdateCorvexObjects* updates) {
