@@ -1,5 +1,6 @@
 // Journeys of what people do most days in the main window: sorting the grid, picking photos
-// with Shift- and Ctrl-clicks and acting on just those, copying onto another volume, adding a
+// with Shift- and Ctrl-clicks and acting on just those, putting a photo back from the Trash,
+// copying onto another volume, adding a
 // folder to the library after the first start, and reading a PDF and turning a page of it.
 #include "app/tests/journey/Journey.h"
 
@@ -146,6 +147,8 @@ LUMENO_JOURNEY(folder, ShiftAndCtrlClicksSelectExactlyThoseAndTheTrashTakesOnlyT
     ASSERT_EQ(shownOrder(app), names);
 
     app.clickItem(kGrid, names[1]);
+    // The Shift-click ranges from the photo clicked before it: that click must have landed.
+    app.waitUntil(QStringLiteral("the click selects the photo alone"), [&] { return selectedNames(app) == QStringList {names[1]}; });
     app.clickWith(QStringLiteral("shift"), app.revealItem(kGrid, names[4]).visibleHitRect.center());
     app.waitUntil(QStringLiteral("the Shift-click selects the range"), [&] { return selectedNames(app) == names.mid(1, 4); });
     app.clickWith(QStringLiteral("ctrl"), app.revealItem(kGrid, names[2]).visibleHitRect.center());
@@ -178,6 +181,51 @@ LUMENO_JOURNEY(folder, ShiftAndCtrlClicksSelectExactlyThoseAndTheTrashTakesOnlyT
         app.catalogctl({QStringLiteral("show"), folder + QLatin1Char('/') + name}, &status);
         EXPECT_EQ(status, kept.contains(name) ? 0 : 3) << name.toStdString();
     }
+}
+
+// A photo moved to the Trash in the grid and put back by the desktop (its item moved back to
+// the path its information file names, the information file gone): the folder, chosen again
+// in the tree, shows it drawn in its place, and the next start takes it into the catalog again.
+LUMENO_JOURNEY(trash, APhotoPutBackByTheDesktopIsShownAgainAndTheNextStartRegistersIt)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kSpringWalk);
+    const QString other = QStringLiteral("2023-07 Summer holiday");
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 3);
+    const QString name = names[1];
+    const QString path = folder + QLatin1Char('/') + name;
+    const QByteArray bytes = journey::contentsOf(path);
+    app.openMainWindow({folder});
+    waitForCellsDrawn(app, names, QStringLiteral("the folder's photos are drawn"));
+
+    app.clickItem(kGrid, name);
+    app.waitUntil(QStringLiteral("the photo is selected"), [&] { return selectedNames(app) == QStringList {name}; });
+    app.key(QStringLiteral("Delete"));
+    app.waitForAlert(QStringLiteral("move “%1” to the Trash").arg(name));
+    app.answerAlert(QStringLiteral("Yes"));
+    app.waitForItemGone(kGrid, name);
+    ASSERT_FALSE(QFileInfo::exists(path));
+
+    // Put back as a file manager does it.
+    const journey::TrashEntry entry = app.trashed(path);
+    ASSERT_EQ(entry.path, path) << "the information file names where the photo was";
+    ASSERT_TRUE(QFile::rename(entry.file, entry.path));
+    ASSERT_TRUE(QFile::remove(entry.infoFile));
+
+    app.clickItem(kTree, other);
+    app.waitUntil(QStringLiteral("the other folder is shown"), [&] { return !app.items(kGrid).isEmpty() && !shownOrder(app).contains(name); });
+    app.clickItem(kTree, kSpringWalk);
+    waitForCellsDrawn(app, names, QStringLiteral("the photo put back is drawn in its place"));
+    app.screenshot(QStringLiteral("put-back"));
+    EXPECT_EQ(journey::contentsOf(path), bytes);
+
+    startAgain(app, folder);
+    waitForCellsDrawn(app, names, QStringLiteral("the next start shows the photo put back"));
+    app.stop();
+    int status = -1;
+    app.catalogctl({QStringLiteral("show"), path}, &status);
+    EXPECT_EQ(status, 0) << "the photo put back is not in the catalog again";
 }
 
 // Two photos copied and pasted onto another volume: each copy holds the same bytes
