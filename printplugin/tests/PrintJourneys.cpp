@@ -550,7 +550,7 @@ std::array<int, 4> quarters(const QImage& image, const QRect& region)
     for (size_t i = 0; i < 4; ++i) {
         const QPoint at(picture.left() + int(middles[i].x() * picture.width()),
                         picture.top() + int(middles[i].y() * picture.height()));
-        const QColor shown = middleColour(image, QRect(at - QPoint(4, 4), QSize(9, 9)));
+        const QColor shown = middleColour(image, QRect(at, QSize(1, 1)));
         for (size_t k = 0; k < kQuarterColours.size(); ++k) {
             const QColor& q = kQuarterColours[k];
             if (std::abs(shown.red() - q.red()) + std::abs(shown.green() - q.green()) + std::abs(shown.blue() - q.blue()) < 120)
