@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QHash>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <vector>
 
 using journey::Item;
@@ -503,4 +506,133 @@ LUMENO_JOURNEY(print, APageChosenAsTheDialogOpensShowsItsOwnPhotos)
     app.key(QStringLiteral("Escape"));
     app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
     EXPECT_EQ(queue.cupsd.jobCount(), 0);
+}
+
+namespace {
+
+// The four quarters of the corners photo, clockwise from its upper left.
+const std::array<QColor, 4> kQuarterColours {QColor(210, 30, 30), QColor(30, 160, 40), QColor(30, 60, 210),
+                                             QColor(235, 205, 20)};
+
+// A landscape photo of four flat quarters of those colours, as `path`.
+bool writeCornersPhoto(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QImage photo(1200, 800, QImage::Format_RGB32);
+    const int w = photo.width() / 2, h = photo.height() / 2;
+    QPainter painter(&photo);
+    painter.fillRect(0, 0, w, h, kQuarterColours[0]);
+    painter.fillRect(w, 0, w, h, kQuarterColours[1]);
+    painter.fillRect(w, h, w, h, kQuarterColours[2]);
+    painter.fillRect(0, h, w, h, kQuarterColours[3]);
+    painter.end();
+    return photo.save(path, "JPEG", 95);
+}
+
+// Which of the quarter colours the middle of each quarter of the picture drawn in `region`
+// has, clockwise from the upper left; -1 for one that is none of them. The picture is what
+// is not white there (the sheet around it).
+std::array<int, 4> quarters(const QImage& image, const QRect& region)
+{
+    QRect picture;
+    const QRect area = region & image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (765 - c.red() - c.green() - c.blue() > 90)
+                picture |= QRect(x, y, 1, 1);
+        }
+    }
+    std::array<int, 4> found {-1, -1, -1, -1};
+    if (picture.width() < 16 || picture.height() < 16)
+        return found;
+    const std::array<QPointF, 4> middles {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.75, 0.75), QPointF(0.25, 0.75)};
+    for (size_t i = 0; i < 4; ++i) {
+        const QPoint at(picture.left() + int(middles[i].x() * picture.width()),
+                        picture.top() + int(middles[i].y() * picture.height()));
+        const QColor shown = middleColour(image, QRect(at, QSize(1, 1)));
+        for (size_t k = 0; k < kQuarterColours.size(); ++k) {
+            const QColor& q = kQuarterColours[k];
+            if (std::abs(shown.red() - q.red()) + std::abs(shown.green() - q.green()) + std::abs(shown.blue() - q.blue()) < 120)
+                found[i] = int(k);
+        }
+    }
+    return found;
+}
+
+// The quarters turned a quarter clockwise: the lower left comes to the upper left.
+std::array<int, 4> turnedClockwise(const std::array<int, 4>& q)
+{
+    return {q[3], q[0], q[1], q[2]};
+}
+
+std::string describe(const std::array<int, 4>& q)
+{
+    static const char* names[] = {"red", "green", "blue", "yellow"};
+    std::string out;
+    for (int k : q)
+        out += std::string(out.empty() ? "" : " ") + (k < 0 ? "?" : names[k]);
+    return out;
+}
+
+// The printed page of a document as the photo's sheet lies, landscape (the queue hands a
+// landscape page on turned a quarter, upright on the portrait sheet).
+QImage landscapePage(const QString& document)
+{
+    const QImage page = renderedPage(document);
+    return page.height() > page.width() ? page.transformed(QTransform().rotate(90)) : page;
+}
+
+} // namespace
+
+LUMENO_JOURNEY(print, AQuarterTurnInThePreviewIsDrawnAndPrintedTurned)
+{
+    REQUIRE_PRINTING_TOOLS();
+    PrinterQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(app, &error)) << error.toStdString();
+    const QString folder = app.picturesFolder() + QStringLiteral("/Corners");
+    ASSERT_TRUE(writeCornersPhoto(folder + QStringLiteral("/Corners.jpg")));
+    app.openMainWindow({folder});
+    const std::array<int, 4> upright {0, 1, 2, 3};
+
+    // Printed as it is, then turned once with the slot's button, then turned all the way round.
+    QStringList documents;
+    for (const int turns : {0, 1, 4}) {
+        SCOPED_TRACE(turns);
+        openPrintDialog(app, QStringLiteral("Corners.jpg"));
+        choosePopUpItem(app, QStringLiteral("PaperSizeList"), QStringLiteral("4 x 6 in"));
+        const Widget preview = app.waitForWidget(QStringLiteral("imageableScrollView"));
+        std::array<int, 4> shown;
+        app.waitUntil(QStringLiteral("the preview shows the photo"), [&] {
+            shown = quarters(app.grabScreen(), preview.rect);
+            return shown == upright;
+        });
+        for (int turn = 1; turn <= turns; ++turn) {
+            const std::array<int, 4> before = shown;
+            app.clickWidget(QStringLiteral("rotateButton"));
+            app.waitUntil(QStringLiteral("the preview shows the photo turned"), [&] {
+                shown = quarters(app.grabScreen(), preview.rect);
+                return shown != before && !std::count(shown.begin(), shown.end(), -1);
+            });
+            EXPECT_EQ(shown, turnedClockwise(before)) << "turn " << turn << " shows " << describe(shown) << ", before "
+                                                      << describe(before);
+        }
+        app.screenshot(QStringLiteral("dialog-turned-%1").arg(turns));
+        pressPrint(app);
+        QString why;
+        documents = queue.cupsd.documents(queue.printer, documents.size() + 1, journey::Session::scaled(120000), &why);
+        ASSERT_EQ(documents.size(), turns == 0 ? 1 : turns == 1 ? 2 : 3) << why.toStdString();
+    }
+
+    std::vector<std::array<int, 4>> printed;
+    for (int i = 0; i < documents.size(); ++i) {
+        const QImage page = landscapePage(documents[i]);
+        ASSERT_EQ(page.size(), QSize(432, 288)) << documents[i].toStdString() << " is not a 4 x 6 in sheet";
+        page.save(app.screenshotFolder() + QStringLiteral("/printed-%1.png").arg(i));
+        printed.push_back(quarters(page, page.rect()));
+    }
+    EXPECT_EQ(printed[0], upright) << "printed unturned: " << describe(printed[0]);
+    EXPECT_EQ(printed[1], turnedClockwise(printed[0])) << "printed after a turn: " << describe(printed[1]);
+    EXPECT_EQ(printed[2], printed[0]) << "printed after four turns: " << describe(printed[2]);
 }
