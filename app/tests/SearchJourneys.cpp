@@ -54,6 +54,25 @@ QByteArray patchworkPicture(quint32 seed, int width, int height)
     return bytes;
 }
 
+// Whether the part of the screen shows such a patchwork, not a placeholder: a picture, with
+// patches of many hues (a broken-picture icon is grey with a red stroke).
+bool showsPatchwork(const QImage& screen, const QRect& rect)
+{
+    if (!journey::Session::holdsPicture(screen, rect))
+        return false;
+    const QRect area = rect.intersected(screen.rect());
+    QList<int> hues(12, 0);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = QColor(screen.pixel(x, y)).toHsv();
+            if (c.hsvSaturation() >= 60 && c.value() >= 50)
+                ++hues[c.hsvHue() / 30];
+        }
+    }
+    const int enough = area.width() * area.height() / 50;
+    return std::count_if(hues.begin(), hues.end(), [&](int n) { return n >= enough; }) >= 5;
+}
+
 // The stand-in's address in the user's settings of the journey's home, which the program reads
 // when a search first needs the relay. Its path follows XDG_CONFIG_HOME, as the program's does.
 void pointTheProgramAt(const onlinetest::RelayStandIn& relay, journey::Session& app)
@@ -160,7 +179,7 @@ LUMENO_JOURNEY(search, AKeywordTypedAndReturnShowsThePhotosAndOneSavedLandsInThe
     const QImage found = app.screenshot(QStringLiteral("found"));
     const QList<Item> shown = app.items(kResults);
     for (const Item& item : shown)
-        EXPECT_TRUE(journey::Session::holdsPicture(found, item.visibleHitRect)) << "a result shows no picture";
+        EXPECT_TRUE(showsPatchwork(found, item.visibleHitRect)) << "a result shows no picture";
     EXPECT_EQ(searchedWords(relay), QStringList {QStringLiteral("harbour")});
     EXPECT_EQ(app.waitForWidget(QStringLiteral("resultText")).text, QStringLiteral("3 found"));
 
@@ -205,7 +224,7 @@ LUMENO_JOURNEY(search, AKeywordTypedAndReturnShowsThePhotosAndOneSavedLandsInThe
     const Item inFolder = app.waitForItem(kGrid, QStringLiteral("harbour2.jpg"), isDrawn);
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     const QImage folderShot = app.screenshot(QStringLiteral("in-the-folder"));
-    EXPECT_TRUE(journey::Session::holdsPicture(folderShot, inFolder.visibleHitRect));
+    EXPECT_TRUE(showsPatchwork(folderShot, inFolder.visibleHitRect)) << "the saved photo's thumbnail shows no picture";
 
     // And the catalog holds its record.
     app.stop();
