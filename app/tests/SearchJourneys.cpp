@@ -180,7 +180,7 @@ LUMENO_JOURNEY(search, AKeywordTypedAndReturnShowsThePhotosAndOneSavedLandsInThe
     const QList<Item> shown = app.items(kResults);
     for (const Item& item : shown)
         EXPECT_TRUE(showsPatchwork(found, item.visibleHitRect)) << "a result shows no picture";
-    EXPECT_EQ(searchedWords(relay), QStringList {QStringLiteral("harbour")});
+    EXPECT_EQ(searchedWords(relay).join(QLatin1Char('|')).toStdString(), "harbour");
     EXPECT_EQ(app.waitForWidget(QStringLiteral("resultText")).text, QStringLiteral("3 found"));
 
     // The second photo alone selected, then Save…: the copyright notice, then the Save window.
@@ -247,8 +247,8 @@ LUMENO_JOURNEY(search, ARelayThatFailsTheSearchIsToldAndTheWordsStay)
     app.screenshot(QStringLiteral("told"));
     app.answerAlert(QStringLiteral("OK"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    EXPECT_EQ(app.waitForWidget(kField).text, QStringLiteral("storm"));
+    EXPECT_EQ(app.waitForWidget(kField).text.toStdString(), "storm");
     EXPECT_TRUE(app.items(kResults).isEmpty());
-    EXPECT_EQ(searchedWords(relay), QStringList {QStringLiteral("storm")});
+    EXPECT_EQ(searchedWords(relay).join(QLatin1Char('|')).toStdString(), "storm");
     app.screenshot(QStringLiteral("words-kept"));
 }
