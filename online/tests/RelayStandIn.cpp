@@ -59,11 +59,12 @@ RelayStandIn::RelayStandIn()
 
 bool RelayStandIn::pointClientHere() const
 {
-    QVariantMap settings;
+    const QString file = GXFolderPath::usersAppSettingsPlistFilePath();
+    // Into what the file holds: a program that runs keeps its own settings there.
+    QVariantMap settings = platform::PropertyList::readDictionaryFile(file).value_or(QVariantMap());
     settings.insert(QStringLiteral("PXQLIB_RedirectURL"), server.url(QStringLiteral("/rd.cgi")).toString());
     settings.insert(QStringLiteral("PXQLIB_RelayTimeout"), 5);
     settings.insert(QStringLiteral("PXQLIB_RedirectTimeout"), 5);
-    const QString file = GXFolderPath::usersAppSettingsPlistFilePath();
     return platform::SecureFile::makeFolders(QFileInfo(file).absolutePath())
         && platform::PropertyList::writeFile(file, settings);
 }
@@ -126,6 +127,9 @@ testhttp::Reply RelayStandIn::answer(const testhttp::Request& request)
         std::lock_guard<std::mutex> guard(lock);
         if (missingPictures.contains(relative)) {
             reply.status = 404;
+        } else if (const auto given = pictures.constFind(relative); given != pictures.cend()) {
+            reply.contentType = "image/jpeg";
+            reply.pieces = { *given };
         } else {
             reply.contentType = "image/jpeg";
             reply.pieces = { pictureNamed(name.left(name.lastIndexOf('.'))) };

@@ -6,6 +6,7 @@
 #include "common/util/tests/LocalHttpServer.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QSet>
 
 #include <atomic>
@@ -33,10 +34,14 @@ struct RelayStandIn {
     QByteArray searchAnswer;
     // Pictures answered 404, by their path below "/pictures/" ("t/photo3.jpg").
     QSet<QByteArray> missingPictures;
+    // Pictures answered with these bytes instead of one drawn with its name, by the same paths
+    // (a program without fonts cannot draw text).
+    QMap<QByteArray, QByteArray> pictures;
 
     testhttp::LocalHttpServer server;
 
-    // Writes the user's application settings so that the redirect service is this one.
+    // Writes the user's application settings so that the redirect service is this one, keeping
+    // the rest of the file.
     bool pointClientHere() const;
     void setSearchAnswer(const QByteArray& answer);
     // A page of `count` photos whose pictures this server answers, out of `total` in `pages`.
