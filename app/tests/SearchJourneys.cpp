@@ -178,8 +178,12 @@ LUMENO_JOURNEY(search, AKeywordTypedAndReturnShowsThePhotosAndOneSavedLandsInThe
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     const QImage found = app.screenshot(QStringLiteral("found"));
     const QList<Item> shown = app.items(kResults);
-    for (const Item& item : shown)
+    QStringList names;
+    for (const Item& item : shown) {
         EXPECT_TRUE(showsPatchwork(found, item.visibleHitRect)) << "a result shows no picture";
+        names.append(item.name);
+    }
+    EXPECT_EQ(names, titles) << "each result is read out by its title";
     EXPECT_EQ(searchedWords(relay).join(QLatin1Char('|')).toStdString(), "harbour");
     EXPECT_EQ(app.waitForWidget(QStringLiteral("resultText")).text, QStringLiteral("3 found"));
 

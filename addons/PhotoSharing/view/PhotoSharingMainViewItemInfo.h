@@ -10,6 +10,8 @@ public:
     explicit PhotoSharingMainViewItemInfo(const PhotoInfo& photo);
 
     QString label() const { return photoInfo.title; }
+    // A result has no file of its own: it is read out by the title it shows.
+    QString accessibleName() const override { return photoInfo.title; }
     QString tooltip() const;
     bool hasImage() const { return !image().isNull(); }
     // The arrived thumbnail, shown scaled to the cell (main thread).
