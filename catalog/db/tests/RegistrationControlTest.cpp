@@ -152,7 +152,7 @@ TEST_F(RegistrationControl, UserActivityKeepsPushingTheStartAwayAndStopsARunning
     EXPECT_EQ(ticksUntilPass(5), -1);
 }
 
-TEST_F(RegistrationControl, AWriterWaitsForThePassWhileServingTheEventsThePassNeeds)
+TEST_F(RegistrationControl, AWriterWaitsForThePassWhileServingTheEventsThePassNeedsAndThePassComesBackAfterTheDelay)
 {
     installEndlessSensing();
     m_hopWhenStopped = true;
@@ -167,6 +167,13 @@ TEST_F(RegistrationControl, AWriterWaitsForThePassWhileServingTheEventsThePassNe
     EXPECT_FALSE(m_helper->isAliveBackgroundThread());
     EXPECT_EQ(m_helper->backgroundThreadState(), CORVEXHelper::kThreadIdle);
     EXPECT_EQ(m_helper->backgroundProcStartDelayTime(), 5);
+    // The writer done, the pass comes back on the tick after its delay has run out.
+    m_hopWhenStopped = false;
+    m_sensingEntered = false;
+    EXPECT_EQ(ticksUntilPass(10), 6);
+    waitUntil([&] { return m_sensingEntered.load(); });
+    EXPECT_TRUE(m_helper->stopRegisteringSyncWithTime(5));
+    EXPECT_FALSE(m_helper->isAliveBackgroundThread());
 }
 
 TEST_F(RegistrationControl, AStopAskedForByThePassItselfDoesNotWaitForItself)
