@@ -1,21 +1,14 @@
-// The facade's life cycle, its catalog and detail-information entries, and the control of
-// the background registration: the tick, the nestable pause and the synchronous stop.
+// The facade's life cycle, its catalog and detail-information entries, the preferences that
+// define the library and switch a pass's steps, and the calls the registration thread answers.
 #include "catalog/db/CORVEXHelper.h"
 
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
 #include "common/util/MovieUtility.h"
 #include "wrappers/mnl/MNLHelper.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QInputEvent>
-#include <QThread>
-
 #include <system_error>
-#include <QTimer>
-
-#include <chrono>
 #include <utility>
 
 namespace {
@@ -32,32 +25,6 @@ CORVEXHelper*& sharedInstance()
     return helper;
 }
 
-// Set on the worker that runs the start-up scan: its own writes do not wait for it.
-thread_local bool t_onStartUpScan = false;
-
-// Eats the user input that was queued while a writer waited for the registration thread,
-// so that clicks and keys made during the wait do not act afterwards.
-class InputDiscarder : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Enter:
-        case QEvent::Leave:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-            return event->spontaneous();
-        default:
-            return false;
-        }
-    }
-};
-
 } // namespace
 
 CORVEXHelper* CORVEXHelper::instance()
@@ -66,7 +33,7 @@ CORVEXHelper* CORVEXHelper::instance()
     CORVEXHelper*& helper = sharedInstance();
     if (!helper) {
         helper = new CORVEXHelper();
-        helper->startTimer();
+        helper->m_registrationThread->startTimer();
     }
     return helper;
 }
@@ -96,6 +63,7 @@ CORVEXHelper::CORVEXHelper()
     , m_sensing(std::make_unique<SensingService>(*m_context, *m_persons, sensingDomains()))
     , m_registration(std::make_unique<RegistrationService>(*m_context, registrationDomains()))
     , m_removal(std::make_unique<RecordRemovalService>(*m_context, removalDomains()))
+    , m_registrationThread(std::make_unique<RegistrationThread>(*m_context, registrationThreadDomains()))
     , m_tableLock(m_context->tableLock())
     , m_fileHashTable(m_context->fileHashTable())
     , m_attrHashTable(m_context->attrHashTable())
@@ -107,8 +75,6 @@ CORVEXHelper::CORVEXHelper()
     , m_pathTableFromLoad(m_context->pathTableFromLoad())
     , m_pathTableReady(m_context->pathTableReady())
 {
-    m_context->setRegistrationControl({[this](qint32 ticks) { return stopRegisteringSyncWithTime(ticks); },
-                                       [this] { startRegistering(); }});
     m_initializeComplete = true;
     rebuildMovieFileExtensions();
 }
@@ -116,51 +82,9 @@ CORVEXHelper::CORVEXHelper()
 CORVEXHelper::~CORVEXHelper()
 {
     waitForCatalogLoad();
-    stopTimer();
-    cancelBackgroundThread(kThreadStopRequested);
-    waitAndReleaseBackgroundThread();
-    {
-        std::unique_lock guard(m_backgroundThreadLock);
-        m_stopThreadsEnded.wait(guard, [this] { return m_stopThreads.load() == 0; });
-        if (m_finishedThread && m_finishedThread->thread.joinable())
-            m_finishedThread->thread.join();
-    }
+    // Before the services its passes use.
+    m_registrationThread.reset();
     m_initializeComplete = false;
-}
-
-void CORVEXHelper::startTimer()
-{
-    m_eventCheckTimer = new QTimer();
-    m_eventCheckTimer->setInterval(1000);
-    // Qt timers keep firing inside modal dialogs and menus, which run nested event loops.
-    QObject::connect(m_eventCheckTimer, &QTimer::timeout, [this] { checkBackGroundRegisteringStart(); });
-    m_eventCheckTimer->start();
-}
-
-void CORVEXHelper::stopTimer()
-{
-    if (!m_eventCheckTimer)
-        return;
-    QTimer* timer = m_eventCheckTimer;
-    m_eventCheckTimer = nullptr;
-    QObject::disconnect(timer, nullptr, nullptr, nullptr);
-    if (timer->thread() == QThread::currentThread()) {
-        timer->stop();
-        delete timer;
-    } else {
-        QMetaObject::invokeMethod(timer, &QTimer::stop, Qt::QueuedConnection);
-        timer->deleteLater();
-    }
-}
-
-void CORVEXHelper::setTickInterval(int milliseconds)
-{
-    if (!m_eventCheckTimer)
-        return;
-    QTimer* timer = m_eventCheckTimer;
-    QMetaObject::invokeMethod(
-        timer, [timer, milliseconds] { timer->start(milliseconds); },
-        timer->thread() == QThread::currentThread() ? Qt::DirectConnection : Qt::BlockingQueuedConnection);
 }
 
 void CORVEXHelper::rebuildMovieFileExtensions()
@@ -210,10 +134,7 @@ void CORVEXHelper::waitForCatalogLoad() const
 void CORVEXHelper::terminateDB()
 {
     waitForCatalogLoad();
-    stopTimer();
-    cancelBackgroundThread(kThreadStopRequested);
-    waitAndReleaseBackgroundThread();
-    m_backgroundThreadState = kThreadIdle;
+    m_registrationThread->end();
     m_context->close();
 }
 
@@ -342,250 +263,175 @@ quint32 CORVEXHelper::releaseDetailInfoObjects(const CorvexObjectList* objects, 
     return m_context->releaseDetailInfoObjects(objects, type);
 }
 
-// ---- Registration control ---------------------------------------------------------------
+// ---- Preferences -------------------------------------------------------------------------
+
+void CORVEXHelper::setPreferenceSettings(const PreferenceSettings* settings)
+{
+    if (!settings)
+        return;
+    const std::shared_ptr<ViewSettings> view = settings->viewSettings();
+    bool faceWish = view ? view->useFaceDetection() : false;
+    const QStringList folders = view ? view->managedFolderArray() : QStringList();
+    const bool analysis = view ? view->registerAnalysisInformationToDB() : false;
+    {
+        std::lock_guard guard(m_fieldLock);
+        m_preferenceSettings = settings;
+    }
+    m_managedFolders.update([&folders](QStringList& kept) {
+        const QSet<QString> now(kept.begin(), kept.end());
+        const QSet<QString> wanted(folders.begin(), folders.end());
+        if (now != wanted)
+            kept = folders;
+    });
+    if (analysis != m_registerAnalysisInformationToDB.load()) {
+        m_registerAnalysisInformationToDB = analysis;
+        if (!analysis) {
+            UpdateCorvexObjects::dbUpdateNotification(
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdate),
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState),
+                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateComplete),
+                std::make_shared<UpdateCorvexObjects>());
+            faceWish = false;
+        }
+        m_registrationThread->setBackgroundProcessComplete(false);
+    }
+    if (faceWish != m_useFaceDetection.load()) {
+        m_useFaceDetection = faceWish;
+        m_registrationThread->setBackgroundProcessComplete(false);
+    }
+    if (m_useFaceDetection.load() && view) {
+        m_personGroupingPrecision.set(view->personGroupingPrecision() * 255.0 / 100.0);
+    }
+}
+
+// ---- The registration thread -------------------------------------------------------------
+
+RegistrationThread::Domains CORVEXHelper::registrationThreadDomains()
+{
+    RegistrationThread::Domains d;
+    d.registerAnalysisInformationToDB = [this] { return registerAnalysisInformationToDB(); };
+    d.initializeComplete = [this] { return m_initializeComplete.load(); };
+    d.baseInfoRegisteredComplete = [this] { return baseInfoRegisteredComplete(); };
+    d.registDetailInfos = [this](const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
+                                 UpdateCorvexObjects* updates) {
+        return registDetailInfos(files, unitCount, cancel, updates);
+    };
+    d.registSensingInfos = [this](const CorvexObjectList& files, const CancelWord* cancel, bool sort) {
+        return registSensingInfos(files, cancel, sort);
+    };
+    d.highPrioritySensingFileObjects = [this] { return highPrioritySensingFileObjects(); };
+    d.clearHighPrioritySensingFileObjects = [this] { m_sensing->clearHighPrioritySensingFileObjects(); };
+    d.setRegistrationError = [this](const QString& message) {
+        std::lock_guard guard(m_fieldLock);
+        m_lastRegistrationError = message;
+    };
+    d.clearScanCancel = [this] { m_baseScanCancel = false; };
+    return d;
+}
 
 void CORVEXHelper::stopBackgroundRegistering()
 {
-    {
-        std::lock_guard guard(m_pauseLock);
-        if (m_stopNestCount.load() == 0) {
-            m_backgroundProcStartDelayTime = -1;
-            m_stopBackgroundRegisteringInfinity = true;
-        }
-        ++m_stopNestCount;
-    }
-    // Every level waits for a running pass, so that no caller returns while one still runs
-    // (the first level's wait may still be going on when a second level is entered).
-    stopRegisteringSync();
+    m_registrationThread->stopBackgroundRegistering();
 }
 
 void CORVEXHelper::startBackgroundRegistering(qint32 ticks)
 {
-    {
-        std::lock_guard guard(m_pauseLock);
-        if (m_stopNestCount.load() > 0) {
-            --m_stopNestCount;
-            if (m_stopNestCount.load() > 0)
-                return;
-        }
-        if (!m_baseInfoRegisteredComplete.load())
-            return;
-        m_stopBackgroundRegisteringInfinity = false;
-        m_backgroundProcStartDelayTime = ticks;
-    }
-    checkBackGroundRegisteringStart();
+    m_registrationThread->startBackgroundRegistering(ticks);
 }
 
 bool CORVEXHelper::stopRegisteringSyncWithTime(qint32 ticks)
 {
-    // Every writing operation starts here: none goes ahead of a start-up scan under way.
-    waitForBaseInfoRegistration();
-    return stopRunningPassWithTime(ticks);
+    return m_registrationThread->stopRegisteringSyncWithTime(ticks);
 }
 
 bool CORVEXHelper::stopRunningPassWithTime(qint32 ticks)
 {
-    if (m_backgroundProcStartDelayTime.load() >= 0)
-        m_backgroundProcStartDelayTime = ticks;
-    // Paused means no pass should run, but a drag (delay -1 without a pause) leaves a pass
-    // running until the next tick: a writer must not go ahead of it.
-    stopRegisteringSync();
-    return true;
+    return m_registrationThread->stopRunningPassWithTime(ticks);
 }
 
 void CORVEXHelper::stopRegisteringSync()
 {
-    if (m_backgroundProcStartDelayTime.load() == 0 || m_backgroundThreadState.load() != kThreadRunning
-        || !isAliveBackgroundThread())
-        return;
-    m_backgroundThreadState = kThreadStopRequested;
-    waitAndReleaseBackgroundThread();
+    m_registrationThread->stopRegisteringSync();
 }
 
 void CORVEXHelper::stopRegisteringSyncThread()
 {
-    // Only a running pass needs a stop; idle ticks spawn nothing.
-    if (m_backgroundThreadState.load() != kThreadRunning || !isAliveBackgroundThread())
-        return;
-    {
-        std::lock_guard guard(m_backgroundThreadLock);
-        if (m_stopThreads.load() > 0)
-            return;
-        ++m_stopThreads;
-    }
-    std::thread([this] {
-        stopRegisteringSync();
-        std::lock_guard guard(m_backgroundThreadLock);
-        --m_stopThreads;
-        m_stopThreadsEnded.notify_all();
-    }).detach();
+    m_registrationThread->stopRegisteringSyncThread();
 }
 
 void CORVEXHelper::stopRegisteringEntrustIntervalTimer(qint32 ticks)
 {
-    if (m_backgroundProcStartDelayTime.load() < 0)
-        return;
-    m_backgroundProcessStartRequest = true;
-    m_backgroundProcStartDelayTime = ticks;
+    m_registrationThread->stopRegisteringEntrustIntervalTimer(ticks);
 }
 
 void CORVEXHelper::forceStopRegisteringEntrustIntervalTimer(qint32 ticks)
 {
-    m_backgroundProcessStartRequest = true;
-    m_backgroundProcStartDelayTime = ticks;
+    m_registrationThread->forceStopRegisteringEntrustIntervalTimer(ticks);
 }
 
 void CORVEXHelper::forceStopRegisteringInfinityEntrustIntervalTimer()
 {
-    m_backgroundProcessStartRequest = false;
-    m_backgroundProcStartDelayTime = -1;
+    m_registrationThread->forceStopRegisteringInfinityEntrustIntervalTimer();
 }
 
 void CORVEXHelper::startRegistering()
 {
-    if (m_baseInfoRegisteredComplete.load() && m_backgroundThreadState.load() == kThreadIdle
-        && m_backgroundProcStartDelayTime.load() == 0)
-        startBackgroundRegisterInfo();
+    m_registrationThread->startRegistering();
 }
 
 void CORVEXHelper::checkBackGroundRegisteringStart()
 {
-    std::lock_guard tick(m_tickLock);
-    if (!m_baseInfoRegisteredComplete.load())
-        return;
-    const qint32 delay = m_backgroundProcStartDelayTime.load();
-    if (delay != 0) {
-        stopRegisteringSyncThread();
-        // A user event may reset the delay meanwhile; that reset wins.
-        qint32 expected = delay;
-        if (delay > 0 && m_backgroundThreadState.load() == kThreadIdle && !m_stopBackgroundRegisteringInfinity.load())
-            m_backgroundProcStartDelayTime.compare_exchange_strong(expected, delay - 1);
-        return;
-    }
-    if (m_backgroundProcessStartRequest.load() && !m_stopBackgroundRegisteringInfinity.load()
-        && !m_backgroundProcessComplete.load())
-        startRegistering();
+    m_registrationThread->checkBackGroundRegisteringStart();
 }
 
 bool CORVEXHelper::isAliveBackgroundThread() const
 {
-    std::lock_guard guard(m_backgroundThreadLock);
-    return m_backgroundThread != nullptr;
-}
-
-bool CORVEXHelper::onRegistrationThread() const
-{
-    std::lock_guard guard(m_backgroundThreadLock);
-    return m_backgroundThread && m_backgroundThread->id == std::this_thread::get_id();
-}
-
-void CORVEXHelper::serveEventsWhileWaiting()
-{
-    // Posted events and blocking hops are served (an observer of the pass may be waiting
-    // for this thread); user input stays queued and is dropped after the wait.
-    if (QCoreApplication::instance() && QAbstractEventDispatcher::instance(QThread::currentThread()))
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void CORVEXHelper::discardQueuedInputEvents()
-{
-    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    if (!app || app->thread() != QThread::currentThread())
-        return;
-    // A drag in progress keeps its events.
-    if (QGuiApplication::mouseButtons() & Qt::LeftButton)
-        return;
-    InputDiscarder discarder;
-    app->installEventFilter(&discarder);
-    QCoreApplication::processEvents();
-    app->removeEventFilter(&discarder);
+    return m_registrationThread->isAliveBackgroundThread();
 }
 
 void CORVEXHelper::waitAndReleaseBackgroundThread()
 {
-    if (!isAliveBackgroundThread())
-        return;
-    if (onRegistrationThread())
-        return; // the pass itself asked: it ends when the caller returns to it
-    const bool hasLoop = QCoreApplication::instance() && QAbstractEventDispatcher::instance(QThread::currentThread());
-    for (;;) {
-        if (hasLoop)
-            serveEventsWhileWaiting();
-        std::unique_lock guard(m_backgroundThreadLock);
-        if (!m_backgroundThread)
-            break;
-        m_threadEnded.wait_for(guard, std::chrono::milliseconds(hasLoop ? 2 : 50));
-        if (!m_backgroundThread)
-            break;
-    }
-    {
-        std::unique_ptr<RegistrationThread> finished;
-        {
-            std::lock_guard guard(m_backgroundThreadLock);
-            finished = std::move(m_finishedThread);
-        }
-        if (finished && finished->thread.joinable())
-            finished->thread.join();
-    }
-    if (hasLoop)
-        discardQueuedInputEvents();
+    m_registrationThread->waitAndReleaseBackgroundThread();
+}
+
+void CORVEXHelper::setTickInterval(int milliseconds)
+{
+    m_registrationThread->setTickInterval(milliseconds);
+}
+
+void CORVEXHelper::startBackgroundRegisterInfo()
+{
+    m_registrationThread->startBackgroundRegisterInfo();
+}
+
+void CORVEXHelper::backgroundProcess()
+{
+    m_registrationThread->backgroundProcess();
+}
+
+quint32 CORVEXHelper::registerDatabase(const CorvexObjectList& files, bool notify, bool sort)
+{
+    return m_registrationThread->registerDatabase(files, notify, sort);
 }
 
 void CORVEXHelper::beginBaseInfoRegistration()
 {
-    m_baseScanCancel = false;
-    {
-        std::lock_guard guard(m_baseScanLock);
-        m_baseScanRunning = true;
-    }
-    std::unique_lock tables(m_tableLock);
-    m_pathTablePending = true;
+    m_registrationThread->beginBaseInfoRegistration();
 }
 
 void CORVEXHelper::runBaseInfoRegistration(const std::function<void()>& work)
 {
-    const bool outer = std::exchange(t_onStartUpScan, true);
-    if (work)
-        work();
-    t_onStartUpScan = outer;
-    {
-        // A scan that never reached its table leaves the lookups to the table as it is.
-        std::unique_lock tables(m_tableLock);
-        m_pathTablePending = false;
-    }
-    m_pathTableReady.notify_all();
-    {
-        std::lock_guard guard(m_baseScanLock);
-        m_baseScanRunning = false;
-    }
-    m_baseScanEnded.notify_all();
+    m_registrationThread->runBaseInfoRegistration(work);
 }
 
 bool CORVEXHelper::isBaseInfoRegistrationRunning() const
 {
-    std::lock_guard guard(m_baseScanLock);
-    return m_baseScanRunning;
+    return m_registrationThread->isBaseInfoRegistrationRunning();
 }
 
 void CORVEXHelper::waitForBaseInfoRegistration()
 {
-    if (t_onStartUpScan)
-        return;
-    const bool hasLoop = QCoreApplication::instance() && QAbstractEventDispatcher::instance(QThread::currentThread());
-    std::unique_lock guard(m_baseScanLock);
-    while (m_baseScanRunning) {
-        if (!hasLoop) {
-            m_baseScanEnded.wait(guard);
-            continue;
-        }
-        // An observer of the scan's notifications may hop to this thread; the user's input
-        // stays queued for when the writer is done.
-        guard.unlock();
-        serveEventsWhileWaiting();
-        guard.lock();
-        if (m_baseScanRunning)
-            m_baseScanEnded.wait_for(guard, std::chrono::milliseconds(2));
-    }
+    m_registrationThread->waitForBaseInfoRegistration();
 }
 
 void CORVEXHelper::setLastRegistrationError(const QString& what, bool ofScan)

@@ -19,13 +19,12 @@
 // (PersonService), face sensing and person matching (SensingService), the registration
 // pipeline: scan, first values of file records, detail information (RegistrationService),
 // the removal of records across domains (RecordRemovalService).
-// The facade installs its registration control as the context's write gate.
+// The background registration, its control words and the start-up scan's mark are the
+// RegistrationThread the facade makes, which is the context's write gate.
 //
 // Threads: the timer ticks on the thread that made the facade (the main thread). The path
-// and attribute tables are guarded for readers on any thread. The registration control
-// words are atomics shared by the main thread, stop threads and the registration thread.
-// A synchronous stop called on the registration thread itself (an observer of its own
-// notifications) marks the pass stopped and returns without waiting for itself.
+// and attribute tables are guarded for readers on any thread. The registration thread's
+// header says who may call its control.
 #pragma once
 
 #include "catalog/db/CalendarFileRow.h"
@@ -42,6 +41,7 @@
 #include "catalog/db/SensingService.h"
 #include "catalog/db/RecordRemovalService.h"
 #include "catalog/db/RegistrationService.h"
+#include "catalog/db/RegistrationThread.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "catalog/objects/ICorvexCancel.h"
@@ -84,7 +84,6 @@ class FilePersonInfo;
 class MNLHelper;
 class PreferenceSettings;
 class PrintOperationInfo;
-class QTimer;
 
 
 class CORVEXHelper {
@@ -136,6 +135,7 @@ public:
     SensingService& sensing() { return *m_sensing; }
     RegistrationService& registration() { return *m_registration; }
     RecordRemovalService& removal() { return *m_removal; }
+    RegistrationThread& registrationThread() { return *m_registrationThread; }
 
     CORVEXHelper(const CORVEXHelper&) = delete;
     CORVEXHelper& operator=(const CORVEXHelper&) = delete;
@@ -204,19 +204,22 @@ public:
     void startRegistering();
     // One timer tick.
     void checkBackGroundRegisteringStart();
-    void cancelBackgroundThread(quint32 state) { m_backgroundThreadState.store(state); }
+    void cancelBackgroundThread(quint32 state) { m_registrationThread->cancelBackgroundThread(state); }
     bool isAliveBackgroundThread() const;
     void waitAndReleaseBackgroundThread();
 
-    qint32 backgroundProcStartDelayTime() const { return m_backgroundProcStartDelayTime.load(); }
-    void setBackgroundProcStartDelayTime(qint32 ticks) { m_backgroundProcStartDelayTime.store(ticks); }
-    bool backgroundProcessStartRequest() const { return m_backgroundProcessStartRequest.load(); }
-    void setBackgroundProcessStartRequest(bool request) { m_backgroundProcessStartRequest.store(request); }
-    bool backgroundProcessComplete() const { return m_backgroundProcessComplete.load(); }
-    void setBackgroundProcessComplete(bool complete) { m_backgroundProcessComplete.store(complete); }
-    quint32 backgroundThreadState() const { return m_backgroundThreadState.load(); }
-    qint32 stopNestCount() const { return m_stopNestCount.load(); }
-    bool stopBackgroundRegisteringInfinity() const { return m_stopBackgroundRegisteringInfinity.load(); }
+    qint32 backgroundProcStartDelayTime() const { return m_registrationThread->backgroundProcStartDelayTime(); }
+    void setBackgroundProcStartDelayTime(qint32 ticks) { m_registrationThread->setBackgroundProcStartDelayTime(ticks); }
+    bool backgroundProcessStartRequest() const { return m_registrationThread->backgroundProcessStartRequest(); }
+    void setBackgroundProcessStartRequest(bool request)
+    {
+        m_registrationThread->setBackgroundProcessStartRequest(request);
+    }
+    bool backgroundProcessComplete() const { return m_registrationThread->backgroundProcessComplete(); }
+    void setBackgroundProcessComplete(bool complete) { m_registrationThread->setBackgroundProcessComplete(complete); }
+    quint32 backgroundThreadState() const { return m_registrationThread->backgroundThreadState(); }
+    qint32 stopNestCount() const { return m_registrationThread->stopNestCount(); }
+    bool stopBackgroundRegisteringInfinity() const { return m_registrationThread->stopBackgroundRegisteringInfinity(); }
     bool baseInfoRegisteredComplete() const { return m_baseInfoRegisteredComplete.load(); }
     void addHighPrioritySensingFileObject(const CorvexObjectPtr& file);
     void addHighPrioritySensingFileObjects(const CorvexObjectList& files);
@@ -652,19 +655,10 @@ private:
     // What the registration pipeline uses of the domains the facade still answers itself.
     RegistrationService::Domains registrationDomains();
     RecordRemovalService::Domains removalDomains();
+    // What a registration pass uses of the domains.
+    RegistrationThread::Domains registrationThreadDomains();
 
-    struct RegistrationThread {
-        std::thread thread;
-        std::thread::id id;
-    };
-
-    void registerDatabaseThread();
-    void startTimer();
-    void stopTimer();
-    void serveEventsWhileWaiting();
-    void discardQueuedInputEvents();
     void rebuildMovieFileExtensions();
-    bool onRegistrationThread() const;
     void setHashEntry(const QString& key, const CorvexObjectPtr& file);
     void removeHashEntry(const QString& key);
     // Notes that a write of `what` failed, with the catalog's own message; the scan's own
@@ -698,6 +692,8 @@ private:
     std::unique_ptr<SensingService> m_sensing;
     std::unique_ptr<RegistrationService> m_registration;
     std::unique_ptr<RecordRemovalService> m_removal;
+    // Made after the services its passes use, ended before them.
+    std::unique_ptr<RegistrationThread> m_registrationThread;
 
     // Paths, folders and switches; the catalog's data folders are held here alone.
     platform::Guarded<QString> m_imageDBFullPath;
@@ -730,32 +726,8 @@ private:
 
     std::recursive_mutex& m_detailInfoLock;
 
-    // Registration control words.
-    std::mutex m_pauseLock;
-    std::atomic<qint32> m_stopNestCount{0};
-    std::atomic<quint32> m_backgroundThreadState{kThreadIdle};
-    std::atomic<bool> m_backgroundProcessStartRequest{false};
-    std::atomic<bool> m_stopBackgroundRegisteringInfinity{false};
-    std::atomic<qint32> m_backgroundProcStartDelayTime{0};
-    std::atomic<bool> m_backgroundProcessComplete{false};
     // The pipeline's: set once a full scan has reconciled the records.
     std::atomic<bool>& m_baseInfoRegisteredComplete;
-
-    // The registration thread: set from its start until the last step of its body.
-    mutable std::mutex m_backgroundThreadLock;
-    std::condition_variable m_threadEnded;
-    std::unique_ptr<RegistrationThread> m_backgroundThread;
-    std::unique_ptr<RegistrationThread> m_finishedThread;
-    std::atomic<int> m_stopThreads{0};
-    std::condition_variable m_stopThreadsEnded;
-
-    std::mutex m_tickLock;
-    QTimer* m_eventCheckTimer = nullptr;
-
-    // The start-up scan under way on a worker.
-    mutable std::mutex m_baseScanLock;
-    std::condition_variable m_baseScanEnded;
-    bool m_baseScanRunning = false; // under m_baseScanLock
     // The pipeline's scan words.
     std::atomic<bool>& m_baseScanCancel;
     std::atomic<bool>& m_lastScanChanged;

@@ -873,11 +873,7 @@ SensingService::Domains CORVEXHelper::sensingDomains()
     };
     d.writeTogether = [this](const std::function<quint32()>& body) { return writeTogether(body); };
     d.setLastRegistrationError = [this](const QString& what) { setLastRegistrationError(what); };
-    // A pause or a delay the user's activity set wins.
-    d.delayNextPass = [this](qint32 ticks) {
-        qint32 ready = 0;
-        m_backgroundProcStartDelayTime.compare_exchange_strong(ready, ticks);
-    };
+    d.delayNextPass = [this](qint32 ticks) { m_registrationThread->delayNextPass(ticks); };
     return d;
 }
 

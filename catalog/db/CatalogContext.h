@@ -4,12 +4,12 @@
 //
 // The write gate: a writing operation stops a running registration pass before it touches
 // the catalog (`stopRegisteringSyncWithTime`) and lets registration go on afterwards
-// (`startRegistering`). Both go to the registration control that the owner of the
-// registration thread installs; with none installed no pass can run, so nothing is stopped.
+// (`startRegistering`). Both go to the registration control `RegistrationThread` installs
+// while it lives; with none installed no pass can run, so nothing is stopped.
 //
 // Threads: `open`, `openConnection`, `loadAside` and `close` on the main thread while no
-// service call runs (the load itself runs on a thread of its own);
-// `setRegistrationControl` before the first service call. The gate, `announce` and the
+// service call runs (the load itself runs on a thread of its own); `setRegistrationControl`
+// before the first service call and after the last. The gate, `announce` and the
 // tables (under `tableLock`) may be used on any thread. The gate's stop waits for the
 // running pass, which takes the table and detail-information locks: never call it while
 // holding either.

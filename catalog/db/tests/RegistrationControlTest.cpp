@@ -2,6 +2,7 @@
 // stop that every writer makes, driven tick by tick against a real registration thread.
 #include "CatalogFixtures.h"
 
+#include "catalog/db/EventInfo.h"
 #include "platform/core/MainThread.h"
 
 #include <QCoreApplication>
@@ -152,7 +153,7 @@ TEST_F(RegistrationControl, UserActivityKeepsPushingTheStartAwayAndStopsARunning
     EXPECT_EQ(ticksUntilPass(5), -1);
 }
 
-TEST_F(RegistrationControl, AWriterWaitsForThePassWhileServingTheEventsThePassNeeds)
+TEST_F(RegistrationControl, AWriterWaitsForThePassWhileServingTheEventsThePassNeedsAndThePassComesBackAfterTheDelay)
 {
     installEndlessSensing();
     m_hopWhenStopped = true;
@@ -167,6 +168,30 @@ TEST_F(RegistrationControl, AWriterWaitsForThePassWhileServingTheEventsThePassNe
     EXPECT_FALSE(m_helper->isAliveBackgroundThread());
     EXPECT_EQ(m_helper->backgroundThreadState(), CORVEXHelper::kThreadIdle);
     EXPECT_EQ(m_helper->backgroundProcStartDelayTime(), 5);
+    // The writer done, the pass comes back on the tick after its delay has run out.
+    m_hopWhenStopped = false;
+    m_sensingEntered = false;
+    EXPECT_EQ(ticksUntilPass(10), 6);
+    waitUntil([&] { return m_sensingEntered.load(); });
+    EXPECT_TRUE(m_helper->stopRegisteringSyncWithTime(5));
+    EXPECT_FALSE(m_helper->isAliveBackgroundThread());
+}
+
+TEST_F(RegistrationControl, AServicesWriteGoesThroughTheWriteGateAndWaitsForTheRunningPass)
+{
+    installEndlessSensing();
+    m_helper->baseInfoRegister();
+    m_helper->forceStopRegisteringEntrustIntervalTimer(0);
+    m_helper->checkBackGroundRegisteringStart();
+    waitUntil([&] { return m_sensingEntered.load(); });
+    // The event service reaches the registration thread only through the context's gate.
+    const EventInfo info(QColor(1, 2, 3), QString());
+    CorvexObjectPtr master;
+    EXPECT_EQ(m_helper->events().registerEventMasterObject(1, 0, QStringLiteral("M"), &info, &master), 0u);
+    EXPECT_TRUE(master);
+    EXPECT_FALSE(m_helper->isAliveBackgroundThread());
+    EXPECT_EQ(m_helper->backgroundThreadState(), CORVEXHelper::kThreadIdle);
+    EXPECT_EQ(m_helper->backgroundProcStartDelayTime(), CORVEXHelper::kWriteDelayTicks);
 }
 
 TEST_F(RegistrationControl, AStopAskedForByThePassItselfDoesNotWaitForItself)

@@ -1,5 +1,5 @@
-// The registration thread: the order of its notifications, the high-priority files, and a
-// stop between units, over real files.
+// The registration thread: the order of its notifications, the high-priority files, a stop
+// between units, and a pass whose thread cannot start, over real files.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/CorvexUtilWrapper.h"
@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <system_error>
 #include <thread>
 
 using namespace fixtures;
@@ -185,6 +186,33 @@ TEST_F(RegistrationThread, AStopInTheMiddleOfAUnitWritesWhatItCollected)
     runPass();
     EXPECT_EQ(countInState(20), 1500);
     EXPECT_EQ(files().size(), 1500u);
+}
+
+TEST_F(RegistrationThread, APassWhoseThreadCannotStartSaysSoAndLeavesTheStateIdle)
+{
+    makePictures(2);
+    m_helper->baseInfoRegister();
+    // As in a process out of threads or address space.
+    m_helper->registrationThread().setThreadStarter([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    m_helper->forceStopRegisteringEntrustIntervalTimer(0);
+    m_helper->checkBackGroundRegisteringStart();
+    EXPECT_FALSE(m_helper->isAliveBackgroundThread());
+    EXPECT_EQ(m_helper->backgroundThreadState(), CORVEXHelper::kThreadIdle);
+    EXPECT_FALSE(m_helper->backgroundProcessComplete());
+    EXPECT_TRUE(m_helper->lastRegistrationError().startsWith(QLatin1String("The registration thread cannot start")))
+        << m_helper->lastRegistrationError().toStdString();
+    // A writer finds no pass to wait for.
+    EXPECT_TRUE(m_helper->stopRegisteringSyncWithTime(0));
+    EXPECT_EQ(countInState(0), 2);
+    // Threads to be had again: the next tick's pass does the work and forgets the error.
+    m_helper->registrationThread().setThreadStarter(
+        [](std::function<void()> body) { return std::thread(std::move(body)); });
+    runPass();
+    EXPECT_TRUE(m_helper->backgroundProcessComplete());
+    EXPECT_EQ(countInState(20), 2);
+    EXPECT_TRUE(m_helper->lastRegistrationError().isEmpty());
 }
 
 } // namespace

@@ -1,26 +1,24 @@
-// The registration thread: one pass at a time registers the detail information of new
-// files and then senses images, the queued high-priority files first. Every step gets the
-// thread state as its cancel word and ends as soon as it no longer holds 1. Also the
-// preferences that define the library and switch the pass's steps.
-#include "catalog/db/CORVEXHelper.h"
+// The registration thread's pass: one pass at a time registers the detail information of
+// new files and then senses images, the queued high-priority files first. Every step gets
+// the thread state as its cancel word and ends as soon as it no longer holds 1.
+#include "catalog/db/RegistrationThread.h"
 
 #include "catalog/db/CorvexUtilWrapper.h"
-#include "common/settings/PreferenceSettings.h"
-#include "common/settings/ViewSettings.h"
+#include "catalog/db/RegistrationService.h"
 
 #include <QSet>
 
 #include <system_error>
 
-void CORVEXHelper::startBackgroundRegisterInfo()
+void RegistrationThread::startBackgroundRegisterInfo()
 {
-    if (m_registerAnalysisInformationToDB.load())
+    if (m_domains.registerAnalysisInformationToDB())
         backgroundProcess();
 }
 
-void CORVEXHelper::backgroundProcess()
+void RegistrationThread::backgroundProcess()
 {
-    if (!m_registerAnalysisInformationToDB.load() || !m_initializeComplete.load())
+    if (!m_domains.registerAnalysisInformationToDB() || !m_domains.initializeComplete())
         return;
     std::lock_guard guard(m_backgroundThreadLock);
     if (m_backgroundThread || m_backgroundThreadState.load() != kThreadIdle)
@@ -30,22 +28,22 @@ void CORVEXHelper::backgroundProcess()
     m_finishedThread.reset();
     // Running before the thread exists, so that a writer arriving now waits for the pass.
     m_backgroundThreadState = kThreadRunning;
-    m_backgroundThread = std::make_unique<RegistrationThread>();
+    m_backgroundThread = std::make_unique<PassThread>();
     try {
-        m_backgroundThread->thread = std::thread([this] { registerDatabaseThread(); });
+        m_backgroundThread->thread = m_threadStarter([this] { registerDatabaseThread(); });
     } catch (const std::system_error& e) {
         // No thread can start (an address-space or process limit): the pass is not made, and
         // says so.
         m_backgroundThread.reset();
         m_backgroundThreadState = kThreadIdle;
-        std::lock_guard fields(m_fieldLock);
-        m_lastRegistrationError = QStringLiteral("The registration thread cannot start: %1.").arg(QString::fromLocal8Bit(e.what()));
+        m_domains.setRegistrationError(
+            QStringLiteral("The registration thread cannot start: %1.").arg(QString::fromLocal8Bit(e.what())));
         return;
     }
     m_backgroundThread->id = m_backgroundThread->thread.get_id();
 }
 
-void CORVEXHelper::registerDatabaseThread()
+void RegistrationThread::registerDatabaseThread()
 {
     {
         // Wait until the starter has recorded this thread, so the end below finds it.
@@ -56,7 +54,7 @@ void CORVEXHelper::registerDatabaseThread()
     if (read == kCatalogSuccess && m_backgroundThreadState.load() == kThreadRunning) {
         CorvexObjectList mainList = all ? *all : CorvexObjectList();
         CorvexObjectList highPriority;
-        const CorvexObjectList queued = highPrioritySensingFileObjects();
+        const CorvexObjectList queued = m_domains.highPrioritySensingFileObjects();
         if (!queued.empty() && !mainList.empty()) {
             QSet<const CorvexObject*> inCatalog;
             for (const CorvexObjectPtr& f : mainList)
@@ -84,10 +82,9 @@ void CORVEXHelper::registerDatabaseThread()
         if (result == kCatalogSuccess)
             result = registerDatabase(mainList, true, true);
         if (result == kCatalogSuccess) {
-            m_sensing->clearHighPrioritySensingFileObjects();
+            m_domains.clearHighPrioritySensingFileObjects();
             m_backgroundProcessComplete = true;
-            std::lock_guard guard(m_fieldLock);
-            m_lastRegistrationError.clear();
+            m_domains.setRegistrationError(QString());
         }
     }
     m_backgroundThreadState = kThreadIdle;
@@ -96,7 +93,7 @@ void CORVEXHelper::registerDatabaseThread()
     m_threadEnded.notify_all();
 }
 
-quint32 CORVEXHelper::registerDatabase(const CorvexObjectList& files, bool notify, bool sort)
+quint32 RegistrationThread::registerDatabase(const CorvexObjectList& files, bool notify, bool sort)
 {
     const CancelWord* cancel = &m_backgroundThreadState;
     auto updates = std::make_shared<UpdateCorvexObjects>();
@@ -108,7 +105,7 @@ quint32 CORVEXHelper::registerDatabase(const CorvexObjectList& files, bool notif
         if (notify)
             UpdateCorvexObjects::dbUpdateNotification(
                 detail, detailKey, QString::fromLatin1(UpdateCorvexObjects::kDetailInfoUpdateStart), updates);
-        const quint32 result = registDetailInfos(files, kDetailUnitCount, cancel, nullptr);
+        const quint32 result = m_domains.registDetailInfos(files, RegistrationService::kDetailUnitCount, cancel, nullptr);
         if (result != kCatalogSuccess)
             return result;
         if (notify)
@@ -118,48 +115,9 @@ quint32 CORVEXHelper::registerDatabase(const CorvexObjectList& files, bool notif
     if (notify)
         UpdateCorvexObjects::dbUpdateNotification(
             sensing, sensingKey, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStart), updates);
-    const quint32 result = registSensingInfos(files, cancel, sort);
+    const quint32 result = m_domains.registSensingInfos(files, cancel, sort);
     if (result == kCatalogSuccess && notify)
         UpdateCorvexObjects::dbUpdateNotification(
             sensing, sensingKey, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateComplete), updates);
     return result;
-}
-
-void CORVEXHelper::setPreferenceSettings(const PreferenceSettings* settings)
-{
-    if (!settings)
-        return;
-    const std::shared_ptr<ViewSettings> view = settings->viewSettings();
-    bool faceWish = view ? view->useFaceDetection() : false;
-    const QStringList folders = view ? view->managedFolderArray() : QStringList();
-    const bool analysis = view ? view->registerAnalysisInformationToDB() : false;
-    {
-        std::lock_guard guard(m_fieldLock);
-        m_preferenceSettings = settings;
-    }
-    m_managedFolders.update([&folders](QStringList& kept) {
-        const QSet<QString> now(kept.begin(), kept.end());
-        const QSet<QString> wanted(folders.begin(), folders.end());
-        if (now != wanted)
-            kept = folders;
-    });
-    if (analysis != m_registerAnalysisInformationToDB.load()) {
-        m_registerAnalysisInformationToDB = analysis;
-        if (!analysis) {
-            UpdateCorvexObjects::dbUpdateNotification(
-                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdate),
-                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState),
-                QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateComplete),
-                std::make_shared<UpdateCorvexObjects>());
-            faceWish = false;
-        }
-        m_backgroundProcessComplete = false;
-    }
-    if (faceWish != m_useFaceDetection.load()) {
-        m_useFaceDetection = faceWish;
-        m_backgroundProcessComplete = false;
-    }
-    if (m_useFaceDetection.load() && view) {
-        m_personGroupingPrecision.set(view->personGroupingPrecision() * 255.0 / 100.0);
-    }
 }
