@@ -29,10 +29,14 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CorvexFileObject;
 class CorvexFileObjectInfo;
 class DetailInfoCorvexObject;
+namespace catalogmedia {
+struct ImageProperties;
+}
 
 class RegistrationService : public CatalogService {
 public:
@@ -130,6 +134,20 @@ public:
     bool setResensingState();
 
 private:
+    class PictureReadAhead;
+    // Per file, its index among the pictures whose properties are read ahead (or none), and
+    // those pictures' paths.
+    void pictureList(const CorvexObjectList& files, std::vector<std::size_t>* pictureOf, std::vector<QString>* pictures);
+    quint32 registDetailInfoUnit(const CorvexObjectList& files, const std::vector<std::size_t>& pictureOf,
+                                 PictureReadAhead& ahead, const CancelWord* cancel, UpdateCorvexObjects* updates);
+    // addDetailInfo and setFileInfo with the picture's properties read beforehand (null:
+    // read there).
+    void addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
+                       CorvexObjectList* imageInfos, CorvexObjectList* movieInfos, CorvexObjectList* pdfInfos,
+                       CorvexObjectList* tempInfos, const catalogmedia::ImageProperties* read,
+                       UpdateCorvexObjects* updates);
+    quint32 setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo, DetailInfoCorvexObject* detailInfo,
+                        bool initFlag, const catalogmedia::ImageProperties* read, UpdateCorvexObjects* updates);
     // A file record's state; 0 for none.
     static qint64 stateOf(const CorvexObject* object);
     void firstStartSample(int dataCount);

@@ -10,12 +10,21 @@
 #include "catalog/db/CorvexPdfObjectInfoExtension.h"
 #include "catalog/db/CorvexTemplateObjectInfoExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/ImageProperties.h"
 #include "common/util/MovieUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
 #include "catalog/objects/AdvancedCorvexObject.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexFileObjectInfo.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,7 +39,134 @@ std::shared_ptr<CorvexFileObject> parentFileOf(const std::shared_ptr<DetailInfoC
     return detail ? std::dynamic_pointer_cast<CorvexFileObject>(detail->parentCorvexObject()) : nullptr;
 }
 
+// Whether a file's detail information comes from reading its picture.
+bool isPicture(const CorvexFileObject& file, const QString& path)
+{
+    return !path.isEmpty() && file.detailInfoType() == kCorvexImageInfoObjectType;
+}
+
+constexpr std::size_t kNoPicture = std::size_t(-1);
+
 } // namespace
+
+// The pictures' properties of a pass, read on a few threads ahead of the records, which are
+// made one after another on the calling thread: while it makes a unit's records and writes
+// them, the next pictures are read. Reading is only file access and parsing. The calling
+// thread takes every picture in order (the ones it does not register too, so that their
+// room is given back) and reads one itself when no thread has taken it yet, so that it
+// never waits for a thread that is not there and reads everything when none can start.
+// At most kWindow pictures are held, in a ring; a slot's tag tells which picture it holds
+// and how far it is: 3j free for picture j, 3j+1 being read, 3j+2 read.
+class RegistrationService::PictureReadAhead {
+public:
+    static constexpr int kMostThreads = 4;
+    static constexpr std::size_t kWindow = 256;
+    static constexpr std::size_t kWakeBatch = 32;
+
+    PictureReadAhead(std::vector<QString> paths, const CancelWord* cancel)
+        : m_paths(std::move(paths))
+        , m_cancel(cancel)
+    {
+        for (std::size_t s = 0; s < kWindow; ++s)
+            m_slots[s].tag.store(3 * s, std::memory_order_relaxed);
+        static const int cores = int(std::thread::hardware_concurrency());
+        const int threads = int(std::min<std::size_t>(std::clamp(cores - 1, 0, kMostThreads),
+                                                      m_paths.size() > 1 ? m_paths.size() - 1 : 0));
+        for (int i = 0; i < threads; ++i) {
+            try {
+                m_threads.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+
+    ~PictureReadAhead()
+    {
+        m_quit.store(true);
+        // Room beyond every picture wakes the threads waiting for it; no slot is free for them.
+        for (std::size_t s = 0; s < kWindow; ++s)
+            m_slots[s].tag.store(std::uint64_t(-1));
+        m_taken.store(std::size_t(-1) / 2);
+        m_taken.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+
+    PictureReadAhead(const PictureReadAhead&) = delete;
+    PictureReadAhead& operator=(const PictureReadAhead&) = delete;
+
+    // The properties of picture `index`, the pictures being taken in order; with `use` false
+    // the picture is passed over, read only if a thread has it already.
+    catalogmedia::ImageProperties take(std::size_t index, bool use = true)
+    {
+        Slot& slot = m_slots[index % kWindow];
+        const std::uint64_t base = 3 * std::uint64_t(index);
+        catalogmedia::ImageProperties props;
+        for (;;) {
+            std::uint64_t tag = slot.tag.load(std::memory_order_acquire);
+            if (tag == base + 2) {
+                props = std::move(slot.props);
+                break;
+            }
+            if (tag == base && slot.tag.compare_exchange_strong(tag, base + 1)) {
+                if (use)
+                    props = catalogmedia::readImageProperties(m_paths[index]);
+                break;
+            }
+            slot.tag.wait(tag); // being read
+        }
+        slot.props = catalogmedia::ImageProperties();
+        slot.tag.store(base + 3 * kWindow, std::memory_order_release);
+        // The threads waiting for room are woken a batch at a time: one wake for each
+        // picture cost as much as reading it.
+        m_taken.store(index + 1);
+        if ((index + 1) % kWakeBatch == 0)
+            m_taken.notify_all();
+        return props;
+    }
+
+private:
+    struct Slot {
+        std::atomic<std::uint64_t> tag {0};
+        catalogmedia::ImageProperties props;
+    };
+
+    void work()
+    {
+        while (!m_quit.load(std::memory_order_relaxed) && !stopped(m_cancel)) {
+            const std::size_t index = m_next.fetch_add(1);
+            if (index >= m_paths.size())
+                return;
+            // Until the picture kWindow before has been taken.
+            for (std::size_t taken = m_taken.load(); taken + kWindow <= index; taken = m_taken.load())
+                m_taken.wait(taken);
+            Slot& slot = m_slots[index % kWindow];
+            const std::uint64_t base = 3 * std::uint64_t(index);
+            std::uint64_t tag = base;
+            if (!slot.tag.compare_exchange_strong(tag, base + 1))
+                continue; // taken by the calling thread, or the end
+            try {
+                slot.props = catalogmedia::readImageProperties(m_paths[index]);
+            } catch (...) {
+                // Left to the calling thread, where a failure is met as it was.
+                slot.tag.store(base, std::memory_order_release);
+                slot.tag.notify_all();
+                return;
+            }
+            slot.tag.store(base + 2, std::memory_order_release);
+            slot.tag.notify_all();
+        }
+    }
+
+    const std::vector<QString> m_paths;
+    const CancelWord* m_cancel;
+    const std::unique_ptr<Slot[]> m_slots = std::make_unique<Slot[]>(kWindow);
+    std::atomic<std::size_t> m_next {0};
+    std::atomic<std::size_t> m_taken {0}; // pictures the calling thread has taken
+    std::atomic<bool> m_quit {false};
+    std::vector<std::thread> m_threads;
+};
 
 quint32 RegistrationService::registDetailInfos(const CorvexObjectList& files, int unitCount, const CancelWord* cancel,
                                         UpdateCorvexObjects* updates)
@@ -44,15 +180,21 @@ quint32 RegistrationService::registDetailInfos(const CorvexObjectList& files, in
     }
     if (candidates.empty())
         return kCatalogSuccess;
+    std::vector<std::size_t> pictureOf;
+    std::vector<QString> pictures;
+    pictureList(candidates, &pictureOf, &pictures);
+    PictureReadAhead ahead(std::move(pictures), cancel);
     const std::size_t unit = std::size_t(std::max(1, unitCount));
     const QString name = QString::fromLatin1(UpdateCorvexObjects::kDetailInfoUpdate);
     const QString key = QString::fromLatin1(UpdateCorvexObjects::kDetailInfoUpdateState);
     for (std::size_t start = 0; start < candidates.size(); start += unit) {
-        const CorvexObjectList part(candidates.begin() + qsizetype(start),
-                                    candidates.begin() + qsizetype(std::min(candidates.size(), start + unit)));
+        const std::size_t end = std::min(candidates.size(), start + unit);
+        const CorvexObjectList part(candidates.begin() + qsizetype(start), candidates.begin() + qsizetype(end));
+        const std::vector<std::size_t> partPictures(pictureOf.begin() + qsizetype(start),
+                                                    pictureOf.begin() + qsizetype(end));
         UpdateCorvexObjectsPtr own = updates ? nullptr : std::make_shared<UpdateCorvexObjects>();
         UpdateCorvexObjects* set = updates ? updates : own.get();
-        const quint32 result = registDetailInfoUnits(part, cancel, set);
+        const quint32 result = registDetailInfoUnit(part, partPictures, ahead, cancel, set);
         const bool ends = result != kCatalogSuccess || stopped(cancel);
         if (own)
             UpdateCorvexObjects::dbUpdateNotification(
@@ -67,8 +209,38 @@ quint32 RegistrationService::registDetailInfos(const CorvexObjectList& files, in
     return kCatalogSuccess;
 }
 
+void RegistrationService::pictureList(const CorvexObjectList& files, std::vector<std::size_t>* pictureOf,
+                                      std::vector<QString>* pictures)
+{
+    pictureOf->reserve(files.size());
+    pictures->reserve(files.size());
+    for (const CorvexObjectPtr& object : files) {
+        const auto* file = dynamic_cast<const CorvexFileObject*>(object.get());
+        const QString path = file ? getFilePathWithObject(file) : QString();
+        if (file && isPicture(*file, path)) {
+            pictureOf->push_back(pictures->size());
+            pictures->push_back(path);
+        } else {
+            pictureOf->push_back(kNoPicture);
+        }
+    }
+}
+
 quint32 RegistrationService::registDetailInfoUnits(const CorvexObjectList& files, const CancelWord* cancel,
                                             UpdateCorvexObjects* updates)
+{
+    if (files.empty())
+        return kCatalogSuccess;
+    std::vector<std::size_t> pictureOf;
+    std::vector<QString> pictures;
+    pictureList(files, &pictureOf, &pictures);
+    PictureReadAhead ahead(std::move(pictures), cancel);
+    return registDetailInfoUnit(files, pictureOf, ahead, cancel, updates);
+}
+
+quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
+                                                  const std::vector<std::size_t>& pictureOf, PictureReadAhead& ahead,
+                                                  const CancelWord* cancel, UpdateCorvexObjects* updates)
 {
     if (files.empty())
         return kCatalogSuccess;
@@ -80,28 +252,35 @@ quint32 RegistrationService::registDetailInfoUnits(const CorvexObjectList& files
         std::shared_lock guard(m_tableLock);
         attributes = m_attrHashTable; // shared copy: the table is not copied unless written meanwhile
     }
-    for (const CorvexObjectPtr& object : files) {
-        auto file = std::dynamic_pointer_cast<CorvexFileObject>(object);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        auto file = std::dynamic_pointer_cast<CorvexFileObject>(files[i]);
         if (!file)
             continue;
+        const std::size_t picture = pictureOf[i];
         const QString path = getFilePathWithObject(file.get());
         if (!path.isEmpty()) {
             // A missing file (an unplugged disk, a file moved away) stays a candidate rather than
             // being given up; a file changed since the scan waits for the next scan.
             const std::optional<FileStat> now = DBHelperUtility::getFileStat(path);
-            if (!now)
-                continue;
             const QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
             const auto entry = attributes.constFind(hash);
-            if (entry == attributes.constEnd() || DBHelperUtility::createFileHashString(path, *now) != hash
-                || !DBHelperUtility::checkFileAccessAuthority(&*entry, DBHelperUtility::kAccessRead))
+            if (!now || entry == attributes.constEnd() || DBHelperUtility::createFileHashString(path, *now) != hash
+                || !DBHelperUtility::checkFileAccessAuthority(&*entry, DBHelperUtility::kAccessRead)) {
+                if (picture != kNoPicture)
+                    ahead.take(picture, false);
                 continue;
+            }
         }
         if (stopped(cancel)) {
             result = cancel->load();
             break;
         }
-        addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, updates);
+        if (picture == kNoPicture) {
+            addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, nullptr, updates);
+        } else {
+            const catalogmedia::ImageProperties props = ahead.take(picture);
+            addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, &props, updates);
+        }
     }
     const std::pair<CorvexObjectList*, int> lists[] = {{&fileInfos, kCorvexFileInfoObjectType},
                                                        {&imageInfos, kCorvexImageInfoObjectType},
@@ -136,6 +315,14 @@ void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>&
                                  CorvexObjectList* imageInfos, CorvexObjectList* movieInfos,
                                  CorvexObjectList* pdfInfos, CorvexObjectList* tempInfos, UpdateCorvexObjects* updates)
 {
+    addDetailInfo(file, fileInfos, imageInfos, movieInfos, pdfInfos, tempInfos, nullptr, updates);
+}
+
+void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
+                                 CorvexObjectList* imageInfos, CorvexObjectList* movieInfos,
+                                 CorvexObjectList* pdfInfos, CorvexObjectList* tempInfos,
+                                 const catalogmedia::ImageProperties* read, UpdateCorvexObjects* updates)
+{
     if (!file || !updates || !fileInfos || !imageInfos || !movieInfos || !pdfInfos)
         return;
     using Ext = CorvexFileObjectExtension;
@@ -146,7 +333,7 @@ void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>&
         Ext::setFileStateEx(*file, QVariant::fromValue(qint64(40)), updates);
         Ext::setFileTypeEx(*file, QVariant::fromValue(qint64(0)), updates);
     };
-    if (!info || setFileInfo(*file, info.get(), detail.get(), true, updates) != kCatalogSuccess) {
+    if (!info || setFileInfo(*file, info.get(), detail.get(), true, read, updates) != kCatalogSuccess) {
         giveUp();
         return;
     }

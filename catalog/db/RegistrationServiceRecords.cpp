@@ -118,6 +118,13 @@ int RegistrationService::fileCharacteristic2(const QString& fileName)
 quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
                                   DetailInfoCorvexObject* detailInfo, bool initFlag, UpdateCorvexObjects* updates)
 {
+    return setFileInfo(file, fileInfo, detailInfo, initFlag, nullptr, updates);
+}
+
+quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
+                                  DetailInfoCorvexObject* detailInfo, bool initFlag,
+                                  const catalogmedia::ImageProperties* read, UpdateCorvexObjects* updates)
+{
     if (!fileInfo)
         return kCatalogSuccess;
     QVariant keyword;
@@ -128,9 +135,13 @@ quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjec
     quint32 result = kCatalogSuccess;
     bool imageRead = false;
     if (detailInfo && detailInfo->detailInfoType() == kCorvexImageInfoObjectType) {
-        const QString path = getFilePathWithObject(&file);
-        const catalogmedia::ImageProperties props =
-            path.isEmpty() ? catalogmedia::ImageProperties() : catalogmedia::readImageProperties(path);
+        catalogmedia::ImageProperties readHere;
+        if (!read) {
+            const QString path = getFilePathWithObject(&file);
+            if (!path.isEmpty())
+                readHere = catalogmedia::readImageProperties(path);
+        }
+        const catalogmedia::ImageProperties& props = read ? *read : readHere;
         if (!props.decodable) {
             result = kCatalogFailure;
         } else {

@@ -12,9 +12,13 @@
 
 #include <QFile>
 
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
+#include <thread>
 
 using namespace fixtures;
 
@@ -241,6 +245,154 @@ TEST_F(DetailRegistration, AShootingTimeInADaylightSavingGapIsKept)
     ASSERT_TRUE(file);
     EXPECT_EQ(CorvexFileObjectExtension::takenDateTimeEx(*file).toString(Qt::ISODate),
               QStringLiteral("2021-03-28T03:30:00"));
+}
+
+// The pictures of a pass are read side by side ahead of the records: each record still has
+// its own file's values, among files of other kinds, files that cannot be read, files gone
+// or changed since the scan and more pictures than are read ahead at once.
+TEST_F(DetailRegistration, PicturesReadAheadEachGiveTheirOwnFilesRecord)
+{
+    ASSERT_TRUE(toolAvailable("ffmpeg") && toolAvailable("qpdf")) << "listed in scripts/deps/catalog-db.txt";
+    struct Expected {
+        QString name;
+        qint64 state = 0, type = 0;
+        double width = 0, height = 0;
+        QString keyword, comment;
+        QDateTime taken; // invalid: the file's modification time
+    };
+    std::vector<Expected> expected;
+    const auto kindOnly = [](const char* name, qint64 state, qint64 type) {
+        Expected e;
+        e.name = QString::fromLatin1(name);
+        e.state = state;
+        e.type = type;
+        return e;
+    };
+    for (int i = 0; i < 300; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+        // Hours clear of the clocks' changes.
+        const QDateTime when(QDate(2000 + i % 20, 1 + i % 12, 1 + i % 28), QTime(10 + i % 10, i % 60, i % 7),
+                             Qt::LocalTime);
+        ExifFields f;
+        const QString date = when.toString(QStringLiteral("yyyy:MM:dd HH:mm:ss"));
+        if (i % 3 == 0)
+            f.dateTimeOriginal = date;
+        else if (i % 3 == 1)
+            f.dateTimeDigitized = date;
+        if (i % 2 == 0)
+            f.keywords = {QStringLiteral("k%1").arg(i)};
+        if (i % 4 == 1)
+            f.userComment = QStringLiteral("c%1").arg(i);
+        const int width = 8 + i, height = 4 + (i * 7) % 23;
+        ASSERT_TRUE(writeJpeg(libraryFile(name), width, height, f));
+        expected.push_back({name, 20, 1, double(width), double(height), f.keywords.value(0),
+                            f.userComment.isNull() ? QStringLiteral("") : f.userComment,
+                            i % 3 == 2 ? QDateTime() : when});
+    }
+    ASSERT_TRUE(writePng(libraryFile(QStringLiteral("p050a.png")), 10, 10, true));
+    expected.push_back({QStringLiteral("p050a.png"), 10, 1, 10, 10, {}, QStringLiteral(""), {}});
+    ASSERT_TRUE(writePng(libraryFile(QStringLiteral("p051a.png")), 11, 7, false));
+    expected.push_back({QStringLiteral("p051a.png"), 20, 1, 11, 7, {}, QStringLiteral(""), {}});
+    ASSERT_TRUE(writeTiff(libraryFile(QStringLiteral("p100a.tiff")), 12, 9));
+    expected.push_back({QStringLiteral("p100a.tiff"), 20, 1, 12, 9, {}, QStringLiteral(""), {}});
+    ASSERT_TRUE(writeMovie(libraryFile(QStringLiteral("p120a.mp4")), 1.0, false));
+    expected.push_back(kindOnly("p120a.mp4", 40, 2));
+    ASSERT_TRUE(writePdf(libraryFile(QStringLiteral("p121a.pdf")), 2));
+    expected.push_back(kindOnly("p121a.pdf", 40, 4));
+    ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("p130a.jpg")), jpegWithExif(16, 16, {}).left(10)));
+    expected.push_back(kindOnly("p130a.jpg", 40, 0));
+    ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("p131a.jpg")), "not a picture"));
+    expected.push_back(kindOnly("p131a.jpg", 40, 0));
+    ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("p140a.jpg")), 30, 30));
+    expected.push_back(kindOnly("p140a.jpg", 0, 1)); // removed after the scan
+    ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("p150a.jpg")), 30, 30));
+    expected.push_back(kindOnly("p150a.jpg", 0, 1)); // changed after the scan
+    const QString locked = libraryFile(QStringLiteral("p160a.jpg"));
+    ASSERT_TRUE(writeJpeg(locked, 31, 17));
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    // The super-user reads it all the same.
+    if (::access(QFile::encodeName(locked).constData(), R_OK) == 0)
+        expected.push_back({QStringLiteral("p160a.jpg"), 20, 1, 31, 17, {}, QStringLiteral(""), {}});
+    else
+        expected.push_back(kindOnly("p160a.jpg", 0, 1));
+
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(files().size(), expected.size());
+    ASSERT_TRUE(QFile::remove(libraryFile(QStringLiteral("p140a.jpg"))));
+    ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("p150a.jpg")), 40, 40));
+    EXPECT_EQ(registerAll(), kCatalogSuccess);
+    reopen(); // what the catalog stored
+
+    for (const Expected& e : expected) {
+        const Record r = recordOf(e.name);
+        ASSERT_TRUE(r.file) << e.name.toStdString();
+        EXPECT_EQ(intOf(r.file->fileState()), e.state) << e.name.toStdString();
+        EXPECT_EQ(intOf(r.file->fileType()), e.type) << e.name.toStdString();
+        if (e.state != 20 && e.state != 10)
+            continue;
+        ASSERT_TRUE(r.info) << e.name.toStdString();
+        EXPECT_EQ(r.info->pixelWidth().toDouble(), e.width) << e.name.toStdString();
+        EXPECT_EQ(r.info->pixelHeight().toDouble(), e.height) << e.name.toStdString();
+        EXPECT_EQ(r.info->keyword().toString(), e.keyword) << e.name.toStdString();
+        EXPECT_EQ(r.info->comment().toString(), e.comment) << e.name.toStdString();
+        EXPECT_EQ(CorvexFileObjectExtension::takenDateTimeEx(*r.file),
+                  e.taken.isValid() ? e.taken : r.file->updateDateTime().toDateTime().toLocalTime())
+            << e.name.toStdString();
+    }
+}
+
+// A stop while a unit's files are being registered ends the unit at the next file: the pass
+// gives the cancel word, the files before it are registered and stored with their own
+// values, the others wait as candidates.
+TEST_F(DetailRegistration, AStopDuringAUnitEndsItAtAFileAndStoresTheFilesBefore)
+{
+    constexpr int kFiles = 800;
+    for (int i = 0; i < kFiles; ++i)
+        ASSERT_TRUE(writeJpeg(libraryFile(QStringLiteral("s%1.jpg").arg(i, 3, 10, QLatin1Char('0'))), 8 + i % 50, 8));
+    m_helper->baseInfoRegister();
+    const CorvexObjectList all = files();
+    ASSERT_EQ(all.size(), std::size_t(kFiles));
+
+    // The stop comes as the first picture is opened.
+    CatalogContext::CancelWord cancel {CatalogContext::kThreadRunning};
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(library()).constData(), IN_OPEN), 0);
+    std::thread stopper([&] {
+        char events[4096];
+        if (::read(watch, events, sizeof events) > 0)
+            cancel.store(CatalogContext::kThreadStopRequested);
+    });
+    const quint32 result = m_helper->registDetailInfos(all, 1000, &cancel, nullptr);
+    QFile(libraryFile(QStringLiteral("s000.jpg"))).open(QIODevice::ReadOnly); // the stopper's way out
+    stopper.join();
+    ::close(watch);
+    EXPECT_EQ(result, quint32(CatalogContext::kThreadStopRequested));
+
+    auto statesByName = [&] {
+        std::map<QString, qint64> states;
+        for (const CorvexObjectPtr& f : files()) {
+            const auto file = std::static_pointer_cast<CorvexFileObject>(f);
+            states[file->fileName().toString()] = intOf(file->fileState());
+        }
+        return states;
+    };
+    // The files registered are the first ones of the list, in its order.
+    std::size_t registered = 0;
+    while (registered < all.size() && intOf(std::static_pointer_cast<CorvexFileObject>(all[registered])->fileState()) == 20)
+        ++registered;
+    EXPECT_LT(registered, all.size());
+    for (std::size_t i = registered; i < all.size(); ++i)
+        EXPECT_EQ(intOf(std::static_pointer_cast<CorvexFileObject>(all[i])->fileState()), 0) << i;
+    const std::map<QString, qint64> before = statesByName();
+    reopen();
+    EXPECT_EQ(statesByName(), before);
+    for (std::size_t i = 0; i < registered; ++i) {
+        const QString name = std::static_pointer_cast<CorvexFileObject>(all[i])->fileName().toString();
+        const Record r = recordOf(name);
+        ASSERT_TRUE(r.info) << name.toStdString();
+        EXPECT_EQ(r.info->pixelWidth().toDouble(), 8 + name.mid(1, 3).toInt() % 50) << name.toStdString();
+    }
 }
 
 } // namespace
