@@ -312,6 +312,8 @@ QJsonArray itemsOf(QWidget* widget)
             QJsonObject item = itemJson(entry.name, entry.rect, entry.hitRect, entry.onScreen);
             item.insert(QStringLiteral("selected"), entry.selected);
             item.insert(QStringLiteral("ready"), entry.ready);
+            if (entry.failed)
+                item.insert(QStringLiteral("failed"), true);
             if (!entry.description.isEmpty())
                 item.insert(QStringLiteral("description"), entry.description);
             items.append(item);

@@ -476,9 +476,11 @@ LUMENO_JOURNEY(folder, AFifoWhereAPhotoWasIsNamedAndNothingWaitsAtIt)
     testsupport::FifoTrap trap(folder + QLatin1Char('/') + name, journey::Session::scaled(90000));
     ASSERT_TRUE(trap.made());
     app.openMainWindow({folder});
-    app.waitUntil(QStringLiteral("every cell is drawn"), [&] {
+    app.waitUntil(QStringLiteral("the other photos are drawn and the FIFO's cell shows it has no picture"), [&] {
         const QList<Item> items = app.items(kGrid);
-        return items.size() == 4 && std::all_of(items.cbegin(), items.cend(), isDrawn);
+        return items.size() == 4 && std::all_of(items.cbegin(), items.cend(), [&](const Item& i) {
+            return i.name == name ? i.ready && i.failed : isDrawn(i);
+        });
     });
     app.screenshot(QStringLiteral("grid"));
     // Its cell chosen: the information panel names it.

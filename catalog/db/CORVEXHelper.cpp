@@ -273,10 +273,6 @@ void CORVEXHelper::setPreferenceSettings(const PreferenceSettings* settings)
     bool faceWish = view ? view->useFaceDetection() : false;
     const QStringList folders = view ? view->managedFolderArray() : QStringList();
     const bool analysis = view ? view->registerAnalysisInformationToDB() : false;
-    {
-        std::lock_guard guard(m_fieldLock);
-        m_preferenceSettings = settings;
-    }
     m_managedFolders.update([&folders](QStringList& kept) {
         const QSet<QString> now(kept.begin(), kept.end());
         const QSet<QString> wanted(folders.begin(), folders.end());

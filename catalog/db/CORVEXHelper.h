@@ -702,10 +702,8 @@ private:
     platform::Guarded<QStringList> m_movieFileExtensions;
     platform::Guarded<QStringList> m_managedFolders;
     platform::Guarded<double> m_personGroupingPrecision{-1.0};
-    // Guards the preference settings, the dictionary's helper and the registration's two last
-    // errors (read together).
+    // Guards the dictionary's helper and the registration's two last errors (read together).
     mutable std::mutex m_fieldLock;
-    const PreferenceSettings* m_preferenceSettings = nullptr;
     std::atomic<bool> m_registerAnalysisInformationToDB{false};
     std::atomic<bool> m_useFaceDetection{false};
     std::atomic<bool> m_initializeComplete{false};

@@ -23,6 +23,8 @@ struct AccessibleItem {
     bool onScreen = false;
     // Its content (a thumbnail, say) is drawn, not a placeholder.
     bool ready = false;
+    // Its content could not be made: what stands in its place (a failure icon) is no picture.
+    bool failed = false;
     // What a person reads off the item beyond its name ("in use", the photo it shows).
     QString description;
 };

@@ -684,6 +684,7 @@ QList<AccessibleItem> GXCollectionView::accessibleItems()
         item.focused = index == m_layoutManager.focusedIndex();
         item.onScreen = !cell.isEmpty() && visible.intersects(cell);
         item.ready = object.isContentShown();
+        item.failed = object.loadFailed();
         item.description = object.accessibleDescription();
         items.append(item);
     }

@@ -149,6 +149,7 @@ Item itemOf(const QJsonObject& json)
     i.onScreen = json.value(QStringLiteral("onScreen")).toBool();
     i.selected = json.value(QStringLiteral("selected")).toBool();
     i.ready = json.value(QStringLiteral("ready")).toBool();
+    i.failed = json.value(QStringLiteral("failed")).toBool();
     i.enabled = json.value(QStringLiteral("enabled")).toBool(true);
     i.expanded = json.value(QStringLiteral("expanded")).toBool();
     i.hasChildren = json.value(QStringLiteral("hasChildren")).toBool();

@@ -93,6 +93,8 @@ struct Item {
     bool onScreen = false;
     bool selected = false;
     bool ready = false;
+    // Its content could not be made: a failure icon stands in its place.
+    bool failed = false;
     bool enabled = true;
     bool expanded = false;
     bool hasChildren = false;
@@ -104,11 +106,11 @@ struct Item {
     QString keys;
 };
 
-// The item's content (a thumbnail, say) is drawn, not a placeholder: what a journey waits for
-// before it looks at or acts on a photo.
+// The item's content (a thumbnail, say) is drawn, not a placeholder nor the icon of a picture
+// that could not be made: what a journey waits for before it looks at or acts on a photo.
 inline bool isDrawn(const Item& item)
 {
-    return item.ready;
+    return item.ready && !item.failed;
 }
 
 struct Alert {
