@@ -137,15 +137,33 @@ SensedPicture sensePicture(const QString& path, SensingPicture opened, bool face
     return out;
 }
 
+std::unique_ptr<FaceInfo> storedFaceInfo(const CorvexFaceObject& face)
+{
+    const auto info = face.faceObjectInfo();
+    return info ? FaceInfo::decodeFaceInfo(info->faceSensingData().toByteArray()) : nullptr;
+}
+
+bool libraryIdsHold(const CorvexPersonObject& person, qint64 id)
+{
+    for (const QVariant& v : person.libraryIds().toList()) {
+        qint64 n = 0;
+        if (corvexkey::toInt64(v, &n) && n == id)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // The pictures after the one on the pass's thread: the next one opened and sensed on a
 // worker, the one after it opened on another. The engines behind the sensing share no state
 // with the face dictionary's (their caches and detector sets are guarded and lent per run),
 // so it runs while the pass computes the features of the picture before. One sensing at a
 // time, checking the stop first: a stop waits for one picture's sensing at most. At most two
 // pictures are held ahead.
-class PicturesAhead {
+class SensingService::PicturesAhead {
 public:
-    PicturesAhead(bool faceDetect, const SensingService::CancelWord* cancel) : m_faceDetect(faceDetect), m_cancel(cancel) {}
+    PicturesAhead(bool faceDetect, const CancelWord* cancel) : m_faceDetect(faceDetect), m_cancel(cancel) {}
     ~PicturesAhead() { drain(); }
     PicturesAhead(const PicturesAhead&) = delete;
     PicturesAhead& operator=(const PicturesAhead&) = delete;
@@ -155,7 +173,7 @@ public:
     SensedPicture take(const QString& path, const QString& next, const QString& after)
     {
         if (!(m_sensing.valid() && m_sensingPath == path)) {
-            // Not the one ahead (the first of the batch, or the files went another way).
+            // Not the one ahead (the first of the pass, or the files went another way).
             std::future<SensingPicture> opened = decodedOnly(path);
             wait(m_sensing);
             m_sensing = startSensing(path, std::move(opened));
@@ -167,7 +185,8 @@ public:
             if (!next.isEmpty())
                 startDecoding(next);
         }
-        SensedPicture mine = m_sensing.valid() ? m_sensing.get() : sensePicture(path, SensingPicture::open(path), m_faceDetect, m_cancel);
+        SensedPicture mine = m_sensing.valid() ? m_sensing.get()
+                                               : sensePicture(path, SensingPicture::open(path), m_faceDetect, m_cancel);
         if (!next.isEmpty()) {
             m_sensing = startSensing(next, decodedOnly(next));
             if (m_sensing.valid())
@@ -176,6 +195,14 @@ public:
         if (!after.isEmpty())
             startDecoding(after);
         return mine;
+    }
+    // Whether the pictures are sensed with face detection; changing it drops the work ahead.
+    void setFaceDetect(bool faceDetect)
+    {
+        if (faceDetect == m_faceDetect)
+            return;
+        drain();
+        m_faceDetect = faceDetect;
     }
     // Waits for the work ahead, which nothing takes any more.
     void drain()
@@ -228,31 +255,13 @@ private:
         }
     }
 
-    const bool m_faceDetect;
-    const SensingService::CancelWord* const m_cancel;
+    bool m_faceDetect;
+    const CancelWord* const m_cancel;
     std::future<SensedPicture> m_sensing;
     QString m_sensingPath;
     std::future<SensingPicture> m_decoding;
     QString m_decodingPath;
 };
-
-std::unique_ptr<FaceInfo> storedFaceInfo(const CorvexFaceObject& face)
-{
-    const auto info = face.faceObjectInfo();
-    return info ? FaceInfo::decodeFaceInfo(info->faceSensingData().toByteArray()) : nullptr;
-}
-
-bool libraryIdsHold(const CorvexPersonObject& person, qint64 id)
-{
-    for (const QVariant& v : person.libraryIds().toList()) {
-        qint64 n = 0;
-        if (corvexkey::toInt64(v, &n) && n == id)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
 
 // The working lists of one batch.
 struct SensingService::SensingBatch {
@@ -377,11 +386,17 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
     const QString name = QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdate);
     const QString key = QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState);
     const std::size_t batchSize = kSensingBatchCount;
+    // The next batch's first pictures are sensed while a batch ends (its last faces, the
+    // regrouping).
+    PicturesAhead ahead(faces, cancel);
+    auto slice = [&](std::size_t start) {
+        return CorvexObjectList(candidates.begin() + qsizetype(std::min(candidates.size(), start)),
+                                candidates.begin() + qsizetype(std::min(candidates.size(), start + batchSize)));
+    };
     for (std::size_t start = 0; start < candidates.size(); start += batchSize) {
-        const CorvexObjectList batch(candidates.begin() + qsizetype(start),
-                                     candidates.begin() + qsizetype(std::min(candidates.size(), start + batchSize)));
+        const CorvexObjectList batch = slice(start);
         auto updates = std::make_shared<UpdateCorvexObjects>();
-        const quint32 result = detectFaceAndRegistPersonInfo(batch, cancel, updates.get());
+        const quint32 result = senseBatch(batch, slice(start + batchSize), cancel, updates.get(), ahead);
         if (result != kCatalogSuccess || stopped(cancel)) {
             UpdateCorvexObjects::dbUpdateNotification(
                 name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStop), updates);
@@ -400,6 +415,13 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
 
 quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
                                                     UpdateCorvexObjects* updates)
+{
+    PicturesAhead ahead(useFaceDetection(), cancel);
+    return senseBatch(files, {}, cancel, updates, ahead);
+}
+
+quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexObjectList& following,
+                                   const CancelWord* cancel, UpdateCorvexObjects* updates, PicturesAhead& ahead)
 {
     if (files.empty())
         return kCatalogSuccess;
@@ -425,6 +447,8 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
     }
     m_persons.setNoFacePersons({});
     loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    // The following files' sizes tell which of them may be opened ahead.
+    loadDetailInfoObjects(&following, kCorvexFileObjectType);
     quint32 result = kCatalogSuccess;
 
     // Pictures too large to open, or of a shape the detector cannot take (a strip thousands of
@@ -452,7 +476,7 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
     };
     // The next file's picture is opened and sensed on a worker while this one's faces are
     // matched and written: the sensing depends on the picture alone, the rest on the catalog.
-    PicturesAhead ahead(faceDetect, cancel);
+    ahead.setFaceDetect(faceDetect);
     // The persons the written pictures gave faces to, regrouped at the end.
     QSet<qint64> touched;
 
@@ -481,8 +505,10 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
             tooLarge = neverOpened(*file);
             if (!tooLarge) {
                 QString next, after;
-                for (std::size_t later = index + 1; later < files.size() && after.isEmpty(); ++later) {
-                    const QString open = pictureToOpen(files[later]);
+                const std::size_t known = files.size() + following.size();
+                for (std::size_t later = index + 1; later < known && after.isEmpty(); ++later) {
+                    const QString open =
+                        pictureToOpen(later < files.size() ? files[later] : following[later - files.size()]);
                     if (next.isEmpty())
                         next = open;
                     else
@@ -583,7 +609,6 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
         for (const CorvexObjectPtr& p : picture.touchedPersons)
             touched.insert(intOf(as<CorvexPersonObject>(p)->personId()));
     }
-    ahead.drain();
     m_persons.setNoFacePersons({});
     // The faces written are grouped again, also when the pass was told to stop: the persons
     // they went to are not touched again by a later batch.
@@ -592,6 +617,7 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
         if (regrouped != kCatalogSuccess)
             result = regrouped;
     }
+    releaseDetailInfoObjects(&following, kCorvexFileObjectType);
     releaseDetailInfoObjects(&files, kCorvexFileObjectType);
     return result;
 }
