@@ -99,6 +99,44 @@ bool stopped(const SensingService::CancelWord* cancel)
     return cancel && cancel->load() != SensingService::kPassRunning;
 }
 
+// One picture opened and sensed (its layout and faces) off the pass's thread. It depends on
+// the file alone: what it found is matched with the catalog on the pass's thread.
+struct SensedPicture {
+    SensingPicture picture;
+    bool unopened = false;    // not openable now: waits for a later pass
+    bool undecodable = false; // no reader takes its content
+    bool stopped = false;     // the pass was told to stop before its sensing
+    bool sensed = false;      // the engine ran and gave its layout data
+    QByteArray blob;
+    std::optional<TQVHelper::FacePositionList> positions;
+};
+
+SensedPicture sensePicture(const QString& path, SensingPicture opened, bool faceDetect,
+                           const SensingService::CancelWord* cancel)
+{
+    SensedPicture out;
+    out.picture = std::move(opened);
+    // A picture whose content no reader takes is given up as unsupported, as one whose
+    // properties cannot be read, rather than opened again at every pass.
+    if (out.picture.image.isNull()) {
+        out.undecodable = refusedByReaders(path);
+        out.unopened = !out.undecodable;
+        return out;
+    }
+    if (stopped(cancel)) {
+        out.stopped = true;
+        return out;
+    }
+    void* exif = TQVHelper::openExifInfoWithPath(path);
+    uint32_t size = 0;
+    out.sensed = TQVHelper::executeSensingWithImage(&out.picture.image, exif, faceDetect, &out.blob, &size,
+                                                    &out.positions)
+            == 0
+        && !out.blob.isNull();
+    TQVHelper::closeExifInfo(exif);
+    return out;
+}
+
 std::unique_ptr<FaceInfo> storedFaceInfo(const CorvexFaceObject& face)
 {
     const auto info = face.faceObjectInfo();
@@ -116,6 +154,114 @@ bool libraryIdsHold(const CorvexPersonObject& person, qint64 id)
 }
 
 } // namespace
+
+// The pictures after the one on the pass's thread: the next one opened and sensed on a
+// worker, the one after it opened on another. The engines behind the sensing share no state
+// with the face dictionary's (their caches and detector sets are guarded and lent per run),
+// so it runs while the pass computes the features of the picture before. One sensing at a
+// time, checking the stop first: a stop waits for one picture's sensing at most. At most two
+// pictures are held ahead.
+class SensingService::PicturesAhead {
+public:
+    PicturesAhead(bool faceDetect, const CancelWord* cancel) : m_faceDetect(faceDetect), m_cancel(cancel) {}
+    ~PicturesAhead() { drain(); }
+    PicturesAhead(const PicturesAhead&) = delete;
+    PicturesAhead& operator=(const PicturesAhead&) = delete;
+
+    // The picture at `path`, opened and sensed; `next` and `after` are the two pictures to
+    // open after it (empty: none).
+    SensedPicture take(const QString& path, const QString& next, const QString& after)
+    {
+        if (!(m_sensing.valid() && m_sensingPath == path)) {
+            // Not the one ahead (the first of the pass, or the files went another way).
+            std::future<SensingPicture> opened = decodedOnly(path);
+            wait(m_sensing);
+            m_sensing = startSensing(path, std::move(opened));
+        }
+        m_sensingPath.clear();
+        if (m_decodingPath != next) {
+            wait(m_decoding);
+            m_decodingPath.clear();
+            if (!next.isEmpty())
+                startDecoding(next);
+        }
+        SensedPicture mine = m_sensing.valid() ? m_sensing.get()
+                                               : sensePicture(path, SensingPicture::open(path), m_faceDetect, m_cancel);
+        if (!next.isEmpty()) {
+            m_sensing = startSensing(next, decodedOnly(next));
+            if (m_sensing.valid())
+                m_sensingPath = next;
+        }
+        if (!after.isEmpty())
+            startDecoding(after);
+        return mine;
+    }
+    // Whether the pictures are sensed with face detection; changing it drops the work ahead.
+    void setFaceDetect(bool faceDetect)
+    {
+        if (faceDetect == m_faceDetect)
+            return;
+        drain();
+        m_faceDetect = faceDetect;
+    }
+    // Waits for the work ahead, which nothing takes any more.
+    void drain()
+    {
+        wait(m_sensing);
+        wait(m_decoding);
+        m_sensingPath.clear();
+        m_decodingPath.clear();
+    }
+
+private:
+    template <typename T>
+    static void wait(std::future<T>& work)
+    {
+        if (work.valid())
+            work.get();
+    }
+    // The picture being opened ahead, if it is the one at `path` (else none).
+    std::future<SensingPicture> decodedOnly(const QString& path)
+    {
+        if (!m_decoding.valid() || m_decodingPath != path)
+            return {};
+        m_decodingPath.clear();
+        return std::move(m_decoding);
+    }
+    // Without a thread to spare (an address-space limit) a picture is opened and sensed on
+    // the pass's thread when its turn comes.
+    std::future<SensedPicture> startSensing(const QString& path, std::future<SensingPicture> opened)
+    {
+        try {
+            return std::async(std::launch::async,
+                              [path, faceDetect = m_faceDetect, cancel = m_cancel,
+                               opened = std::move(opened)]() mutable {
+                                  return sensePicture(path, opened.valid() ? opened.get() : SensingPicture::open(path),
+                                                      faceDetect, cancel);
+                              });
+        } catch (const std::system_error&) {
+            return {};
+        }
+    }
+    void startDecoding(const QString& path)
+    {
+        wait(m_decoding);
+        m_decodingPath.clear();
+        try {
+            m_decoding = std::async(std::launch::async, &SensingPicture::open, path);
+            m_decodingPath = path;
+        } catch (const std::system_error&) {
+            m_decoding = {};
+        }
+    }
+
+    bool m_faceDetect;
+    const CancelWord* const m_cancel;
+    std::future<SensedPicture> m_sensing;
+    QString m_sensingPath;
+    std::future<SensingPicture> m_decoding;
+    QString m_decodingPath;
+};
 
 // The working lists of one batch.
 struct SensingService::SensingBatch {
@@ -240,11 +386,17 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
     const QString name = QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdate);
     const QString key = QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateState);
     const std::size_t batchSize = kSensingBatchCount;
+    // The next batch's first pictures are sensed while a batch ends (its last faces, the
+    // regrouping).
+    PicturesAhead ahead(faces, cancel);
+    auto slice = [&](std::size_t start) {
+        return CorvexObjectList(candidates.begin() + qsizetype(std::min(candidates.size(), start)),
+                                candidates.begin() + qsizetype(std::min(candidates.size(), start + batchSize)));
+    };
     for (std::size_t start = 0; start < candidates.size(); start += batchSize) {
-        const CorvexObjectList batch(candidates.begin() + qsizetype(start),
-                                     candidates.begin() + qsizetype(std::min(candidates.size(), start + batchSize)));
+        const CorvexObjectList batch = slice(start);
         auto updates = std::make_shared<UpdateCorvexObjects>();
-        const quint32 result = detectFaceAndRegistPersonInfo(batch, cancel, updates.get());
+        const quint32 result = senseBatch(batch, slice(start + batchSize), cancel, updates.get(), ahead);
         if (result != kCatalogSuccess || stopped(cancel)) {
             UpdateCorvexObjects::dbUpdateNotification(
                 name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStop), updates);
@@ -263,6 +415,13 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
 
 quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
                                                     UpdateCorvexObjects* updates)
+{
+    PicturesAhead ahead(useFaceDetection(), cancel);
+    return senseBatch(files, {}, cancel, updates, ahead);
+}
+
+quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexObjectList& following,
+                                   const CancelWord* cancel, UpdateCorvexObjects* updates, PicturesAhead& ahead)
 {
     if (files.empty())
         return kCatalogSuccess;
@@ -288,6 +447,8 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
     }
     m_persons.setNoFacePersons({});
     loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    // The following files' sizes tell which of them may be opened ahead.
+    loadDetailInfoObjects(&following, kCorvexFileObjectType);
     quint32 result = kCatalogSuccess;
 
     // Pictures too large to open, or of a shape the detector cannot take (a strip thousands of
@@ -313,10 +474,9 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
         const QString path = getFilePathWithObject(file.get());
         return QFileInfo::exists(path) ? path : QString();
     };
-    // The next file's picture is decoded on a worker while this one is sensed: decoding is
-    // half of the time a photo takes. The worker only reads the file at the path it is given.
-    std::future<SensingPicture> nextPicture;
-    QString nextPath;
+    // The next file's picture is opened and sensed on a worker while this one's faces are
+    // matched and written: the sensing depends on the picture alone, the rest on the catalog.
+    ahead.setFaceDetect(faceDetect);
     // The persons the written pictures gave faces to, regrouped at the end.
     QSet<qint64> touched;
 
@@ -337,7 +497,6 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
         QImage image;
         int orientation = 1;
         double imageScale = 1;
-        void* exif = nullptr;
         std::optional<TQVHelper::FacePositionList> positions;
         bool sensed = false;
         bool tooLarge = false;
@@ -345,55 +504,42 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
         if (registerAnalysisInformationToDB() && (state == 20 || state == 30)) {
             tooLarge = neverOpened(*file);
             if (!tooLarge) {
-                SensingPicture opened;
-                if (nextPicture.valid() && nextPath == path)
-                    opened = nextPicture.get();
-                else
-                    opened = SensingPicture::open(path);
-                if (nextPicture.valid())
-                    nextPicture.get();
-                for (std::size_t next = index + 1; next < files.size(); ++next) {
-                    nextPath = pictureToOpen(files[next]);
-                    if (!nextPath.isEmpty()) {
-                        // Without a thread to spare (an address-space limit) the next picture is
-                        // opened when its turn comes.
-                        try {
-                            nextPicture = std::async(std::launch::async, &SensingPicture::open, nextPath);
-                        } catch (const std::system_error&) {
-                            nextPicture = {};
-                        }
-                        break;
-                    }
+                QString next, after;
+                const std::size_t known = files.size() + following.size();
+                for (std::size_t later = index + 1; later < known && after.isEmpty(); ++later) {
+                    const QString open =
+                        pictureToOpen(later < files.size() ? files[later] : following[later - files.size()]);
+                    if (next.isEmpty())
+                        next = open;
+                    else
+                        after = open;
                 }
-                image = std::move(opened.image);
-                orientation = opened.orientation;
-                imageScale = opened.scale;
-                // A picture whose content no reader takes is given up as unsupported, as one
-                // whose properties cannot be read, rather than opened again at every pass.
-                if (image.isNull() && !(undecodable = refusedByReaders(path)))
+                SensedPicture found = ahead.take(path, next, after);
+                // A stop taken back since the worker saw it: the picture is sensed now.
+                if (found.stopped && !stopped(cancel))
+                    found = sensePicture(path, std::move(found.picture), faceDetect, cancel);
+                image = std::move(found.picture.image);
+                orientation = found.picture.orientation;
+                imageScale = found.picture.scale;
+                if (found.unopened)
                     continue;
-            }
-            if (!tooLarge && !undecodable) {
-                if (stopped(cancel)) {
+                undecodable = found.undecodable;
+                if (found.stopped) {
                     result = cancel->load();
                     break;
                 }
-                exif = TQVHelper::openExifInfoWithPath(path);
-                QByteArray blob;
-                uint32_t size = 0;
-                if (TQVHelper::executeSensingWithImage(&image, exif, faceDetect, &blob, &size, &positions) != 0
-                    || blob.isNull()) {
-                    TQVHelper::closeExifInfo(exif);
-                    continue;
+                if (!undecodable) {
+                    if (!found.sensed)
+                        continue;
+                    if (const auto detail = file->fileDetailInfoObject())
+                        setImageInfoWithPath(path, detail, found.blob, batch.updates);
+                    positions = std::move(found.positions);
+                    sensed = true;
+                    state = 30;
                 }
-                if (const auto detail = file->fileDetailInfoObject())
-                    setImageInfoWithPath(path, detail, blob, batch.updates);
-                sensed = true;
-                state = 30;
             }
         }
         if (stopped(cancel)) {
-            TQVHelper::closeExifInfo(exif);
             result = cancel->load();
             break;
         }
@@ -453,7 +599,6 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
             }
             return writeSensedPicture(picture, faceDetect);
         });
-        TQVHelper::closeExifInfo(exif);
         if (pictureResult != kCatalogSuccess) {
             takeBackPicture(picture, pictureResult);
             // The picture keeps its stored state and is sensed again at the next pass; the
@@ -464,8 +609,6 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
         for (const CorvexObjectPtr& p : picture.touchedPersons)
             touched.insert(intOf(as<CorvexPersonObject>(p)->personId()));
     }
-    if (nextPicture.valid())
-        nextPicture.get();
     m_persons.setNoFacePersons({});
     // The faces written are grouped again, also when the pass was told to stop: the persons
     // they went to are not touched again by a later batch.
@@ -474,6 +617,7 @@ quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& fi
         if (regrouped != kCatalogSuccess)
             result = regrouped;
     }
+    releaseDetailInfoObjects(&following, kCorvexFileObjectType);
     releaseDetailInfoObjects(&files, kCorvexFileObjectType);
     return result;
 }

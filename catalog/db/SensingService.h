@@ -13,7 +13,10 @@
 // the owner fills in.
 //
 // Threads: the sensing runs on the registration thread, which holds the write gate: it
-// neither passes the gate nor waits for a pass. Called on any other thread, it must be while
+// neither passes the gate nor waits for a pass. The next picture is opened and sensed (layout
+// and faces, which depend on the file alone) on a worker meanwhile, and the one after it
+// opened on another; the faces' features, matching and writes stay on the calling thread, in
+// order. Called on any other thread, it must be while
 // no pass can run (the benches sense on their own thread with the timer stopped). The
 // high-priority list, the installed step and the last sensing error are guarded for every
 // thread.
@@ -128,7 +131,13 @@ public:
     static int sortFullPathOrderFunction(const CorvexObjectPtr& a, const CorvexObjectPtr& b);
 
 private:
+    // The pictures opened and sensed ahead of the one being matched and written.
+    class PicturesAhead;
     quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
+    // One batch, `following` being the files of the next (whose first pictures are sensed
+    // ahead while this batch ends).
+    quint32 senseBatch(const CorvexObjectList& files, const CorvexObjectList& following, const CancelWord* cancel,
+                       UpdateCorvexObjects* updates, PicturesAhead& ahead);
     void setLastSensingError(const QString& error);
     // After a sensing batch: the unnamed persons it gave faces to (`touched`, person ids)
     // compared with every other unnamed person by all their stored features on average and

@@ -2,18 +2,29 @@
 // stood in for, on real photos with faces: a batch becomes faces with thumbnails, one person
 // for two copies of one man's photo and two for the two people of one frame; a face dictionary that
 // cannot be opened stops the sensing with its reason and makes nothing; a picture whose
-// writes the catalog refuses leaves no face, thumbnail or dictionary feature behind.
+// writes the catalog refuses leaves no face, thumbnail or dictionary feature behind; a pass
+// over several pictures gives each the faces the engine finds in it, in the order of its files,
+// though the next picture is sensed while one's faces are matched; a stop while the next one is
+// sensed, or between a picture's faces, leaves each picture whole or as it was.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/FaceInfo.h"
 #include "catalog/db/PersonService.h"
+#include "catalog/db/SensingPicture.h"
 #include "catalog/db/SensingService.h"
+#include "catalog/objects/CorvexFaceObject.h"
+#include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "common/settings/ViewSettings.h"
 #include "wrappers/mnl/MNLHelper.h"
+#include "wrappers/tqv/TQVHelper.h"
 
 #include <QDir>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace fixtures;
 
@@ -53,17 +64,24 @@ protected:
         d.useFaceDetection = [] { return true; };
         // The shipped precision, on the dictionary's scale of 255 as the preferences hand it over.
         d.personGroupingPrecision = [] { return ViewSettings().personGroupingPrecision() * 255.0 / 100.0; };
-        d.mnlHelper = [this] { return m_dictionaryOpens ? m_mnl : nullptr; };
+        d.mnlHelper = [this] {
+            if (m_onDictionary)
+                m_onDictionary();
+            return m_dictionaryOpens ? m_mnl : nullptr;
+        };
         d.faceDicFolderPath = [this] { return dictionaryFolder(); };
         d.faceThumFolderPath = [this] { return thumbnails(); };
         d.deleteFaceThumbnailFile = [](const QString& path) { return QFile::remove(path); };
         d.setImageInfoWithPath = [](const QString&, const std::shared_ptr<DetailInfoCorvexObject>&, const QByteArray&,
                                     UpdateCorvexObjects*) { return 0u; };
         d.writeTogether = [this](const std::function<quint32()>& body) {
-            return CorvexUtilWrapper::runInOneTransaction([&] {
+            const quint32 written = CorvexUtilWrapper::runInOneTransaction([&] {
                 const quint32 rc = body();
                 return rc == 0 && m_catalogRefuses ? 5u : rc;
             });
+            if (m_onWritten)
+                m_onWritten();
+            return written;
         };
         d.setLastRegistrationError = [this](const QString& what) { m_registrationErrors.append(what); };
         d.delayNextPass = [this](qint32 ticks) { m_delays.append(ticks); };
@@ -125,6 +143,85 @@ protected:
         EXPECT_EQ(features, 0);
     }
 
+    // What the photo engine finds in the picture, sensed here on its own, as the pass opens it.
+    QList<std::shared_ptr<FacePosition>> facesFoundIn(const char* name)
+    {
+        const QString path = QDir(library()).filePath(QString::fromLatin1(name));
+        SensingPicture opened = SensingPicture::open(path);
+        EXPECT_FALSE(opened.image.isNull()) << name;
+        EXPECT_EQ(opened.scale, 1.0) << name;
+        void* exif = TQVHelper::openExifInfoWithPath(path);
+        QByteArray blob;
+        uint32_t size = 0;
+        std::optional<TQVHelper::FacePositionList> faces;
+        EXPECT_EQ(TQVHelper::executeSensingWithImage(&opened.image, exif, true, &blob, &size, &faces), 0u) << name;
+        TQVHelper::closeExifInfo(exif);
+        return faces.value_or(TQVHelper::FacePositionList{});
+    }
+    std::shared_ptr<FacePosition> storedPosition(const CorvexObjectPtr& face)
+    {
+        const CorvexObjectList one{face};
+        m_context->loadDetailInfoObjects(&one, kCorvexFaceObjectType);
+        std::shared_ptr<FacePosition> position;
+        if (const auto info = as<CorvexFaceObject>(face)->faceObjectInfo())
+            if (const auto decoded = FaceInfo::decodeFaceInfo(info->faceSensingData().toByteArray()))
+                position = decoded->facePosition();
+        m_context->releaseDetailInfoObjects(&one, kCorvexFaceObjectType);
+        return position;
+    }
+    // Within a pixel at every corner: a picture moved by some pixels has other faces.
+    static bool samePlace(const FacePosition& a, const FacePosition& b)
+    {
+        auto near = [](QPointF p, QPointF q) { return std::abs(p.x() - q.x()) <= 1 && std::abs(p.y() - q.y()) <= 1; };
+        return near(a.leftTop(), b.leftTop()) && near(a.rightTop(), b.rightTop())
+            && near(a.leftBottom(), b.leftBottom()) && near(a.rightBottom(), b.rightBottom());
+    }
+    // The faces of the file, by id (the order they were made in).
+    CorvexObjectList facesInOrder(const CorvexObjectPtr& file)
+    {
+        CorvexObjectList faces = facesOf(file);
+        std::sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return idOf(a) < idOf(b); });
+        return faces;
+    }
+    int thumbnailCount() const { return int(QDir(thumbnails()).entryList(QDir::Files).size()); }
+    static int featureCount()
+    {
+        int32_t features = -1;
+        EXPECT_EQ(MNLHelper::allFeatureCount(&features), 0u);
+        return features;
+    }
+    // After a stop: the files before `firstUntouched` (in path order) sensed with their faces,
+    // the others as they were; no face, thumbnail, feature or person beyond the sensed files'.
+    void expectWholeOrAsItWas(const std::vector<std::pair<CorvexObjectPtr, const char*>>& files,
+                              std::size_t firstUntouched)
+    {
+        int faces = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const auto& [file, name] = files[i];
+            SCOPED_TRACE(name);
+            if (i < firstUntouched) {
+                EXPECT_EQ(state(file), 40);
+                const qsizetype found = facesFoundIn(name).size();
+                EXPECT_EQ(qsizetype(facesOf(file).size()), found);
+                faces += int(found);
+            } else {
+                EXPECT_EQ(state(file), 20);
+                EXPECT_TRUE(facesOf(file).empty());
+            }
+        }
+        OptionalCorvexObjectList all;
+        EXPECT_EQ(CorvexUtilWrapper::getObjects(&all, kCorvexFaceObjectType), 0u);
+        EXPECT_EQ(all ? int(all->size()) : 0, faces);
+        EXPECT_EQ(thumbnailCount(), faces);
+        EXPECT_EQ(featureCount(), faces);
+        EXPECT_EQ(CorvexUtilWrapper::getObjects(&all, kCorvexPersonObjectType), 0u);
+        for (const CorvexObjectPtr& person : all.value_or(CorvexObjectList{})) {
+            OptionalCorvexObjectList own;
+            EXPECT_EQ(m_persons->getFaceObjectsWithPerson(person, &own), 0u);
+            EXPECT_TRUE(own && !own->empty()) << "a person without faces was left behind";
+        }
+    }
+
     std::shared_ptr<MNLHelper> m_mnl;
     std::unique_ptr<PersonService> m_persons;
     std::unique_ptr<SensingService> m_sensing;
@@ -133,6 +230,9 @@ protected:
     bool m_catalogRefuses = false;
     QStringList m_registrationErrors;
     QList<qint32> m_delays;
+    // Called where the pass asks for the face dictionary, and after each of its transactions.
+    std::function<void()> m_onDictionary;
+    std::function<void()> m_onWritten;
 };
 
 TEST_F(SensingServiceTest, ABatchBecomesFacesWithThumbnailsAndPersons)
@@ -181,6 +281,84 @@ TEST_F(SensingServiceTest, APictureTheCatalogRefusesLeavesNoFaceThumbnailOrFeatu
     ASSERT_EQ(m_registrationErrors.size(), 1);
     EXPECT_TRUE(m_registrationErrors[0].contains(QLatin1String("could not be stored")));
     EXPECT_TRUE(m_delays.isEmpty()); // the dictionary is fine: no longer wait than usual
+}
+
+TEST_F(SensingServiceTest, APassGivesEachPictureItsOwnFacesInTheOrderOfItsFiles)
+{
+    // In path order: one face, none, two, the first photo moved (one face elsewhere), two.
+    const char* names[] = {"1-messi.jpg", "2-street.jpg", "3-mm10.jpg", "4-messi.jpg", "5-mm90.jpg"};
+    const CorvexObjectList files{photo(names[0], "messi"), photo(names[1], "leuven"), photo(names[2], "megamind10"),
+                                 photo(names[3], "messi-shifted"), photo(names[4], "megamind90")};
+    ASSERT_EQ(sense({files[3], files[0], files[4], files[2], files[1]}), 0u);
+    EXPECT_TRUE(m_sensing->lastSensingError().isEmpty()) << m_sensing->lastSensingError().toStdString();
+
+    int total = 0;
+    qint64 lastFace = -1;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(state(files[i]), 40);
+        const auto found = facesFoundIn(names[i]);
+        const CorvexObjectList faces = facesInOrder(files[i]);
+        ASSERT_EQ(qsizetype(faces.size()), found.size());
+        total += int(found.size());
+        // A picture's faces are made after those of the pictures before it.
+        for (const CorvexObjectPtr& face : faces) {
+            EXPECT_GT(idOf(face), lastFace);
+            lastFace = idOf(face);
+        }
+        for (const auto& position : found) {
+            const auto stored = std::count_if(faces.begin(), faces.end(), [&](const CorvexObjectPtr& face) {
+                const auto p = storedPosition(face);
+                return p && samePlace(*p, *position);
+            });
+            EXPECT_EQ(stored, 1) << "a face found in the picture is not where it was found";
+        }
+    }
+    ASSERT_EQ(total, 6); // the samples' faces: else nothing above was compared
+    EXPECT_EQ(thumbnailCount(), total);
+    EXPECT_EQ(featureCount(), total);
+    // The man's two photos are one person; the two faces of a frame are two.
+    EXPECT_EQ(personOf(facesOf(files[3]).front()), personOf(facesOf(files[0]).front()));
+    for (const std::size_t frame : {2, 4}) {
+        const CorvexObjectList two = facesOf(files[frame]);
+        EXPECT_NE(personOf(two[0]), personOf(two[1]));
+    }
+}
+
+TEST_F(SensingServiceTest, AStopWhileTheNextPictureIsSensedLeavesItAndTheRestAsTheyWere)
+{
+    const std::vector<std::pair<CorvexObjectPtr, const char*>> files{
+        {photo("1-messi.jpg", "messi"), "1-messi.jpg"}, {photo("2-mm10.jpg", "megamind10"), "2-mm10.jpg"},
+        {photo("3-mm90.jpg", "megamind90"), "3-mm90.jpg"}, {photo("4-messi.jpg", "messi-shifted"), "4-messi.jpg"}};
+    // The stop comes as the first picture is written, the second being sensed meanwhile.
+    int written = 0;
+    m_onWritten = [&] {
+        if (++written == 1)
+            m_running = 0;
+    };
+    EXPECT_EQ(sense({files[3].first, files[2].first, files[1].first, files[0].first}), 0u);
+    EXPECT_EQ(written, 1);
+    expectWholeOrAsItWas(files, 1);
+}
+
+TEST_F(SensingServiceTest, AStopBetweenAPicturesFacesTakesThePictureBackWhole)
+{
+    const std::vector<std::pair<CorvexObjectPtr, const char*>> files{
+        {photo("1-messi.jpg", "messi"), "1-messi.jpg"}, {photo("2-mm10.jpg", "megamind10"), "2-mm10.jpg"},
+        {photo("3-mm90.jpg", "megamind90"), "3-mm90.jpg"}};
+    // The stop comes as the second picture's first face is matched (the first picture's one
+    // face being in the dictionary); its second face is not made.
+    bool stoppedInFaces = false;
+    m_onDictionary = [&] {
+        int32_t features = 0;
+        if (!stoppedInFaces && MNLHelper::allFeatureCount(&features) == 0 && features == 1) {
+            stoppedInFaces = true;
+            m_running = 0;
+        }
+    };
+    EXPECT_EQ(sense({files[2].first, files[1].first, files[0].first}), quint32(kCatalogCancelled));
+    EXPECT_TRUE(stoppedInFaces);
+    expectWholeOrAsItWas(files, 1);
 }
 
 } // namespace
