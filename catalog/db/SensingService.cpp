@@ -45,6 +45,8 @@
 #include <cstdlib>
 #include <future>
 #include <new>
+#include <utility>
+#include <vector>
 #include <system_error>
 
 using facade::as;
@@ -375,11 +377,22 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
         if (state == 20 || (faces && state == 30))
             candidates.push_back(o);
     }
-    if (sort)
-        std::stable_sort(candidates.begin(), candidates.end(),
-                         [](const CorvexObjectPtr& a, const CorvexObjectPtr& b) {
-                             return sortFullPathOrderFunction(a, b) < 0;
-                         });
+    if (sort) {
+        // Each path is made once: made at every comparison they took most of a pass's start over
+        // a large library, and a writer waited for that. A file without a path goes last.
+        std::vector<std::pair<QString, CorvexObjectPtr>> keyed;
+        keyed.reserve(candidates.size());
+        for (CorvexObjectPtr& o : candidates) {
+            const auto file = as<CorvexFileObject>(o);
+            keyed.emplace_back(file ? DBHelperUtility::filePathInFolder(file->folderPath(), file->fileName()) : QString(),
+                               std::move(o));
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+            return !a.first.isNull() && (b.first.isNull() || a.first < b.first);
+        });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            candidates[i] = std::move(keyed[i].second);
+    }
     if (candidates.empty())
         return kCatalogSuccess;
     setLastSensingError(QString());
