@@ -15,6 +15,7 @@
 #include <QSysInfo>
 
 #include <algorithm>
+#include <optional>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -168,17 +169,21 @@ bool isInsideAskedFolder(const QString& folder)
 // Whether a sub-folder is a node: on the way to an asked-for folder, or supported; inside a
 // folder the library keeps out of (one only on the way), only the way and what lies in the
 // asked-for folder count.
-bool isShownSubFolder(const QString& folder, bool parentKeptOut)
+// `supported` is the library's rule for the folder, when the caller has it already.
+bool isShownSubFolder(const QString& folder, bool parentKeptOut, std::optional<bool> supported = std::nullopt)
 {
     if (isOnWayToAskedFolder(folder))
         return true;
-    return GXHelper::isSupportedDirectory(folder) && (!parentKeptOut || isInsideAskedFolder(folder));
+    const bool isSupported = supported ? *supported : GXHelper::isSupportedDirectory(folder);
+    return isSupported && (!parentKeptOut || isInsideAskedFolder(folder));
 }
 
 // The names of a folder's sub-folders (never links), read from its directory entries, so that
 // no entry is looked at twice; with `stopAtFirst` only until the first supported one. The
-// folder is opened relative to `parentFd` when one is given. False when it cannot be read.
-bool subFolderNames(int parentFd, const QString& folder, const QByteArray& name, bool stopAtFirst, QStringList* names)
+// folder is opened relative to `parentFd` when one is given; `supported` is the library's rule
+// for the folder when the caller has it already. False when it cannot be read.
+bool subFolderNames(int parentFd, const QString& folder, const QByteArray& name, bool stopAtFirst, QStringList* names,
+                    std::optional<bool> supported = std::nullopt)
 {
     const int fd = parentFd >= 0 ? ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
                                  : ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -189,7 +194,7 @@ bool subFolderNames(int parentFd, const QString& folder, const QByteArray& name,
         ::close(fd);
         return false;
     }
-    const bool keptOut = stopAtFirst && !GXHelper::isSupportedDirectory(folder);
+    const bool keptOut = stopAtFirst && !(supported ? *supported : GXHelper::isSupportedDirectory(folder));
     while (const dirent* entry = ::readdir(dir)) {
         const char* entryName = entry->d_name;
         if (entryName[0] == '.' && (entryName[1] == 0 || (entryName[1] == '.' && entryName[2] == 0)))
@@ -246,12 +251,14 @@ QList<DirectoryInfoPtr> FolderNodeBuilder::createSubDirectoryNodes(const QString
     const bool keptOut = !GXHelper::isSupportedDirectory(path);
     for (const QString& name : names) {
         const QString folder = joinedPath(path, name);
-        if (!isShownSubFolder(folder, keptOut))
+        // Asked once per folder: both whether it is shown and how its triangle is found need it.
+        const bool supported = GXHelper::isSupportedDirectory(folder);
+        if (!isShownSubFolder(folder, keptOut, supported))
             continue;
         // A triangle when one of its own sub-folders is supported: read until the first.
         QStringList inner;
-        const bool expandable = folderFd >= 0 && subFolderNames(folderFd, folder, QFile::encodeName(name), true, &inner)
-            && !inner.isEmpty();
+        const bool expandable = folderFd >= 0
+            && subFolderNames(folderFd, folder, QFile::encodeName(name), true, &inner, supported) && !inner.isEmpty();
         DirectoryInfoPtr node = folderNode(folder, name, !expandable, icon);
         if (translucent)
             node->setIsOpaque(false);
