@@ -149,6 +149,20 @@ TEST_F(TreeFolderTest, ChildrenAreReadOnEveryExpansionWithTheirTriangles)
     EXPECT_FALSE(tree->selectPathFinderTree(path("lib/Nowhere"), false));
 }
 
+// A folder the library keeps out of, shown only as the way to a folder asked for by name, has a
+// triangle only for that way: its other, ordinary sub-folders do not count.
+TEST_F(TreeFolderTest, AKeptOutFolderOnTheWayHasATriangleOnlyForTheWay)
+{
+    for (const char* folder : { "lib/Way/.open/asked", "lib/Way/.shut/other", "lib/Way/.plain/x" })
+        ASSERT_TRUE(QDir().mkpath(path(folder)));
+    FolderNodeBuilder::showAskedFolder(path("lib/Way/.open/asked"));
+    FolderNodeBuilder::showAskedFolder(path("lib/Way/.shut/gone"));
+    QStringList names;
+    for (const DirectoryInfoPtr& node : FolderNodeBuilder::createSubDirectoryNodes(path("lib/Way")))
+        names << node->displayName() + (node->isLeaf() ? "" : "+");
+    EXPECT_EQ(names, (QStringList { ".open+", ".shut" }));
+}
+
 TEST_F(TreeFolderTest, CollapsingAroundTheSelectionSelectsTheFolderOnce)
 {
     const QPersistentModelIndex lib(itemAt("lib"));
