@@ -243,6 +243,7 @@ QList<DirectoryInfoPtr> FolderNodeBuilder::createSubDirectoryNodes(const QString
     const int folderFd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     struct Entry {
         QString key;
+        QString collated;
         DirectoryInfoPtr node;
     };
     std::vector<Entry> entries;
@@ -262,12 +263,19 @@ QList<DirectoryInfoPtr> FolderNodeBuilder::createSubDirectoryNodes(const QString
         DirectoryInfoPtr node = folderNode(folder, name, !expandable, icon);
         if (translucent)
             node->setIsOpaque(false);
-        entries.push_back(Entry { NaturalNameOrder::sortKey(name), std::move(node) });
+        QString key = NaturalNameOrder::sortKey(name);
+        QString collated = NaturalNameOrder::collationKey(key);
+        entries.push_back(Entry { std::move(key), std::move(collated), std::move(node) });
     }
     if (folderFd >= 0)
         ::close(folderFd);
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return NaturalNameOrder::compareKeys(a.key, b.key) < 0; });
+                     [](const Entry& a, const Entry& b) {
+                         // Plain comparison of the collation keys where both have one: many times cheaper.
+                         if (!a.collated.isNull() && !b.collated.isNull())
+                             return a.collated.compare(b.collated) < 0;
+                         return NaturalNameOrder::compareKeys(a.key, b.key) < 0;
+                     });
     QList<DirectoryInfoPtr> nodes;
     nodes.reserve(qsizetype(entries.size()));
     for (Entry& entry : entries)
