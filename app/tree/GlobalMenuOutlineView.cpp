@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -260,6 +262,27 @@ void GlobalMenuOutlineView::showHideHorizontalScroller()
     if (!model())
         return;
     double width = viewport()->width() - GMenuTextFieldCell::kColumnWidthMargin;
+    // Kept within bounds: names seen long ago are measured again.
+    constexpr qsizetype kMaxNameWidths = 100000;
+    if (m_nameWidthCount > kMaxNameWidths) {
+        m_nameWidths.clear();
+        m_nameWidthCount = 0;
+    }
+    const auto nameWidth = [this](const QFont& font, const QString& name) {
+        auto known = std::find_if(m_nameWidths.begin(), m_nameWidths.end(),
+                                  [&font](const auto& entry) { return entry.first == font; });
+        if (known == m_nameWidths.end()) {
+            m_nameWidths.emplace_back(font, QHash<QString, double>());
+            known = std::prev(m_nameWidths.end());
+        }
+        auto found = known->second.constFind(name);
+        if (found != known->second.constEnd())
+            return *found;
+        const double measured = QFontMetricsF(font).horizontalAdvance(name);
+        known->second.insert(name, measured);
+        ++m_nameWidthCount;
+        return measured;
+    };
     // Every row that is shown: its indentation, icon and name.
     const std::function<void(const QModelIndex&, int)> measure = [&](const QModelIndex& parent, int depth) {
         for (int row = 0; row < model()->rowCount(parent); ++row) {
@@ -268,8 +291,7 @@ void GlobalMenuOutlineView::showHideHorizontalScroller()
             if (!node)
                 continue;
             const double x = (depth + 1) * indentation();
-            const QFontMetricsF fm(item.data(Qt::FontRole).value<QFont>());
-            const double t = std::floor(fm.horizontalAdvance(node->displayName()));
+            const double t = std::floor(nameWidth(item.data(Qt::FontRole).value<QFont>(), node->displayName()));
             const double needed = x + GMenuTextFieldCell::kColumnWidthMargin + (node->icon().isNull() ? 0 : 21) + t + 1
                 + GMenuTextFieldCell::kColumnWidthMargin + 8;
             width = std::max(width, needed);

@@ -9,10 +9,14 @@
 
 #include "app/tree/GlobalMenuDraggingInfo.h"
 
+#include <QFont>
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QTreeView>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 class DirectoryInfo;
 class QMimeData;
@@ -136,4 +140,8 @@ private:
     DropTarget m_dropTarget;
     // What a drag from another program shows the tree: only its files.
     std::shared_ptr<QMimeData> m_foreignPasteboard;
+    // The width of each name as measured in each font: the column's width is asked after
+    // every expansion and selection, over all shown rows, and shaping a name is slow.
+    std::vector<std::pair<QFont, QHash<QString, double>>> m_nameWidths;
+    qsizetype m_nameWidthCount = 0;
 };
