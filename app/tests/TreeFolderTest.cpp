@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -161,6 +162,23 @@ TEST_F(TreeFolderTest, AKeptOutFolderOnTheWayHasATriangleOnlyForTheWay)
     for (const DirectoryInfoPtr& node : FolderNodeBuilder::createSubDirectoryNodes(path("lib/Way")))
         names << node->displayName() + (node->isLeaf() ? "" : "+");
     EXPECT_EQ(names, (QStringList { ".open+", ".shut" }));
+}
+
+// The one column is as wide as the widest shown name: it widens for a longer name and comes
+// back when the name is short again.
+TEST_F(TreeFolderTest, TheColumnFollowsTheNamesShown)
+{
+    DirectoryInfo* node = model()->nodeAt(itemAt("lib/Photos"));
+    ASSERT_TRUE(node);
+    const QString name = node->displayName();
+    tree->showHideHorizontalScroller();
+    const int before = outline()->header()->sectionSize(0);
+    node->setDisplayName(QString(200, QLatin1Char('W')));
+    tree->showHideHorizontalScroller();
+    EXPECT_GT(outline()->header()->sectionSize(0), before + 500);
+    node->setDisplayName(name);
+    tree->showHideHorizontalScroller();
+    EXPECT_EQ(outline()->header()->sectionSize(0), before);
 }
 
 TEST_F(TreeFolderTest, CollapsingAroundTheSelectionSelectsTheFolderOnce)
