@@ -3,7 +3,7 @@
 // `find DIR -mindepth 1 -maxdepth 2 -type d` on the same folder, which reads the same two
 // levels. Both are timed warm, best of several runs:
 //   - the folder's nodes alone (listing, the supported-folder rules, the triangles, sorting);
-//   - the whole expansion in the outline (the nodes, the tree model, the view's layout).
+//   - the whole first expansion in the outline (the nodes, the tree model, the view's layout).
 // Prints the times and the ratios; the target is the whole expansion within 2 x find.
 //
 //   tree_bench [--folders N] [--runs N]
@@ -102,22 +102,27 @@ int main(int argc, char** argv)
     DiraVudeSettings settings(home.filePath("user.plist"), home.filePath("defaults.plist"));
     RecordingTreeHost host;
     host.settings = &settings;
-    TreeViewController tree(&host, nullptr);
-    tree.addChildNodeAtEndOfTop(FolderNodeBuilder::createDirectoryNode());
-    tree.treeView()->resize(240, 600);
-    tree.treeView()->show();
-    tree.expandNode(tree.itemAtIndexPath({ 0 }));
-    tree.expandNode(tree.itemAtIndexPath({ 0, 0 }));
-    const QPersistentModelIndex big(tree.itemAtIndexPath({ 0, 0, 0 }));
-    GlobalMenuOutlineView* outline = tree.oOutlineView();
     int rows = 0;
-    const double expandMs = bestMs(runs, [&] {
-        outline->collapseItem(big);
+    // The folder's first expansion, as a user meets it: in a tree of its own each time, so that
+    // nothing of an earlier expansion (the names' measured widths) is known yet.
+    double expandMs = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        TreeViewController tree(&host, nullptr);
+        tree.addChildNodeAtEndOfTop(FolderNodeBuilder::createDirectoryNode());
+        tree.treeView()->resize(240, 600);
+        tree.treeView()->show();
+        tree.expandNode(tree.itemAtIndexPath({ 0 }));
+        tree.expandNode(tree.itemAtIndexPath({ 0, 0 }));
+        const QPersistentModelIndex big(tree.itemAtIndexPath({ 0, 0, 0 }));
+        GlobalMenuOutlineView* outline = tree.oOutlineView();
+        QElapsedTimer timer;
+        timer.start();
         outline->expandItem(big);
         // The view lays out and paints what the expansion shows.
         outline->viewport()->repaint();
+        expandMs = std::min(expandMs, double(timer.nsecsElapsed()) / 1e6);
         rows = tree.oTreeController()->rowCount(big);
-    });
+    }
 
     std::printf("folder with %d sub-folders (%d folders two levels deep by find)\n", folders, findLines);
     std::printf("  find -mindepth 1 -maxdepth 2 -type d   %8.2f ms\n", findMs);
