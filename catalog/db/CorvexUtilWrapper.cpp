@@ -520,6 +520,17 @@ quint32 CorvexUtilWrapper::updateObjects(const CorvexObjectList& objects, int ty
     return result;
 }
 
+quint32 CorvexUtilWrapper::addOrUpdateDetailObjects(const CorvexObjectList& objects, int type,
+                                                    UpdateCorvexObjects* updates)
+{
+    const quint32 result = convertCorvexError(CorvexUtilManager::addOrUpdateDetailInfoCorvexObjects(objects, type));
+    if (result == kCatalogSuccess) {
+        recordChecked(updates, objects, addListOf(type), addMapOf(type));
+        recordChecked(updates, objects, updateListOf(type), updateMapOf(type));
+    }
+    return result;
+}
+
 quint32 CorvexUtilWrapper::updateObjects(const CorvexObjectList& objects, int type, const ICorvexCancel* cancel,
                                          UpdateCorvexObjects* updates)
 {

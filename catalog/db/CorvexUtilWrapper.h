@@ -104,6 +104,9 @@ public:
     static quint32 addObjects(const CorvexObjectList& objects, int type, const ICorvexCancel* cancel,
                               UpdateCorvexObjects* updates);
     static quint32 updateObjects(const CorvexObjectList& objects, int type, UpdateCorvexObjects* updates);
+    // As addObjects then updateObjects of the same detail records, recorded as both, with
+    // the rows just added not written again.
+    static quint32 addOrUpdateDetailObjects(const CorvexObjectList& objects, int type, UpdateCorvexObjects* updates);
     static quint32 updateObjects(const CorvexObjectList& objects, int type, const ICorvexCancel* cancel,
                                  UpdateCorvexObjects* updates);
     // Marks persons, masters and events (and writes them); deletes files, faces and detail rows.

@@ -295,9 +295,9 @@ quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
         for (const auto& [list, type] : lists) {
             if (list->empty())
                 continue;
-            if (const quint32 rc = CorvexUtilWrapper::addObjects(*list, type, updates); rc != kCatalogSuccess)
-                return rc;
-            if (const quint32 rc = CorvexUtilWrapper::updateObjects(*list, type, updates); rc != kCatalogSuccess)
+            // A record that has a row already (left by an earlier pass) is rewritten; a new
+            // one is written once.
+            if (const quint32 rc = CorvexUtilWrapper::addOrUpdateDetailObjects(*list, type, updates); rc != kCatalogSuccess)
                 return rc;
             wrote = true;
         }

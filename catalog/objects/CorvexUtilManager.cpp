@@ -541,6 +541,33 @@ int CorvexUtilManager::updateCorvexObjects(const CorvexObjectList& objects, int 
     return updateCorvexObjectsWithEntityType(objects, objectType, waitHandleOf(cancel));
 }
 
+int CorvexUtilManager::addOrUpdateDetailInfoCorvexObjects(const CorvexObjectList& objects, int objectType,
+                                                          const ICorvexCancel* cancel)
+{
+    std::lock_guard write(state().writeLock);
+    if (!isOpen() || !isDetailKind(objectType))
+        return kCorvexUtilFailure;
+    const corvex::CorvexEventWaitHandle* wait = waitHandleOf(cancel);
+    OptionalCorvexObjectList fresh;
+    if (int rc = getCorvexObjectsWithEntityType(&fresh, objectType, objects, false, wait); rc != kCorvexUtilSuccess)
+        return rc;
+    if (!fresh)
+        return kCorvexUtilFailure;
+    if (int rc = addCorvexObjectsWithEntityType(*fresh, objectType, wait, false); rc != kCorvexUtilSuccess)
+        return rc;
+    // By key: of two objects with one key, the update would have left the added one's values.
+    QSet<qint64> added;
+    for (const CorvexObjectPtr& o : *fresh)
+        added.insert(integerOr0(o->primaryKey()));
+    CorvexObjectList stored;
+    for (const CorvexObjectPtr& o : objects) {
+        qint64 key;
+        if (o && corvexkey::toInt64(o->primaryKey(), &key) && !added.contains(key))
+            stored.push_back(o);
+    }
+    return updateCorvexObjectsWithEntityType(stored, objectType, wait);
+}
+
 namespace {
 
 // The caches and the relation list made to agree with the engine's rows: kept objects take

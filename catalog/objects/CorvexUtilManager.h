@@ -58,6 +58,11 @@ public:
     static int removeCorvexObjects(const CorvexObjectList& objects, int objectType, bool detailScope,
                                    const ICorvexCancel* cancel = nullptr);
     static int updateCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);
+    // Detail records stored as an add followed by an update of the same list would leave them:
+    // added where they have no row, rewritten where they have one. A row just added is not
+    // written a second time.
+    static int addOrUpdateDetailInfoCorvexObjects(const CorvexObjectList& objects, int objectType,
+                                                  const ICorvexCancel* cancel = nullptr);
 
     // Runs `body`, whose writes through this manager then reach the engine as one
     // transaction: all of them are stored, or none. When the body answers non-zero or one

@@ -119,6 +119,27 @@ TEST_F(ManagerFixture, AddingDetailRowsSkipsThoseStoredAlready)
     EXPECT_EQ(stored(6, 1)->dbEntity()->value(corvex::CommonExtTableEntity::kComment).toString(), QStringLiteral("edited"));
 }
 
+TEST_F(ManagerFixture, AddOrUpdateRewritesStoredDetailRowsAndAddsTheRest)
+{
+    auto a = addFile(QStringLiteral("a.jpg"), 1);
+    auto b = addFile(QStringLiteral("b.jpg"), 1);
+    auto infoA = a->createFileObjectInfo();
+    infoA->setComment(QStringLiteral("first"));
+    ASSERT_EQ(CorvexUtilManager::addCorvexObjects({infoA}, 6), kCorvexUtilSuccess);
+    auto againA = a->createFileObjectInfo();
+    againA->setComment(QStringLiteral("second"));
+    auto infoB = b->createFileObjectInfo();
+    infoB->setComment(QStringLiteral("new"));
+    ASSERT_EQ(CorvexUtilManager::addOrUpdateDetailInfoCorvexObjects({againA, infoB}, 6), kCorvexUtilSuccess);
+    const auto comment = [](qint64 key) {
+        const auto row = stored(6, key);
+        return row ? row->dbEntity()->value(corvex::CommonExtTableEntity::kComment).toString() : QStringLiteral("none");
+    };
+    EXPECT_EQ(comment(1), QStringLiteral("second"));
+    EXPECT_EQ(comment(2), QStringLiteral("new"));
+    EXPECT_EQ(CorvexUtilManager::addOrUpdateDetailInfoCorvexObjects({a}, 1), kCorvexUtilFailure); // a main kind
+}
+
 TEST_F(ManagerFixture, RemovingDetailRowsEmptiesTheHolders)
 {
     auto image = addFile(QStringLiteral("a.jpg"), 1);
