@@ -548,16 +548,12 @@ int CorvexUtilManager::addOrUpdateDetailInfoCorvexObjects(const CorvexObjectList
     if (!isOpen() || !isDetailKind(objectType))
         return kCorvexUtilFailure;
     const corvex::CorvexEventWaitHandle* wait = waitHandleOf(cancel);
-    OptionalCorvexObjectList fresh;
-    if (int rc = getCorvexObjectsWithEntityType(&fresh, objectType, objects, false, wait); rc != kCorvexUtilSuccess)
-        return rc;
-    if (!fresh)
-        return kCorvexUtilFailure;
-    if (int rc = addCorvexObjectsWithEntityType(*fresh, objectType, wait, false); rc != kCorvexUtilSuccess)
+    CorvexObjectList fresh;
+    if (int rc = addMissingDetailRows(objects, objectType, wait, &fresh); rc != kCorvexUtilSuccess)
         return rc;
     // By key: of two objects with one key, the update would have left the added one's values.
     QSet<qint64> added;
-    for (const CorvexObjectPtr& o : *fresh)
+    for (const CorvexObjectPtr& o : fresh)
         added.insert(integerOr0(o->primaryKey()));
     CorvexObjectList stored;
     for (const CorvexObjectPtr& o : objects) {

@@ -142,6 +142,9 @@ public:
     static int loadFaceObjectInfoOnFaceObjects(const CorvexObjectList& faces, const corvex::CorvexEventWaitHandle* wait);
     static int releaseFileObjectInfosOnFileObjects(const CorvexObjectList& files);
     static int releaseFaceObjectInfoOnFaceObjects(const CorvexObjectList& faces);
+    // Adds the detail records of `objects` that have no row yet; `added` takes those.
+    static int addMissingDetailRows(const CorvexObjectList& objects, int entityType,
+                                    const corvex::CorvexEventWaitHandle* wait, CorvexObjectList* added);
     static int addDetailInfoCorvexObjects(const CorvexObjectList& objects, int entityType,
                                           const corvex::CorvexEventWaitHandle* wait);
     static int removeDetailInfoCorvexObjects(const CorvexObjectList& objects, int entityType,

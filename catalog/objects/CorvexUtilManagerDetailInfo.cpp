@@ -175,8 +175,8 @@ int CorvexUtilManager::releaseFaceObjectInfoOnFaceObjects(const CorvexObjectList
     return kCorvexUtilSuccess;
 }
 
-int CorvexUtilManager::addDetailInfoCorvexObjects(const CorvexObjectList& objects, int entityType,
-                                                  const corvex::CorvexEventWaitHandle* wait)
+int CorvexUtilManager::addMissingDetailRows(const CorvexObjectList& objects, int entityType,
+                                            const corvex::CorvexEventWaitHandle* wait, CorvexObjectList* added)
 {
     OptionalCorvexObjectList fresh;
     if (int rc = getCorvexObjectsWithEntityType(&fresh, entityType, objects, false, wait); rc != kCorvexUtilSuccess)
@@ -185,13 +185,23 @@ int CorvexUtilManager::addDetailInfoCorvexObjects(const CorvexObjectList& object
         return kCorvexUtilFailure;
     if (int rc = addCorvexObjectsWithEntityType(*fresh, entityType, wait, false); rc != kCorvexUtilSuccess)
         return rc;
+    *added = std::move(*fresh);
+    return kCorvexUtilSuccess;
+}
+
+int CorvexUtilManager::addDetailInfoCorvexObjects(const CorvexObjectList& objects, int entityType,
+                                                  const corvex::CorvexEventWaitHandle* wait)
+{
+    CorvexObjectList fresh;
+    if (int rc = addMissingDetailRows(objects, entityType, wait, &fresh); rc != kCorvexUtilSuccess)
+        return rc;
     QSet<qint64> given;
     for (const CorvexObjectPtr& o : objects) {
         qint64 key;
         if (o && corvexkey::toInt64(o->primaryKey(), &key))
             given.insert(key);
     }
-    return qsizetype(fresh->size()) < given.size() ? kCorvexUtilSkipped : kCorvexUtilSuccess;
+    return qsizetype(fresh.size()) < given.size() ? kCorvexUtilSkipped : kCorvexUtilSuccess;
 }
 
 int CorvexUtilManager::removeDetailInfoCorvexObjects(const CorvexObjectList& objects, int entityType,
