@@ -1287,18 +1287,39 @@ QString Session::keepStacks()
     const QString gdb = QStandardPaths::findExecutable(QStringLiteral("gdb"));
     if (gdb.isEmpty())
         return QStringLiteral("no stacks kept: gdb is not installed");
-    const QString file = QStringLiteral("%1/stacks-%2.txt").arg(m_root).arg(++m_stackCount);
-    QProcess dump;
-    dump.setProcessChannelMode(QProcess::MergedChannels);
-    dump.setStandardOutputFile(file);
-    dump.start(gdb, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-ex"),
-                     QStringLiteral("thread apply all bt")});
-    if (!dump.waitForFinished(scaled(60000))) {
-        dump.kill();
-        dump.waitForFinished(scaled(10000));
-        return QStringLiteral("gdb did not end; what it wrote is in %1").arg(file);
+    const int n = ++m_stackCount;
+    const QString file = QStringLiteral("%1/stacks-%2.txt").arg(m_root).arg(n);
+    QString said = keepOutput(gdb, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-ex"),
+                                    QStringLiteral("thread apply all bt")},
+                              file)
+        ? QStringLiteral("the program's stacks are in %1").arg(file)
+        : QStringLiteral("gdb did not end; what it wrote is in %1").arg(file);
+    // A window that never shows may be the window manager's doing: a hung manager maps nothing.
+    if (m_windowManager && m_windowManager->state() == QProcess::Running) {
+        keepOutput(gdb, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(m_windowManager->processId()),
+                         QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
+                   QStringLiteral("%1/openbox-stacks-%2.txt").arg(m_root).arg(n));
+    } else {
+        said += QStringLiteral("; the window manager does not run");
     }
-    return QStringLiteral("the program's stacks are in %1").arg(file);
+    if (!m_display.isEmpty())
+        keepOutput(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")},
+                   QStringLiteral("%1/windows-%2.txt").arg(m_root).arg(n));
+    return said;
+}
+
+bool Session::keepOutput(const QString& program, const QStringList& arguments, const QString& file)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment(false));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setStandardOutputFile(file);
+    process.start(program, arguments);
+    if (process.waitForFinished(scaled(60000)))
+        return true;
+    process.kill();
+    process.waitForFinished(scaled(10000));
+    return false;
 }
 
 // --- The end ----------------------------------------------------------------------------------------

@@ -316,6 +316,8 @@ private:
     // The running program's threads' stacks, written by gdb to stacks-N.txt in the journey's
     // folder when a wait has timed out; says where they are, or why there are none.
     QString keepStacks();
+    // Runs the program with its output in file; false when it did not end in time.
+    bool keepOutput(const QString& program, const QStringList& arguments, const QString& file);
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
     QImage grabScreenInto(const QString& path);
