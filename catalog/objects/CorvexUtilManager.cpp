@@ -6,6 +6,11 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 using namespace corvexmanager;
 
 namespace {
@@ -322,15 +327,41 @@ int CorvexUtilManager::createCorvexObjectDictionary(QHash<qint64, CorvexObjectPt
     corvex::EntityList rows;
     if (int rc = getEntities(&rows, entityType, wait); rc != kCorvexUtilSuccess)
         return rc;
+    // The key of every main kind is its row's key column: read once, from the fresh row. A
+    // whole catalog's objects are made side by side, and put in the dictionary in row order.
+    std::vector<qint64> keys(rows.size());
+    std::vector<CorvexObjectPtr> objects(rows.size());
+    const auto make = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const corvex::EntityPtr& row = rows[i];
+            if (row && corvexkey::toInt64(row->primaryKeyValue(), &keys[i]))
+                objects[i] = CorvexUtilFactory::createCorvexObjectWithEntity(row);
+        }
+    };
+    constexpr std::size_t kPerThread = 8192;
+    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kPerThread, 1, std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t chunk = (rows.size() + parts - 1) / parts;
+    std::vector<std::thread> workers;
+    std::size_t mine = 0;
+    for (std::size_t part = 1; part < parts; ++part) {
+        try {
+            workers.emplace_back(make, std::min(rows.size(), part * chunk), std::min(rows.size(), (part + 1) * chunk));
+        } catch (const std::system_error&) {
+            // No thread to spare: the rest is made here.
+            mine = part;
+            break;
+        }
+    }
+    make(0, std::min(rows.size(), chunk));
+    if (mine > 0)
+        make(mine * chunk, rows.size());
+    for (std::thread& worker : workers)
+        worker.join();
     QHash<qint64, CorvexObjectPtr> dict;
     dict.reserve(qsizetype(rows.size()));
-    for (const corvex::EntityPtr& row : rows) {
-        // The key of every main kind is its row's key column: read once, from the fresh row.
-        qint64 key;
-        if (!row || !corvexkey::toInt64(row->primaryKeyValue(), &key))
-            continue;
-        if (CorvexObjectPtr object = CorvexUtilFactory::createCorvexObjectWithEntity(row))
-            dict.insert(key, std::move(object));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (objects[i])
+            dict.insert(keys[i], std::move(objects[i]));
     }
     if (dictionary)
         dictionary->swap(dict);

@@ -17,6 +17,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <condition_variable>
+#include <deque>
+#include <iterator>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -455,16 +462,174 @@ struct DataBaseConnection::Impl {
         int rc;
         int n = 0;
         RowReader reader;
+        // A short read is made here as it steps. A long one (the whole catalog at a start) has
+        // its rows copied out and made into entities on other threads: stepping is a small part
+        // of the cost, the values and entities the rest.
+        std::optional<RowMaker> maker;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            out.push_back(rowEntity(stmt, spec, mask, reader));
+            if (maker) {
+                maker->append(stmt);
+            } else if (n == kRowsBeforeThreads) {
+                maker.emplace(spec, mask);
+                maker->append(stmt);
+            } else {
+                out.push_back(rowEntity(stmt, spec, mask, reader));
+            }
             if ((++n & 255) == 0 && cancelled(wait)) {
                 sqlite3_reset(stmt);
                 return cancelledFail(what);
             }
         }
         sqlite3_reset(stmt);
+        if (maker)
+            maker->finish(out);
         return rc == SQLITE_DONE ? kCorvexOK : failSqlite(rc, what);
     }
+
+    static constexpr int kRowsBeforeThreads = 4096;
+
+    // Makes entities of copied rows on a few threads, batch by batch, in the rows' order. When
+    // every thread is busy (or none could be had) the stepping thread makes a batch itself, so
+    // the copies never pile up.
+    class RowMaker {
+    public:
+        RowMaker(const TableSpec& spec, Mask mask)
+            : m_spec(spec)
+            , m_mask(mask)
+            , m_columns(std::popcount(mask))
+            , m_batch(m_columns)
+        {
+            m_batch.reserve(kBatchRows);
+            const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+            const unsigned threads = std::min(kMaxThreads, cores - 1);
+            for (unsigned i = 0; i < threads; ++i) {
+                try {
+                    m_threads.emplace_back([this] { work(); });
+                } catch (const std::system_error&) {
+                    break;
+                }
+            }
+        }
+        ~RowMaker() { stop(); }
+        RowMaker(const RowMaker&) = delete;
+        RowMaker& operator=(const RowMaker&) = delete;
+
+        void append(sqlite3_stmt* stmt)
+        {
+            m_batch.append(stmt);
+            if (m_batch.rowCount() == kBatchRows)
+                hand();
+        }
+
+        // Every row made; appended to `out` in the order they were stepped.
+        void finish(EntityList& out)
+        {
+            if (m_batch.rowCount() > 0)
+                hand();
+            stop();
+            std::size_t total = out.size();
+            for (const auto& made : m_made)
+                total += made->size();
+            out.reserve(total);
+            for (const auto& made : m_made)
+                std::move(made->begin(), made->end(), std::back_inserter(out));
+        }
+
+    private:
+        static constexpr qsizetype kBatchRows = 2048;
+        static constexpr unsigned kMaxThreads = 6;
+
+        struct Job {
+            RowBatch rows;
+            EntityList* into;
+        };
+
+        void hand()
+        {
+            m_made.push_back(std::make_unique<EntityList>());
+            EntityList* into = m_made.back().get();
+            {
+                std::lock_guard guard(m_lock);
+                if (!m_threads.empty() && m_jobs.size() < 2 * m_threads.size()) {
+                    m_jobs.push_back({std::move(m_batch), into});
+                    m_ready.notify_one();
+                    // A batch made before is taken again: fresh storage for every batch
+                    // would cost more than the copying.
+                    if (!m_spare.empty()) {
+                        m_batch = std::move(m_spare.back());
+                        m_spare.pop_back();
+                    } else {
+                        m_batch = RowBatch(m_columns);
+                        m_batch.reserve(kBatchRows);
+                    }
+                    return;
+                }
+            }
+            make(m_batch, into, m_reader);
+            m_batch.clear();
+        }
+
+        void work()
+        {
+            RowReader reader;
+            for (;;) {
+                std::unique_lock guard(m_lock);
+                m_ready.wait(guard, [this] { return !m_jobs.empty() || m_stopping; });
+                if (m_jobs.empty())
+                    return;
+                Job job = std::move(m_jobs.front());
+                m_jobs.pop_front();
+                guard.unlock();
+                make(job.rows, job.into, reader);
+                job.rows.clear();
+                guard.lock();
+                m_spare.push_back(std::move(job.rows));
+            }
+        }
+
+        void make(const RowBatch& rows, EntityList* into, RowReader& reader) const
+        {
+            into->reserve(std::size_t(rows.rowCount()));
+            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+                EntityPtr entity = DataBaseEntity::create(m_spec.type);
+                QVariant* values = entity->unsharedValues();
+                int col = 0;
+                for (int i = 0; i < m_spec.columnCount(); ++i) {
+                    if (m_mask & (1u << i)) {
+                        values[i] = reader.value(rows.cell(row, col), col, m_spec.columns[std::size_t(i)].kind);
+                        ++col;
+                    }
+                }
+                into->push_back(std::move(entity));
+            }
+        }
+
+        // The jobs handed are all made before the threads end.
+        void stop()
+        {
+            {
+                std::lock_guard guard(m_lock);
+                m_stopping = true;
+            }
+            m_ready.notify_all();
+            for (std::thread& thread : m_threads)
+                thread.join();
+            m_threads.clear();
+        }
+
+        const TableSpec& m_spec;
+        const Mask m_mask;
+        const int m_columns;
+        RowBatch m_batch;
+        RowReader m_reader;
+        std::vector<std::unique_ptr<EntityList>> m_made;
+        std::mutex m_lock;
+        std::condition_variable m_ready;
+        std::deque<Job> m_jobs;
+        std::vector<RowBatch> m_spare;
+        bool m_stopping = false;
+        std::vector<std::thread> m_threads;
+    };
 
     static EntityPtr rowEntity(sqlite3_stmt* stmt, const TableSpec& spec, Mask mask, RowReader& reader)
     {

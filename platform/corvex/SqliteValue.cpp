@@ -153,26 +153,40 @@ int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind k
 
 namespace {
 
-QVariant valueOf(sqlite3_value* value, ColumnKind kind)
+Cell cellOf(sqlite3_value* value)
 {
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: {
-        const qint64 v = sqlite3_value_int64(value);
+    Cell cell;
+    cell.type = sqlite3_value_type(value);
+    switch (cell.type) {
+    case SQLITE_INTEGER: cell.integer = sqlite3_value_int64(value); break;
+    case SQLITE_FLOAT: cell.real = sqlite3_value_double(value); break;
+    case SQLITE_TEXT:
+        // The text first, then its length: asking for the length first may convert it.
+        cell.bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        cell.size = sqlite3_value_bytes(value);
+        break;
+    case SQLITE_BLOB:
+        cell.bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        cell.size = sqlite3_value_bytes(value);
+        break;
+    default: break;
+    }
+    return cell;
+}
+
+QVariant valueOf(const Cell& cell, ColumnKind kind)
+{
+    switch (cell.type) {
+    case SQLITE_INTEGER:
         if (kind == ColumnKind::Date)
-            return QVariant(QDateTime::fromMSecsSinceEpoch(v, Qt::UTC));
-        return QVariant(qlonglong(v));
-    }
+            return QVariant(QDateTime::fromMSecsSinceEpoch(cell.integer, Qt::UTC));
+        return QVariant(qlonglong(cell.integer));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_value_double(value));
-    case SQLITE_TEXT: {
-        const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        const int n = sqlite3_value_bytes(value);
-        return QVariant(QString::fromUtf8(text, n));
-    }
+        return QVariant(cell.real);
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(cell.bytes, cell.size));
     case SQLITE_BLOB: {
-        const void* blob = sqlite3_value_blob(value);
-        const int n = sqlite3_value_bytes(value);
-        QByteArray bytes = n > 0 ? QByteArray(static_cast<const char*>(blob), n) : QByteArray("");
+        QByteArray bytes = cell.size > 0 ? QByteArray(cell.bytes, cell.size) : QByteArray("");
         if (kind == ColumnKind::Array) {
             QString why;
             if (std::optional<QVariantList> list = ArrayCodec::decode(bytes, &why))
@@ -194,16 +208,59 @@ QVariant valueOf(sqlite3_value* value, ColumnKind kind)
 // thread that holds the statement.
 QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind)
 {
-    return valueOf(sqlite3_column_value(stmt, column), kind);
+    return valueOf(cellOf(sqlite3_column_value(stmt, column)), kind);
+}
+
+void RowBatch::append(sqlite3_stmt* stmt)
+{
+    for (int column = 0; column < m_columns; ++column) {
+        const Cell cell = cellOf(sqlite3_column_value(stmt, column));
+        Stored stored {0, cell.size, cell.type};
+        switch (cell.type) {
+        case SQLITE_INTEGER: stored.payload = cell.integer; break;
+        case SQLITE_FLOAT: std::memcpy(&stored.payload, &cell.real, sizeof cell.real); break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB:
+            stored.payload = qint64(m_bytes.size());
+            if (cell.size > 0)
+                m_bytes.insert(m_bytes.end(), cell.bytes, cell.bytes + cell.size);
+            break;
+        default: break;
+        }
+        m_cells.push_back(stored);
+    }
+}
+
+Cell RowBatch::cell(qsizetype row, int column) const
+{
+    const Stored& stored = m_cells[std::size_t(row * m_columns + column)];
+    Cell cell;
+    cell.type = stored.type;
+    cell.size = stored.size;
+    switch (stored.type) {
+    case SQLITE_INTEGER: cell.integer = stored.payload; break;
+    case SQLITE_FLOAT: std::memcpy(&cell.real, &stored.payload, sizeof cell.real); break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+        // An empty text is empty, not none, as SQLite's own pointer says.
+        cell.bytes = stored.size > 0 ? m_bytes.data() + stored.payload : "";
+        break;
+    default: break;
+    }
+    return cell;
 }
 
 QVariant RowReader::columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind)
 {
-    sqlite3_value* value = sqlite3_column_value(stmt, column);
-    if (kind != ColumnKind::Text || sqlite3_value_type(value) != SQLITE_TEXT)
-        return valueOf(value, kind);
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    const qsizetype n = sqlite3_value_bytes(value);
+    return value(cellOf(sqlite3_column_value(stmt, column)), column, kind);
+}
+
+QVariant RowReader::value(const Cell& cell, int column, ColumnKind kind)
+{
+    if (kind != ColumnKind::Text || cell.type != SQLITE_TEXT)
+        return valueOf(cell, kind);
+    const char* text = cell.bytes;
+    const qsizetype n = cell.size;
     if (std::size_t(column) >= m_columns.size())
         m_columns.resize(std::size_t(column) + 1);
     Texts& texts = m_columns[std::size_t(column)];

@@ -45,13 +45,54 @@ private:
 int bindValue(sqlite3_stmt* stmt, int param, const QVariant& value, ColumnKind kind, BindHolder& holder, QString* error);
 QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind);
 
+// One value of a row as SQLite holds it; `bytes` lives only as long as its source does.
+struct Cell {
+    int type = 0; // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL
+    qint64 integer = 0;
+    double real = 0;
+    const char* bytes = nullptr;
+    int size = 0;
+};
+
+// Rows copied out of a statement as it steps: its texts and blobs live only until its next
+// step, and the copies are made into values on another thread.
+class RowBatch {
+public:
+    explicit RowBatch(int columns)
+        : m_columns(columns)
+    {
+    }
+    // The statement's current row, its first `columns` result columns.
+    void append(sqlite3_stmt* stmt);
+    qsizetype rowCount() const { return m_columns > 0 ? qsizetype(m_cells.size()) / m_columns : 0; }
+    void reserve(qsizetype rows) { m_cells.reserve(std::size_t(rows * m_columns)); }
+    // Empty again, its storage kept for the next rows.
+    void clear()
+    {
+        m_cells.clear();
+        m_bytes.clear();
+    }
+    Cell cell(qsizetype row, int column) const;
+
+private:
+    struct Stored {
+        qint64 payload; // the number, the real's bits, or where the bytes begin
+        qint32 size;
+        qint32 type;
+    };
+    int m_columns;
+    std::vector<Stored> m_cells;
+    std::vector<char> m_bytes;
+};
+
 // Reads the columns of one statement row after row. A text the same column held before
 // shares that row's string: the files of one folder hold one copy of its path instead of one
 // allocation each, in whatever order the rows come. A column whose texts do not repeat (file
-// names) is soon read plainly again.
+// names) is soon read plainly again. One reader serves one thread.
 class RowReader {
 public:
     QVariant columnValue(sqlite3_stmt* stmt, int column, ColumnKind kind);
+    QVariant value(const Cell& cell, int column, ColumnKind kind);
 
 private:
     struct Texts {

@@ -121,6 +121,56 @@ TEST_F(EngineFixture, EveryTableRoundTripsEveryColumnKindAcrossReopen)
     }
 }
 
+// A long read (a whole catalog at a start) is made on several threads: every kind of value,
+// none, and empty text or data still come back as written, each in its own row, in key order,
+// whether a row falls in the first rows, in a whole batch or in the short last one.
+TEST_F(EngineFixture, EveryColumnKindComesBackFromALongReadInOrder)
+{
+    constexpr int n = 4096 + 3 * 2048 + 5;
+    DataBaseConnection db;
+    openOk(db);
+    for (int type : allTableTypes()) {
+        const TableSpec* spec = tableSpecForType(type);
+        EntityList rows;
+        for (int k = 0; k < n; ++k) {
+            EntityPtr row = DataBaseEntity::createWithPrimaryKey(type, qlonglong(k + 1));
+            // The first batch of the threads holds empty texts only: no bytes at all.
+            const int variant = k >= 4096 && k < 4096 + 2048 ? 3 : (k * 7) % 4;
+            for (int c = 1; c < spec->columnCount(); ++c) {
+                const ColumnKind kind = spec->columns[std::size_t(c)].kind;
+                if (variant < 2)
+                    row->setValue(c, sampleValue(kind, c, variant));
+                else if (variant == 3 && kind == ColumnKind::Text)
+                    row->setValue(c, QString(QLatin1String("")));
+                else if (variant == 3 && kind == ColumnKind::Data)
+                    row->setValue(c, QByteArray(""));
+                else if (kind == ColumnKind::Integer && c == 1)
+                    row->setValue(c, qlonglong(k) * 1000003);
+            }
+            rows.push_back(row);
+        }
+        ASSERT_EQ(db.addEntities(rows, type, nullptr), kCorvexOK) << db.lastError().message.toStdString();
+        EntityList read;
+        ASSERT_EQ(db.getAllEntities(&read, type, nullptr, nullptr), kCorvexOK);
+        ASSERT_EQ(read.size(), rows.size()) << spec->name;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            ASSERT_EQ(read[r]->entityType(), type);
+            for (int c = 0; c < spec->columnCount(); ++c) {
+                const std::string where = std::string(spec->name) + "." + spec->columns[std::size_t(c)].name + " row " +
+                                          std::to_string(r);
+                const QVariant expected = rows[r]->value(c);
+                const QVariant actual = read[r]->value(c);
+                ASSERT_EQ(expected.isValid(), actual.isValid()) << where;
+                if (expected.isValid())
+                    expectSame(expected, actual, where);
+                if (expected.typeId() == QMetaType::QString) {
+                    ASSERT_EQ(expected.toString().isNull(), actual.toString().isNull()) << where;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(EngineFixture, UpdatesWriteTheListedColumnsOrWholeRowsWithNone)
 {
     DataBaseConnection db;
