@@ -128,8 +128,10 @@ TEST_F(ScanLoop, AnImageSlotsAutoScanScansIntoTheProjectAndReturnsWithItsTag)
     ASSERT_EQ(liaison.setLiaisonParameters("AutoScan", nullptr, request), kStatusOK);
     EXPECT_EQ(liaison.execAddOn(nullptr), kStatusOK);
     ASSERT_EQ(liaison.lastResult(), ScanUtilityWindowController::Result::Launched);
-    // The old list went before the program started.
-    EXPECT_FALSE(liaison.getLiaisonResult().isValid());
+    // The old list is never the answer. Asked for at once, the answer is none yet, or the new
+    // scan's when the program was quick (on a busy machine this thread may have waited long).
+    const QVariant early = liaison.getLiaisonResult();
+    EXPECT_FALSE(early.toStringList().contains(project + "/old.png")) << early.toStringList().join(' ').toStdString();
     QElapsedTimer clock;
     clock.start();
     while (listener.received.isEmpty() && clock.elapsed() < 60000)
@@ -137,7 +139,7 @@ TEST_F(ScanLoop, AnImageSlotsAutoScanScansIntoTheProjectAndReturnsWithItsTag)
     ASSERT_EQ(listener.received.size(), 1);
     EXPECT_TRUE(listener.received.first().contains(R"(ZUL_WorkShop_CalendarPrint:P7)")) << listener.received.first().toStdString();
 
-    const QStringList pages = liaison.getLiaisonResult().toStringList();
+    const QStringList pages = early.isValid() ? early.toStringList() : liaison.getLiaisonResult().toStringList();
     ASSERT_EQ(pages.size(), 1);
     EXPECT_TRUE(pages.first().startsWith(project + "/")) << pages.first().toStdString();
     EXPECT_FALSE(QImage(pages.first()).isNull());
