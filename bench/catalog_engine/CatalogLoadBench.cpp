@@ -2,7 +2,8 @@
 // through the catalog's object layer and once as a plain SQLite read of the same rows into
 // plain structures, on one catalog of 20,000 files in one run. Prints the processor time of
 // each (the load runs on a thread of its own beside the window, so its processor time is what
-// it takes from the start on a busy machine) and their ratio.
+// it takes from the start on a busy machine; the whole process's, as a large catalog's rows are
+// made on a few threads) and their ratio.
 //
 //   catalog_load_bench [files] [runs]   (defaults 20000, 7)
 #include "bench/BenchTargets.h"
@@ -37,7 +38,7 @@ constexpr int kEventMasters = 200;
 double cpuMs()
 {
     timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 

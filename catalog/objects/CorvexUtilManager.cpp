@@ -328,7 +328,8 @@ int CorvexUtilManager::createCorvexObjectDictionary(QHash<qint64, CorvexObjectPt
     if (int rc = getEntities(&rows, entityType, wait); rc != kCorvexUtilSuccess)
         return rc;
     // The key of every main kind is its row's key column: read once, from the fresh row. A
-    // whole catalog's objects are made side by side, and put in the dictionary in row order.
+    // large library's objects are made on a few threads (each costs processor time of its own,
+    // see the engine's long reads), and put in the dictionary in row order.
     std::vector<qint64> keys(rows.size());
     std::vector<CorvexObjectPtr> objects(rows.size());
     const auto make = [&](std::size_t from, std::size_t to) {
@@ -338,8 +339,10 @@ int CorvexUtilManager::createCorvexObjectDictionary(QHash<qint64, CorvexObjectPt
                 objects[i] = CorvexUtilFactory::createCorvexObjectWithEntity(row);
         }
     };
-    constexpr std::size_t kPerThread = 8192;
-    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kPerThread, 1, std::max(1u, std::thread::hardware_concurrency()));
+    constexpr std::size_t kPerThread = 32768;
+    constexpr std::size_t kMaxParts = 4;
+    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kPerThread, 1,
+                                                      std::min<std::size_t>(kMaxParts, std::max(1u, std::thread::hardware_concurrency())));
     const std::size_t chunk = (rows.size() + parts - 1) / parts;
     std::vector<std::thread> workers;
     std::size_t mine = 0;

@@ -462,9 +462,11 @@ struct DataBaseConnection::Impl {
         int rc;
         int n = 0;
         RowReader reader;
-        // A short read is made here as it steps. A long one (the whole catalog at a start) has
-        // its rows copied out and made into entities on other threads: stepping is a small part
-        // of the cost, the values and entities the rest.
+        // A short read is made here as it steps. A long one (the whole catalog of a large
+        // library at a start) has its rows copied out and made into entities on other threads:
+        // stepping is a small part of the cost, the values and entities the rest. The threads
+        // cost processor time of their own (a fresh thread's memory comes page by page), worth
+        // it only when the read is long enough to be felt.
         std::optional<RowMaker> maker;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (maker) {
@@ -485,8 +487,6 @@ struct DataBaseConnection::Impl {
             maker->finish(out);
         return rc == SQLITE_DONE ? kCorvexOK : failSqlite(rc, what);
     }
-
-    static constexpr int kRowsBeforeThreads = 4096;
 
     // Makes entities of copied rows on a few threads, batch by batch, in the rows' order. When
     // every thread is busy (or none could be had) the stepping thread makes a batch itself, so
@@ -537,7 +537,7 @@ struct DataBaseConnection::Impl {
 
     private:
         static constexpr qsizetype kBatchRows = 2048;
-        static constexpr unsigned kMaxThreads = 6;
+        static constexpr unsigned kMaxThreads = 3;
 
         struct Job {
             RowBatch rows;

@@ -48,6 +48,8 @@ public:
     static constexpr int kSchemaVersion = 1;
     // How long an open waits for another program to let go of the file.
     static constexpr int kBusyTimeoutMs = 3000;
+    // A read of more rows than this makes the rows past it into entities on a few threads.
+    static constexpr int kRowsBeforeThreads = 32768;
 
     DataBaseConnection();
     ~DataBaseConnection();

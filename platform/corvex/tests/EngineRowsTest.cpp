@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 using namespace corvex;
 using corvextest::EngineFixture;
@@ -121,21 +122,29 @@ TEST_F(EngineFixture, EveryTableRoundTripsEveryColumnKindAcrossReopen)
     }
 }
 
-// A long read (a whole catalog at a start) is made on several threads: every kind of value,
-// none, and empty text or data still come back as written, each in its own row, in key order,
-// whether a row falls in the first rows, in a whole batch or in the short last one.
+// A long read (a large library's catalog at a start) is made on several threads: every kind of
+// value, none, and empty text or data still come back as written, each in its own row, in key
+// order, whether a row falls in the first rows, in a whole batch or in the short last one.
 TEST_F(EngineFixture, EveryColumnKindComesBackFromALongReadInOrder)
 {
-    constexpr int n = 4096 + 3 * 2048 + 5;
+    constexpr int first = DataBaseConnection::kRowsBeforeThreads, batch = 2048;
+    constexpr int n = first + 3 * batch + 5;
     DataBaseConnection db;
     openOk(db);
+    // The tables that between them hold every kind of column.
+    std::set<ColumnKind> kinds;
     for (int type : allTableTypes()) {
         const TableSpec* spec = tableSpecForType(type);
+        const std::size_t before = kinds.size();
+        for (int c = 0; c < spec->columnCount(); ++c)
+            kinds.insert(spec->columns[std::size_t(c)].kind);
+        if (kinds.size() == before)
+            continue;
         EntityList rows;
         for (int k = 0; k < n; ++k) {
             EntityPtr row = DataBaseEntity::createWithPrimaryKey(type, qlonglong(k + 1));
             // The first batch of the threads holds empty texts only: no bytes at all.
-            const int variant = k >= 4096 && k < 4096 + 2048 ? 3 : (k * 7) % 4;
+            const int variant = k >= first && k < first + batch ? 3 : (k * 7) % 4;
             for (int c = 1; c < spec->columnCount(); ++c) {
                 const ColumnKind kind = spec->columns[std::size_t(c)].kind;
                 if (variant < 2)
@@ -169,6 +178,7 @@ TEST_F(EngineFixture, EveryColumnKindComesBackFromALongReadInOrder)
             }
         }
     }
+    EXPECT_EQ(kinds.size(), 6u);
 }
 
 TEST_F(EngineFixture, UpdatesWriteTheListedColumnsOrWholeRowsWithNone)
