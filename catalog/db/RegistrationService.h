@@ -21,6 +21,7 @@
 #pragma once
 
 #include "catalog/db/CatalogService.h"
+#include "catalog/db/ImageProperties.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -34,9 +35,6 @@
 class CorvexFileObject;
 class CorvexFileObjectInfo;
 class DetailInfoCorvexObject;
-namespace catalogmedia {
-struct ImageProperties;
-}
 
 class RegistrationService : public CatalogService {
 public:
@@ -135,6 +133,13 @@ public:
 
 private:
     class PictureReadAhead;
+    // A picture's properties and the shooting date made of them (invalid when neither EXIF
+    // date reads), both made on the reader threads.
+    struct PictureRead {
+        catalogmedia::ImageProperties props;
+        QDateTime shot;
+    };
+    static PictureRead readPicture(const QString& path);
     // Per file, its index among the pictures whose properties are read ahead (or none), and
     // those pictures' paths.
     void pictureList(const CorvexObjectList& files, std::vector<std::size_t>* pictureOf, std::vector<QString>* pictures);
@@ -144,10 +149,9 @@ private:
     // read there).
     void addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
                        CorvexObjectList* imageInfos, CorvexObjectList* movieInfos, CorvexObjectList* pdfInfos,
-                       CorvexObjectList* tempInfos, const catalogmedia::ImageProperties* read,
-                       UpdateCorvexObjects* updates);
+                       CorvexObjectList* tempInfos, const PictureRead* read, UpdateCorvexObjects* updates);
     quint32 setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo, DetailInfoCorvexObject* detailInfo,
-                        bool initFlag, const catalogmedia::ImageProperties* read, UpdateCorvexObjects* updates);
+                        bool initFlag, const PictureRead* read, UpdateCorvexObjects* updates);
     // A file record's state; 0 for none.
     static qint64 stateOf(const CorvexObject* object);
     void firstStartSample(int dataCount);

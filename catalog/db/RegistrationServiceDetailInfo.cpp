@@ -98,11 +98,11 @@ public:
 
     // The properties of picture `index`, the pictures being taken in order; with `use` false
     // the picture is passed over, read only if a thread has it already.
-    catalogmedia::ImageProperties take(std::size_t index, bool use = true)
+    PictureRead take(std::size_t index, bool use = true)
     {
         Slot& slot = m_slots[index % kWindow];
         const std::uint64_t base = 3 * std::uint64_t(index);
-        catalogmedia::ImageProperties props;
+        PictureRead props;
         for (;;) {
             std::uint64_t tag = slot.tag.load(std::memory_order_acquire);
             if (tag == base + 2) {
@@ -111,12 +111,12 @@ public:
             }
             if (tag == base && slot.tag.compare_exchange_strong(tag, base + 1)) {
                 if (use)
-                    props = catalogmedia::readImageProperties(m_paths[index]);
+                    props = readPicture(m_paths[index]);
                 break;
             }
             slot.tag.wait(tag); // being read
         }
-        slot.props = catalogmedia::ImageProperties();
+        slot.props = PictureRead();
         slot.tag.store(base + 3 * kWindow, std::memory_order_release);
         // The threads waiting for room are woken a batch at a time: one wake for each
         // picture cost as much as reading it.
@@ -129,7 +129,7 @@ public:
 private:
     struct Slot {
         std::atomic<std::uint64_t> tag {0};
-        catalogmedia::ImageProperties props;
+        PictureRead props;
     };
 
     void work()
@@ -147,7 +147,7 @@ private:
             if (!slot.tag.compare_exchange_strong(tag, base + 1))
                 continue; // taken by the calling thread, or the end
             try {
-                slot.props = catalogmedia::readImageProperties(m_paths[index]);
+                slot.props = readPicture(m_paths[index]);
             } catch (...) {
                 // Left to the calling thread, where a failure is met as it was.
                 slot.tag.store(base, std::memory_order_release);
@@ -245,7 +245,9 @@ quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
     if (files.empty())
         return kCatalogSuccess;
     CorvexObjectList fileInfos, imageInfos, movieInfos, pdfInfos, tempInfos;
-    loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    // The files' stored detail records are not loaded: the unit makes new ones and reads none
+    // of those, and a reader elsewhere loads its own. The look-up of every key was a tenth of
+    // a unit's instructions.
     quint32 result = kCatalogSuccess;
     AttributeTable attributes;
     {
@@ -278,7 +280,7 @@ quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
         if (picture == kNoPicture) {
             addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, nullptr, updates);
         } else {
-            const catalogmedia::ImageProperties props = ahead.take(picture);
+            const PictureRead props = ahead.take(picture);
             addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, &props, updates);
         }
     }
@@ -303,7 +305,6 @@ quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
         }
         return wrote ? CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, updates) : kCatalogSuccess;
     }, true); // a unit lost with the power is registered again by the next pass
-    releaseDetailInfoObjects(&files, kCorvexFileObjectType);
     if (written != kCatalogSuccess) {
         setLastRegistrationError(QStringLiteral("The detail information of %1 files could not be stored").arg(files.size()));
         return written;
@@ -321,7 +322,7 @@ void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>&
 void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
                                  CorvexObjectList* imageInfos, CorvexObjectList* movieInfos,
                                  CorvexObjectList* pdfInfos, CorvexObjectList* tempInfos,
-                                 const catalogmedia::ImageProperties* read, UpdateCorvexObjects* updates)
+                                 const PictureRead* read, UpdateCorvexObjects* updates)
 {
     if (!file || !updates || !fileInfos || !imageInfos || !movieInfos || !pdfInfos)
         return;
