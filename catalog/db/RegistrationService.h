@@ -30,6 +30,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CorvexFileObject;
@@ -134,10 +135,12 @@ public:
 private:
     class PictureReadAhead;
     // A picture's properties and the shooting date made of them (invalid when neither EXIF
-    // date reads), both made on the reader threads.
+    // date reads), both made on the reader threads; read ahead, also the file's status taken
+    // just before.
     struct PictureRead {
         catalogmedia::ImageProperties props;
         QDateTime shot;
+        std::optional<FileStat> stat;
     };
     static PictureRead readPicture(const QString& path);
     // Per file, its index among the pictures whose properties are read ahead (or none), and

@@ -10,6 +10,7 @@
 #include "catalog/db/CorvexPdfObjectInfoExtension.h"
 #include "catalog/db/CorvexTemplateObjectInfoExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/ImageProperties.h"
 #include "common/util/MovieUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -111,7 +113,7 @@ public:
             }
             if (tag == base && slot.tag.compare_exchange_strong(tag, base + 1)) {
                 if (use)
-                    props = readPicture(m_paths[index]);
+                    props = readAhead(m_paths[index]);
                 break;
             }
             slot.tag.wait(tag); // being read
@@ -126,7 +128,18 @@ public:
         return props;
     }
 
+    const QString& pathOf(std::size_t index) const { return m_paths[index]; }
+
 private:
+    // The status first, so that a file changed after it is not taken for the one read.
+    static PictureRead readAhead(const QString& path)
+    {
+        std::optional<FileStat> stat = DBHelperUtility::getFileStat(path);
+        PictureRead read = readPicture(path);
+        read.stat = std::move(stat);
+        return read;
+    }
+
     struct Slot {
         std::atomic<std::uint64_t> tag {0};
         PictureRead props;
@@ -147,7 +160,7 @@ private:
             if (!slot.tag.compare_exchange_strong(tag, base + 1))
                 continue; // taken by the calling thread, or the end
             try {
-                slot.props = readPicture(m_paths[index]);
+                slot.props = readAhead(m_paths[index]);
             } catch (...) {
                 // Left to the calling thread, where a failure is met as it was.
                 slot.tag.store(base, std::memory_order_release);
@@ -258,31 +271,42 @@ quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
         auto file = std::dynamic_pointer_cast<CorvexFileObject>(files[i]);
         if (!file)
             continue;
-        const std::size_t picture = pictureOf[i];
-        const QString path = getFilePathWithObject(file.get());
-        if (!path.isEmpty()) {
-            // A missing file (an unplugged disk, a file moved away) stays a candidate rather than
-            // being given up; a file changed since the scan waits for the next scan.
-            const std::optional<FileStat> now = DBHelperUtility::getFileStat(path);
-            const QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
-            const auto entry = attributes.constFind(hash);
-            if (!now || entry == attributes.constEnd() || DBHelperUtility::createFileHashString(path, *now) != hash
-                || !DBHelperUtility::checkFileAccessAuthority(&*entry, DBHelperUtility::kAccessRead)) {
-                if (picture != kNoPicture)
-                    ahead.take(picture, false);
-                continue;
-            }
-        }
         if (stopped(cancel)) {
             result = cancel->load();
             break;
         }
-        if (picture == kNoPicture) {
-            addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, nullptr, updates);
-        } else {
-            const PictureRead props = ahead.take(picture);
-            addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, &props, updates);
+        const std::size_t picture = pictureOf[i];
+        const QString path = getFilePathWithObject(file.get());
+        std::optional<PictureRead> read;
+        if (!path.isEmpty()) {
+            // A missing file (an unplugged disk, a file moved away) stays a candidate rather than
+            // being given up; a file changed since the scan waits for the next scan. A picture
+            // read ahead brings its status from the reader thread (the stat was a twentieth of
+            // the calling thread's time).
+            const QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
+            const auto entry = attributes.constFind(hash);
+            bool kept = entry != attributes.constEnd()
+                && DBHelperUtility::checkFileAccessAuthority(&*entry, DBHelperUtility::kAccessRead);
+            if (kept) {
+                std::optional<FileStat> now;
+                if (picture != kNoPicture && ahead.pathOf(picture) == path) {
+                    read = ahead.take(picture);
+                    now = read->stat;
+                } else {
+                    now = DBHelperUtility::getFileStat(path);
+                }
+                kept = now && DBHelperUtility::createFileHashString(path, *now) == hash;
+            }
+            if (!kept) {
+                if (picture != kNoPicture && !read)
+                    ahead.take(picture, false);
+                continue;
+            }
         }
+        if (picture != kNoPicture && !read)
+            read = ahead.take(picture);
+        addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, read ? &*read : nullptr,
+                      updates);
     }
     const std::pair<CorvexObjectList*, int> lists[] = {{&fileInfos, kCorvexFileInfoObjectType},
                                                        {&imageInfos, kCorvexImageInfoObjectType},
