@@ -6,9 +6,26 @@
 #include "catalog/db/ExtensionValues.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QVariant>
 
+#include <cstring>
+
 namespace extrecord {
+
+// The recorded name, made once per thread and shared after: a new string for each recorded
+// change cost more than finding it here.
+inline QString nameOf(const char* name)
+{
+    thread_local QHash<QByteArray, QString> names;
+    const QByteArray key = QByteArray::fromRawData(name, qsizetype(std::strlen(name)));
+    if (const auto it = names.constFind(key); it != names.cend())
+        return it.value();
+    const QString made = QString::fromLatin1(name);
+    names.insert(QByteArray(name), made);
+    return made;
+}
 
 using NameField = UpdateCorvexObjects::NameMap UpdateCorvexObjects::Fields::*;
 
@@ -23,7 +40,7 @@ bool setCompared(Obj& object, QVariant (Obj::*get)() const, void (Obj::*set)(con
         return false;
     (object.*set)(value);
     if (updates)
-        updates->addProperty(owner, QString::fromLatin1(name), field);
+        updates->addProperty(owner, nameOf(name), field);
     return true;
 }
 
@@ -34,13 +51,13 @@ void setAlways(Obj& object, void (Obj::*set)(const QVariant&), const QVariant& v
 {
     (object.*set)(value);
     if (updates)
-        updates->addProperty(owner, QString::fromLatin1(name), field);
+        updates->addProperty(owner, nameOf(name), field);
 }
 
 inline void record(UpdateCorvexObjects* updates, const CorvexObject* owner, const char* name, NameField field)
 {
     if (updates)
-        updates->addProperty(owner, QString::fromLatin1(name), field);
+        updates->addProperty(owner, nameOf(name), field);
 }
 
 } // namespace extrecord

@@ -21,6 +21,7 @@
 #pragma once
 
 #include "catalog/db/CatalogService.h"
+#include "catalog/db/ImageProperties.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -29,14 +30,12 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CorvexFileObject;
 class CorvexFileObjectInfo;
 class DetailInfoCorvexObject;
-namespace catalogmedia {
-struct ImageProperties;
-}
 
 class RegistrationService : public CatalogService {
 public:
@@ -135,6 +134,15 @@ public:
 
 private:
     class PictureReadAhead;
+    // A picture's properties and the shooting date made of them (invalid when neither EXIF
+    // date reads), both made on the reader threads; read ahead, also the file's status taken
+    // just before.
+    struct PictureRead {
+        catalogmedia::ImageProperties props;
+        QDateTime shot;
+        std::optional<FileStat> stat;
+    };
+    static PictureRead readPicture(const QString& path);
     // Per file, its index among the pictures whose properties are read ahead (or none), and
     // those pictures' paths.
     void pictureList(const CorvexObjectList& files, std::vector<std::size_t>* pictureOf, std::vector<QString>* pictures);
@@ -144,10 +152,9 @@ private:
     // read there).
     void addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
                        CorvexObjectList* imageInfos, CorvexObjectList* movieInfos, CorvexObjectList* pdfInfos,
-                       CorvexObjectList* tempInfos, const catalogmedia::ImageProperties* read,
-                       UpdateCorvexObjects* updates);
+                       CorvexObjectList* tempInfos, const PictureRead* read, UpdateCorvexObjects* updates);
     quint32 setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo, DetailInfoCorvexObject* detailInfo,
-                        bool initFlag, const catalogmedia::ImageProperties* read, UpdateCorvexObjects* updates);
+                        bool initFlag, const PictureRead* read, UpdateCorvexObjects* updates);
     // A file record's state; 0 for none.
     static qint64 stateOf(const CorvexObject* object);
     void firstStartSample(int dataCount);

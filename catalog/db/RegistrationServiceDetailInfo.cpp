@@ -10,6 +10,7 @@
 #include "catalog/db/CorvexPdfObjectInfoExtension.h"
 #include "catalog/db/CorvexTemplateObjectInfoExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/DBHelperUtility.h"
 #include "catalog/db/ImageProperties.h"
 #include "common/util/MovieUtility.h"
 #include "pdfutility/reading/VWNWUtility.h"
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -98,11 +100,11 @@ public:
 
     // The properties of picture `index`, the pictures being taken in order; with `use` false
     // the picture is passed over, read only if a thread has it already.
-    catalogmedia::ImageProperties take(std::size_t index, bool use = true)
+    PictureRead take(std::size_t index, bool use = true)
     {
         Slot& slot = m_slots[index % kWindow];
         const std::uint64_t base = 3 * std::uint64_t(index);
-        catalogmedia::ImageProperties props;
+        PictureRead props;
         for (;;) {
             std::uint64_t tag = slot.tag.load(std::memory_order_acquire);
             if (tag == base + 2) {
@@ -111,12 +113,12 @@ public:
             }
             if (tag == base && slot.tag.compare_exchange_strong(tag, base + 1)) {
                 if (use)
-                    props = catalogmedia::readImageProperties(m_paths[index]);
+                    props = readAhead(m_paths[index]);
                 break;
             }
             slot.tag.wait(tag); // being read
         }
-        slot.props = catalogmedia::ImageProperties();
+        slot.props = PictureRead();
         slot.tag.store(base + 3 * kWindow, std::memory_order_release);
         // The threads waiting for room are woken a batch at a time: one wake for each
         // picture cost as much as reading it.
@@ -126,10 +128,21 @@ public:
         return props;
     }
 
+    const QString& pathOf(std::size_t index) const { return m_paths[index]; }
+
 private:
+    // The status first, so that a file changed after it is not taken for the one read.
+    static PictureRead readAhead(const QString& path)
+    {
+        std::optional<FileStat> stat = DBHelperUtility::getFileStat(path);
+        PictureRead read = readPicture(path);
+        read.stat = std::move(stat);
+        return read;
+    }
+
     struct Slot {
         std::atomic<std::uint64_t> tag {0};
-        catalogmedia::ImageProperties props;
+        PictureRead props;
     };
 
     void work()
@@ -147,7 +160,7 @@ private:
             if (!slot.tag.compare_exchange_strong(tag, base + 1))
                 continue; // taken by the calling thread, or the end
             try {
-                slot.props = catalogmedia::readImageProperties(m_paths[index]);
+                slot.props = readAhead(m_paths[index]);
             } catch (...) {
                 // Left to the calling thread, where a failure is met as it was.
                 slot.tag.store(base, std::memory_order_release);
@@ -245,7 +258,9 @@ quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
     if (files.empty())
         return kCatalogSuccess;
     CorvexObjectList fileInfos, imageInfos, movieInfos, pdfInfos, tempInfos;
-    loadDetailInfoObjects(&files, kCorvexFileObjectType);
+    // The files' stored detail records are not loaded: the unit makes new ones and reads none
+    // of those, and a reader elsewhere loads its own. The look-up of every key was a tenth of
+    // a unit's instructions.
     quint32 result = kCatalogSuccess;
     AttributeTable attributes;
     {
@@ -256,31 +271,42 @@ quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
         auto file = std::dynamic_pointer_cast<CorvexFileObject>(files[i]);
         if (!file)
             continue;
-        const std::size_t picture = pictureOf[i];
-        const QString path = getFilePathWithObject(file.get());
-        if (!path.isEmpty()) {
-            // A missing file (an unplugged disk, a file moved away) stays a candidate rather than
-            // being given up; a file changed since the scan waits for the next scan.
-            const std::optional<FileStat> now = DBHelperUtility::getFileStat(path);
-            const QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
-            const auto entry = attributes.constFind(hash);
-            if (!now || entry == attributes.constEnd() || DBHelperUtility::createFileHashString(path, *now) != hash
-                || !DBHelperUtility::checkFileAccessAuthority(&*entry, DBHelperUtility::kAccessRead)) {
-                if (picture != kNoPicture)
-                    ahead.take(picture, false);
-                continue;
-            }
-        }
         if (stopped(cancel)) {
             result = cancel->load();
             break;
         }
-        if (picture == kNoPicture) {
-            addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, nullptr, updates);
-        } else {
-            const catalogmedia::ImageProperties props = ahead.take(picture);
-            addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, &props, updates);
+        const std::size_t picture = pictureOf[i];
+        const QString path = getFilePathWithObject(file.get());
+        std::optional<PictureRead> read;
+        if (!path.isEmpty()) {
+            // A missing file (an unplugged disk, a file moved away) stays a candidate rather than
+            // being given up; a file changed since the scan waits for the next scan. A picture
+            // read ahead brings its status from the reader thread (the stat was a twentieth of
+            // the calling thread's time).
+            const QString hash = DBHelperUtility::createFileHashString(path, file->updateDateTime(), file->fileSize());
+            const auto entry = attributes.constFind(hash);
+            bool kept = entry != attributes.constEnd()
+                && DBHelperUtility::checkFileAccessAuthority(&*entry, DBHelperUtility::kAccessRead);
+            if (kept) {
+                std::optional<FileStat> now;
+                if (picture != kNoPicture && ahead.pathOf(picture) == path) {
+                    read = ahead.take(picture);
+                    now = read->stat;
+                } else {
+                    now = DBHelperUtility::getFileStat(path);
+                }
+                kept = now && DBHelperUtility::createFileHashString(path, *now) == hash;
+            }
+            if (!kept) {
+                if (picture != kNoPicture && !read)
+                    ahead.take(picture, false);
+                continue;
+            }
         }
+        if (picture != kNoPicture && !read)
+            read = ahead.take(picture);
+        addDetailInfo(file, &fileInfos, &imageInfos, &movieInfos, &pdfInfos, &tempInfos, read ? &*read : nullptr,
+                      updates);
     }
     const std::pair<CorvexObjectList*, int> lists[] = {{&fileInfos, kCorvexFileInfoObjectType},
                                                        {&imageInfos, kCorvexImageInfoObjectType},
@@ -303,7 +329,6 @@ quint32 RegistrationService::registDetailInfoUnit(const CorvexObjectList& files,
         }
         return wrote ? CorvexUtilWrapper::updateObjects(files, kCorvexFileObjectType, updates) : kCatalogSuccess;
     }, true); // a unit lost with the power is registered again by the next pass
-    releaseDetailInfoObjects(&files, kCorvexFileObjectType);
     if (written != kCatalogSuccess) {
         setLastRegistrationError(QStringLiteral("The detail information of %1 files could not be stored").arg(files.size()));
         return written;
@@ -321,7 +346,7 @@ void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>&
 void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>& file, CorvexObjectList* fileInfos,
                                  CorvexObjectList* imageInfos, CorvexObjectList* movieInfos,
                                  CorvexObjectList* pdfInfos, CorvexObjectList* tempInfos,
-                                 const catalogmedia::ImageProperties* read, UpdateCorvexObjects* updates)
+                                 const PictureRead* read, UpdateCorvexObjects* updates)
 {
     if (!file || !updates || !fileInfos || !imageInfos || !movieInfos || !pdfInfos)
         return;

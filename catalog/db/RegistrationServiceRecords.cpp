@@ -115,6 +115,20 @@ int RegistrationService::fileCharacteristic2(const QString& fileName)
     return 0;
 }
 
+RegistrationService::PictureRead RegistrationService::readPicture(const QString& path)
+{
+    PictureRead read;
+    read.props = catalogmedia::readImageProperties(path);
+    // The local time's offset is a tenth of a record's making: it is found here, off the
+    // calling thread.
+    if (read.props.decodable) {
+        read.shot = dateWithDateString(read.props.dateTimeOriginal);
+        if (!read.shot.isValid())
+            read.shot = dateWithDateString(read.props.dateTimeDigitized);
+    }
+    return read;
+}
+
 quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
                                   DetailInfoCorvexObject* detailInfo, bool initFlag, UpdateCorvexObjects* updates)
 {
@@ -122,8 +136,8 @@ quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjec
 }
 
 quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjectInfo* fileInfo,
-                                  DetailInfoCorvexObject* detailInfo, bool initFlag,
-                                  const catalogmedia::ImageProperties* read, UpdateCorvexObjects* updates)
+                                  DetailInfoCorvexObject* detailInfo, bool initFlag, const PictureRead* read,
+                                  UpdateCorvexObjects* updates)
 {
     if (!fileInfo)
         return kCatalogSuccess;
@@ -135,22 +149,20 @@ quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjec
     quint32 result = kCatalogSuccess;
     bool imageRead = false;
     if (detailInfo && detailInfo->detailInfoType() == kCorvexImageInfoObjectType) {
-        catalogmedia::ImageProperties readHere;
+        PictureRead readHere;
         if (!read) {
             const QString path = getFilePathWithObject(&file);
             if (!path.isEmpty())
-                readHere = catalogmedia::readImageProperties(path);
+                readHere = readPicture(path);
         }
-        const catalogmedia::ImageProperties& props = read ? *read : readHere;
+        const catalogmedia::ImageProperties& props = read ? read->props : readHere.props;
         if (!props.decodable) {
             result = kCatalogFailure;
         } else {
             imageRead = true;
             if (!props.keywords.isEmpty())
                 keyword = props.keywords.join(QLatin1Char(','));
-            exifDate = dateWithDateString(props.dateTimeOriginal);
-            if (!exifDate.isValid())
-                exifDate = dateWithDateString(props.dateTimeDigitized);
+            exifDate = read ? read->shot : readHere.shot;
             hasAlpha = props.hasAlpha;
             if (!props.userComment.isNull())
                 comment = props.userComment;

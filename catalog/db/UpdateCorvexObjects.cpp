@@ -52,13 +52,22 @@ QString UpdateCorvexObjects::dictionaryKey(const QVariant& id)
     qint64 value = 0;
     if (!corvexkey::toInt64(id, &value))
         return QString();
-    // "%08x" of the low 32 bits, written by hand: this runs for every recorded change.
-    static constexpr char kDigits[] = "0123456789abcdef";
+    // "%08x" of the low 32 bits, written by hand: this runs for every recorded change. One
+    // owner's changes come one after another, so the last key is kept and shared.
     const quint32 bits = quint32(qint32(value));
+    thread_local struct {
+        quint32 bits = 0;
+        QString key;
+    } last;
+    if (!last.key.isNull() && last.bits == bits)
+        return last.key;
+    static constexpr char kDigits[] = "0123456789abcdef";
     QString key(8, Qt::Uninitialized);
     QChar* out = key.data();
     for (int i = 0; i < 8; ++i)
         out[i] = QLatin1Char(kDigits[(bits >> (28 - 4 * i)) & 0xF]);
+    last.bits = bits;
+    last.key = key;
     return key;
 }
 

@@ -128,14 +128,21 @@ bool CorvexObject::setEntityColumn(const corvex::EntityPtr& entity, int entityTy
     return entity->setValue(index, value);
 }
 
+// Under the row's reference lock rather than through a counted copy of the row: the two
+// atomic counts were a good part of every property read and write.
 QVariant CorvexObject::columnValue(int entityType, int index) const
 {
-    return entityColumn(dbEntity(), entityType, index);
+    std::lock_guard guard(m_refLock);
+    if (!m_entity || m_entity->entityType() != entityType)
+        return {};
+    return m_entity->value(index);
 }
 
 void CorvexObject::setColumnValue(int entityType, int index, const QVariant& value)
 {
-    setEntityColumn(dbEntity(), entityType, index, value);
+    std::lock_guard guard(m_refLock);
+    if (m_entity && m_entity->entityType() == entityType)
+        m_entity->setValue(index, value);
 }
 
 void CorvexObject::copyColumnsTo(CorvexObject& copy, std::initializer_list<int> columns) const
