@@ -140,6 +140,12 @@ void CGContext::addPath(const QPainterPath& userPath)
 {
     if (userPath.isEmpty())
         return;
+    if (m_path.elementCount() == 0) {
+        if (const auto rect = axisAlignedRect(userPath))
+            m_pathRect = PathRect { *rect, m_state.ctm };
+    } else {
+        m_pathRect.reset();
+    }
     if (m_state.ctm.isIdentity())
         m_path.addPath(userPath);
     else
@@ -234,10 +240,17 @@ void CGContext::fillDevicePath(const QPainterPath& path, bool evenOdd)
     if (m_state.fill.alpha() == 0)
         return;
     prepare(p, m_state.alpha);
-    if (const auto rect = axisAlignedRect(filled))
+    if (const auto rect = axisAlignedRect(filled)) {
         p->fillRect(*rect, m_state.fill);
-    else
+    } else if (m_pathRect && &path == &m_path) {
+        // A rectangle turned on the page: given as one, the painter fills it as a wide line
+        // where the path rasteriser costs about ten times as much.
+        const QPoint o = targetOrigin();
+        p->setTransform(m_pathRect->ctm * QTransform::fromTranslate(-o.x(), -o.y()));
+        p->fillRect(m_pathRect->rect, m_state.fill);
+    } else {
         p->fillPath(filled, m_state.fill);
+    }
 }
 
 void CGContext::strokeDevicePath(const QPainterPath& path)

@@ -69,7 +69,11 @@ public:
     void setLineDash(qreal phase, const std::vector<qreal>& lengths);
 
     // --- The current path (device space) ---
-    void beginPath() { m_path = QPainterPath(); }
+    void beginPath()
+    {
+        m_path = QPainterPath();
+        m_pathRect.reset();
+    }
     void addPath(const QPainterPath& userPath);
     void addRect(const QRectF& userRect);
     bool isPathEmpty() const { return m_path.elementCount() == 0; }
@@ -152,6 +156,12 @@ private:
     std::vector<State> m_stack;
     std::vector<Layer> m_layers;
     QPainterPath m_path;
+    // When the current path is one user rectangle: it and the transform it was added under.
+    struct PathRect {
+        QRectF rect;
+        QTransform ctm;
+    };
+    std::optional<PathRect> m_pathRect;
     quint64 m_nextClipId = 1;
     quint64 m_baseAppliedClip = ~0ull;
 };
