@@ -351,6 +351,12 @@ QRect CGContext::deviceRectForUserRect(const QRectF& userRect) const
     return device.toAlignedRect().intersected(bounds);
 }
 
+QRect CGContext::reachableDeviceRect() const
+{
+    const QRect bounds = targetBounds();
+    return m_state.hasClip ? bounds.intersected(m_state.clip.boundingRect().toAlignedRect()) : bounds;
+}
+
 void CGContext::clipToDeviceMask(const QRect& deviceRect, const QImage& mask)
 {
     const QRect area = deviceRect.intersected(targetBounds());

@@ -90,6 +90,8 @@ public:
     void clipToRect(const QRectF& userRect);
     // The device rectangle that the user rectangle covers, within the device and the clip.
     QRect deviceRectForUserRect(const QRectF& userRect) const;
+    // The device pixels that painting can reach now: the target's, within the clip's bounds.
+    QRect reachableDeviceRect() const;
     // Clips to a grey mask covering `deviceRect` (white shows, black hides; outside the
     // rectangle nothing shows), until the current graphics state is restored.
     void clipToDeviceMask(const QRect& deviceRect, const QImage& mask);
