@@ -126,6 +126,36 @@ TEST(SvgRender, TurnedRectanglesFillAsAdded)
     EXPECT_TRUE(near(at(image, 41, 59), Qt::blue)); // the second rectangle of the outline
 }
 
+// A mask clip shows by the mask's grey level (Qt's, whatever the colour), read where the
+// drawing lies on the device, also when the mask begins off it.
+TEST(SvgRender, MaskClipsShowByTheirGreyLevel)
+{
+    QImage redPixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    redPixel.fill(Qt::red);
+    const int redGrey = redPixel.convertToFormat(QImage::Format_Grayscale8).constScanLine(0)[0];
+    QImage mask(100, 100, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::black);
+    {
+        QPainter painter(&mask);
+        painter.fillRect(50, 0, 25, 100, Qt::white);
+        painter.fillRect(75, 0, 25, 100, Qt::red);
+    }
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        platform::CGContext context(&image);
+        context.saveGState();
+        context.clipToDeviceMask(QRect(-50, 0, 100, 100), mask);
+        context.setFillColor(Qt::black);
+        context.addRect(QRectF(0, 0, 100, 100));
+        context.fillPath(false);
+        context.restoreGState();
+    }
+    EXPECT_TRUE(near(at(image, 10, 50), Qt::black));            // under the mask's white
+    EXPECT_NEAR(at(image, 35, 50).red(), 255 - redGrey, 2);     // under its red
+    EXPECT_TRUE(near(at(image, 75, 50), Qt::white));            // beyond the mask
+}
+
 // A child that paints an opaque colour over all the drawing can reach hides what came before
 // it, which is then left out; one that falls short in any way must let it show.
 TEST(SvgRender, WhatAnOpaqueBackgroundHidesAndWhatItDoesNot)
