@@ -2,6 +2,7 @@
 
 #include "workdocs/format/WKXAttributeFormatter.h"
 #include "workdocs/svg/SVGClipPathElement.h"
+#include "workdocs/svg/SVGDefsElement.h"
 #include "workdocs/svg/SVGElementParser.h"
 #include "workdocs/svg/SVGGElement.h"
 #include "workdocs/svg/SVGGradientElement.h"
@@ -19,7 +20,8 @@ namespace {
 bool onlyPaints(const platform::NSXMLNode& node)
 {
     if (!dynamic_cast<const WKXDrawable*>(&node) || dynamic_cast<const SVGClipPathElement*>(&node)
-        || dynamic_cast<const SVGGradientElement*>(&node) || dynamic_cast<const SVGStopElement*>(&node))
+        || dynamic_cast<const SVGDefsElement*>(&node) || dynamic_cast<const SVGGradientElement*>(&node)
+        || dynamic_cast<const SVGStopElement*>(&node))
         return true; // drawn as nothing, or passed by
     if (auto* g = dynamic_cast<const SVGGElement*>(&node)) {
         if (g->clippath())
@@ -44,7 +46,8 @@ bool hidesAllBefore(SVGElement& e, const QTransform& m, const platform::CGContex
     const QTransform t = e.transform() * m;
     if (dynamic_cast<SVGGElement*>(&e)) {
         for (const auto& c : e.children()) {
-            if (dynamic_cast<SVGClipPathElement*>(c.get()) || dynamic_cast<SVGGradientElement*>(c.get()))
+            if (dynamic_cast<SVGClipPathElement*>(c.get()) || dynamic_cast<SVGDefsElement*>(c.get())
+                || dynamic_cast<SVGGradientElement*>(c.get()))
                 continue;
             auto* child = dynamic_cast<SVGElement*>(c.get());
             return child && hidesAllBefore(*child, t, context);

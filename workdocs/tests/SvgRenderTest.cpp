@@ -161,14 +161,15 @@ TEST(SvgRender, MaskClipsShowByTheirGreyLevel)
 TEST(SvgRender, WhatAnOpaqueBackgroundHidesAndWhatItDoesNot)
 {
     const QByteArray under = R"x(<rect width="100" height="100" fill="#FF0000"/>
-        <radialGradient id="g"><stop offset="0" stop-color="#00FF00"/></radialGradient>)x";
+        <radialGradient id="g"><stop offset="0" stop-color="#00FF00"/></radialGradient>
+        <defs><rect id="d" width="5" height="5"/></defs>)x";
     struct Case {
         const char* what;
         QByteArray content;
         QPoint probe;
         QColor expected;
     } cases[] = {
-        { "a cover in nested groups", under + R"x(<g><g><radialGradient id="h"/>
+        { "a cover in nested groups", under + R"x(<g><g><radialGradient id="h"/><defs/>
               <rect x="-10" y="-10" width="120" height="120" fill="#0000FF"/></g></g>)x",
           { 20, 20 }, Qt::blue },
         { "what follows a cover", under + R"x(<g><g><rect x="-10" y="-10" width="120" height="120" fill="#0000FF"/></g></g>
