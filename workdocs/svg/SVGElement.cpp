@@ -36,33 +36,32 @@ bool onlyPaints(const platform::NSXMLNode& node)
            && shape->stroke().isColorOrGradient();
 }
 
-// Whether the first thing the element draws is an opaque colour over every pixel the context
-// can reach, hiding whatever its parent drew before it. `m` maps the parent's user space into
-// the context's.
-bool hidesAllBefore(SVGElement& e, const QTransform& m, const platform::CGContext& context)
+// Whether the first thing the element draws is an opaque colour over all of `reach`, the
+// pixels the context can reach, hiding whatever its parent drew before it. `m` maps the
+// parent's user space into the context's.
+bool hidesAllBefore(SVGElement& e, const QTransform& m, const platform::CGContext& context, const QRect& reach)
 {
     if (e.clippath() || e.opacity() < 1)
         return false;
-    const QTransform t = e.transform() * m;
-    if (dynamic_cast<SVGGElement*>(&e)) {
-        for (const auto& c : e.children()) {
-            if (dynamic_cast<SVGClipPathElement*>(c.get()) || dynamic_cast<SVGDefsElement*>(c.get())
-                || dynamic_cast<SVGGradientElement*>(c.get()))
-                continue;
-            auto* child = dynamic_cast<SVGElement*>(c.get());
-            return child && hidesAllBefore(*child, t, context);
-        }
-        return false;
+    if (auto* rect = dynamic_cast<SVGRectElement*>(&e)) {
+        if (!rect->path() || rect->path()->elementCount() != 5 || context.alpha() < 1)
+            return false;
+        // Only a rectangle that stays one on the device, and covers whole pixels.
+        const QTransform device = e.transform() * m * context.getCTM();
+        return device.type() <= QTransform::TxScale && device.mapRect(rect->path()->boundingRect()).contains(QRectF(reach))
+               && rect->fill().isOpaqueColor();
     }
-    auto* rect = dynamic_cast<SVGRectElement*>(&e);
-    if (!rect || !rect->path() || rect->path()->elementCount() != 5 || context.alpha() < 1 || !rect->fill().isOpaqueColor())
+    if (!dynamic_cast<SVGGElement*>(&e))
         return false;
-    // Only a rectangle that stays one on the device, and covers whole pixels.
-    const QTransform device = t * context.getCTM();
-    if (device.type() > QTransform::TxScale)
-        return false;
-    const QRect reach = context.reachableDeviceRect();
-    return !reach.isEmpty() && device.mapRect(rect->path()->boundingRect()).contains(QRectF(reach));
+    const QTransform t = e.transform() * m;
+    for (const auto& c : e.children()) {
+        if (dynamic_cast<SVGClipPathElement*>(c.get()) || dynamic_cast<SVGDefsElement*>(c.get())
+            || dynamic_cast<SVGGradientElement*>(c.get()))
+            continue;
+        auto* child = dynamic_cast<SVGElement*>(c.get());
+        return child && hidesAllBefore(*child, t, context, reach);
+    }
+    return false;
 }
 
 } // namespace
@@ -219,10 +218,11 @@ void SVGElement::drawChildren(const QRectF& rect, platform::CGContext& context, 
     // What the last child that paints over all lies below is not drawn (backgrounds laid
     // over others).
     const auto& kids = children();
+    const QRect reach = context.reachableDeviceRect();
     size_t first = 0;
-    for (size_t i = kids.size(); i-- > 1;) {
+    for (size_t i = reach.isEmpty() ? 0 : kids.size(); i-- > 1;) {
         auto* e = dynamic_cast<SVGElement*>(kids[i].get());
-        if (e && hidesAllBefore(*e, QTransform(), context)) {
+        if (e && hidesAllBefore(*e, QTransform(), context, reach)) {
             if (std::all_of(kids.begin(), kids.begin() + qsizetype(i), [](const auto& c) { return onlyPaints(*c); }))
                 first = i;
             break;
