@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 
+#include <array>
 #include <cmath>
 
 namespace platform {
@@ -38,6 +39,48 @@ std::optional<QRectF> axisAlignedRect(const QPainterPath& path)
 
 // Largest side of one pattern cell image; finer cells are drawn at this size and scaled.
 constexpr int kMaxPatternCellSide = 2048;
+
+// The grey level Qt's conversion gives each opaque grey: it maps every pixel through a colour
+// transform, so it is read once from a ramp.
+const std::array<uchar, 256>& greyLevels()
+{
+    static const std::array<uchar, 256> levels = [] {
+        QImage ramp(256, 1, QImage::Format_ARGB32_Premultiplied);
+        for (int v = 0; v < 256; ++v)
+            ramp.setPixel(v, 0, qRgb(v, v, v));
+        const QImage grey = ramp.convertToFormat(QImage::Format_Grayscale8);
+        std::array<uchar, 256> out {};
+        std::copy_n(grey.constScanLine(0), 256, out.begin());
+        return out;
+    }();
+    return levels;
+}
+
+// Writes the grey levels of a mask drawn white on black (opaque greys only) into `alpha`, from
+// `shift` in the mask on; false, with `alpha` to be written again, for any other mask.
+bool opaqueGreysAsAlpha(const QImage& mask, const QPoint& shift, QImage* alpha)
+{
+    if (mask.format() != QImage::Format_ARGB32_Premultiplied && mask.format() != QImage::Format_ARGB32
+        && mask.format() != QImage::Format_RGB32)
+        return false;
+    const std::array<uchar, 256>& levels = greyLevels();
+    for (int y = 0; y < alpha->height(); ++y) {
+        const int sy = y + shift.y();
+        if (sy < 0 || sy >= mask.height())
+            continue;
+        const QRgb* src = reinterpret_cast<const QRgb*>(mask.constScanLine(sy));
+        uchar* dst = alpha->scanLine(y);
+        const int from = std::max(0, -shift.x()), to = std::min(alpha->width(), mask.width() - shift.x());
+        for (int x = from; x < to; ++x) {
+            const QRgb c = src[x + shift.x()];
+            const int v = qRed(c);
+            if (qAlpha(c) != 255 || qGreen(c) != v || qBlue(c) != v)
+                return false;
+            dst[x] = levels[v];
+        }
+    }
+    return true;
+}
 
 QGradientStops cleanStops(QGradientStops stops)
 {
@@ -140,6 +183,12 @@ void CGContext::addPath(const QPainterPath& userPath)
 {
     if (userPath.isEmpty())
         return;
+    if (m_path.elementCount() == 0) {
+        if (const auto rect = axisAlignedRect(userPath))
+            m_pathRect = PathRect { *rect, m_state.ctm };
+    } else {
+        m_pathRect.reset();
+    }
     if (m_state.ctm.isIdentity())
         m_path.addPath(userPath);
     else
@@ -234,10 +283,17 @@ void CGContext::fillDevicePath(const QPainterPath& path, bool evenOdd)
     if (m_state.fill.alpha() == 0)
         return;
     prepare(p, m_state.alpha);
-    if (const auto rect = axisAlignedRect(filled))
+    if (const auto rect = axisAlignedRect(filled)) {
         p->fillRect(*rect, m_state.fill);
-    else
+    } else if (m_pathRect && &path == &m_path) {
+        // A rectangle turned on the page: given as one, the painter fills it as a wide line
+        // where the path rasteriser costs about ten times as much.
+        const QPoint o = targetOrigin();
+        p->setTransform(m_pathRect->ctm * QTransform::fromTranslate(-o.x(), -o.y()));
+        p->fillRect(m_pathRect->rect, m_state.fill);
+    } else {
         p->fillPath(filled, m_state.fill);
+    }
 }
 
 void CGContext::strokeDevicePath(const QPainterPath& path)
@@ -338,6 +394,12 @@ QRect CGContext::deviceRectForUserRect(const QRectF& userRect) const
     return device.toAlignedRect().intersected(bounds);
 }
 
+QRect CGContext::reachableDeviceRect() const
+{
+    const QRect bounds = targetBounds();
+    return m_state.hasClip ? bounds.intersected(m_state.clip.boundingRect().toAlignedRect()) : bounds;
+}
+
 void CGContext::clipToDeviceMask(const QRect& deviceRect, const QImage& mask)
 {
     const QRect area = deviceRect.intersected(targetBounds());
@@ -350,7 +412,7 @@ void CGContext::clipToDeviceMask(const QRect& deviceRect, const QImage& mask)
     // The mask as alpha: its grey level, taken where the layer lies.
     QImage alpha(layer.image->size(), QImage::Format_Alpha8);
     alpha.fill(0);
-    if (!area.isEmpty() && !mask.isNull()) {
+    if (!area.isEmpty() && !mask.isNull() && !opaqueGreysAsAlpha(mask, area.topLeft() - deviceRect.topLeft(), &alpha)) {
         const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
         const QPoint shift = area.topLeft() - deviceRect.topLeft();
         for (int y = 0; y < area.height(); ++y) {

@@ -69,7 +69,11 @@ public:
     void setLineDash(qreal phase, const std::vector<qreal>& lengths);
 
     // --- The current path (device space) ---
-    void beginPath() { m_path = QPainterPath(); }
+    void beginPath()
+    {
+        m_path = QPainterPath();
+        m_pathRect.reset();
+    }
     void addPath(const QPainterPath& userPath);
     void addRect(const QRectF& userRect);
     bool isPathEmpty() const { return m_path.elementCount() == 0; }
@@ -86,6 +90,8 @@ public:
     void clipToRect(const QRectF& userRect);
     // The device rectangle that the user rectangle covers, within the device and the clip.
     QRect deviceRectForUserRect(const QRectF& userRect) const;
+    // The device pixels that painting can reach now: the target's, within the clip's bounds.
+    QRect reachableDeviceRect() const;
     // Clips to a grey mask covering `deviceRect` (white shows, black hides; outside the
     // rectangle nothing shows), until the current graphics state is restored.
     void clipToDeviceMask(const QRect& deviceRect, const QImage& mask);
@@ -152,6 +158,12 @@ private:
     std::vector<State> m_stack;
     std::vector<Layer> m_layers;
     QPainterPath m_path;
+    // When the current path is one user rectangle: it and the transform it was added under.
+    struct PathRect {
+        QRectF rect;
+        QTransform ctm;
+    };
+    std::optional<PathRect> m_pathRect;
     quint64 m_nextClipId = 1;
     quint64 m_baseAppliedClip = ~0ull;
 };

@@ -2,8 +2,69 @@
 
 #include "workdocs/format/WKXAttributeFormatter.h"
 #include "workdocs/svg/SVGClipPathElement.h"
+#include "workdocs/svg/SVGDefsElement.h"
 #include "workdocs/svg/SVGElementParser.h"
+#include "workdocs/svg/SVGGElement.h"
+#include "workdocs/svg/SVGGradientElement.h"
+#include "workdocs/svg/SVGRectElement.h"
 #include "workdocs/svg/SVGSVGElement.h"
+#include "workdocs/svg/SVGStopElement.h"
+#include "workdocs/svg/SVGTextElement.h"
+
+#include <algorithm>
+
+namespace {
+
+// Whether drawing the node only paints: no expansions spent, no entries or text drawn, so
+// that leaving it out where it is painted over changes nothing but the time.
+bool onlyPaints(const platform::NSXMLNode& node)
+{
+    if (!dynamic_cast<const WKXDrawable*>(&node) || dynamic_cast<const SVGClipPathElement*>(&node)
+        || dynamic_cast<const SVGDefsElement*>(&node) || dynamic_cast<const SVGGradientElement*>(&node)
+        || dynamic_cast<const SVGStopElement*>(&node))
+        return true; // drawn as nothing, or passed by
+    if (auto* g = dynamic_cast<const SVGGElement*>(&node)) {
+        if (g->clippath())
+            return false;
+        for (const auto& c : g->children())
+            if (!onlyPaints(*c))
+                return false;
+        return true;
+    }
+    auto* shape = const_cast<SVGShapesElement*>(dynamic_cast<const SVGShapesElement*>(&node));
+    return shape && !dynamic_cast<SVGTextElement*>(shape) && !shape->clippath() && shape->fill().isColorOrGradient()
+           && shape->stroke().isColorOrGradient();
+}
+
+// Whether the first thing the element draws is an opaque colour over all of `reach`, the
+// pixels the context can reach, hiding whatever its parent drew before it. `m` maps the
+// parent's user space into the context's.
+bool hidesAllBefore(SVGElement& e, const QTransform& m, const platform::CGContext& context, const QRect& reach)
+{
+    if (e.clippath() || e.opacity() < 1)
+        return false;
+    if (auto* rect = dynamic_cast<SVGRectElement*>(&e)) {
+        if (!rect->path() || rect->path()->elementCount() != 5 || context.alpha() < 1)
+            return false;
+        // Only a rectangle that stays one on the device, and covers whole pixels.
+        const QTransform device = e.transform() * m * context.getCTM();
+        return device.type() <= QTransform::TxScale && device.mapRect(rect->path()->boundingRect()).contains(QRectF(reach))
+               && rect->fill().isOpaqueColor();
+    }
+    if (!dynamic_cast<SVGGElement*>(&e))
+        return false;
+    const QTransform t = e.transform() * m;
+    for (const auto& c : e.children()) {
+        if (dynamic_cast<SVGClipPathElement*>(c.get()) || dynamic_cast<SVGDefsElement*>(c.get())
+            || dynamic_cast<SVGGradientElement*>(c.get()))
+            continue;
+        auto* child = dynamic_cast<SVGElement*>(c.get());
+        return child && hidesAllBefore(*child, t, context, reach);
+    }
+    return false;
+}
+
+} // namespace
 
 void SVGElement::initWithXMLElement(const platform::NSXMLElement& source, SVGSVGElement* owner, bool isBackground)
 {
@@ -154,7 +215,21 @@ void SVGElement::walkUp(QTransform* transform, SVGClipPathList* clipPaths, float
 
 void SVGElement::drawChildren(const QRectF& rect, platform::CGContext& context, const APPEntryTable* entries)
 {
-    for (const auto& c : children()) {
+    // What the last child that paints over all lies below is not drawn (backgrounds laid
+    // over others).
+    const auto& kids = children();
+    const QRect reach = context.reachableDeviceRect();
+    size_t first = 0;
+    for (size_t i = reach.isEmpty() ? 0 : kids.size(); i-- > 1;) {
+        auto* e = dynamic_cast<SVGElement*>(kids[i].get());
+        if (e && hidesAllBefore(*e, QTransform(), context, reach)) {
+            if (std::all_of(kids.begin(), kids.begin() + qsizetype(i), [](const auto& c) { return onlyPaints(*c); }))
+                first = i;
+            break;
+        }
+    }
+    for (size_t i = first; i < kids.size(); ++i) {
+        const auto& c = kids[i];
         // A clip path outside definitions clips only what names it.
         if (dynamic_cast<SVGClipPathElement*>(c.get()))
             continue;

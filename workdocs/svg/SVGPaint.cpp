@@ -1,6 +1,7 @@
 #include "workdocs/svg/SVGPaint.h"
 
 #include "workdocs/format/WKXAttributeFormatter.h"
+#include "workdocs/svg/SVGGradientElement.h"
 #include "workdocs/svg/SVGPaintServer.h"
 #include "workdocs/svg/SVGSVGElement.h"
 
@@ -28,6 +29,17 @@ QColor SVGPaint::plainColor() const
     const float alpha = m_none ? 0.0f : opacity();
     c.setAlphaF(std::clamp(alpha, 0.0f, 1.0f));
     return c;
+}
+
+bool SVGPaint::isOpaqueColor() const
+{
+    return !server() && plainColor().alpha() == 255;
+}
+
+bool SVGPaint::isColorOrGradient() const
+{
+    SVGPaintServer* s = server();
+    return !s || dynamic_cast<SVGGradientElement*>(s);
 }
 
 void SVGPaint::setStrokeInContext(platform::CGContext& context, const QRectF& box)

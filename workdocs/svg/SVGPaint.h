@@ -31,6 +31,10 @@ public:
     void setOwnerElement(SVGSVGElement* owner) { m_owner = owner; }
     const std::optional<QString>& href() const { return m_href; }
     void setHref(const std::optional<QString>& href) { m_href = href; }
+    // A plain colour with full opacity: what it paints hides what lies below.
+    bool isOpaqueColor() const;
+    // A plain colour or a gradient: painting with it spends none of the document's expansions.
+    bool isColorOrGradient() const;
 
 private:
     SVGPaintServer* server() const;

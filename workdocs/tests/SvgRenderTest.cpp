@@ -96,6 +96,112 @@ TEST(SvgRender, OpacityIsReplacedExceptThroughGroups)
     EXPECT_NEAR(at(r.image, 105, 10).red(), at(r.image, 95, 10).red(), 2); // no show-through
 }
 
+// A rectangle turned on the page is filled as one: where and as it was added, and only
+// while it is the whole outline.
+TEST(SvgRender, TurnedRectanglesFillAsAdded)
+{
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        platform::CGContext context(&image);
+        context.setFillColor(Qt::blue);
+        context.saveGState();
+        context.translateCTM(50, 50);
+        context.concatCTM(QTransform().rotate(45));
+        context.addRect(QRectF(-10, -10, 20, 20));
+        context.restoreGState(); // filled under another transform than it was added with
+        context.fillPath(false);
+        context.saveGState();
+        context.translateCTM(20, 80);
+        context.concatCTM(QTransform().rotate(-45));
+        context.addRect(QRectF(-5, -5, 10, 10));
+        context.addRect(QRectF(25, -5, 10, 10));
+        context.fillPath(false);
+        context.restoreGState();
+    }
+    EXPECT_TRUE(near(at(image, 50, 50), Qt::blue));
+    EXPECT_TRUE(near(at(image, 50, 37), Qt::blue)); // near the top corner
+    EXPECT_TRUE(near(at(image, 5, 5), Qt::white));
+    EXPECT_TRUE(near(at(image, 20, 80), Qt::blue));
+    EXPECT_TRUE(near(at(image, 41, 59), Qt::blue)); // the second rectangle of the outline
+}
+
+// A mask clip shows by the mask's grey level (Qt's, whatever the colour), read where the
+// drawing lies on the device, also when the mask begins off it.
+TEST(SvgRender, MaskClipsShowByTheirGreyLevel)
+{
+    QImage redPixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+    redPixel.fill(Qt::red);
+    const int redGrey = redPixel.convertToFormat(QImage::Format_Grayscale8).constScanLine(0)[0];
+    QImage mask(100, 100, QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::black);
+    {
+        QPainter painter(&mask);
+        painter.fillRect(50, 0, 25, 100, Qt::white);
+        painter.fillRect(75, 0, 25, 100, Qt::red);
+    }
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    {
+        platform::CGContext context(&image);
+        context.saveGState();
+        context.clipToDeviceMask(QRect(-50, 0, 100, 100), mask);
+        context.setFillColor(Qt::black);
+        context.addRect(QRectF(0, 0, 100, 100));
+        context.fillPath(false);
+        context.restoreGState();
+    }
+    EXPECT_TRUE(near(at(image, 10, 50), Qt::black));            // under the mask's white
+    EXPECT_NEAR(at(image, 35, 50).red(), 255 - redGrey, 2);     // under its red
+    EXPECT_TRUE(near(at(image, 75, 50), Qt::white));            // beyond the mask
+}
+
+// A child that paints an opaque colour over all the drawing can reach hides what came before
+// it, which is then left out; one that falls short in any way must let it show.
+TEST(SvgRender, WhatAnOpaqueBackgroundHidesAndWhatItDoesNot)
+{
+    const QByteArray under = R"x(<rect width="100" height="100" fill="#FF0000"/>
+        <radialGradient id="g"><stop offset="0" stop-color="#00FF00"/></radialGradient>
+        <defs><rect id="d" width="5" height="5"/></defs>)x";
+    struct Case {
+        const char* what;
+        QByteArray content;
+        QPoint probe;
+        QColor expected;
+    } cases[] = {
+        { "a cover in nested groups", under + R"x(<g><g><radialGradient id="h"/><defs/>
+              <rect x="-10" y="-10" width="120" height="120" fill="#0000FF"/></g></g>)x",
+          { 20, 20 }, Qt::blue },
+        { "what follows a cover", under + R"x(<g><g><rect x="-10" y="-10" width="120" height="120" fill="#0000FF"/></g></g>
+              <rect x="40" y="40" width="10" height="10" fill="#00FF00"/>)x",
+          { 45, 45 }, Qt::green },
+        { "its own opacity", under + R"x(<rect width="100" height="100" fill="#0000FF" opacity="0.5"/>)x",
+          { 50, 50 }, QColor(127, 0, 128) },
+        { "a translucent fill", under + R"x(<rect width="100" height="100" fill="#0000FF" fill-opacity="0.5"/>)x",
+          { 50, 50 }, QColor(127, 0, 128) },
+        { "a group's layer", under + R"x(<g opacity="0.5"><rect width="100" height="100" fill="#0000FF"/></g>)x",
+          { 50, 50 }, QColor(127, 0, 128) },
+        { "the opacity a layer of the document passes on",
+          R"x(<svg opacity="0.5">)x" + under + R"x(<rect width="100" height="100" fill="#0000FF"/></svg>)x",
+          { 50, 50 }, QColor(128, 64, 191) },
+        { "turned, its corners bare", under + R"x(<rect width="100" height="100" fill="#0000FF" transform="rotate(45 50 50)"/>)x",
+          { 2, 2 }, Qt::red },
+        { "short of an edge", under + R"x(<rect x="10" width="90" height="100" fill="#0000FF"/>)x",
+          { 5, 50 }, Qt::red },
+        { "half a pixel short", under + R"x(<rect x="0.5" width="100" height="100" fill="#0000FF"/>)x",
+          { 0, 50 }, QColor(127, 0, 128) },
+        { "a clip path", under + R"x(<clipPath id="c"><rect width="50" height="100"/></clipPath>
+              <rect width="100" height="100" fill="#0000FF" clip-path="url(#c)"/>)x",
+          { 75, 50 }, Qt::red },
+    };
+    for (const auto& c : cases) {
+        const auto r = render("<svg width=\"100\" height=\"100\">" + c.content + "</svg>", QSize(100, 100));
+        ASSERT_TRUE(r.root) << c.what;
+        const QColor got = at(r.image, c.probe.x(), c.probe.y());
+        EXPECT_TRUE(near(got, c.expected, 4)) << c.what << ": " << qPrintable(got.name());
+    }
+}
+
 TEST(SvgRender, ViewBoxAndLayers)
 {
     auto r = render(R"x(<svg width="200" height="200" viewBox="0 0 100 50">
