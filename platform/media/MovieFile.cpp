@@ -882,7 +882,11 @@ bool MovieFile::seek(double seconds)
     if (!std::isfinite(seconds))
         return false;
     const bool found = m_state->seekTo(std::max(0.0, seconds), State::kKeptOnSeek);
-    m_state->startBackFill();
+    // Seeks in a row (a scrub) would each start a fill that the next one throws away, on a
+    // core and through memory that the next seek needs: the first step back starts it, while
+    // the frames kept on the way last. Only a seek that kept none starts it at once.
+    if (m_state->behind.empty())
+        m_state->startBackFill();
     return found;
 }
 
