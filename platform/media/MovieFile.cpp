@@ -415,7 +415,7 @@ struct MovieFile::State {
     // An exact seek keeps only the last few frames on its way for the steps back that follow
     // it; the fill's thread decodes those before them ahead of need. Holding every frame from
     // the key frame on made the decoder write each new frame into memory long out of the cache
-    // (a group of pictures takes tens of megabytes), which made a seek a tenth slower.
+    // (a group of pictures takes tens of megabytes): fifteen times the last-level misses.
     static constexpr size_t kKeptOnSeek = 8;
 
     // Frames on the way to the target are kept for steps back, at most `keptOnTheWay` of them.
