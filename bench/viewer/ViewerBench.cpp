@@ -34,6 +34,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #ifndef LUMENO_APP_BUNDLE
@@ -46,6 +47,15 @@ extern "C" {
 namespace {
 
 const QSize kWindow(1280, 800);
+
+// Milliseconds of CPU time this thread has used: beside the wall time, what a seek costs
+// when other programs share the machine.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 double median(std::vector<double> values)
 {
@@ -171,7 +181,7 @@ std::vector<double> positionsOf(double duration, int count)
     return seconds;
 }
 
-std::vector<double> playerSeeks(const QString& movie, int count, double* duration)
+std::vector<double> playerSeeks(const QString& movie, int count, double* duration, std::vector<double>* cpu)
 {
     std::vector<double> times;
     platform::MoviePlayer::Info info;
@@ -182,18 +192,20 @@ std::vector<double> playerSeeks(const QString& movie, int count, double* duratio
     *duration = double(info.durationValue) / double(std::max(1, info.timeScale));
     for (double at : positionsOf(*duration, count)) {
         const qint64 before = player->currentImage().cacheKey();
+        const double cpuBefore = threadCpuMs();
         QElapsedTimer timer;
         timer.start();
         player->seek({qint64(at * info.timeScale), info.timeScale});
         const bool shown = player->currentImage().cacheKey() != before && !player->currentImage().isNull();
         times.push_back(timer.nsecsElapsed() / 1e6);
+        cpu->push_back(threadCpuMs() - cpuBefore);
         if (!shown)
             return {};
     }
     return times;
 }
 
-std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>& positions)
+std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>& positions, std::vector<double>* cpu)
 {
     std::vector<double> times;
     AVFormatContext* format = nullptr;
@@ -209,6 +221,7 @@ std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>&
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
         for (double at : positions) {
+            const double cpuBefore = threadCpuMs();
             QElapsedTimer timer;
             timer.start();
             const qint64 target = qint64(at * base.den / base.num);
@@ -223,6 +236,7 @@ std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>&
                 av_packet_unref(packet);
             }
             times.push_back(timer.nsecsElapsed() / 1e6);
+            cpu->push_back(threadCpuMs() - cpuBefore);
         }
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -304,13 +318,16 @@ int main(int argc, char** argv)
     report("next photo", median(steps), median(decodes));
 
     double duration = 0;
-    const std::vector<double> ours = playerSeeks(movie, seeks, &duration);
-    const std::vector<double> theirs = ffmpegSeeks(movie, positionsOf(duration, seeks));
+    std::vector<double> oursCpu, theirsCpu;
+    const std::vector<double> ours = playerSeeks(movie, seeks, &duration, &oursCpu);
+    const std::vector<double> theirs = ffmpegSeeks(movie, positionsOf(duration, seeks), &theirsCpu);
     if (ours.empty() || theirs.empty()) {
         std::fprintf(stderr, "viewer_bench: %s could not be seeked\n", qPrintable(movie));
         return 1;
     }
     std::printf("movie seek in %s (%.1f s), %d seeks, medians:\n", qPrintable(QDir(movie).dirName()), duration, seeks);
     report("movie seek", median(ours), median(theirs));
+    std::printf("movie seek's CPU time on the seeking thread, medians: ours %.2f ms  reference %.2f ms  ratio %.2f\n",
+                median(oursCpu), median(theirsCpu), median(theirsCpu) > 0 ? median(oursCpu) / median(theirsCpu) : 0.0);
     return bench::targetsExitCode();
 }

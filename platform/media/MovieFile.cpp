@@ -353,9 +353,9 @@ struct MovieFile::State {
         }
     }
 
-    // The current frame moves to the frames kept behind it (the oldest go past the limit);
-    // `current` is left empty.
-    void keepCurrentBehind()
+    // The current frame moves to the frames kept behind it (the oldest go past the limit, or
+    // past `limit` when that is lower); `current` is left empty.
+    void keepCurrentBehind(size_t limit = std::numeric_limits<size_t>::max())
     {
         if (!keepsFrames || !hasCurrent)
             return;
@@ -364,7 +364,7 @@ struct MovieFile::State {
             return;
         ff().av_frame_move_ref(held.frame, current);
         behind.push_back(held);
-        while (behind.size() > heldLimit) {
+        while (behind.size() > std::min(heldLimit, limit)) {
             ff().av_frame_free(&behind.front().frame);
             behind.pop_front();
         }
@@ -412,7 +412,14 @@ struct MovieFile::State {
         return true;
     }
 
-    bool seekTo(double seconds)
+    // An exact seek keeps only the last few frames on its way for the steps back that follow
+    // it; the fill's thread decodes those before them ahead of need. Holding every frame from
+    // the key frame on made the decoder write each new frame into memory long out of the cache
+    // (a group of pictures takes tens of megabytes): fifteen times the last-level misses.
+    static constexpr size_t kKeptOnSeek = 8;
+
+    // Frames on the way to the target are kept for steps back, at most `keptOnTheWay` of them.
+    bool seekTo(double seconds, size_t keptOnTheWay = std::numeric_limits<size_t>::max())
     {
         const double eps = frameDuration() / 1000.0;
         // Demuxers land at or before the key frame asked for, but some only roughly: step
@@ -454,7 +461,7 @@ struct MovieFile::State {
                     return true;
                 }
                 // The frames on the way to the target are the ones a step back shows.
-                keepCurrentBehind();
+                keepCurrentBehind(keptOnTheWay);
                 std::swap(current, pending);
                 currentTime = t;
                 if (std::abs(t - seconds) <= eps)
@@ -874,8 +881,12 @@ bool MovieFile::seek(double seconds)
 {
     if (!std::isfinite(seconds))
         return false;
-    const bool found = m_state->seekTo(std::max(0.0, seconds));
-    m_state->startBackFill();
+    const bool found = m_state->seekTo(std::max(0.0, seconds), State::kKeptOnSeek);
+    // Seeks in a row (a scrub) would each start a fill that the next one throws away, on a
+    // core and through memory that the next seek needs: the first step back starts it, while
+    // the frames kept on the way last. Only a seek that kept none starts it at once.
+    if (m_state->behind.empty())
+        m_state->startBackFill();
     return found;
 }
 
