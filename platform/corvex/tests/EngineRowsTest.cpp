@@ -63,6 +63,29 @@ void expectSame(const QVariant& expected, const QVariant& actual, const std::str
     }
 }
 
+// Every row read holds what was written to it, column by column, in the order written. With
+// `nullTexts`, a text written empty must also come back empty rather than as none.
+void expectRowsRead(const EntityList& written, const EntityList& read, int type, bool nullTexts)
+{
+    const TableSpec* spec = tableSpecForType(type);
+    ASSERT_EQ(read.size(), written.size()) << spec->name;
+    for (std::size_t r = 0; r < written.size(); ++r) {
+        ASSERT_EQ(read[r]->entityType(), type);
+        for (int c = 0; c < spec->columnCount(); ++c) {
+            const std::string where = std::string(spec->name) + "." + spec->columns[std::size_t(c)].name + " row " +
+                                      std::to_string(r);
+            const QVariant expected = written[r]->value(c);
+            const QVariant actual = read[r]->value(c);
+            ASSERT_EQ(expected.isValid(), actual.isValid()) << where;
+            if (expected.isValid())
+                expectSame(expected, actual, where);
+            if (nullTexts && expected.typeId() == QMetaType::QString) {
+                ASSERT_EQ(expected.toString().isNull(), actual.toString().isNull()) << where;
+            }
+        }
+    }
+}
+
 } // namespace
 
 TEST_F(EngineFixture, EveryTableRoundTripsEveryColumnKindAcrossReopen)
@@ -102,23 +125,9 @@ TEST_F(EngineFixture, EveryTableRoundTripsEveryColumnKindAcrossReopen)
     DataBaseConnection db;
     openOk(db);
     for (int type : allTableTypes()) {
-        const TableSpec* spec = tableSpecForType(type);
         EntityList read;
         ASSERT_EQ(db.getAllEntities(&read, type, nullptr, nullptr), kCorvexOK);
-        const EntityList& rows = written[type].front();
-        ASSERT_EQ(read.size(), rows.size()) << spec->name;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            ASSERT_EQ(read[r]->entityType(), type);
-            for (int c = 0; c < spec->columnCount(); ++c) {
-                const std::string where = std::string(spec->name) + "." + spec->columns[std::size_t(c)].name + " row " +
-                                          std::to_string(r);
-                const QVariant expected = rows[r]->value(c);
-                const QVariant actual = read[r]->value(c);
-                EXPECT_EQ(expected.isValid(), actual.isValid()) << where;
-                if (expected.isValid())
-                    expectSame(expected, actual, where);
-            }
-        }
+        expectRowsRead(written[type].front(), read, type, false);
     }
 }
 
@@ -161,22 +170,7 @@ TEST_F(EngineFixture, EveryColumnKindComesBackFromALongReadInOrder)
         ASSERT_EQ(db.addEntities(rows, type, nullptr), kCorvexOK) << db.lastError().message.toStdString();
         EntityList read;
         ASSERT_EQ(db.getAllEntities(&read, type, nullptr, nullptr), kCorvexOK);
-        ASSERT_EQ(read.size(), rows.size()) << spec->name;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            ASSERT_EQ(read[r]->entityType(), type);
-            for (int c = 0; c < spec->columnCount(); ++c) {
-                const std::string where = std::string(spec->name) + "." + spec->columns[std::size_t(c)].name + " row " +
-                                          std::to_string(r);
-                const QVariant expected = rows[r]->value(c);
-                const QVariant actual = read[r]->value(c);
-                ASSERT_EQ(expected.isValid(), actual.isValid()) << where;
-                if (expected.isValid())
-                    expectSame(expected, actual, where);
-                if (expected.typeId() == QMetaType::QString) {
-                    ASSERT_EQ(expected.toString().isNull(), actual.toString().isNull()) << where;
-                }
-            }
-        }
+        expectRowsRead(rows, read, type, true);
     }
     EXPECT_EQ(kinds.size(), 6u);
 }
