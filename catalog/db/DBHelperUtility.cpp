@@ -1,6 +1,7 @@
 #include "catalog/db/DBHelperUtility.h"
 
 #include "common/util/FileAttributes.h"
+#include "platform/core/WorkInParts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -684,16 +686,8 @@ std::optional<FileStat> DBHelperUtility::getFileStat(const QString& path)
 
 void DBHelperUtility::runInParts(qsizetype count, const std::function<void(qsizetype from, qsizetype to)>& work)
 {
-    constexpr qsizetype kPerThread = 4096;
-    const qsizetype parts = std::clamp<qsizetype>(count / kPerThread, 1,
-                                                  qsizetype(std::max(1u, std::thread::hardware_concurrency())));
-    const qsizetype chunk = (count + parts - 1) / parts;
-    std::vector<std::thread> workers;
-    for (qsizetype part = 1; part < parts; ++part)
-        workers.emplace_back(work, std::min(count, part * chunk), std::min(count, (part + 1) * chunk));
-    work(0, std::min(count, chunk));
-    for (std::thread& worker : workers)
-        worker.join();
+    platform::runInParts(std::size_t(std::max<qsizetype>(0, count)), 4096, std::numeric_limits<std::size_t>::max(),
+                         [&](std::size_t from, std::size_t to) { work(qsizetype(from), qsizetype(to)); });
 }
 
 bool DBHelperUtility::isDirectory(const FileStat& stat)

@@ -3,12 +3,10 @@
 #include "catalog/objects/CorvexCancel.h"
 #include "catalog/objects/CorvexUtilFactory.h"
 #include "catalog/objects/CorvexUtilManagerState.h"
+#include "platform/core/WorkInParts.h"
 
 #include <QSet>
 
-#include <algorithm>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 using namespace corvexmanager;
@@ -339,27 +337,7 @@ int CorvexUtilManager::createCorvexObjectDictionary(QHash<qint64, CorvexObjectPt
                 objects[i] = CorvexUtilFactory::createCorvexObjectWithEntity(row);
         }
     };
-    constexpr std::size_t kPerThread = 32768;
-    constexpr std::size_t kMaxParts = 4;
-    const std::size_t parts = std::clamp<std::size_t>(rows.size() / kPerThread, 1,
-                                                      std::min<std::size_t>(kMaxParts, std::max(1u, std::thread::hardware_concurrency())));
-    const std::size_t chunk = (rows.size() + parts - 1) / parts;
-    std::vector<std::thread> workers;
-    std::size_t mine = 0;
-    for (std::size_t part = 1; part < parts; ++part) {
-        try {
-            workers.emplace_back(make, std::min(rows.size(), part * chunk), std::min(rows.size(), (part + 1) * chunk));
-        } catch (const std::system_error&) {
-            // No thread to spare: the rest is made here.
-            mine = part;
-            break;
-        }
-    }
-    make(0, std::min(rows.size(), chunk));
-    if (mine > 0)
-        make(mine * chunk, rows.size());
-    for (std::thread& worker : workers)
-        worker.join();
+    platform::runInParts(rows.size(), 32768, 4, make);
     QHash<qint64, CorvexObjectPtr> dict;
     dict.reserve(qsizetype(rows.size()));
     for (std::size_t i = 0; i < rows.size(); ++i) {
