@@ -133,16 +133,13 @@ bool CorvexObject::setEntityColumn(const corvex::EntityPtr& entity, int entityTy
 QVariant CorvexObject::columnValue(int entityType, int index) const
 {
     std::lock_guard guard(m_refLock);
-    if (!m_entity || m_entity->entityType() != entityType)
-        return {};
-    return m_entity->value(index);
+    return entityColumn(m_entity, entityType, index);
 }
 
 void CorvexObject::setColumnValue(int entityType, int index, const QVariant& value)
 {
     std::lock_guard guard(m_refLock);
-    if (m_entity && m_entity->entityType() == entityType)
-        m_entity->setValue(index, value);
+    setEntityColumn(m_entity, entityType, index, value);
 }
 
 void CorvexObject::copyColumnsTo(CorvexObject& copy, std::initializer_list<int> columns) const

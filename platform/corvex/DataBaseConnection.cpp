@@ -591,16 +591,9 @@ struct DataBaseConnection::Impl {
         {
             into->reserve(std::size_t(rows.rowCount()));
             for (qsizetype row = 0; row < rows.rowCount(); ++row) {
-                EntityPtr entity = DataBaseEntity::create(m_spec.type);
-                QVariant* values = entity->unsharedValues();
-                int col = 0;
-                for (int i = 0; i < m_spec.columnCount(); ++i) {
-                    if (m_mask & (1u << i)) {
-                        values[i] = reader.value(rows.cell(row, col), col, m_spec.columns[std::size_t(i)].kind);
-                        ++col;
-                    }
-                }
-                into->push_back(std::move(entity));
+                into->push_back(makeEntity(m_spec, m_mask, [&](int col, ColumnKind kind) {
+                    return reader.value(rows.cell(row, col), col, kind);
+                }));
             }
         }
 
@@ -631,16 +624,23 @@ struct DataBaseConnection::Impl {
         std::vector<std::thread> m_threads;
     };
 
-    static EntityPtr rowEntity(sqlite3_stmt* stmt, const TableSpec& spec, Mask mask, RowReader& reader)
+    // An entity of the columns of `mask`, the n-th of them given by `valueOf(n, kind)`.
+    template <class ValueOf>
+    static EntityPtr makeEntity(const TableSpec& spec, Mask mask, ValueOf valueOf)
     {
         EntityPtr entity = DataBaseEntity::create(spec.type);
         QVariant* values = entity->unsharedValues();
         int col = 0;
         for (int i = 0; i < spec.columnCount(); ++i) {
             if (mask & (1u << i))
-                values[i] = reader.columnValue(stmt, col++, spec.columns[std::size_t(i)].kind);
+                values[i] = valueOf(col++, spec.columns[std::size_t(i)].kind);
         }
         return entity;
+    }
+
+    static EntityPtr rowEntity(sqlite3_stmt* stmt, const TableSpec& spec, Mask mask, RowReader& reader)
+    {
+        return makeEntity(spec, mask, [&](int col, ColumnKind kind) { return reader.columnValue(stmt, col, kind); });
     }
 
     // Binds the values of `mask`, in index order, to the parameters from `firstParam` on.

@@ -412,9 +412,9 @@ void CGContext::clipToDeviceMask(const QRect& deviceRect, const QImage& mask)
     // The mask as alpha: its grey level, taken where the layer lies.
     QImage alpha(layer.image->size(), QImage::Format_Alpha8);
     alpha.fill(0);
-    if (!area.isEmpty() && !mask.isNull() && !opaqueGreysAsAlpha(mask, area.topLeft() - deviceRect.topLeft(), &alpha)) {
+    const QPoint shift = area.topLeft() - deviceRect.topLeft();
+    if (!area.isEmpty() && !mask.isNull() && !opaqueGreysAsAlpha(mask, shift, &alpha)) {
         const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
-        const QPoint shift = area.topLeft() - deviceRect.topLeft();
         for (int y = 0; y < area.height(); ++y) {
             const int sy = y + shift.y();
             if (sy < 0 || sy >= grey.height())
