@@ -4,6 +4,7 @@
 // per batch). Prints rows per second of each and the ratio of their times.
 //
 //   catalog_engine_bench [rows] [batch] [runs]   (defaults 100000, 1000, 5)
+#include "bench/BenchClock.h"
 #include "bench/BenchTargets.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
 #include "platform/corvex/DataBaseConnection.h"
@@ -14,7 +15,6 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
 
 #include <algorithm>
 #include <chrono>
@@ -29,13 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double cpuNow()
-{
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 // Wall-clock and processor time of one phase. The processor time leaves out what other
 // programs on a shared machine take, and the waits for the disk.
 struct Span {
@@ -47,10 +40,10 @@ class Timer {
 public:
     Timer()
         : m_wall(Clock::now())
-        , m_cpu(cpuNow())
+        , m_cpu(bench::threadCpuSeconds())
     {
     }
-    Span span() const { return {std::chrono::duration<double>(Clock::now() - m_wall).count(), cpuNow() - m_cpu}; }
+    Span span() const { return {std::chrono::duration<double>(Clock::now() - m_wall).count(), bench::threadCpuSeconds() - m_cpu}; }
 
 private:
     Clock::time_point m_wall;

@@ -6,6 +6,7 @@
 // made on a few threads) and their ratio.
 //
 //   catalog_load_bench [files] [runs]   (defaults 20000, 7)
+#include "bench/BenchClock.h"
 #include "bench/BenchTargets.h"
 #include "catalog/objects/CorvexUtilManager.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
@@ -19,7 +20,6 @@
 
 #include <sqlite3.h>
 
-#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,13 +34,6 @@ namespace {
 constexpr double kTargetRatio = 2.2;
 constexpr int kFilesPerFolder = 50;
 constexpr int kEventMasters = 200;
-
-double cpuMs()
-{
-    timespec ts;
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
-}
 
 void check(bool ok, const char* what)
 {
@@ -96,9 +89,9 @@ void makeCatalog(const QString& path, int files)
 double engineLoadMs(const QString& path, int files)
 {
     check(CorvexUtilManager::openManagerWithPath(path) == kCorvexUtilSuccess, "manager open");
-    const double start = cpuMs();
+    const double start = 1e3 * bench::processCpuSeconds();
     check(CorvexUtilManager::loadAdvancedCorvexObjects() == kCorvexUtilSuccess, "load");
-    const double ms = cpuMs() - start;
+    const double ms = 1e3 * bench::processCpuSeconds() - start;
     OptionalCorvexObjectList loaded;
     CorvexUtilManager::getAdvancedCorvexObjects(&loaded, kCorvexFileObjectType);
     check(loaded && int(loaded->size()) == files, "loaded files");
@@ -145,7 +138,7 @@ double plainReadMs(const QString& path, int files)
     check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) ==
               SQLITE_OK,
           "plain open");
-    const double start = cpuMs();
+    const double start = 1e3 * bench::processCpuSeconds();
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     const auto fileRows = readAll<PlainFile>(db, "SELECT * FROM files", [](sqlite3_stmt* s) {
         return PlainFile{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2), textAt(s, 3),
@@ -160,7 +153,7 @@ double plainReadMs(const QString& path, int files)
         return PlainLink{sqlite3_column_int64(s, 0), sqlite3_column_int64(s, 1), sqlite3_column_int64(s, 2)};
     });
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = cpuMs() - start;
+    const double ms = 1e3 * bench::processCpuSeconds() - start;
     sqlite3_close(db);
     check(int(fileRows.size()) == files && int(linkRows.size()) == files && int(masterRows.size()) == kEventMasters,
           "plain read-back");

@@ -21,6 +21,7 @@
 // on the calling thread). Both encodes are decoded by libjpeg-turbo for the PSNR.
 //
 // Exits 1 when a target is missed (listed at the end), 2 when a corpus cannot be made.
+#include "bench/BenchClock.h"
 #include "bench/BenchTargets.h"
 #include "codec/jpeg/JpgInternal.h"
 #include "codec/jpeg/jpg.h"
@@ -29,7 +30,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -56,13 +56,6 @@ std::vector<uint8_t> readAll(const fs::path& p)
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-double threadSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
-}
-
 struct Time {
     double cpu = 0, wall = 0;
 };
@@ -70,10 +63,10 @@ struct Time {
 template <typename F>
 Time timed(F f)
 {
-    const double c = threadSeconds();
+    const double c = bench::threadCpuSeconds();
     const auto a = Clock::now();
     f();
-    return {threadSeconds() - c, std::chrono::duration<double>(Clock::now() - a).count()};
+    return {bench::threadCpuSeconds() - c, std::chrono::duration<double>(Clock::now() - a).count()};
 }
 
 double median(std::vector<double> v)

@@ -22,6 +22,7 @@
 // reused by the next run. Caches are warm: every file is read once before timing. The
 // sensing photos are made by tools/tqv/make-sensing-photos.sh from Debian's sample pictures
 // (opencv-doc, plasma-workspace-wallpapers) when they are missing.
+#include "bench/BenchClock.h"
 #include "bench/BenchTargets.h"
 #include "bench/registration/Exiv2Reference.h"
 #include "catalog/db/CORVEXHelper.h"
@@ -55,7 +56,6 @@
 #include <turbojpeg.h>
 #include <unistd.h>
 
-#include <ctime>
 
 namespace {
 
@@ -162,13 +162,6 @@ CorvexObjectList allFiles()
     OptionalCorvexObjectList files;
     CorvexUtilWrapper::getObjects(&files, kCorvexFileObjectType);
     return files ? *files : CorvexObjectList();
-}
-
-double processCpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 // The processor time of the child processes waited for so far.
@@ -325,10 +318,10 @@ int main(int argc, char** argv)
         catalog.helper->baseInfoRegister();
         const CorvexObjectList files = allFiles();
         t.restart();
-        const double cpuBefore = processCpuSeconds();
+        const double cpuBefore = bench::processCpuSeconds();
         catalog.helper->registDetailInfos(files, CORVEXHelper::kDetailUnitCount, nullptr, nullptr);
         registration = seconds(t);
-        registrationCpu = processCpuSeconds() - cpuBefore;
+        registrationCpu = bench::processCpuSeconds() - cpuBefore;
         OptionalCorvexObjectList waiting;
         CorvexUtilWrapper::getObjectsWithQuery(kCorvexFileObjectType, QStringLiteral("fileState"), QStringLiteral("=="),
                                                QVariant::fromValue(20), CorvexUtilWrapper::kPropInt, &waiting);

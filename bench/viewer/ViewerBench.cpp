@@ -9,6 +9,7 @@
 //
 //   viewer_bench [--photos N] [--seeks N] [--movie FILE] [--shot PNG]
 // --shot saves a picture of the viewer's window after the last step, to look at.
+#include "bench/BenchClock.h"
 #include "bench/BenchTargets.h"
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/GXDetailViewHelper.h"
@@ -34,7 +35,6 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 #ifndef LUMENO_APP_BUNDLE
@@ -47,15 +47,6 @@ extern "C" {
 namespace {
 
 const QSize kWindow(1280, 800);
-
-// Milliseconds of CPU time this thread has used: beside the wall time, what a seek costs
-// when other programs share the machine.
-double threadCpuMs()
-{
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 double median(std::vector<double> values)
 {
@@ -192,13 +183,13 @@ std::vector<double> playerSeeks(const QString& movie, int count, double* duratio
     *duration = double(info.durationValue) / double(std::max(1, info.timeScale));
     for (double at : positionsOf(*duration, count)) {
         const qint64 before = player->currentImage().cacheKey();
-        const double cpuBefore = threadCpuMs();
+        const double cpuBefore = 1e3 * bench::threadCpuSeconds();
         QElapsedTimer timer;
         timer.start();
         player->seek({qint64(at * info.timeScale), info.timeScale});
         const bool shown = player->currentImage().cacheKey() != before && !player->currentImage().isNull();
         times.push_back(timer.nsecsElapsed() / 1e6);
-        cpu->push_back(threadCpuMs() - cpuBefore);
+        cpu->push_back(1e3 * bench::threadCpuSeconds() - cpuBefore);
         if (!shown)
             return {};
     }
@@ -221,7 +212,7 @@ std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>&
         AVPacket* packet = av_packet_alloc();
         AVFrame* frame = av_frame_alloc();
         for (double at : positions) {
-            const double cpuBefore = threadCpuMs();
+            const double cpuBefore = 1e3 * bench::threadCpuSeconds();
             QElapsedTimer timer;
             timer.start();
             const qint64 target = qint64(at * base.den / base.num);
@@ -236,7 +227,7 @@ std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>&
                 av_packet_unref(packet);
             }
             times.push_back(timer.nsecsElapsed() / 1e6);
-            cpu->push_back(threadCpuMs() - cpuBefore);
+            cpu->push_back(1e3 * bench::threadCpuSeconds() - cpuBefore);
         }
         av_frame_free(&frame);
         av_packet_free(&packet);
