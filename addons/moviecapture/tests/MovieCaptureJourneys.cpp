@@ -288,6 +288,57 @@ LUMENO_JOURNEY(moviecapture, QuickStepsKeepUp)
     EXPECT_TRUE(caughtUp()) << "frame " << shown << ", labels " << labels.join(QStringLiteral(", ")).toStdString();
 }
 
+// A seek by a click on the remote's slider, then steps back one click at a time across more
+// frames than the seek kept on its way: each click shows the frame before, in the picture and
+// in both time labels (the frames before the kept ones are decoded while the first are shown).
+LUMENO_JOURNEY(moviecapture, StepsBackAfterASeekShowEachFrameBefore)
+{
+    app.useScreen(QStringLiteral("1920x1200x24"));
+    const QString folder = app.picturesFolder() + QStringLiteral("/Clips");
+    if (!QDir().mkpath(folder))
+        throw journey::JourneyError(QStringLiteral("cannot make %1").arg(folder));
+    makeHdMovie(folder + QStringLiteral("/hd.mp4"));
+    openMovie(app, folder, QStringLiteral("hd.mp4"));
+    const journey::Widget view = app.waitForWidget(QStringLiteral("movieCenteringView"));
+    app.waitUntil(QStringLiteral("the movie shows its first frame"),
+                  [&] { return shownHdFrame(app.grabScreen(), view.visibleRect) == 0; });
+
+    // Frame N at 25 frames a second, as the labels write it.
+    const auto labelOf = [](int n) { return QString::asprintf("0:00:%02d.%02d", n / 25, n % 25 * 4); };
+    int shown = -1;
+    QStringList labels;
+    const auto shows = [&](int n) {
+        labels.clear();
+        for (const journey::Widget& label : app.widgets(QStringLiteral("playTimeText")))
+            labels.append(label.text.trimmed());
+        shown = shownHdFrame(app.grabScreen(), view.visibleRect);
+        return shown == n && labels.size() == 2 && labels.count(labelOf(n)) == 2;
+    };
+    // Three quarters along the slider: a frame late in the first key frame's group.
+    const journey::Widget slider = app.waitForWidget(QStringLiteral("movieSlider"));
+    app.click(QPoint(slider.visibleRect.left() + slider.visibleRect.width() * 3 / 4, slider.visibleRect.center().y()));
+    int sought = -1;
+    app.waitUntil(QStringLiteral("the click on the slider shows a later frame, still and labelled"), [&] {
+        const int now = shownHdFrame(app.grabScreen(), view.visibleRect);
+        if (now <= 12 || now != sought) {
+            sought = now;
+            return false;
+        }
+        return shows(now);
+    });
+    app.screenshot(QStringLiteral("sought"));
+
+    const journey::Widget back = app.waitForWidget(QStringLiteral("stepBackwardButton"),
+                                                   [](const journey::Widget& w) { return w.enabled; },
+                                                   QStringLiteral("the step back button is on"));
+    for (int k = 1; k <= 12; ++k) {
+        app.click(back.visibleRect.center());
+        app.waitUntil(QStringLiteral("step back %1 shows frame %2").arg(k).arg(sought - k), [&] { return shows(sought - k); });
+        EXPECT_EQ(shown, sought - k) << "labels " << labels.join(QStringLiteral(", ")).toStdString();
+    }
+    app.screenshot(QStringLiteral("after-12-steps-back"));
+}
+
 // Stills saved into a folder named after the movie, which the save makes: the folder shows
 // in the navigation tree under the movie's folder at once, and the stills are the user's own
 // files, with the mode the umask leaves (here 027: 0640).
