@@ -206,7 +206,14 @@ LaunchRequest LaunchArguments::fromCommandLine(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    return fromArguments(arguments, QDir::currentPath(), [] { return knownFunctions(addOnFolder()); });
+    LaunchRequest request = fromArguments(arguments, QDir::currentPath(), [] { return knownFunctions(addOnFolder()); });
+    // A file that is not there is said here: a running instance would show another folder
+    // in its place without a word.
+    for (const QString& file : std::as_const(request.files)) {
+        if (request.error.isEmpty() && !QFileInfo::exists(file))
+            request.error = QStringLiteral("%1 does not exist").arg(file);
+    }
+    return request;
 }
 
 QStringList LaunchArguments::messages(const LaunchRequest& request)

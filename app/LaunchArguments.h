@@ -59,7 +59,8 @@ public:
     static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder,
                                        const std::function<QStringList()>& functions);
     // The request of this process's command line, against the current folder and the functions
-    // of the add-ons beside the program (read only when one is named).
+    // of the add-ons beside the program (read only when one is named). A file that does not
+    // exist is refused.
     static LaunchRequest fromCommandLine(int argc, char** argv);
     // The functions the program serves itself and those the add-ons' entries in `addOnFolder`
     // offer (read from their entry plists, without loading them).

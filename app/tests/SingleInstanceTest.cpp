@@ -80,7 +80,9 @@ TEST(SingleInstance, ALaterStartHandsItsRequestOverAndQuits)
     env.insert("HOME", other.path());
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(program(), { "-f=QDK_CreateListBG", "-d=list.txt", "photo.jpg" });
+    const QString photo = home.path() + "/photo.jpg";
+    QFile(photo).open(QIODevice::WriteOnly);
+    second.start(program(), { "-f=QDK_CreateListBG", "-d=list.txt", photo });
     ASSERT_TRUE(second.waitForFinished(15000)) << "the second instance quits at once";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
