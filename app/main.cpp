@@ -176,6 +176,8 @@ int main(int argc, char** argv)
                               "the request."));
         return 1;
     }
+    // The private folders of instances that were killed, which no quit removed.
+    platform::TemporaryFolder::removeLeftFolders();
     qint32 message = 0;
     if (!controller.isAcceptLaunch(&message)) {
         StartWatch::end();
