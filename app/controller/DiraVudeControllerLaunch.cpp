@@ -210,7 +210,11 @@ void DiraVudeController::keepUnreadableSettingsAside()
     if (notice.isEmpty())
         return;
     qCWarning(lcLaunch).noquote() << notice;
-    m_startNotices.append(notice);
+    // First, before the windows of a first start that this damage brings.
+    if (canShowWindows())
+        MessageUtility::showMessage(notice, QString(), QString(), QString(), MessageUtility::kIconWarning, nullptr);
+    else
+        m_startNotices.append(notice);
 }
 
 void DiraVudeController::showStartNotices()
