@@ -429,7 +429,13 @@ void Session::startDisplayOnce()
     m_windowManager->setProcessEnvironment(environment(false));
     m_windowManager->setProcessChannelMode(QProcess::MergedChannels);
     m_windowManager->setStandardOutputFile(m_root + QLatin1String("/openbox.log"));
-    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    // The program maps its first window only once the window manager serves map requests:
+    // openbox runs its start-up command when it manages the screen, after its check window.
+    const QString ready = m_root + QLatin1String("/openbox.ready");
+    QFile::remove(ready);
+    m_windowManager->start(QStringLiteral("openbox"),
+                           {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                            QStringLiteral("touch '%1'").arg(ready)});
     if (!m_windowManager->waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start openbox: %1").arg(m_windowManager->errorString()));
     // The window manager is up once it has put its check window on the root.
@@ -439,7 +445,7 @@ void Session::startDisplayOnce()
         xprop.setProcessEnvironment(environment(false));
         xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
         xprop.waitForFinished(scaled(10000));
-        if (xprop.readAllStandardOutput().contains("window id"))
+        if (xprop.readAllStandardOutput().contains("window id") && QFileInfo::exists(ready))
             break;
         if (wmDeadline.hasExpired() || m_windowManager->state() != QProcess::Running)
             throw JourneyError(QStringLiteral("openbox did not come up (see %1/openbox.log)").arg(m_root));

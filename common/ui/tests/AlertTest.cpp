@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -29,6 +30,7 @@ struct Seen {
     QString defaultTitle;
     QString alternateTitle;
     int iconType = -1;
+    QString windowTitle;
     bool onMainThread = false;
     QRect geometry;
     QWindow* belongsTo = nullptr; // the window the window system keeps it above
@@ -52,6 +54,7 @@ Answer answerNextAlert(int pick)
         seen->defaultTitle = panel->defaultButton()->text();
         seen->alternateTitle = panel->alternateButton() ? panel->alternateButton()->text() : QString();
         seen->iconType = panel->iconType();
+        seen->windowTitle = panel->windowTitle();
         seen->onMainThread = QThread::currentThread() == qApp->thread();
         seen->geometry = panel->frameGeometry();
         seen->belongsTo = panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr;
@@ -115,6 +118,9 @@ TEST(Alerts, QuestionsAnswerOneForTheFirstButtonAndZeroForTheSecond)
     EXPECT_EQ(first->defaultTitle, QStringLiteral("Yes"));
     EXPECT_EQ(first->alternateTitle, QStringLiteral("No"));
     EXPECT_EQ(first->iconType, 0);
+    // Named in the window's title (a task bar, a window list, a screen reader read it).
+    EXPECT_FALSE(first->windowTitle.trimmed().isEmpty());
+    EXPECT_EQ(first->windowTitle, QGuiApplication::applicationDisplayName() + QStringLiteral(" Alert"));
 
     auto second = answerNextAlert(0);
     EXPECT_EQ(MessageUtility::showMessageWithID(qint32(0x4000000D), nullptr), 0);
