@@ -668,6 +668,24 @@ TEST_F(FolderViewTest, ADropNeverLosesTheOnlyCopy)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+// A move dragged out of the folder that fails part way (a volume that fills up) has still taken
+// the photos before the failure away: the drag's end shows the folder as it now is.
+TEST_F(FolderViewTest, AMoveThatFailsPartWayLeavesTheGridShowingWhatStayed)
+{
+    const QString a1 = photo("lib/A/1.jpg");
+    photo("lib/A/2.jpg");
+    QDir().mkpath(path("lib/B"));
+    show("lib/A");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == QStringList({ "1.jpg", "2.jpg" }); }, 10000)) << names().join(", ").toStdString();
+    // The first photo moved, then the drag ends as failed.
+    auto data = payload("FOLDERVIEW", { a1 }, "CopyOrMove");
+    ASSERT_EQ(drop(data.get(), "lib/B"), kStatusOK);
+    ASSERT_EQ(entries("lib/B"), QStringList { "1.jpg" });
+    m_folderView->folderViewDragAndDropController()->draggingViewDidDrop(nullptr, data.get(), {}, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return names() == QStringList { "2.jpg" }; }, 10000))
+        << "the grid shows " << names().join(", ").toStdString();
+}
+
 TEST_F(FolderViewTest, ARenameCopyTakesTheNextFreeNameAndTheSourcesRecord)
 {
     const QString source = photo("lib/A/photo.jpg");

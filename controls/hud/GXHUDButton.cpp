@@ -94,6 +94,13 @@ void GXHUDButton::paintEvent(QPaintEvent*)
     syncCell();
     QPainter painter(this);
     m_cell->drawWithFrame(painter, QRectF(rect()));
+    if (hasFocus()) {
+        // Where the keys go: a ring in the highlight colour inside the bounds.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
 
 void GXHUDButton::enterEvent(QEnterEvent* event)

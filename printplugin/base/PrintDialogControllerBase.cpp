@@ -13,6 +13,8 @@
 #include "printengine/helper/OMRAPrinterHelper.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -86,6 +89,34 @@ void PrintDialogControllerBase::terminate()
     delete instance;
 }
 
+namespace {
+
+// Tells once when the window it watches has been drawn for the first time.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget* window, std::function<void()> drawn)
+        : QObject(window)
+        , m_drawn(std::move(drawn))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Paint && m_drawn) {
+            // The next turn of the loop, after this paint has reached the screen.
+            QTimer::singleShot(0, this, std::exchange(m_drawn, {}));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_drawn;
+};
+
+} // namespace
+
 bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, const std::any& info,
                                                          QWidget* ownerWindow, const QString& directory)
 {
@@ -116,6 +147,10 @@ bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, co
     }
     controller->updatePrintButton();
     controller->setTotalNumCopiesText(0);
+    if (controller->window()) {
+        controller->m_waitForDrawing = true;
+        new FirstPaintWatcher(controller->window(), [controller] { controller->runAfterShown(); });
+    }
     controller->initializePreviewArea();
     controller->setParentWindow(ownerWindow);
     // A dialog of its owner window (the window system keeps it over it and places it there).
@@ -187,6 +222,22 @@ bool PrintDialogControllerBase::loadWindow()
 void PrintDialogControllerBase::modalLoopDidStart()
 {
     m_treeController->showPendingMessage();
+}
+
+void PrintDialogControllerBase::afterWindowShown(std::function<void()> work)
+{
+    if (m_windowDrawn || !m_waitForDrawing) {
+        work();
+        return;
+    }
+    m_afterShown.push_back(std::move(work));
+}
+
+void PrintDialogControllerBase::runAfterShown()
+{
+    m_windowDrawn = true;
+    for (auto& work : std::exchange(m_afterShown, {}))
+        work();
 }
 
 PrintDialog* PrintDialogControllerBase::printDialog() const

@@ -25,6 +25,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PlaceHolderView;
 class PrintDialog;
@@ -92,6 +93,12 @@ public:
     QString printExceptionName() const { return m_printExceptionName; }
     void setPrintExceptionName(const QString& name) { m_printExceptionName = name; }
 
+    // Runs `work` in a turn of the event loop after the running dialog's window was first drawn
+    // (at once when it has been, or when the dialog is not run), so that what is slow to make
+    // does not hold the window off the screen.
+    void afterWindowShown(std::function<void()> work);
+    bool windowWasShown() const { return m_windowDrawn; }
+
     PrintDialog* printDialog() const;
     QPushButton* printPushButton() const { return m_printPushButton; }
     QPushButton* cancelPushButton() const { return m_cancelPushButton; }
@@ -108,6 +115,7 @@ protected:
 
 private:
     bool loadWindow();
+    void runAfterShown();
     void deleteTemporaryPageImage() const;
 
     std::unique_ptr<PrinterSettingTreeController> m_treeController;
@@ -118,6 +126,10 @@ private:
     QRect m_totalValueRect;
     QString m_totalFormat;
     QPushButton* m_printPushButton = nullptr;
+    bool m_windowDrawn = false;
+    // Set when the dialog is run: work handed to afterWindowShown waits for the first drawing.
+    bool m_waitForDrawing = false;
+    std::vector<std::function<void()>> m_afterShown;
     QPushButton* m_cancelPushButton = nullptr;
     QString m_userSettingDirectory;
     QString m_printExceptionName;

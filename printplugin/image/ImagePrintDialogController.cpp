@@ -242,9 +242,15 @@ void ImagePrintDialogController::displayViewController()
     view->show();
     next->arrangePreviewArea();
     next->resetCopies();
-    next->updatePreview();
     if (window())
         window()->adjustSize();
+    // The pictures' pages are laid out and their loads started once the dialog is on screen,
+    // so that the window comes up at once and answers while they are made.
+    m_previewPending = true;
+    afterWindowShown([this] {
+        if (m_previewPending)
+            updatePreview();
+    });
 }
 
 bool ImagePrintDialogController::previewListAtPageNumber(unsigned page, std::vector<std::unique_ptr<ImagePrintPage>>* pages,
@@ -430,6 +436,7 @@ void ImagePrintDialogController::postPrintAction(int status)
 
 void ImagePrintDialogController::updatePreview()
 {
+    m_previewPending = false;
     if (m_currentViewController)
         m_currentViewController->updatePreview();
 }

@@ -34,7 +34,8 @@ public:
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this, msec] {
             PrintDialogControllerBase* dialog = PrintDialogControllerBase::sharedInstance();
-            if (!dialog || !dialog->window() || !dialog->window()->isVisible()) {
+            // Acts once the window has been drawn, as a person does who sees it.
+            if (!dialog || !dialog->window() || !dialog->window()->isVisible() || !dialog->windowWasShown()) {
                 if (dialog == nullptr && m_ran)
                     m_timer.stop();
                 return;
