@@ -229,6 +229,24 @@ private:
     QStringList m_names;
 };
 
+// Closes any chooser still open after a minute, so that a test whose action never reached its
+// chooser fails instead of waiting for ever; it goes with the test.
+std::unique_ptr<QTimer> closeChoosersLater()
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                box->reject();
+            if (auto* chooser = qobject_cast<QFileDialog*>(widget); chooser && chooser->isVisible())
+                chooser->reject();
+        }
+    });
+    timer->start(60000);
+    return timer;
+}
+
 } // namespace
 
 // Listing a folder reads none of its files, whatever their names tell: the kind of a file is
@@ -248,20 +266,23 @@ TEST(FileChooser, ListingAFolderOpensNoFileInIt)
         SCOPED_TRACE(files ? "the file chooser" : "the folder chooser");
         OpenWatch watch(folder);
         ASSERT_TRUE(watch.watching());
+        const auto rescue = closeChoosersLater();
         QString failure;
         auto action = modalhelper::whenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                failure = QStringLiteral("the first window over the test is no chooser");
+                return;
+            }
             QModelIndex row;
             // Every entry of the folder comes in one listing: once one is shown, all were taken in.
-            if (!dialog || !viewListing(dialog, QStringLiteral("Sub"), &row)
+            if (!viewListing(dialog, QStringLiteral("Sub"), &row)
                 || (files && !viewListing(dialog, QStringLiteral("notes"), &row)))
                 failure = QStringLiteral("the chooser does not list the folder");
             // The detail view asks for every column, its kind too.
-            if (dialog)
-                dialog->setViewMode(QFileDialog::Detail);
+            dialog->setViewMode(QFileDialog::Detail);
             modalhelper::pumpUntil([] { return false; }, 300);
-            if (dialog)
-                dialog->reject();
+            dialog->reject();
         });
         if (files)
             FileChooser::chooseFiles(nullptr, QString(), folder, QString(), true);
@@ -299,6 +320,7 @@ TEST(FileChooser, OnlyOrdinaryFilesAreChosen)
         SCOPED_TRACE(refused.toStdString());
         QString told;
         bool stayedOpen = false;
+        const auto rescue = closeChoosersLater();
         auto action = modalhelper::whenModal([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog)
