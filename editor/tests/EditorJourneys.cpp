@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 using journey::Item;
 using journey::Widget;
 
@@ -1166,6 +1168,29 @@ LUMENO_JOURNEY(editor, AddPhotosNamesWhatIsNoPhoto)
     app.answerAlert(QStringLiteral("OK"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     EXPECT_EQ(app.items(kMaterials).size(), materials) << "nothing was added";
+}
+
+// A FIFO named like a photo and typed into the open panel is refused there, with why, and the
+// panel stays: reading it would never end.
+LUMENO_JOURNEY(editor, AddPhotosRefusesAFifo)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const int materials = int(app.items(kMaterials).size());
+    const QString fifo = app.picturesFolder() + QStringLiteral("/pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    clickBarButton(app, QStringLiteral("Add Photos"));
+    app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));
+    app.type(fifo);
+    app.key(QStringLiteral("Return"));
+    app.waitForAlert(QStringLiteral("“pipe.jpg” cannot be chosen: it is not an ordinary file"));
+    app.screenshot(QStringLiteral("refused"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(app.items(kMaterials).size(), materials) << "something was added";
 }
 
 namespace {
