@@ -276,6 +276,31 @@ TEST_F(TreeFolderTest, DeleteMovesTheFolderToTheTrashAndOutOfTheCatalog)
     EXPECT_TRUE(host.errnoMessages.isEmpty());
 }
 
+// The shown folder goes to the Trash: the folder the tree selects instead is the one shown, also
+// when it held the trashed one (once the trashed row is gone it may be the current row already).
+TEST_F(TreeFolderTest, TrashingTheShownFolderShowsTheFolderSelectedInstead)
+{
+    ASSERT_TRUE(QDir().mkpath(path("lib/Photos/2024/Trip/Day1")));
+    const struct {
+        const char* shown;
+        const char* then;
+    } cases[] = {
+        { "lib/Photos/2024/Trip/Day1", "lib/Photos/2024/Trip" }, // the only sub-folder: its folder
+        { "lib/Photos/2023", "lib/Photos/2024" }, // a neighbour
+        { "lib/Photos/2024", "lib/Photos" }, // the last one left
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(tree->selectPathFinderTree(path(c.shown), true));
+        ASSERT_EQ(host.shownFolders.value(host.shownFolders.size() - 1), path(c.shown));
+        host.shownFolders.clear();
+        tree->menuDelete(nullptr);
+        ASSERT_FALSE(QFileInfo::exists(path(c.shown)));
+        EXPECT_EQ(tree->currentNode()->fullName(), path(c.then));
+        EXPECT_EQ(host.shownFolders, QStringList { path(c.then) }) << "the grid still shows the trashed folder";
+    }
+}
+
 // A folder that cannot leave its folder (a read-only volume, a mount point) is greyed in the
 // menu with the reason where it is pointed at, and Delete says why instead of asking; one that
 // fails on the way (a read-only mount inside a folder that has to be copied) says what failed.

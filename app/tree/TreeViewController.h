@@ -322,6 +322,8 @@ private:
     QString m_recoverDisplayName;
     QPersistentModelIndex m_itemAtDropLocation;
     bool m_editingPausedRegistration = false;
+    // Counts the selection actions run, so that a command can tell whether its selection ran one.
+    quint64 m_selectionActions = 0;
     // The row the context menu was opened on, and a finished edit waiting for its editor to go.
     QPersistentModelIndex m_clickedItem;
     QPersistentModelIndex m_endedEditItem;

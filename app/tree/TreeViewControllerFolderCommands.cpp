@@ -335,8 +335,14 @@ void TreeViewController::menuDelete(const QAction* sender)
         QList<int> next;
         bool flag = false;
         nextSelectIndexPathByUpdate(&next, parentPath, deletedPath, selectedPath, selectedNode, &flag);
+        // The folder shown went with it. Its row gone, the row selected instead may be the
+        // current one already, and selecting it again would show nothing new.
+        const bool shownWasTrashed = selectedPath == deletedPath || isSubIndexPath(selectedPath, deletedPath);
+        const quint64 actions = m_selectionActions;
         if (!next.isEmpty())
             selectNodeAtIndexPath(next, flag);
+        if (shownWasTrashed && m_selectionActions == actions)
+            actionWithSelectedNode(currentNode());
     } else if (isProject(node.get())) {
         const bool onView = item == QPersistentModelIndex(currentItem());
         StatusCode status = kStatusFailure;
