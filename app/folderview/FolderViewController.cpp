@@ -307,10 +307,19 @@ void FolderViewController::buildControlBar()
 
 // --- Messages ----------------------------------------------------------------------------------
 
-void FolderViewController::setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno)
+void FolderViewController::setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno, TextHandler text)
 {
     m_messageHandler = std::move(message);
     m_errnoHandler = std::move(sysErrno);
+    m_textHandler = std::move(text);
+}
+
+void FolderViewController::showMessageText(const QString& text) const
+{
+    if (m_textHandler)
+        m_textHandler(text);
+    else
+        m_host.showMessageText(text);
 }
 
 qint32 FolderViewController::showMessage(qint32 messageID) const

@@ -181,7 +181,10 @@ public:
     // How messages reach the user: the host's alerts unless replaced (tests answer them).
     using MessageHandler = std::function<qint32(qint32 messageID)>;
     using ErrnoHandler = std::function<void(int error)>;
-    void setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno);
+    using TextHandler = std::function<void(const QString& text)>;
+    void setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno, TextHandler text = {});
+    // A message in words of its own (why a file cannot be opened or moved), with an OK button.
+    void showMessageText(const QString& text) const;
     qint32 showMessage(qint32 messageID) const;
     // The question before files of the folder go to the Trash (kMessageConfirmDelete), naming them.
     qint32 askToTrash(const QStringList& names) const;
@@ -268,6 +271,7 @@ private:
     DetailViewFactory m_detailViewFactory;
     MessageHandler m_messageHandler;
     ErrnoHandler m_errnoHandler;
+    TextHandler m_textHandler;
     std::vector<platform::ObserverId> m_observers;
     // What the host's liaisons see of the folder view: the requester their results go back
     // to, as a call on the main thread.

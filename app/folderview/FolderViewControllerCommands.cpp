@@ -766,6 +766,14 @@ QString FolderViewController::detailViewCurrentPath() const
 
 void FolderViewController::showDetailView()
 {
+    // A PDF locked by a password is never drawn here: say so rather than show a blank page.
+    completeListing();
+    const auto listed = items();
+    const int active = std::max(0, m_grid->layoutManager()->activeItemIndex());
+    if (active < listed.size() && FolderViewItemInfo::isLockedPdf(listed[active]->filePath())) {
+        showMessageText(HostBundle::text("FolderView_LockedPdf").arg(listed[active]->fileName()));
+        return;
+    }
     std::unique_ptr<IDetailViewFrame> frame;
     if (m_detailViewFactory)
         frame = m_detailViewFactory();
