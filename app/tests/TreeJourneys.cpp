@@ -248,3 +248,45 @@ LUMENO_JOURNEY(tree, NewFolderTakesTheTypedNameOrTheOfferedOne)
         return node && node->selected && app.items(kGrid).isEmpty();
     });
 }
+
+// Back from PDF Edit to the folder, the tree is where it was, not scrolled sideways.
+LUMENO_JOURNEY(tree, BackFromPdfEditTheTreeIsNotScrolledSideways)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleLibrary() + QStringLiteral("/Documents");
+    const QString name = QStringLiteral("Lumeno sample.pdf");
+    app.openMainWindow({folder});
+    // Where a top row would start, from the rows on screen (a row steps right by one indent a
+    // level), from the tree's left edge: how far the tree is scrolled sideways.
+    const auto topRowStart = [&] {
+        const std::optional<journey::Widget> tree = app.widget(kTree);
+        std::optional<Item> shallow;
+        std::optional<Item> deep;
+        for (const Item& item : app.items(kTree)) {
+            if (!item.onScreen)
+                continue;
+            if (!shallow || item.depth < shallow->depth)
+                shallow = item;
+            if (!deep || item.depth > deep->depth)
+                deep = item;
+        }
+        if (!tree || !shallow || deep->depth == shallow->depth)
+            throw journey::JourneyError(QStringLiteral("the tree shows no rows of two levels"));
+        const double indent = double(deep->hitRect.left() - shallow->hitRect.left()) / (deep->depth - shallow->depth);
+        const double top = shallow->hitRect.left() - shallow->depth * indent;
+        return top - tree->visibleRect.left();
+    };
+    app.waitForItem(kGrid, name);
+    const double before = topRowStart();
+    app.clickItem(kGrid, name);
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const journey::Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    app.screenshot(QStringLiteral("pdf-edit"));
+    app.clickWidget(QStringLiteral("Done"));
+    app.waitForItem(kGrid, name);
+    app.waitForItem(kTree, QStringLiteral("Documents"), [](const Item& i) { return i.selected && i.onScreen; },
+                    QStringLiteral("the folder is selected in sight"));
+    app.screenshot(QStringLiteral("back"));
+    EXPECT_EQ(topRowStart(), before) << "the tree is scrolled sideways";
+}

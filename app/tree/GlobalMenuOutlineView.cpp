@@ -310,6 +310,16 @@ void GlobalMenuOutlineView::scrollSelectRowToVisible(ScrollHint hint)
     const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     if (selected.isEmpty())
         return;
+    // A tree being hidden (a screen that takes the whole window) passes through a width of
+    // nothing, and one shown again through its narrowest, before it has its own width back: it
+    // keeps the place it had sideways until then.
+    if (!isVisible() || viewport()->width() < indentation() + kNameStartShown)
+        return;
+    if (m_comingBack) {
+        scrollTo(selected.first(), hint);
+        horizontalScrollBar()->setValue(m_sidewaysWhenHidden);
+        return;
+    }
     // The one column is as wide as the deepest name, and a centring scroll would centre the
     // whole column sideways: only the rows move up or down here. The row's triangle and the
     // start of its name are then brought in, sideways no further than that, so that the rows
@@ -324,6 +334,28 @@ void GlobalMenuOutlineView::scrollSelectRowToVisible(ScrollHint hint)
         bar->setValue(bar->value() + row.left() - indentation());
     else if (row.left() + shown > viewport()->width())
         bar->setValue(bar->value() + row.left() + shown - viewport()->width());
+}
+
+void GlobalMenuOutlineView::hideEvent(QHideEvent* event)
+{
+    if (!m_comingBack)
+        m_sidewaysWhenHidden = horizontalScrollBar()->value();
+    m_comingBack = true;
+    QTreeView::hideEvent(event);
+}
+
+void GlobalMenuOutlineView::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (!m_comingBack)
+        return;
+    // The widths settle once the layouts have run: then it is back where it was.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || !m_comingBack)
+            return;
+        m_comingBack = false;
+        horizontalScrollBar()->setValue(m_sidewaysWhenHidden);
+    });
 }
 
 void GlobalMenuOutlineView::followSelection()
