@@ -290,3 +290,59 @@ LUMENO_JOURNEY(tree, BackFromPdfEditTheTreeIsNotScrolledSideways)
     app.screenshot(QStringLiteral("back"));
     EXPECT_EQ(topRowStart(), before) << "the tree is scrolled sideways";
 }
+
+namespace {
+
+// The name field where a person sees it: inside the tree, on the row of the folder it names,
+// from about where that row's name starts.
+void expectFieldOnItsRow(journey::Session& app, const QString& folder, const QString& label)
+{
+    std::optional<journey::Widget> field;
+    app.waitUntil(QStringLiteral("the name field of \"%1\" has the keyboard").arg(folder), [&] {
+        field = app.focusWidget();
+        return field && field->className == QLatin1String("GlobalMenuNameField") && field->visible;
+    });
+    app.screenshot(label);
+    const journey::Widget tree = app.waitForWidget(kTree);
+    const Item row = app.waitForItem(kTree, folder);
+    EXPECT_TRUE(tree.visibleRect.contains(field->visibleRect)) << label.toStdString() << ": the field is not inside the tree";
+    EXPECT_EQ(field->visibleRect, field->rect) << label.toStdString() << ": the field is cut";
+    EXPECT_TRUE(row.onScreen) << label.toStdString() << ": its row is out of sight";
+    EXPECT_LE(std::abs(field->rect.center().y() - row.rect.center().y()), row.rect.height() / 2)
+        << label.toStdString() << ": the field is not on its row";
+    // Its row's triangle and icon come before the name.
+    EXPECT_GE(field->rect.left(), row.rect.left()) << label.toStdString() << ": the field starts left of its row";
+    EXPECT_LE(field->rect.left(), row.rect.left() + 48) << label.toStdString() << ": the field is far from its row's name";
+}
+
+} // namespace
+
+// New Folder and F2 in a deep tree, the tree scrolled to its start: each name field is drawn
+// on its row, in sight, and what is typed into it names the folder.
+LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
+{
+    app.useSampleLibrary(false);
+    QString deep = app.picturesFolder() + QStringLiteral("/Deep");
+    for (int level = 1; level <= 9; ++level)
+        deep += QStringLiteral("/Level %1").arg(level);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    app.openMainWindow({deep});
+    app.waitForItem(kTree, QStringLiteral("Level 9"), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
+
+    app.rightClickItem(kTree, QStringLiteral("Level 9"));
+    app.chooseMenuItem(QStringLiteral("New Folder"));
+    expectFieldOnItsRow(app, QStringLiteral("untitled folder"), QStringLiteral("new-folder-field"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Picnic"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kTree, QStringLiteral("Picnic"), [](const Item& i) { return i.selected; }, QStringLiteral("the new folder is selected"));
+    EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Picnic")).isDir());
+
+    app.key(QStringLiteral("F2"));
+    expectFieldOnItsRow(app, QStringLiteral("Picnic"), QStringLiteral("rename-field"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Beach"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kTree, QStringLiteral("Beach"), [](const Item& i) { return i.selected; }, QStringLiteral("the renamed folder is selected"));
+    EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Beach")).isDir());
+}

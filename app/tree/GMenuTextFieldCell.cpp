@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr double kFixedFieldWidth = 134.0;
+constexpr double kFixedFieldWidth = GMenuTextFieldCell::kFieldWidth;
 constexpr double kFieldWidthThreshold = 136.0;
 
 QString parentPathOf(const QString& path)
@@ -164,8 +164,11 @@ void GMenuTextFieldCell::updateEditorGeometry(QWidget* editor, const QStyleOptio
     if (!visible.contains(background.toAlignedRect()) && visible.contains(background.topLeft().toPoint())) {
         const int shift = int(std::ceil(background.right() - visible.width() + kColumnWidthMargin));
         if (shift > 0) {
-            m_outline->horizontalScrollBar()->setValue(m_outline->horizontalScrollBar()->value() + shift);
-            editor->setGeometry(background.translated(-shift, 0).toAlignedRect());
+            // The scroll may stop short at the column's end: the field moves as far as the row did.
+            QScrollBar* bar = m_outline->horizontalScrollBar();
+            const int before = bar->value();
+            bar->setValue(before + shift);
+            editor->setGeometry(background.translated(before - bar->value(), 0).toAlignedRect());
             return;
         }
     }

@@ -17,6 +17,8 @@ class GMenuTextFieldCell : public QStyledItemDelegate {
 public:
     static constexpr double kNodeIconSize = 16.0;
     static constexpr double kColumnWidthMargin = 5.0;
+    // The name field's width when the tree is wider than its threshold.
+    static constexpr int kFieldWidth = 134;
     static constexpr double kDragNodeColorAlpha = 0.5;
 
     GMenuTextFieldCell(TreeViewController* controller, GlobalMenuOutlineView* outline);

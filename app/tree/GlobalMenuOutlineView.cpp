@@ -404,8 +404,29 @@ void GlobalMenuOutlineView::editColumn(const QModelIndex& item)
         m_displayName = node->displayName();
     m_clickedRowEdit = item.row();
     m_editedIndex = item;
+    // The name is edited where it is read: its row in sight, the start of its name and the
+    // field beside it inside the tree, the tree held there while the field is open.
+    m_followSelection = false;
     scrollTo(item);
+    bringNameIntoView(item);
     QTreeView::edit(item, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void GlobalMenuOutlineView::bringNameIntoView(const QModelIndex& item)
+{
+    const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(item);
+    const int margin = int(GMenuTextFieldCell::kColumnWidthMargin);
+    const int width = viewport()->width();
+    const int nameStart = visualRect(item).left() + margin
+        + (node && !node->icon().isNull() ? int(GMenuTextFieldCell::kNodeIconSize) + margin : 0);
+    const int field = std::min(width - margin, GMenuTextFieldCell::kFieldWidth);
+    // Far enough that the field ends inside, never so far that the name's start leaves.
+    int shift = std::max(0, nameStart + field + margin - width);
+    shift = std::min(shift, nameStart - margin);
+    if (nameStart - shift < margin)
+        shift = nameStart - margin;
+    if (shift != 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
 }
 
 bool GlobalMenuOutlineView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
