@@ -189,6 +189,8 @@ public:
     // The question before files of the folder go to the Trash (kMessageConfirmDelete), naming them.
     qint32 askToTrash(const QStringList& names) const;
     void showMessageWithSysErrno(int error) const;
+    // Why the named files of the folder could not go to the Trash, from the error the move ended with.
+    static QString trashFailureText(const QString& folder, const QStringList& names, int error);
     // Whether the path is an existing folder that grants the mode (2 write, 4 read).
     bool canAccessFolder(const QString& path, int mode, bool showAlert) const;
 

@@ -33,10 +33,13 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
+#include <QStorageInfo>
 #include <QPixmap>
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -525,11 +528,33 @@ void FolderViewController::menuDelete()
         m_detailModeButton->setEnabled(false);
         tellButtonBar(false);
     } else if (error != 0) {
-        showMessageWithSysErrno(error);
+        showMessageText(trashFailureText(folder, names, error));
     } else {
         // The files moved but the catalog did not follow: show what is really there.
         updateFolderView();
     }
+}
+
+QString FolderViewController::trashFailureText(const QString& folder, const QStringList& names, int error)
+{
+    QString reason;
+    // A volume turned read-only answers as a folder that may not be changed.
+    if ((error == EACCES || error == EPERM) && QStorageInfo(folder).isReadOnly())
+        error = EROFS;
+    switch (error) {
+    case EROFS:
+        reason = HostBundle::text("FolderView_ReasonReadOnlyVolume");
+        break;
+    case EACCES:
+    case EPERM:
+        reason = HostBundle::text("FolderView_ReasonLockedFolder");
+        break;
+    default:
+        reason = QString::fromLocal8Bit(std::strerror(error));
+        break;
+    }
+    return names.size() == 1 ? HostBundle::text("FolderView_TrashFailedOne").arg(names.first(), reason)
+                             : HostBundle::text("FolderView_TrashFailedMany").arg(names.size()).arg(reason);
 }
 
 void FolderViewController::menuCopy()
@@ -892,7 +917,7 @@ void FolderViewController::menuDetailViewDelete()
     quint32 dbError = 0;
     if (!FileDBUtility::fileRecycle(m_folderPath, m_folderPath, QFileInfo(path).fileName(), &error, &dbError)) {
         if (error != 0)
-            showMessageWithSysErrno(error);
+            showMessageText(trashFailureText(m_folderPath, { QFileInfo(path).fileName() }, error));
         return;
     }
     // Only the shown file goes, whatever else the grid has selected.

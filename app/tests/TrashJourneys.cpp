@@ -105,7 +105,8 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     // The volume read-only: Delete is refused, and nothing moves anywhere.
     ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
     deleteInTheGrid(photos[1]);
-    app.waitForAlert(QStringLiteral("could not be completed"));
+    const journey::Alert refused = app.waitForAlert(QStringLiteral("on a volume that cannot be written to"));
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("“%1” could not be moved to the Trash").arg(photos[1]))) << refused.text.toStdString();
     app.screenshot(QStringLiteral("refused"));
     app.answerAlert(QStringLiteral("OK"));
     app.waitForItem(kGrid, photos[1]);

@@ -208,6 +208,34 @@ TEST_F(TreeFolderTest, NewFolderTakesTheNextFreeNameAndOpensItForEditing)
     EXPECT_EQ(m_helper->stopNestCount(), 0);
 }
 
+// A folder in which no folder can be made (on a volume turned read-only) greys New Folder with
+// the reason where it is pointed at; New Folder by its key says the reason, not the bare
+// "could not be completed". Read-only mounts, not modes: the tests may run as root.
+TEST_F(TreeFolderTest, NewFolderWhereNoneCanBeMadeIsGreyedAndSaysWhy)
+{
+    QString why;
+    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(path("lib/Card"), &why);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    ASSERT_TRUE(QDir().mkpath(path("lib/Card/Trip")));
+    QAction* newFolder = tree->menuItemWithTag(TreeFolderWorker::kTagNewFolder);
+    tree->setContextMenuItem(itemAt("lib/Card/Trip"));
+    tree->validateMenu();
+    EXPECT_TRUE(newFolder->isEnabled());
+    EXPECT_TRUE(newFolder->statusTip().isEmpty());
+
+    ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
+    tree->validateMenu();
+    EXPECT_FALSE(newFolder->isEnabled());
+    EXPECT_THAT(newFolder->toolTip().toStdString(), testing::HasSubstr("cannot be written to"));
+    tree->menuNewFolder(nullptr);
+    ASSERT_EQ(host.textMessages.size(), 1);
+    EXPECT_THAT(host.textMessages.first().toStdString(), testing::HasSubstr("“Trip”"));
+    EXPECT_TRUE(host.errnoMessages.isEmpty()) << "the bare \"could not be completed\"";
+    EXPECT_EQ(QDir(path("lib/Card/Trip")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_TRUE(volume->setReadOnly(false, &why)) << why.toStdString();
+}
+
 TEST_F(TreeFolderTest, RenamesChangeTheFolderAndItsRecordsOrNothing)
 {
     ASSERT_TRUE(QDir().mkpath(path("lib/Case/Alpha")));

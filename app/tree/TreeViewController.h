@@ -234,6 +234,10 @@ public:
     // before anything moves (a volume, a folder that may not be changed, a read-only volume);
     // empty when nothing stands in the way.
     QString trashRefusal(const QString& folder) const;
+    // Why no folder can be made in the folder (it may not be written, say); empty when one can.
+    QString newFolderRefusal(const QString& folder) const;
+    // Why making a folder in the folder failed with the error `error`.
+    QString newFolderFailure(const QString& folder, int error) const;
     // Why moving the folder to the Trash failed with the error `error`.
     QString trashFailure(const QString& folder, int error) const;
     // Copies or moves the folder into the item's folder; a folder is never put into itself,
