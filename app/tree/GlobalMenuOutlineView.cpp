@@ -171,10 +171,16 @@ void GlobalMenuOutlineView::drawBranches(QPainter* painter, const QRect& rect, c
 void GlobalMenuOutlineView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
-    if (!m_dropTarget.valid || m_dropTarget.operation == 0)
-        return;
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
+    // Where the keys go shows: a ring round the tree while it has the keyboard.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+    if (!m_dropTarget.valid || m_dropTarget.operation == 0)
+        return;
     const QColor mark = GXFontColors::selectColor();
     if (m_dropTarget.childIndex < 0) {
         const QRect row = visualRect(m_dropTarget.item);
@@ -450,12 +456,14 @@ void GlobalMenuOutlineView::focusInEvent(QFocusEvent* event)
 {
     m_isFirstResponder = true;
     QTreeView::focusInEvent(event);
+    viewport()->update();
 }
 
 void GlobalMenuOutlineView::focusOutEvent(QFocusEvent* event)
 {
     m_isFirstResponder = false;
     QTreeView::focusOutEvent(event);
+    viewport()->update();
 }
 
 // --- Pointer ---------------------------------------------------------------------------------
