@@ -85,9 +85,17 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     app.key(QStringLiteral("Right"));
     app.clickItem(kTree, QStringLiteral("Album"));
     app.waitForItem(kGrid, photos[2]);
-    app.rightClickItem(kTree, QStringLiteral("Album"));
-    app.chooseMenuItem(QStringLiteral("Move to Trash"));
-    app.waitForAlert(QStringLiteral("the folder “Album” and everything in it to the Trash"));
+    const QString question = QStringLiteral("the folder “Album” and everything in it to the Trash");
+    const auto askToTrashAlbum = [&] {
+        app.rightClickItem(kTree, QStringLiteral("Album"));
+        app.chooseMenuItem(QStringLiteral("Move to Trash"));
+        app.waitForAlert(question);
+    };
+    // Return takes the safe answer: the folder stays.
+    askToTrashAlbum();
+    app.answerAlertByKey(QStringLiteral("Return"));
+    EXPECT_TRUE(QFileInfo(album + QLatin1Char('/') + photos[2]).isFile()) << "Return sent the folder to the Trash";
+    askToTrashAlbum();
     app.answerAlert(QStringLiteral("Yes"));
     app.waitForItemGone(kTree, QStringLiteral("Album"));
     EXPECT_FALSE(QFileInfo::exists(album));
