@@ -703,7 +703,8 @@ void FolderViewController::menuFavoriteRate(int rate)
             targets.append(item);
     }
     runWithProgress(m_host.mainWindow(), [&] { runRating(targets, rate); });
-    m_grid->update();
+    // The cells are painted on the grid's viewport: the stars show at once.
+    m_grid->viewport()->update();
     updateInfoView(false);
 }
 

@@ -605,3 +605,34 @@ LUMENO_JOURNEY(folder, APdfLockedByAPasswordIsShownAndSaysWhyItDoesNotOpen)
     EXPECT_FALSE(app.widget(QStringLiteral("centeringView")).has_value()) << "the viewer opened a PDF it cannot read";
     app.waitForItem(kGrid, QStringLiteral("Locked.pdf"));
 }
+
+// Photo › Rating › three stars on a photo: the catalog has the rating, and the thumbnail shows
+// three stars at once.
+LUMENO_JOURNEY(folder, ARatingFromThePhotoMenuShowsOnTheThumbnail)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    const auto drawn = [](const Item& i) { return isDrawn(i); };
+    const Item photo = app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"), drawn, QStringLiteral("drawn"));
+    // The stars' gold in the photo's lower part.
+    const auto gold = [&] {
+        const QImage screen = app.grabScreen();
+        const Item now = app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+        int n = 0;
+        for (int y = now.hitRect.center().y(); y <= now.hitRect.bottom(); ++y) {
+            for (int x = now.hitRect.left(); x <= now.hitRect.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                n += c.red() > 200 && c.green() > 150 && c.blue() < 120 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int before = gold();
+    app.clickItem(kGrid, photo.name);
+    app.chooseMainMenu({QStringLiteral("Photo"), QStringLiteral("Rating"), QString(3, QChar(0x2605))});
+    app.waitUntil(QStringLiteral("the thumbnail shows its stars"), [&] { return gold() > before + 30; });
+    app.screenshot(QStringLiteral("rated"));
+    app.stop();
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}).contains(QStringLiteral("rating: 3")));
+}

@@ -585,6 +585,52 @@ TEST_F(FolderViewTest, APdfLockedByAPasswordIsListedAndSaysWhyItDoesNotOpen)
     m_folderView.reset();
 }
 
+// A rating set from the menu shows as that many stars on the thumbnail at once, and goes
+// with the rating taken away.
+TEST_F(FolderViewTest, ARatingFromTheMenuShowsItsStarsOnTheThumbnail)
+{
+    photo("lib/A/1.jpg", 120);
+    QWidget* view = m_folderView->folderView();
+    view->resize(600, 400);
+    view->show();
+    show("lib/A");
+    ASSERT_EQ(names(), QStringList { "1.jpg" });
+    const auto starPixels = [&] {
+        QApplication::processEvents();
+        const QImage shot = view->grab().toImage();
+        const QRectF cell = m_folderView->collectionView()->layoutManager()->frameOfIndex(0);
+        const QRect area = QRectF(m_folderView->collectionView()->viewportPointFromDocument(cell.topLeft()), cell.size())
+                               .toAlignedRect()
+                               .intersected(shot.rect());
+        int gold = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                gold += c.red() > 200 && c.green() > 150 && c.blue() < 120 ? 1 : 0;
+            }
+        }
+        return gold;
+    };
+    const auto loaded = [&] { return !m_folderView->items().first()->image().isNull(); };
+    QElapsedTimer clock;
+    clock.start();
+    while (!loaded() && clock.elapsed() < 10000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(starPixels(), 0);
+    select({ "1.jpg" });
+    m_folderView->menuFavoriteRate(3);
+    EXPECT_EQ(m_folderView->items().first()->rating(), 3);
+    const int three = starPixels();
+    EXPECT_GT(three, 30) << "no stars on the rated thumbnail";
+    m_folderView->menuFavoriteRate(5);
+    EXPECT_GT(starPixels(), three) << "five stars take more room than three";
+    m_folderView->menuFavoriteRate(0);
+    EXPECT_EQ(starPixels(), 0);
+}
+
 TEST_F(FolderViewTest, PasteAsksOnceOnConflictsAndDuplicatesIntoTheSameFolder)
 {
     photo("lib/A/1.jpg", 10);
