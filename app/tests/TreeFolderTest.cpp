@@ -327,6 +327,13 @@ TEST_F(TreeFolderTest, TrashingTheShownFolderShowsTheFolderSelectedInstead)
         EXPECT_EQ(tree->currentNode()->fullName(), path(c.then));
         EXPECT_EQ(host.shownFolders, QStringList { path(c.then) }) << "the grid still shows the trashed folder";
     }
+    // A folder renamed around the shown one: the folder the tree selects is shown, not the old path.
+    ASSERT_TRUE(QDir().mkpath(path("lib/Photos/2025/Day1")));
+    ASSERT_TRUE(tree->selectPathFinderTree(path("lib/Photos/2025/Day1"), true));
+    host.shownFolders.clear();
+    renameItem(tree->oTreeController()->index(0, 0, tree->currentItem().parent().parent()), "2026");
+    EXPECT_EQ(tree->currentNode()->fullName(), path("lib/Photos"));
+    EXPECT_EQ(host.shownFolders, QStringList { path("lib/Photos") });
 }
 
 // A folder that cannot leave its folder (a read-only volume, a mount point) is greyed in the
