@@ -25,6 +25,9 @@ public:
     QPushButton* alternateButton() const { return m_alternate; }
     QPushButton* otherButton() const { return m_other; }
     int iconType() const { return m_iconType; }
+    // Return presses the alternate button (the safe answer of a question whose default
+    // button destroys something); no effect without one.
+    void makeAlternateTheReturnButton();
 
     void reject() override;
 

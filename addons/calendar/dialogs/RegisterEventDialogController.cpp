@@ -61,6 +61,10 @@ RegisterEventDialogController::RegisterEventDialogController(CalendarViewControl
     m_prev->setObjectName(QStringLiteral("oPrevBtn"));
     m_ok->setObjectName(QStringLiteral("oOKBtn"));
     m_cancel->setObjectName(QStringLiteral("oCancelBtn"));
+    // The box and the page buttons carry no words of their own: a screen reader needs one.
+    m_registImage->setAccessibleName(CalendarBundle::localizedString(QStringLiteral("Calendar_RegisterImage")));
+    m_prev->setAccessibleName(CalendarBundle::localizedString(QStringLiteral("Calendar_PreviousImage")));
+    m_next->setAccessibleName(CalendarBundle::localizedString(QStringLiteral("Calendar_NextImage")));
     setModal(true);
     m_image->setFixedSize(kImageSize);
     m_image->setAlignment(Qt::AlignCenter);

@@ -964,6 +964,36 @@ Alert Session::waitForAlert(const QString& text, int timeoutMs)
     return found;
 }
 
+void Session::answerAlertByKey(const QString& keys)
+{
+    ++m_expectingAlert;
+    try {
+        std::optional<Alert> a = alert();
+        if (!a)
+            throw JourneyError(QStringLiteral("no alert to answer by \"%1\"").arg(keys));
+        QRect before;
+        waitUntil(QStringLiteral("the alert \"%1\" has the keyboard").arg(a->text), [&] {
+            a = alert();
+            if (!a)
+                throw JourneyError(QStringLiteral("the alert went before it was answered"));
+            const bool still = a->active && a->rect == before;
+            before = a->rect;
+            return still;
+        });
+        key(keys);
+        const QString answered = a->id;
+        const QString answeredText = a->text;
+        waitUntil(QStringLiteral("the alert goes"), [&] {
+            const std::optional<Alert> now = alert();
+            return !now || now->id != answered || now->text != answeredText;
+        });
+    } catch (...) {
+        --m_expectingAlert;
+        throw;
+    }
+    --m_expectingAlert;
+}
+
 void Session::answerAlert(const QString& buttonText)
 {
     ++m_expectingAlert;

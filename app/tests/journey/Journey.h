@@ -249,6 +249,8 @@ public:
     Alert waitForAlert(const QString& text, int timeoutMs = kDefaultTimeoutMs);
     // Presses the alert's button of that title and waits for the alert to go.
     void answerAlert(const QString& buttonText);
+    // Answers the alert by keys ("Return", "Escape") once it has the keyboard, and waits for it to go.
+    void answerAlertByKey(const QString& keys);
 
     // --- Input, through the X server ---
     void moveTo(const QPoint& point);

@@ -273,3 +273,26 @@ TEST(ModalLoop, AStopQueuedFromAnotherThreadEndsOnlyTheLoopItWasSentTo)
     controller.showWindow();
     EXPECT_EQ(controller.resultCode(), 5);
 }
+
+// Return takes the default button of a question, and the safe (alternate) one of a question
+// whose default destroys something; a click on either still answers as that button.
+TEST(Alerts, ReturnTakesTheSafeAnswerOfADestructiveQuestion)
+{
+    const auto pressReturn = [] {
+        return modalhelper::whenModal([](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, Qt::Key_Return);
+        });
+    };
+    {
+        auto watch = pressReturn();
+        EXPECT_EQ(MessageUtility::showMessage("Go on?", "Yes", "No", QString(), 0, nullptr), 1);
+    }
+    {
+        auto watch = pressReturn();
+        EXPECT_EQ(MessageUtility::askWithSafeReturn("Move it to the Trash?", "Yes", "No", 0, nullptr), 0);
+    }
+    auto yes = answerNextAlert(1);
+    EXPECT_EQ(MessageUtility::askWithSafeReturn("Move it to the Trash?", "Yes", "No", 0, nullptr), 1);
+    EXPECT_EQ(yes->defaultTitle, QStringLiteral("Yes"));
+}
