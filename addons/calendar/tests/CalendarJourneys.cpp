@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -147,6 +148,23 @@ void typeANewNameFromTheBarsMenu(journey::Session& app, const QString& event, co
     waitForRenameField(app);
     app.key(QStringLiteral("ctrl+a"));
     app.type(name);
+}
+
+
+// The controls under a node of the screen reader's tree that a person can act on and that a
+// screen reader would read by role alone, without a name.
+QStringList unnamedControls(const QJsonObject& node)
+{
+    static const QStringList roles {QStringLiteral("push button"), QStringLiteral("check box"), QStringLiteral("combo box"),
+                                    QStringLiteral("text"), QStringLiteral("spin button"), QStringLiteral("slider"),
+                                    QStringLiteral("toggle button"), QStringLiteral("radio button"), QStringLiteral("label")};
+    QStringList unnamed;
+    const QString role = node.value(QStringLiteral("role")).toString();
+    if (roles.contains(role) && node.value(QStringLiteral("name")).toString().trimmed().isEmpty())
+        unnamed.append(role);
+    for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
+        unnamed += unnamedControls(child.toObject());
+    return unnamed;
 }
 
 } // namespace
@@ -567,4 +585,62 @@ LUMENO_JOURNEY(calendar, AnEventsPhotoDraggedOntoAFolderMovesThereAndLeavesTheEv
     app.catalogctl({QStringLiteral("show"), moved}, &status);
     EXPECT_EQ(status, 0) << "the moved photo has no record at its new place";
     EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 1 files;")));
+}
+
+// The event dialog's pager reads "< 1 / N >" on one line under the photo, steps by keyboard,
+// and each of its controls is read by name; Escape leaves without an event.
+LUMENO_JOURNEY(calendar, RegisterEventPagerReadsOnOneLine)
+{
+    const journey::ScreenReader reader(app);
+    openJune2024With(app);
+    app.clickItem(kMonths, QStringLiteral("2024-06-15"));
+    app.clickWith(QStringLiteral("shift"), app.waitForItem(kMonths, QStringLiteral("2024-06-16"), onScreen).visibleHitRect.center());
+    app.rightClickItem(kMonths, QStringLiteral("2024-06-16"));
+    app.chooseMenuItem(QStringLiteral("Register Event..."));
+    app.waitForActiveWindow(QStringLiteral("Register Event"));
+    const Widget count = app.waitForWidget(QStringLiteral("oCount"));
+    const Widget total = app.waitForWidget(QStringLiteral("oTotalCount"));
+    const Widget previous = app.waitForWidget(QStringLiteral("oPrevBtn"));
+    const Widget next = app.waitForWidget(QStringLiteral("oNextBtn"));
+    const Widget photo = app.waitForWidget(QStringLiteral("oPrimaryImage"));
+    app.screenshot(QStringLiteral("dialog"));
+    EXPECT_EQ(count.text, QStringLiteral("1"));
+    ASSERT_GT(total.text.toInt(), 2) << "15 and 16 June hold more than two photos";
+    // One line, in reading order, under the photo.
+    for (const Widget& w : {count, total, next})
+        EXPECT_TRUE(w.rect.center().y() >= previous.rect.top() && w.rect.center().y() <= previous.rect.bottom())
+            << w.objectName.toStdString() << " is not on the pager's line";
+    EXPECT_LT(previous.rect.right(), count.rect.left());
+    EXPECT_LT(count.rect.right(), total.rect.left());
+    EXPECT_LT(total.rect.right(), next.rect.left());
+    EXPECT_GT(previous.rect.top(), photo.rect.bottom());
+    // Tab reaches Next; Space steps on, and back again from Previous.
+    app.waitUntil(QStringLiteral("Tab reaches the next photo's button"), [&] {
+        const std::optional<Widget> focus = app.focusWidget();
+        if (focus && focus->objectName == QLatin1String("oNextBtn"))
+            return true;
+        app.key(QStringLiteral("Tab"));
+        return false;
+    });
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("oCount"), [](const Widget& w) { return w.text == QLatin1String("2"); },
+                      QStringLiteral("the pager shows the second photo"));
+    app.waitForWidget(QStringLiteral("oPrevBtn"), [](const Widget& w) { return w.enabled; });
+    app.key(QStringLiteral("shift+Tab"));
+    app.waitForWidget(QStringLiteral("oPrevBtn"), [](const Widget& w) { return w.focus; },
+                      QStringLiteral("Shift+Tab reaches the previous photo's button"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("oCount"), [](const Widget& w) { return w.text == QLatin1String("1"); },
+                      QStringLiteral("the pager is back on the first photo"));
+    app.screenshot(QStringLiteral("stepped"));
+    QJsonObject dialog;
+    app.waitUntil(QStringLiteral("a screen reader finds the dialog"), [&] {
+        dialog = reader.find(QStringLiteral("dialog"), QStringLiteral("Register Event"));
+        return !dialog.isEmpty() && !dialog.value(QStringLiteral("children")).toArray().isEmpty();
+    });
+    EXPECT_EQ(unnamedControls(dialog), QStringList {}) << "controls read by role alone";
+    app.key(QStringLiteral("Escape"));
+    app.waitForWindowGone(QStringLiteral("Register Event"));
+    app.stop();
+    EXPECT_TRUE(events(app).isEmpty()) << "Escape registered an event";
 }
