@@ -644,3 +644,72 @@ LUMENO_JOURNEY(calendar, RegisterEventPagerReadsOnOneLine)
     app.stop();
     EXPECT_TRUE(events(app).isEmpty()) << "Escape registered an event";
 }
+
+namespace {
+
+// Every item of the open menus, innermost last, and the menus closed again with Escape.
+QStringList openMenuItems(journey::Session& app)
+{
+    QStringList names;
+    app.waitUntil(QStringLiteral("a menu opens"), [&] { return !app.openMenus().isEmpty(); });
+    for (const QList<Item>& menu : app.openMenus()) {
+        for (const Item& item : menu)
+            names.append(item.name);
+    }
+    for (int i = 0; i < 3 && !app.openMenus().isEmpty(); ++i)
+        app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the menus close"), [&] { return app.openMenus().isEmpty(); });
+    return names;
+}
+
+// The items of a menu of the bar and of its submenu, opened by the pointer.
+QStringList barMenuItems(journey::Session& app, const QString& menu, const QString& submenu = QString())
+{
+    app.click(app.revealItem(QStringLiteral("oMainMenu"), menu).visibleHitRect.center());
+    if (!submenu.isEmpty()) {
+        app.waitUntil(QStringLiteral("the submenu \"%1\" opens").arg(submenu), [&] {
+            const QList<QList<Item>> menus = app.openMenus();
+            if (menus.size() >= 2)
+                return true;
+            for (const Item& item : menus.value(0)) {
+                if (item.name == submenu)
+                    app.moveTo(item.visibleHitRect.center());
+            }
+            return false;
+        });
+    }
+    return openMenuItems(app);
+}
+
+QString textRecognitionIn(const QStringList& items)
+{
+    for (const QString& item : items) {
+        if (item.contains(QLatin1String("Text"), Qt::CaseInsensitive))
+            return item;
+    }
+    return QString();
+}
+
+} // namespace
+
+// Text recognition is one command with one name wherever the program offers it: the folder
+// view's menu, the calendar's menu bar and a day's photo menu.
+LUMENO_JOURNEY(calendar, TextRecognitionHasOneName)
+{
+    app.useSampleLibrary();
+    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+             {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0019.jpg")});
+    app.openMainWindow({app.sampleFolder(kParty)});
+    app.waitForItem(QStringLiteral("oCollectionView"), QStringLiteral("IMG_0019.jpg"));
+    const QString folderView = textRecognitionIn(barMenuItems(app, QStringLiteral("Photo")));
+    ASSERT_FALSE(folderView.isEmpty()) << "the folder view's Photo menu has no text recognition";
+    openJune2024(app);
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0019.jpg"), isDrawn);
+    app.clickItem(kEventFiles, QStringLiteral("IMG_0019.jpg"));
+    EXPECT_EQ(textRecognitionIn(barMenuItems(app, QStringLiteral("Function"))), folderView);
+    app.rightClickItem(kEventFiles, QStringLiteral("IMG_0019.jpg"));
+    app.screenshot(QStringLiteral("photo-menu"));
+    EXPECT_EQ(textRecognitionIn(openMenuItems(app)), folderView);
+}
