@@ -153,17 +153,24 @@ void typeANewNameFromTheBarsMenu(journey::Session& app, const QString& event, co
 
 // The controls under a node of the screen reader's tree that a person can act on and that a
 // screen reader would read by role alone, without a name.
+QStringList unnamedControls(const QJsonObject& node, const QStringList& roles);
+
 QStringList unnamedControls(const QJsonObject& node)
 {
-    static const QStringList roles {QStringLiteral("push button"), QStringLiteral("check box"), QStringLiteral("combo box"),
+    static const QStringList all {QStringLiteral("push button"), QStringLiteral("check box"), QStringLiteral("combo box"),
                                     QStringLiteral("text"), QStringLiteral("spin button"), QStringLiteral("slider"),
                                     QStringLiteral("toggle button"), QStringLiteral("radio button"), QStringLiteral("label")};
+    return unnamedControls(node, all);
+}
+
+QStringList unnamedControls(const QJsonObject& node, const QStringList& roles)
+{
     QStringList unnamed;
     const QString role = node.value(QStringLiteral("role")).toString();
     if (roles.contains(role) && node.value(QStringLiteral("name")).toString().trimmed().isEmpty())
         unnamed.append(role);
     for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
-        unnamed += unnamedControls(child.toObject());
+        unnamed += unnamedControls(child.toObject(), roles);
     return unnamed;
 }
 
@@ -712,4 +719,49 @@ LUMENO_JOURNEY(calendar, TextRecognitionHasOneName)
     app.rightClickItem(kEventFiles, QStringLiteral("IMG_0019.jpg"));
     app.screenshot(QStringLiteral("photo-menu"));
     EXPECT_EQ(textRecognitionIn(openMenuItems(app)), folderView);
+}
+
+namespace {
+
+// The roles of what a person acts on in the calendar's and the people's screens.
+const QStringList kControlRoles {QStringLiteral("push button"), QStringLiteral("check box"), QStringLiteral("combo box"),
+                                 QStringLiteral("text"), QStringLiteral("spin button"), QStringLiteral("toggle button")};
+
+// Tab, pressed again and again, gives the keyboard to each of these in turn (in any order).
+void expectTabReaches(journey::Session& app, const QStringList& names)
+{
+    QStringList missing = names;
+    for (int i = 0; i < 40 && !missing.isEmpty(); ++i) {
+        app.key(QStringLiteral("Tab"));
+        if (const std::optional<Widget> focus = app.focusWidget())
+            missing.removeAll(focus->objectName);
+    }
+    EXPECT_EQ(missing, QStringList {}) << "Tab never reaches these";
+}
+
+} // namespace
+
+// A screen reader reads every control of the month and of the unnamed faces by a name, and
+// Tab reaches every pane of both.
+LUMENO_JOURNEY(calendar, EveryControlOfTheCalendarAndTheFacesHasAName)
+{
+    const journey::ScreenReader reader(app);
+    openJune2024With(app);
+    const auto window = [&] {
+        QJsonObject found;
+        app.waitUntil(QStringLiteral("a screen reader finds the window"), [&] {
+            found = reader.find(QStringLiteral("frame"), QStringLiteral("Lumeno"));
+            return !found.isEmpty();
+        });
+        return found;
+    };
+    EXPECT_EQ(unnamedControls(window(), kControlRoles), QStringList {}) << "the month: controls read by role alone";
+    expectTabReaches(app, {kTree, kMonths, QStringLiteral("jumpYear"), QStringLiteral("jumpMonth"),
+                           QStringLiteral("oInfoButton")});
+    app.clickItem(kTree, QStringLiteral("Unnamed Faces"));
+    app.waitForWidget(QStringLiteral("oStackNameField"));
+    app.screenshot(QStringLiteral("faces"));
+    EXPECT_EQ(unnamedControls(window(), kControlRoles), QStringList {}) << "the faces: controls read by role alone";
+    expectTabReaches(app, {kTree, QStringLiteral("oUnregisteredStack"), QStringLiteral("oStackNameField"),
+                           QStringLiteral("oPrintButton")});
 }
