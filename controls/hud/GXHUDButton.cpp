@@ -155,6 +155,17 @@ void GXHUDButton::changeEvent(QEvent* event)
         update();
 }
 
+bool GXHUDButton::event(QEvent* event)
+{
+    // A button that shows only a picture is read by its tool tip, not as "push button".
+    if (event->type() == QEvent::ToolTipChange && text().isEmpty()
+        && (accessibleName().isEmpty() || accessibleName() == m_nameFromToolTip)) {
+        m_nameFromToolTip = toolTip();
+        setAccessibleName(m_nameFromToolTip);
+    }
+    return QAbstractButton::event(event);
+}
+
 void GXHUDButton::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);

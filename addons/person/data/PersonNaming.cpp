@@ -13,6 +13,29 @@ QString PersonNaming::checkedName(const QString& text, qint32 maxLength)
     return name;
 }
 
+std::optional<qint64> PersonNaming::personChosen(const QString& text, std::optional<qint64> pickedPersonId,
+                                                qint32 maxLength, qint64 except)
+{
+    if (pickedPersonId)
+        return pickedPersonId;
+    const QString name = checkedName(text, maxLength);
+    if (name.isEmpty())
+        return std::nullopt;
+    PersonViewDataManager manager;
+    if (manager.personObjects() != 0)
+        return std::nullopt;
+    std::optional<qint64> found;
+    for (const PersonViewDataItemPtr& item : manager.personDataWithPersonState(PersonRecords::kStateRegistered)) {
+        const qint64 id = item->personId();
+        if (id < 0 || id == except
+            || PersonRecords::personNameOf(item->personObject()).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (!found || id < *found)
+            found = id;
+    }
+    return found;
+}
+
 QString PersonNaming::nameGiven(const QString& text, std::optional<qint64> pickedPersonId, qint32 maxLength)
 {
     if (!pickedPersonId)

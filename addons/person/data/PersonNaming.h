@@ -1,5 +1,6 @@
 // Naming faces from a name field, as the unregistered, ignored and registered screens do it:
 // the name picked from the completion list (a registered person) takes the faces; a typed
+// name that is a registered person's takes them the same way (personChosen), any other typed
 // name makes a new registered person of them. Names reach the catalog as they are typed,
 // trimmed; nothing is written for a name of blanks.
 #pragma once
@@ -26,6 +27,11 @@ public:
                              qint32 maxLength, const std::shared_ptr<SurveyWrapper>& survey);
     // The trimmed name; empty when nothing is left or it is longer than the limit (0: none).
     static QString checkedName(const QString& text, qint32 maxLength);
+    // The registered person a committed field means: the one picked from the list, else the one
+    // whose name the typed text is (letter case aside; the earliest when several share it),
+    // never `except`, the person being named. None: the text is a new name.
+    static std::optional<qint64> personChosen(const QString& text, std::optional<qint64> pickedPersonId,
+                                              qint32 maxLength, qint64 except = -1);
     // The name of the person the faces went to: the picked person's stored name, else the
     // checked typed name.
     static QString nameGiven(const QString& text, std::optional<qint64> pickedPersonId, qint32 maxLength);

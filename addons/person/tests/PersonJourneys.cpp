@@ -298,6 +298,35 @@ LUMENO_JOURNEY(person, NameAStack)
         EXPECT_EQ(owners.value(face).name, QStringLiteral("Carol")) << face.toStdString();
 }
 
+// A registered person's name typed into another cluster's field, and committed with Return
+// without picking it from the list, joins that person: one row of the name in the list.
+LUMENO_JOURNEY(person, TypingAPersonsNameJoinsThatPerson)
+{
+    openUnnamedFaces(app);
+    const QStringList first = nameTheTopStack(app, QStringLiteral("Jen"));
+    const QStringList second = facesOfStack(app, 0);
+    ASSERT_FALSE(second.isEmpty());
+    typeIntoField(app, stackFields(app)[0], QStringLiteral("jen"));
+    app.screenshot(QStringLiteral("typed"));
+    app.key(QStringLiteral("Return"));
+    expectToldTheFacesWentTo(app, QStringLiteral("Jen"));
+    app.waitUntil(QStringLiteral("the joined cluster leaves the screen"), [&] { return !shows(app, kStacks, second[0]); });
+    app.clickItem(kTree, QStringLiteral("People"));
+    app.waitForItem(kGrid, QStringLiteral("Jen"));
+    app.screenshot(QStringLiteral("people"));
+    QStringList rows;
+    for (const Item& item : app.items(kGrid))
+        rows.append(item.name);
+    EXPECT_EQ(rows, QStringList {QStringLiteral("Jen")});
+    app.stop();
+    const QMap<QString, FaceOwner> owners = faceOwners(app);
+    const qint64 jen = owners.value(first[0]).person;
+    for (const QString& face : first + second) {
+        EXPECT_EQ(owners.value(face).name, QStringLiteral("Jen")) << face.toStdString();
+        EXPECT_EQ(owners.value(face).person, jen) << face.toStdString() << " went to another Jen";
+    }
+}
+
 LUMENO_JOURNEY(person, NameAFace)
 {
     openUnnamedFaces(app);

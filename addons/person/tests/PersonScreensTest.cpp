@@ -212,6 +212,66 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
     EXPECT_EQ(names, (QStringList {QStringLiteral("Hero"), QStringLiteral("Lionel")}));
 }
 
+// A registered person's name typed into another field (letter case and blanks aside) joins
+// that person, as picking it from the list does: no second row of the same name.
+TEST_F(Screens, ATypedNameOfARegisteredPersonJoinsThatPerson)
+{
+    open("UnregisteredPersonGroup");
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const qint64 movie = personOfPhoto("mm.jpg");
+    ASSERT_TRUE(screen->nameStack(messi, QStringLiteral("Jen"), std::nullopt));
+    QList<qint64> clusters = screen->stackPersonIds();
+    clusters.removeAll(movie);
+    ASSERT_EQ(clusters.size(), 1);
+    const qint64 other = clusters.first();
+    const qsizetype before = PersonViewDataManager::getFaceObjectsByPersonId(messi).value_or(CorvexObjectList()).size();
+
+    // A whole cluster.
+    ASSERT_TRUE(screen->nameStack(other, QStringLiteral(" jen "), std::nullopt));
+    EXPECT_FALSE(person(other)) << "the cluster stayed a person of its own";
+    EXPECT_GT(PersonViewDataManager::getFaceObjectsByPersonId(messi).value_or(CorvexObjectList()).size(), before);
+    EXPECT_EQ(m_messages.value(1), QStringLiteral("The faces were added to Jen."));
+    // One face of a cluster.
+    const QList<qint64> movieFaces = screen->faceIdsOfStack(movie);
+    ASSERT_FALSE(movieFaces.isEmpty());
+    ASSERT_TRUE(screen->nameFace(movieFaces.first(), QStringLiteral("JEN"), std::nullopt));
+    EXPECT_EQ(m_messages.value(2), QStringLiteral("The faces were added to Jen."));
+
+    QStringList names;
+    for (const QVariant& record : PersonViewDataManager::makeEnumDictionaryArrayWithSort(true))
+        names.append(record.toMap().value(QStringLiteral("Name")).toString());
+    EXPECT_EQ(names, QStringList {QStringLiteral("Jen")});
+    const CorvexObjectList faces = PersonViewDataManager::getFaceObjectsByPersonId(messi).value_or(CorvexObjectList());
+    EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const CorvexObjectPtr& f) {
+        return PersonRecords::faceIdOf(f) == movieFaces.first();
+    })) << "the named face did not join Jen";
+}
+
+// A person's photos are counted in words that fit the count.
+TEST_F(Screens, APersonsTitleCountsItsPhotos)
+{
+    const qint64 movie = personOfPhoto("mm.jpg");
+    const qint64 messi = personOfPhoto("m1.jpg");
+    PersonViewDataManager manager;
+    ASSERT_TRUE(manager.setPersonName(movie, QStringLiteral("Hero")));
+    ASSERT_TRUE(manager.setPersonName(messi, QStringLiteral("Lionel")));
+    const auto title = [&](qint64 id) {
+        open("RegisteredPersonGroup", QString::number(id));
+        for (const QLabel* label : m_window->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(QLatin1Char('(')))
+                return label->text();
+        }
+        return QString();
+    };
+    ASSERT_EQ(PersonViewDataManager::getFaceObjectsByPersonId(movie).value_or(CorvexObjectList()).size(), 1u);
+    EXPECT_EQ(title(movie), QStringLiteral("Hero (1 photo)"));
+    const qsizetype many = PersonViewDataManager::getFaceObjectsByPersonId(messi).value_or(CorvexObjectList()).size();
+    ASSERT_GT(many, 1);
+    EXPECT_EQ(title(messi), QStringLiteral("Lionel (%1 photos)").arg(many));
+}
+
 TEST(PersonDetailViewerOrder, TheViewerKeepsItsFaceOrTheNearestOneLeft)
 {
     const QList<qint64> old {10, 11, 12, 13};
