@@ -90,12 +90,14 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     ASSERT_EQ(step, 512);
     for (int i = 1; i <= 3; ++i) {
         QTest::mouseClick(remote->stepForwardButton(), Qt::LeftButton);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(player()->currentTime().value, i * step);
         EXPECT_EQ(shownFrame(), i);
     }
     QTest::mouseClick(remote->stepBackwardButton(), Qt::LeftButton);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(shownFrame(), 2);
-    player()->timer();
+    // The labels and sliders came with the frame, before the next refresh.
     EXPECT_EQ(remote->playTimeText()->text(), QStringLiteral(" 0:00:00.08"));
     EXPECT_EQ(player()->playerView()->playTimeText()->text(), QStringLiteral(" 0:00:00.08"));
     EXPECT_NEAR(remote->movieSliderCell()->doubleValue(), 2.0, 1e-9);
@@ -116,12 +118,15 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     EXPECT_FALSE(remote->isPlaying());
     QTest::mouseClick(remote->stopButton(), Qt::LeftButton);
     EXPECT_EQ(player()->currentTime().value, 0);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(shownFrame(), 0);
 
     // Space and the arrows on the remote.
     QTest::keyClick(remote, Qt::Key_Right);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(shownFrame(), 1);
     QTest::keyClick(remote, Qt::Key_Left);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(shownFrame(), 0);
     leave(view);
     EXPECT_FALSE(MovieCaptureViewController::isInitializedSharedController());
@@ -139,6 +144,7 @@ TEST_F(ScreenTest, TheTwoSlidersStayInStep)
     // A click at half the player's slider: the movie and the remote's knob follow.
     const QPoint half(int(std::lround(slider->cell()->locationFromSliderValue(50))), 10);
     QTest::mouseClick(slider, Qt::LeftButton, {}, half);
+    ASSERT_TRUE(settled());
     EXPECT_NEAR(remote->movieSliderCell()->doubleValue(), slider->cell()->doubleValue(), 1e-9);
     EXPECT_NEAR(mctest::frameNumber(player()->playerView()->avPlayerView()->player()->currentImage()), 50, 1);
 
@@ -165,6 +171,7 @@ TEST_F(ScreenTest, TheTwoSlidersStayInStep)
 
     // The range start takes the play position from the remote's button.
     player()->setMoviePositionAt(25);
+    ASSERT_TRUE(settled());
     player()->updatePlayTime();
     QTest::mouseClick(remote->captureStartPosButton(), Qt::LeftButton);
     EXPECT_NEAR(slider->cell()->startValue(), 25, 0.1);
