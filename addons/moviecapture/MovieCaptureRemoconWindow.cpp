@@ -12,12 +12,17 @@
 
 #include "controls/hud/GXHUDButton.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
@@ -25,6 +30,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -142,6 +148,7 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     connect(m_customFramePopupButton, qOverload<int>(&QComboBox::activated), this, [this] { customFramePopupButtonChanged(); });
     connect(m_autoCaptureMode, &QButtonGroup::idClicked, this, [this] { autoCaptureModeChanged(); });
     connect(m_customFrameText, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); });
+    m_customFrameText->installEventFilter(this);
     connect(m_customFrameText, &QLineEdit::editingFinished, this, [this] { changeCurrentFrameFormatter(); });
 
     // The unit starts at pictures with the all-frames side chosen.
@@ -515,6 +522,46 @@ void MovieCaptureRemoconWindow::changeEvent(QEvent* event)
         else
             resignKeyWindow();
     }
+}
+
+bool MovieCaptureRemoconWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window took the keyboard (a click on one of its buttons, say): the keys are the
+    // window's own (arrows, space, Return), not typing into the interval field, which takes
+    // them when it is clicked or reached by Tab.
+    if (watched == m_customFrameText && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_customFrameText->hasFocus())
+                setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
+    }
+    return GXTitlelessWindow::eventFilter(watched, event);
+}
+
+void MovieCaptureRemoconWindow::shareMenuShortcutsOf(QWidget* window)
+{
+    for (const QPointer<QAction>& action : std::as_const(m_sharedActions)) {
+        if (action)
+            removeAction(action);
+    }
+    m_sharedActions.clear();
+    QMenuBar* bar = window ? window->window()->findChild<QMenuBar*>() : nullptr;
+    if (!bar)
+        return;
+    // A window's shortcuts act only while it has the keyboard; the menu bar's commands are the
+    // whole program's and keep their keys over this floating window.
+    std::function<void(const QList<QAction*>&)> share = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (QMenu* menu = action->menu())
+                share(menu->actions());
+            else if (!action->shortcuts().isEmpty() && action->shortcutContext() == Qt::WindowShortcut) {
+                addAction(action);
+                m_sharedActions.append(action);
+            }
+        }
+    };
+    share(bar->actions());
 }
 
 void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)

@@ -83,6 +83,10 @@ public:
     void customFramePopupButtonChanged();
     void autoCaptureModeChanged();
     void controlTextDidChange();
+    // The commands of `window`'s menu bar keep their keys while this window has the keyboard
+    // (Quit, Open Folder): their actions become this window's too. Again at each call, with the
+    // commands the menu bar has then.
+    void shareMenuShortcutsOf(QWidget* window);
     // Whether the window is the one with the keyboard (shade hidden); a test may say so.
     bool isKeyWindow() const;
     void becomeKeyWindow();
@@ -114,6 +118,7 @@ public:
     QWidget* frontShadowView() const { return m_frontShadowView; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -163,4 +168,5 @@ private:
     QWidget* m_autoCaptureView = nullptr;
     QWidget* m_frontShadowView = nullptr;
     bool m_keyWindow = false;
+    QList<QPointer<QAction>> m_sharedActions;
 };

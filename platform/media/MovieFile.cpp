@@ -681,6 +681,16 @@ struct MovieFile::State {
         return seekTo(target);
     }
 
+    // Decodes the frame after the current one ahead of a step forward, where the decoder
+    // follows the current frame.
+    void decodeNextAhead()
+    {
+        if (!keepsFrames || !hasCurrent || hasPending || !ahead.empty() || resumeBySeek || ended)
+            return;
+        ff().av_frame_unref(pending);
+        hasPending = decodeInto(pending);
+    }
+
     // The time that the frames kept behind start at: the frames before it are the next to fill.
     double keptStart() const { return behind.empty() ? currentTime : behind.front().time; }
 
@@ -1153,7 +1163,10 @@ bool MovieFile::prepareSteps()
     if (!s.keepsFrames)
         return false;
     s.startBackFill();
-    return s.refillAhead(true);
+    if (s.refillAhead(true))
+        return true;
+    s.decodeNextAhead();
+    return false;
 }
 
 void MovieFile::setInterruptFlag(const std::atomic<bool>* flag)
