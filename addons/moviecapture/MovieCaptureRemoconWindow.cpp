@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QFocusEvent>
@@ -579,8 +580,45 @@ void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: m_controller->stepForward(); break;
     case Qt::Key_Return:
     case Qt::Key_Enter: m_controller->capture(); break;
-    default: break;
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        // A modifier on its way to a shortcut (the menu bar's keys work here too).
+        break;
+    default:
+        // Typing, Escape and the like are not lost on this small window: the main window has
+        // the keyboard again and takes them. A shortcut that matched nothing stays here.
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            handToMainWindow(*event);
+        break;
     }
+}
+
+bool MovieCaptureRemoconWindow::focusNextPrevChild(bool next)
+{
+    // Tab goes from the window's own keys to its interval field, where that takes input, and
+    // from there to the main window: the keyboard reaches every pane from here too.
+    if (next && hasFocus() && m_customFrameText->isVisibleTo(this) && m_customFrameText->isEnabled()) {
+        m_customFrameText->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    handToMainWindow(QKeyEvent(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier));
+    return true;
+}
+
+void MovieCaptureRemoconWindow::handToMainWindow(const QKeyEvent& event)
+{
+    QWidget* main = m_originView ? m_originView->window() : nullptr;
+    if (!main || main == this || !main->isVisible())
+        return;
+    main->activateWindow();
+    QWidget* target = main->focusWidget() ? main->focusWidget() : main;
+    QKeyEvent copy(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), ushort(event.count()));
+    QCoreApplication::sendEvent(target, &copy);
 }
 
 void MovieCaptureRemoconWindow::paintEvent(QPaintEvent*)

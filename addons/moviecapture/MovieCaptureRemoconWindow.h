@@ -119,6 +119,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -134,6 +135,8 @@ private:
     RunSpan runSpan() const;
     double customValue() const;
     void layoutControls();
+    // A key of no use here goes to the main window, which takes the keyboard back.
+    void handToMainWindow(const QKeyEvent& event);
     void placeByDefault();
 
     // Not held: the controller owns this window.

@@ -25,6 +25,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
@@ -131,6 +132,34 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     leave(view);
     EXPECT_FALSE(MovieCaptureViewController::isInitializedSharedController());
     EXPECT_GE(host.leftViewShown, 1);
+}
+
+// The remote taking the keyboard again keeps it for its own keys: the interval field that had
+// it before takes it back only when clicked or reached by Tab, so the arrows step the movie.
+TEST_F(ScreenTest, TheRemoteTakesTheKeyboardBackForItsOwnKeys)
+{
+    MovieCaptureView* view = newView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(open(view, Movies::shared().h264()), 0);
+    ASSERT_TRUE(waitUntilReady());
+    MovieCaptureRemoconWindow* remote = player()->remoconWindow();
+    remote->setCaptureMode(1);
+    remote->setCaptureFrameMode(1);
+    remote->activateWindow();
+    ASSERT_TRUE(mctest::waitFor([&] { return remote->isActiveWindow(); }));
+    remote->customFrameText()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(mctest::waitFor([&] { return remote->customFrameText()->hasFocus(); }));
+
+    window.activateWindow();
+    ASSERT_TRUE(mctest::waitFor([&] { return window.isActiveWindow(); }));
+    remote->activateWindow();
+    ASSERT_TRUE(mctest::waitFor([&] { return remote->isActiveWindow() && QApplication::focusWidget() == remote; }))
+        << "the keyboard went to " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(shownFrame(), 1);
+    EXPECT_EQ(remote->customFrameText()->cursorPosition(), remote->customFrameText()->text().size());
+    leave(view);
 }
 
 TEST_F(ScreenTest, TheTwoSlidersStayInStep)
