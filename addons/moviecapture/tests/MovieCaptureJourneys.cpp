@@ -50,23 +50,25 @@ qint64 startOfFrame(int n)
     return std::llround(n * 600 * 1001 / 30000.0);
 }
 
-// `seconds` (at most 10) of 1920 x 1080 at 25 frames a second whose frames carry their number
-// N over the whole width: bit k of N in the k-th of eight bars across the top half (grey 100
-// for 0, 235 for 1), the test pattern below; with ffmpeg's own defaults, a key frame every 250
-// frames.
-void makeHdMovie(const QString& path, int seconds = 2)
+// `seconds` (at most 10) of 1920 x 1080 (or, `uhd`, 3840 x 2160) at 25 frames a second whose
+// frames carry their number N over the whole width: bit k of N in the k-th of eight bars
+// across the top half (grey 100 for 0, 235 for 1), the test pattern below; with ffmpeg's own
+// defaults, a key frame every 250 frames.
+void makeHdMovie(const QString& path, int seconds = 2, bool uhd = false)
 {
     const QString length = QString::number(seconds);
+    const QString size = uhd ? QStringLiteral("3840x2160") : QStringLiteral("1920x1080");
+    const QString bars = uhd ? QStringLiteral("3840:1080") : QStringLiteral("1920:540");
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                   QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=") + length, QStringLiteral("-f"),
+                  QStringLiteral("testsrc2=size=%1:rate=25:duration=").arg(size) + length, QStringLiteral("-f"),
                   QStringLiteral("lavfi"), QStringLiteral("-i"),
                   QStringLiteral("nullsrc=size=8x1:rate=25:duration=") + length
                       + QStringLiteral(",format=gray,"
-                                       "geq=lum='100+135*mod(floor(N/pow(2\\,X))\\,2)',scale=1920:540:flags=neighbor"),
+                                       "geq=lum='100+135*mod(floor(N/pow(2\\,X))\\,2)',scale=%1:flags=neighbor").arg(bars),
                   QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]overlay=0:0,format=yuv420p"),
                   QStringLiteral("-c:v"), QStringLiteral("libx264"), path});
     if (!ffmpeg.waitForFinished(journey::Session::scaled(120000)) || ffmpeg.exitCode() != 0)
@@ -116,12 +118,13 @@ QString hdLabelOf(int n)
     return QString::asprintf("0:00:%02d.%02d", n / 25, n % 25 * 4);
 }
 
-// A click three quarters along the remote's slider of an HD movie in `view`: the frame it
-// shows, once it is shown still and labelled (`shows`).
-int seekByTheSlider(journey::Session& app, const journey::Widget& view, const std::function<bool(int)>& shows)
+// A click `share` along the remote's slider of an HD movie in `view`: the frame it shows, once
+// it is shown still and labelled (`shows`).
+int seekByTheSlider(journey::Session& app, const journey::Widget& view, const std::function<bool(int)>& shows,
+                    double share = 0.75)
 {
     const journey::Widget slider = app.waitForWidget(QStringLiteral("movieSlider"));
-    app.click(QPoint(slider.visibleRect.left() + slider.visibleRect.width() * 3 / 4, slider.visibleRect.center().y()));
+    app.click(QPoint(slider.visibleRect.left() + int(slider.visibleRect.width() * share), slider.visibleRect.center().y()));
     int sought = -1;
     app.waitUntil(QStringLiteral("the click on the slider shows a later frame, still and labelled"), [&] {
         const int now = shownHdFrame(app.grabScreen(), view.visibleRect);
@@ -356,7 +359,7 @@ LUMENO_JOURNEY(moviecapture, StepsBackAfterASeekShowEachFrameBefore)
     app.screenshot(QStringLiteral("after-12-steps-back"));
 }
 
-// The same seek, then the left arrow held for a second as a keyboard repeats it (30 a second),
+// A seek, then the left arrow held for two seconds as a keyboard repeats it (30 a second),
 // and the right arrow: the window answers all the while (the probe is asked between the
 // keys), and once the keys end the picture and both labels show the frame they lead to.
 LUMENO_JOURNEY(moviecapture, HeldArrowsAfterASeekKeepTheWindowAnswering)
@@ -365,8 +368,9 @@ LUMENO_JOURNEY(moviecapture, HeldArrowsAfterASeekKeepTheWindowAnswering)
     const QString folder = app.picturesFolder() + QStringLiteral("/Clips");
     if (!QDir().mkpath(folder))
         throw journey::JourneyError(QStringLiteral("cannot make %1").arg(folder));
-    makeHdMovie(folder + QStringLiteral("/hd.mp4"), 10);
-    openMovie(app, folder, QStringLiteral("hd.mp4"));
+    // 4K: where a step waits for a decode, it waits long.
+    makeHdMovie(folder + QStringLiteral("/uhd.mp4"), 6, true);
+    openMovie(app, folder, QStringLiteral("uhd.mp4"));
     const journey::Widget view = app.waitForWidget(QStringLiteral("movieCenteringView"));
     app.waitUntil(QStringLiteral("the movie shows its first frame"),
                   [&] { return shownHdFrame(app.grabScreen(), view.visibleRect) == 0; });
@@ -379,14 +383,16 @@ LUMENO_JOURNEY(moviecapture, HeldArrowsAfterASeekKeepTheWindowAnswering)
         shown = shownHdFrame(app.grabScreen(), view.visibleRect);
         return shown == n && labels.size() == 2 && labels.count(hdLabelOf(n)) == 2;
     };
-    // The click on the remote's slider leaves the keyboard with the remote.
-    const int sought = seekByTheSlider(app, view, shows);
+    // Nine tenths along: deep in the group of pictures of the key frame at the start. The click
+    // on the remote's slider leaves the keyboard with the remote.
+    const int sought = seekByTheSlider(app, view, shows, 0.9);
     app.screenshot(QStringLiteral("sought"));
 
-    constexpr int kHeld = 30;
+    // Two seconds of each key: more than a seek's and a fill's frames.
+    constexpr int kHeld = 60;
     for (const auto& [key, to] : {std::pair {QStringLiteral("Left"), sought - kHeld}, std::pair {QStringLiteral("Right"), sought}}) {
         // The longest the program took to answer while the key was held: a window that waits
-        // for a decode stops answering for as long (half a second to over a second here).
+        // for a decode stops answering for as long (over a second here).
         qint64 longest = 0;
         app.holdKey(key, kHeld, 33, [&] {
             QElapsedTimer asked;
@@ -399,7 +405,7 @@ LUMENO_JOURNEY(moviecapture, HeldArrowsAfterASeekKeepTheWindowAnswering)
         app.waitUntil(QStringLiteral("%1 held %2 times shows frame %3").arg(key).arg(kHeld).arg(to), [&] { return shows(to); });
         const qint64 took = sinceLastKey.elapsed();
         app.screenshot(QStringLiteral("after-%1").arg(key.toLower()));
-        EXPECT_LT(longest, 400) << "the window did not answer for " << longest << " ms while " << key.toStdString()
+        EXPECT_LT(longest, 250) << "the window did not answer for " << longest << " ms while " << key.toStdString()
                                 << " was held";
         EXPECT_LT(took, journey::Session::scaled(1000))
             << "frame " << to << " was shown " << took << " ms after the last key: the steps queued up";
