@@ -701,6 +701,8 @@ struct MovieFile::State {
     {
         if (!keepsFrames || !hasCurrent)
             return;
+        // A fill that has finished gives its frames first; only then is the next one started.
+        takeBackFill(false);
         const double before = keptStart();
         if (before <= frameDuration() / 1000.0 || behind.size() * 4 >= heldLimit * 3)
             return;
