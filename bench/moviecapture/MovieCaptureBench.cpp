@@ -37,16 +37,19 @@
 
 #include "platform/core/TemporaryFolder.h"
 #include "platform/media/MovieFile.h"
+#include "platform/media/MoviePlayer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -385,8 +388,13 @@ int measureScreenStep(const QString& movie, bool clicks)
                     QElapsedTimer timer;
                     timer.start();
                     QTest::mouseClick(button, Qt::LeftButton);
-                    while (frameShown() != i + 1 && timer.elapsed() < 10000)
-                        QCoreApplication::processEvents(QEventLoop::AllEvents);
+                    // The window's loop sleeps until the frame comes, as it does for a person.
+                    while (frameShown() != i + 1 && timer.elapsed() < 10000) {
+                        QEventLoop loop;
+                        QObject::connect(movieView->player(), &platform::MoviePlayer::imageChanged, &loop, &QEventLoop::quit);
+                        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+                        loop.exec();
+                    }
                     screen->repaint();
                     const double ms = timer.nsecsElapsed() / 1e6;
                     ours.push_back(ms);

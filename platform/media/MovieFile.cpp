@@ -518,9 +518,14 @@ struct MovieFile::State {
         return true;
     }
 
-    // An exact seek keeps the last frames on its way for the steps back that follow it, enough
-    // for the fill's thread to decode those before them meanwhile at a held key's pace.
-    static constexpr size_t kKeptOnSeek = 48;
+    // An exact seek keeps the last frames on its way for the steps back that follow it: as many
+    // as a held key passes (kHeldKeyRate steps a second) while the fill's thread decodes those
+    // before them, reckoned from the seek's own pace of decoding, with half again to spare; 8 at
+    // least, and within the limit. (A light movie keeps few, and its seek copies little; a 4K
+    // one, whose frames before take long, many.)
+    static constexpr size_t kKeptOnSeek = 0;
+    static constexpr size_t kKeptOnSeekAtLeast = 8;
+    static constexpr double kHeldKeyRate = 30.0;
 
     size_t aheadLimit() const { return std::max<size_t>(1, heldLimit / 2); }
 
@@ -569,8 +574,11 @@ struct MovieFile::State {
         // next one to learn where this one ends.
         if (std::abs(currentTime - seconds) <= eps)
             return true;
-        const size_t kept = std::min(heldLimit, keptOnTheWay);
-        const double keptFrom = seconds - (double(kept) + 2.0) * frameDuration();
+        const bool byPace = keptOnTheWay == kKeptOnSeek;
+        size_t kept = std::min(heldLimit, byPace ? kKeptOnSeekAtLeast : keptOnTheWay);
+        const double keyFrame = currentTime;
+        const auto began = std::chrono::steady_clock::now();
+        int decoded = 0;
         for (;;) {
             ff().av_frame_unref(pending);
             if (!decodeInto(pending)) {
@@ -585,8 +593,17 @@ struct MovieFile::State {
                 hasPending = true;
                 return true;
             }
+            if (byPace && ++decoded % 4 == 0) {
+                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+                if (elapsed > 0) {
+                    const double rate = decoded / elapsed;
+                    const double distance = (seconds - keyFrame) / frameDuration();
+                    const double need = 1.5 * kHeldKeyRate * distance / (rate + kHeldKeyRate);
+                    kept = std::clamp<size_t>(size_t(std::ceil(need)), std::min(heldLimit, kKeptOnSeekAtLeast), heldLimit);
+                }
+            }
             // The frames on the way to the target are the ones a step back shows.
-            if (currentTime >= keptFrom)
+            if (currentTime >= seconds - (double(kept) + 2.0) * frameDuration())
                 keepCurrentBehind(kept);
             std::swap(current, pending);
             currentTime = t;

@@ -260,6 +260,7 @@ void MoviePlayer::requestSeek(double seconds)
     request.number = ++m_requested;
     request.turn = m_turn;
     m_pendingSeek = seconds;
+    m_pendingSeekNumber = request.number;
     m_worker->post(request);
 }
 
@@ -299,7 +300,7 @@ void MoviePlayer::exactFrameShown(const Shown& shown)
         return;
     m_shownAnswer = shown.answered;
     m_answered = std::max(m_answered, shown.answered);
-    if (!isBusy())
+    if (m_answered >= m_pendingSeekNumber)
         m_pendingSeek = -1;
     // Playing started since: Qt Multimedia's pictures are shown.
     if (shown.turn != m_turn || !m_showingExact)

@@ -139,6 +139,7 @@ private:
     quint64 m_answered = 0;
     quint64 m_shownAnswer = 0;
     double m_pendingSeek = -1;
+    quint64 m_pendingSeekNumber = 0;
     // Counts play() calls: what the thread answers for an earlier turn is not shown.
     quint64 m_turn = 0;
     bool m_fallback = false;
