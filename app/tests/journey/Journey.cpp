@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -1141,6 +1142,34 @@ void Session::type(const QString& text)
 void Session::key(const QString& keys)
 {
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), keys});
+}
+
+void Session::holdKey(const QString& key, int times, int intervalMs, const std::function<void()>& meanwhile)
+{
+    checkHealth();
+    QStringList arguments {QStringLiteral("key"), QStringLiteral("--delay"), QString::number(intervalMs), QStringLiteral("--")};
+    for (int i = 0; i < times; ++i)
+        arguments.append(key);
+    QProcess process;
+    process.setProcessEnvironment(environment(false));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xdotool"), arguments);
+    QElapsedTimer timer;
+    timer.start();
+    const int limit = scaled(30000 + times * intervalMs);
+    while (!process.waitForFinished(5)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (timer.elapsed() > limit) {
+            process.kill();
+            process.waitForFinished(5000);
+            throw JourneyError(QStringLiteral("xdotool holding %1 did not end").arg(key));
+        }
+        if (meanwhile)
+            meanwhile();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw JourneyError(QStringLiteral("xdotool holding %1 failed: %2").arg(key, QString::fromLocal8Bit(process.readAll())));
 }
 
 void Session::clickWidget(const QString& name)
