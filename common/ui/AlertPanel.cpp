@@ -88,6 +88,16 @@ QPushButton* AlertPanel::addButton(const QString& title, int code, const char* n
     return button;
 }
 
+void AlertPanel::makeAlternateTheReturnButton()
+{
+    if (!m_alternate)
+        return;
+    m_default->setDefault(false);
+    m_default->setAutoDefault(false);
+    m_alternate->setDefault(true);
+    m_alternate->setFocus();
+}
+
 void AlertPanel::reject()
 {
     done(m_alternate ? kAlternateReturn : kDefaultReturn);

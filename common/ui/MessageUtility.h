@@ -27,6 +27,12 @@ public:
     // Null titles leave buttons out (a null default gives the standard default button).
     static qint32 showMessage(const QString& message, const QString& defaultButton, const QString& alternateButton,
                               const QString& otherButton, qint32 iconType, QWidget* parentWindow);
+    // A two-button question whose default button (code 1) does what cannot be taken back,
+    // such as leaving unsaved work: Return and the first focus take the alternate button
+    // (code 0), the safe answer; Escape does too.
+    static qint32 showQuestionWithSafeAlternate(const QString& message, const QString& defaultButton,
+                                                const QString& alternateButton, qint32 iconType,
+                                                QWidget* parentWindow);
     static qint32 showMessageWithID(qint32 messageID, QWidget* parentWindow);
     static qint32 showMessageWithSysErrno(int error, QWidget* parentWindow);
     static qint32 messageIDFromSysErrno(int error);

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -80,13 +81,17 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto* panel = dynamic_cast<AlertPanel*>(QApplication::activeModalWidget()); panel && panel->isVisible()) {
                 texts.append(panel->messageLabel()->text());
-                (accept || !panel->alternateButton() ? panel->defaultButton() : panel->alternateButton())->click();
+                if (pressReturn)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : panel, Qt::Key_Return);
+                else
+                    (accept || !panel->alternateButton() ? panel->defaultButton() : panel->alternateButton())->click();
             }
         });
         m_timer.start();
     }
     QStringList texts;
     bool accept = true;
+    bool pressReturn = false; // answer as a person who just presses Return
 
 private:
     QTimer m_timer;
@@ -136,6 +141,11 @@ TEST_F(EditorView, TheHostsRoadRefusalsResetListQuestionAndSettings)
     alerts.accept = false;
     EXPECT_FALSE(view.canDestroyView());
     EXPECT_TRUE(controller->changedFlag());
+    // Return takes the safe answer: the pages stay.
+    alerts.pressReturn = true;
+    EXPECT_FALSE(view.canDestroyView());
+    EXPECT_TRUE(controller->changedFlag());
+    alerts.pressReturn = false;
     alerts.accept = true;
     EXPECT_TRUE(view.canDestroyView());
     EXPECT_EQ(alerts.texts.value(1), QStringLiteral("IDS_ZNVEX_MSG_16"));
