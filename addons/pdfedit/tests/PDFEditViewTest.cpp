@@ -18,7 +18,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -134,6 +138,21 @@ TEST_F(EditorView, TheHostsRoadRefusalsResetListQuestionAndSettings)
     EXPECT_FALSE(host.leftShown);
     addOnView->resize(800, 500);
     addOnView->show();
+    // Every control is reached by Tab and read by a screen reader as what it does.
+    for (QWidget* pane : {addOnView, controlView}) {
+        for (QWidget* control : pane->findChildren<QWidget*>()) {
+            const bool button = qobject_cast<QAbstractButton*>(control);
+            // Scroll bars are read by their kind and moved by the list's own keys.
+            if (qobject_cast<QScrollBar*>(control)
+                || (!button && !qobject_cast<QAbstractSlider*>(control) && !qobject_cast<QLineEdit*>(control)))
+                continue;
+            const QString said = control->accessibleName().isEmpty() && button
+                ? static_cast<QAbstractButton*>(control)->text()
+                : control->accessibleName();
+            EXPECT_FALSE(said.isEmpty()) << control->metaObject()->className() << " " << control->objectName().toStdString() << " in " << (control->parentWidget() ? control->parentWidget()->metaObject()->className() : "") << " has no name";
+            EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->objectName().toStdString() << " is not reached by Tab";
+        }
+    }
     EXPECT_TRUE(view.canDestroyView()); // nothing changed: no question
     EXPECT_EQ(alerts.texts.size(), 1);
 
