@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace facenet {
@@ -29,6 +30,8 @@ constexpr struct {
                {1, 256, 128, 1},  {3, 128, 256, 2}, {1, 256, 64, 1},  {3, 64, 128, 2}};
 constexpr float kBatchNormEpsilon = 0.0010000000474974513f;
 constexpr float kOverlapLimit = 0.5f;
+
+std::atomic<uint64_t> gPasses{0};
 
 float iou(const std::array<float, 4>& a, const std::array<float, 4>& b)
 {
@@ -157,6 +160,7 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
     const Impl& n = *m_impl;
     if (!n.ready || !rgb || width <= 0 || height <= 0 || stride < 3 * width)
         return {};
+    gPasses.fetch_add(1, std::memory_order_relaxed);
 
     // The picture padded to a square (zeros after it) and resampled to the input side as
     // TensorFlow's bilinear resize without half-pixel centres does, then scaled to -1..1.
@@ -266,6 +270,11 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
             out.push_back(d);
     }
     return out;
+}
+
+uint64_t FaceDetectorNet::passes()
+{
+    return gPasses.load(std::memory_order_relaxed);
 }
 
 std::string FaceDetectorNet::defaultManifestPath()

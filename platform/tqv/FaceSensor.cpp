@@ -1,5 +1,7 @@
 #include "platform/tqv/FaceSensor.h"
 
+#include "platform/tqv/CallingThread.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -282,9 +284,11 @@ std::vector<Candidate> learnedCandidates(const ImageSource& source, const Reduce
     if (!input.isContinuous())
         input = input.clone();
     const double kx = static_cast<double>(upright.cols) / input.cols, ky = static_cast<double>(upright.rows) / input.rows;
-    // The network's layers spread over OpenCV's threads (one when the caller set it so).
+    // The network's layers spread over OpenCV's threads (one when the caller set it so), or
+    // cut into the same tasks run in order on this thread (CallingThread.h): its sums are
+    // the same either way.
     const facenet::ParallelFor parallel = [](int tasks, const std::function<void(int)>& run) {
-        cv::parallel_for_(cv::Range(0, tasks), [&](const cv::Range& r) {
+        forRange(cv::Range(0, tasks), [&](const cv::Range& r) {
             for (int t = r.start; t < r.end; ++t)
                 run(t);
         });

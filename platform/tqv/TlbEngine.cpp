@@ -1,6 +1,7 @@
 #include "platform/tqv/TlbEngine.h"
 
 #include "platform/tqv/BlockCache.h"
+#include "platform/tqv/CallingThread.h"
 #include "platform/tqv/CascadePool.h"
 #include "platform/tqv/EngineRegistry.h"
 #include "platform/tqv/FaceSensor.h"
@@ -237,6 +238,11 @@ bool setImage(const Record* image, TLB* engine, TLBParam* record, tqv::PixelLayo
 }
 
 } // namespace
+
+void TLB_SetCallingThreadOnly(bool only)
+{
+    tqv::setCallingThreadOnly(only);
+}
 
 TLBParamHandle TLB_ParamInit(TLBParam* record)
 {

@@ -25,6 +25,11 @@
 // was missing is looked for again at each call.
 bool TLB_FaceDetectorReady(char* reason, int32_t size);
 
+// Whether the runs made on the calling thread from now on keep their work on it (true) or
+// share it out among the engine's threads (false, the default). The results are the same. A
+// caller that runs pictures side by side on threads of its own keeps each run on its thread.
+void TLB_SetCallingThreadOnly(bool only);
+
 // --- handles ---------------------------------------------------------------------------
 // A new parameter handle with every parameter at its reset state and no results; clears the
 // record's error. Null, with the error set, when memory runs out or the record is missing.

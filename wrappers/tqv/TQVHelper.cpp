@@ -154,6 +154,11 @@ uint32_t TQVHelper::executeSensingWithImage(const QImage* image, void* exifHandl
     }
 }
 
+void TQVHelper::setSensingOnCallingThread(bool only)
+{
+    tqvwrapper::engine().TLB_SetCallingThreadOnly(only);
+}
+
 bool TQVHelper::judgeFacePosOverlapWithPosOld(const FacePosition* posOld, const FacePosition* posNew)
 {
     if (!posOld || !posNew)

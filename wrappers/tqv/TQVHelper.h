@@ -45,6 +45,11 @@ public:
                                             QByteArray* sensingParam, uint32_t* dataSize,
                                             std::optional<FacePositionList>* facePositions);
 
+    // Whether the sensing runs on the calling thread from now on keep their work on it
+    // (CallingThread.h of the engine): for threads that sense pictures side by side. The
+    // results are the same.
+    static void setSensingOnCallingThread(bool only);
+
     // Whether the new face overlaps the old one by the engine's rule (new face first);
     // false when either is missing.
     static bool judgeFacePosOverlapWithPosOld(const FacePosition* posOld, const FacePosition* posNew);
