@@ -31,6 +31,7 @@
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
 #include "common/image/FaceImageUtility.h"
+#include "platform/core/AddressSpace.h"
 #include "platform/core/RegularFile.h"
 #include "platform/imageio/ImageSource.h"
 #include "wrappers/mnl/MNLHelper.h"
@@ -42,12 +43,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
-#include <future>
+#include <deque>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <system_error>
 
 using facade::as;
 using facade::intOf;
@@ -157,46 +160,100 @@ bool libraryIdsHold(const CorvexPersonObject& person, qint64 id)
 
 } // namespace
 
-// The pictures after the one on the pass's thread: the next one opened and sensed on a
-// worker, the one after it opened on another. The engines behind the sensing share no state
-// with the face dictionary's (their caches and detector sets are guarded and lent per run),
-// so it runs while the pass computes the features of the picture before. One sensing at a
-// time, checking the stop first: a stop waits for one picture's sensing at most. At most two
-// pictures are held ahead.
+// The pictures after the one on the pass's thread, opened and sensed side by side on workers
+// of the pass while it matches and writes the faces of the one before. The engines behind the
+// sensing share no state with the face dictionary's (their caches and detector sets are
+// guarded and lent per run), and each worker keeps its run on its own thread. The pictures
+// are taken in the pass's order whatever order they end in: a worker takes the first one
+// waiting, each result stays with its own picture.
+//
+// Held ahead: as many pictures as the workers and the memory for their decoded pixels allow
+// (kAheadBytes, less under an address-space limit), one at least. Every worker checks the
+// stop before it opens a picture and again before it senses it, so a stop waits for one
+// picture's sensing at most (the workers' pictures run at once). Workers wait on condition
+// variables, never in a spin.
 class SensingService::PicturesAhead {
 public:
-    PicturesAhead(bool faceDetect, const CancelWord* cancel) : m_faceDetect(faceDetect), m_cancel(cancel) {}
-    ~PicturesAhead() { drain(); }
+    // A picture the pass will want, and the memory its decoded pixels take.
+    struct Wanted {
+        QString path;
+        qint64 bytes = 0;
+    };
+
+    PicturesAhead(bool faceDetect, const CancelWord* cancel, int workers, SensingObserver observer)
+        : m_faceDetect(faceDetect), m_cancel(cancel), m_observer(std::move(observer))
+    {
+        m_budget = kAheadBytes;
+        if (const auto room = platform::AddressSpace::room()) {
+            // Under a limit, a quarter of what is left for the pictures and a thread for each
+            // 256 MB of it (each costs its stack, a malloc arena and a matrix buffer).
+            m_budget = std::min<qint64>(m_budget, *room / 4);
+            workers = std::min<qint64>(workers, *room / (qint64(256) << 20));
+        }
+        for (int i = 0; i < workers; ++i) {
+            try {
+                m_threads.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break; // without a thread to spare the pass's thread senses its pictures itself
+            }
+        }
+    }
+    ~PicturesAhead()
+    {
+        drain();
+        {
+            std::lock_guard hold(m_lock);
+            m_ending = true;
+        }
+        m_queued.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
     PicturesAhead(const PicturesAhead&) = delete;
     PicturesAhead& operator=(const PicturesAhead&) = delete;
 
-    // The picture at `path`, opened and sensed; `next` and `after` are the two pictures to
-    // open after it (empty: none).
-    SensedPicture take(const QString& path, const QString& next, const QString& after)
+    int workers() const { return int(m_threads.size()); }
+
+    // The picture at `path`, opened and sensed; `upcoming` are the pictures the pass will want
+    // after it, in its order, which are started meanwhile as far as the workers and the memory
+    // go. Work ahead for a picture that is no longer wanted is dropped.
+    SensedPicture take(const QString& path, const std::vector<Wanted>& upcoming)
     {
-        if (!(m_sensing.valid() && m_sensingPath == path)) {
-            // Not the one ahead (the first of the pass, or the files went another way).
-            std::future<SensingPicture> opened = decodedOnly(path);
-            wait(m_sensing);
-            m_sensing = startSensing(path, std::move(opened));
+        std::unique_lock hold(m_lock);
+        QSet<QString> wanted;
+        for (const Wanted& w : upcoming)
+            wanted.insert(w.path);
+        std::shared_ptr<Job> mine;
+        for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+            if ((*it)->path == path && !mine) {
+                mine = *it;
+                it = m_jobs.erase(it);
+            } else if (!wanted.contains((*it)->path)) {
+                abandon(*it);
+                it = m_jobs.erase(it);
+            } else {
+                ++it;
+            }
         }
-        m_sensingPath.clear();
-        if (m_decodingPath != next) {
-            wait(m_decoding);
-            m_decodingPath.clear();
-            if (!next.isEmpty())
-                startDecoding(next);
+        schedule(upcoming);
+        SensedPicture found;
+        if (mine && mine->state != Job::Waiting) {
+            m_done.wait(hold, [&] { return mine->state == Job::Done; });
+            found = std::move(mine->result);
+            m_heldBytes -= mine->bytes;
+        } else {
+            if (mine)
+                m_heldBytes -= mine->bytes; // no worker has come to it: sensed here
+            // Not ahead (the first of the pass, or the files went another way): sensed here,
+            // while the workers take the ones after it.
+            const bool faceDetect = m_faceDetect;
+            hold.unlock();
+            found = sensePicture(path, SensingPicture::open(path), faceDetect, m_cancel);
+            hold.lock();
         }
-        SensedPicture mine = m_sensing.valid() ? m_sensing.get()
-                                               : sensePicture(path, SensingPicture::open(path), m_faceDetect, m_cancel);
-        if (!next.isEmpty()) {
-            m_sensing = startSensing(next, decodedOnly(next));
-            if (m_sensing.valid())
-                m_sensingPath = next;
-        }
-        if (!after.isEmpty())
-            startDecoding(after);
-        return mine;
+        // Room freed: the next ones may start.
+        schedule(upcoming);
+        return found;
     }
     // Whether the pictures are sensed with face detection; changing it drops the work ahead.
     void setFaceDetect(bool faceDetect)
@@ -204,65 +261,120 @@ public:
         if (faceDetect == m_faceDetect)
             return;
         drain();
+        std::lock_guard hold(m_lock);
         m_faceDetect = faceDetect;
     }
-    // Waits for the work ahead, which nothing takes any more.
+    // Drops the work ahead, which nothing takes any more, and waits for the pictures being
+    // opened or sensed.
     void drain()
     {
-        wait(m_sensing);
-        wait(m_decoding);
-        m_sensingPath.clear();
-        m_decodingPath.clear();
+        std::unique_lock hold(m_lock);
+        for (const std::shared_ptr<Job>& job : m_jobs)
+            abandon(job);
+        m_jobs.clear();
+        m_done.wait(hold, [&] { return m_running == 0; });
     }
 
 private:
-    template <typename T>
-    static void wait(std::future<T>& work)
+    struct Job {
+        enum State { Waiting, Running, Done };
+        QString path;
+        qint64 bytes = 0;
+        bool faceDetect = false;
+        State state = Waiting;
+        bool abandoned = false;
+        SensedPicture result;
+    };
+
+    // Under m_lock: starts the wanted pictures in order, as far as the memory goes; a later
+    // one never before an earlier one.
+    void schedule(const std::vector<Wanted>& upcoming)
     {
-        if (work.valid())
-            work.get();
-    }
-    // The picture being opened ahead, if it is the one at `path` (else none).
-    std::future<SensingPicture> decodedOnly(const QString& path)
-    {
-        if (!m_decoding.valid() || m_decodingPath != path)
-            return {};
-        m_decodingPath.clear();
-        return std::move(m_decoding);
-    }
-    // Without a thread to spare (an address-space limit) a picture is opened and sensed on
-    // the pass's thread when its turn comes.
-    std::future<SensedPicture> startSensing(const QString& path, std::future<SensingPicture> opened)
-    {
-        try {
-            return std::async(std::launch::async,
-                              [path, faceDetect = m_faceDetect, cancel = m_cancel,
-                               opened = std::move(opened)]() mutable {
-                                  return sensePicture(path, opened.valid() ? opened.get() : SensingPicture::open(path),
-                                                      faceDetect, cancel);
-                              });
-        } catch (const std::system_error&) {
-            return {};
+        if (m_threads.empty())
+            return;
+        bool added = false;
+        for (const Wanted& w : upcoming) {
+            if (std::any_of(m_jobs.begin(), m_jobs.end(), [&](const auto& j) { return j->path == w.path; }))
+                continue;
+            if (m_heldBytes > 0 && m_heldBytes + w.bytes > m_budget)
+                break;
+            auto job = std::make_shared<Job>();
+            job->path = w.path;
+            job->bytes = w.bytes;
+            job->faceDetect = m_faceDetect;
+            m_heldBytes += w.bytes;
+            m_jobs.push_back(std::move(job));
+            added = true;
         }
+        if (added)
+            m_queued.notify_all();
     }
-    void startDecoding(const QString& path)
+    // Under m_lock: a waiting job goes at once; a running one's result is dropped when it ends.
+    void abandon(const std::shared_ptr<Job>& job)
     {
-        wait(m_decoding);
-        m_decodingPath.clear();
-        try {
-            m_decoding = std::async(std::launch::async, &SensingPicture::open, path);
-            m_decodingPath = path;
-        } catch (const std::system_error&) {
-            m_decoding = {};
+        job->abandoned = true;
+        if (job->state != Job::Running)
+            m_heldBytes -= job->bytes;
+    }
+    void work()
+    {
+        TQVHelper::setSensingOnCallingThread(true);
+        std::unique_lock hold(m_lock);
+        for (;;) {
+            std::shared_ptr<Job> job;
+            m_queued.wait(hold, [&] {
+                if (m_ending)
+                    return true;
+                for (const std::shared_ptr<Job>& j : m_jobs)
+                    if (j->state == Job::Waiting) {
+                        job = j;
+                        return true;
+                    }
+                return false;
+            });
+            if (!job)
+                return;
+            job->state = Job::Running;
+            ++m_running;
+            hold.unlock();
+            SensedPicture result;
+            try {
+                if (m_observer)
+                    m_observer(job->path, false);
+                if (stopped(m_cancel))
+                    result.stopped = true;
+                else
+                    result = sensePicture(job->path, SensingPicture::open(job->path), job->faceDetect, m_cancel);
+                if (m_observer)
+                    m_observer(job->path, true);
+            } catch (...) {
+                // Nothing may leave a worker: the picture waits for a later pass.
+                result = SensedPicture();
+                result.unopened = true;
+            }
+            hold.lock();
+            --m_running;
+            job->state = Job::Done;
+            if (job->abandoned)
+                m_heldBytes -= job->bytes;
+            else
+                job->result = std::move(result);
+            m_done.notify_all();
         }
     }
 
     bool m_faceDetect;
     const CancelWord* const m_cancel;
-    std::future<SensedPicture> m_sensing;
-    QString m_sensingPath;
-    std::future<SensingPicture> m_decoding;
-    QString m_decodingPath;
+    const SensingObserver m_observer;
+    qint64 m_budget = 0;
+    std::vector<std::thread> m_threads;
+    std::mutex m_lock;
+    std::condition_variable m_queued; // a picture waits for a worker, or the workers end
+    std::condition_variable m_done;   // a picture is done
+    std::deque<std::shared_ptr<Job>> m_jobs; // the pass's order
+    qint64 m_heldBytes = 0; // pictures started and not taken
+    int m_running = 0;
+    bool m_ending = false;
 };
 
 // The working lists of one batch.
@@ -290,6 +402,36 @@ SensingService::SensingService(CatalogContext& context, PersonService& persons, 
 }
 
 SensingService::~SensingService() = default;
+
+int SensingService::defaultSensingWorkers()
+{
+    // The pass's own thread matches and writes beside them.
+    static const int workers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMostSensingWorkers);
+    return workers;
+}
+
+void SensingService::setSensingWorkers(int workers)
+{
+    m_workers.store(workers < 0 ? defaultSensingWorkers() : std::min(workers, kMostSensingWorkers));
+}
+
+int SensingService::sensingWorkers() const
+{
+    const int workers = m_workers.load();
+    return workers < 0 ? defaultSensingWorkers() : workers;
+}
+
+void SensingService::setSensingObserver(SensingObserver observer)
+{
+    std::lock_guard guard(m_fieldLock);
+    m_sensingObserver = std::move(observer);
+}
+
+SensingService::SensingObserver SensingService::sensingObserver() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_sensingObserver;
+}
 
 void SensingService::setSensingStep(SensingStep step)
 {
@@ -401,7 +543,7 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
     const std::size_t batchSize = kSensingBatchCount;
     // The next batch's first pictures are sensed while a batch ends (its last faces, the
     // regrouping).
-    PicturesAhead ahead(faces, cancel);
+    PicturesAhead ahead(faces, cancel, sensingWorkers(), sensingObserver());
     auto slice = [&](std::size_t start) {
         return CorvexObjectList(candidates.begin() + qsizetype(std::min(candidates.size(), start)),
                                 candidates.begin() + qsizetype(std::min(candidates.size(), start + batchSize)));
@@ -429,7 +571,7 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
 quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
                                                     UpdateCorvexObjects* updates)
 {
-    PicturesAhead ahead(useFaceDetection(), cancel);
+    PicturesAhead ahead(useFaceDetection(), cancel, sensingWorkers(), sensingObserver());
     return senseBatch(files, {}, cancel, updates, ahead);
 }
 
@@ -487,7 +629,20 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         const QString path = getFilePathWithObject(file.get());
         return QFileInfo::exists(path) ? path : QString();
     };
-    // The next file's picture is opened and sensed on a worker while this one's faces are
+    // The memory a picture's decoded pixels take as it is opened for sensing (a large one at a
+    // half, a quarter, ... of its sides); a size not known counts as 12 megapixels.
+    const auto pictureBytes = [](const CorvexFileObject& file) -> qint64 {
+        const auto info = file.fileObjectInfo();
+        const qint64 width = info ? qint64(info->pixelWidth().toDouble()) : 0;
+        const qint64 height = info ? qint64(info->pixelHeight().toDouble()) : 0;
+        if (width <= 0 || height <= 0)
+            return qint64(12) * 1000 * 1000 * 4;
+        qint64 divisor = 1;
+        while (double(width / divisor) * double(height / divisor) > SensingPicture::kPixels)
+            divisor *= 2;
+        return (width / divisor) * (height / divisor) * 4;
+    };
+    // The next files' pictures are opened and sensed on workers while this one's faces are
     // matched and written: the sensing depends on the picture alone, the rest on the catalog.
     ahead.setFaceDetect(faceDetect);
     // The persons the written pictures gave faces to, regrouped at the end.
@@ -517,20 +672,21 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         if (registerAnalysisInformationToDB() && (state == 20 || state == 30)) {
             tooLarge = neverOpened(*file);
             if (!tooLarge) {
-                QString next, after;
+                // The pictures after it, in the pass's order, into the next batch.
+                std::vector<PicturesAhead::Wanted> upcoming;
                 const std::size_t known = files.size() + following.size();
-                for (std::size_t later = index + 1; later < known && after.isEmpty(); ++later) {
-                    const QString open =
-                        pictureToOpen(later < files.size() ? files[later] : following[later - files.size()]);
-                    if (next.isEmpty())
-                        next = open;
-                    else
-                        after = open;
+                const std::size_t window = std::size_t(std::max(2, 2 * ahead.workers()));
+                for (std::size_t later = index + 1; later < known && upcoming.size() < window; ++later) {
+                    const CorvexObjectPtr& o = later < files.size() ? files[later] : following[later - files.size()];
+                    const QString open = pictureToOpen(o);
+                    if (!open.isEmpty())
+                        upcoming.push_back({open, pictureBytes(*as<CorvexFileObject>(o))});
                 }
-                SensedPicture found = ahead.take(path, next, after);
+                SensedPicture found = ahead.take(path, upcoming);
                 // A stop taken back since the worker saw it: the picture is sensed now.
                 if (found.stopped && !stopped(cancel))
-                    found = sensePicture(path, std::move(found.picture), faceDetect, cancel);
+                    found = sensePicture(path, found.picture.image.isNull() ? SensingPicture::open(path) : std::move(found.picture),
+                                         faceDetect, cancel);
                 image = std::move(found.picture.image);
                 orientation = found.picture.orientation;
                 imageScale = found.picture.scale;
