@@ -377,6 +377,113 @@ private:
     bool m_ending = false;
 };
 
+// The face thumbnails of the picture being written, drawn and written (each to disk) on a
+// thread of their own while the pass's thread matches the picture's next faces; the picture's
+// writes wait for them before they are committed, and a thumbnail that could not be written
+// fails the picture as it would have at once (its writes taken back, sensed again later).
+// Without a thread to spare they are written at once.
+class SensingService::ThumbnailWrites {
+public:
+    ThumbnailWrites()
+    {
+        try {
+            m_thread = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~ThumbnailWrites()
+    {
+        {
+            std::lock_guard hold(m_lock);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ThumbnailWrites(const ThumbnailWrites&) = delete;
+    ThumbnailWrites& operator=(const ThumbnailWrites&) = delete;
+
+    // The thumbnail at `path`, made as createFaceThumbnail makes it.
+    void add(const QImage& image, int faceId, std::shared_ptr<FacePosition> position, int orientation, int size,
+             const QString& folder, bool manual, const QString& path)
+    {
+        Write w{image, faceId, std::move(position), orientation, size, folder, manual, path};
+        if (!m_thread.joinable()) {
+            m_failed = m_failed || !run(w);
+            return;
+        }
+        {
+            std::lock_guard hold(m_lock);
+            m_queue.push_back(std::move(w));
+        }
+        m_changed.notify_all();
+    }
+    // A picture's thumbnails begin.
+    void begin()
+    {
+        std::lock_guard hold(m_lock);
+        m_failed = false;
+    }
+    // Waits for the thumbnails given since begin: true when every one was written.
+    bool wait()
+    {
+        std::unique_lock hold(m_lock);
+        m_changed.wait(hold, [&] { return m_queue.empty() && !m_writing; });
+        return !m_failed;
+    }
+
+private:
+    struct Write {
+        QImage image;
+        int faceId;
+        std::shared_ptr<FacePosition> position;
+        int orientation, size;
+        QString folder;
+        bool manual;
+        QString path;
+    };
+    static bool run(const Write& w)
+    {
+        try {
+            const QString made = FaceImageUtility::createFaceThumbnail(w.image, w.faceId, w.position.get(), w.orientation,
+                                                                       w.size, w.folder, w.manual);
+            return !made.isEmpty() && made == w.path && QFileInfo::exists(made);
+        } catch (...) {
+            return false;
+        }
+    }
+    void work()
+    {
+        std::unique_lock hold(m_lock);
+        for (;;) {
+            m_changed.wait(hold, [&] { return m_ending || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            Write w = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_writing = true;
+            hold.unlock();
+            const bool written = run(w);
+            w = Write();
+            hold.lock();
+            m_writing = false;
+            m_failed = m_failed || !written;
+            m_changed.notify_all();
+        }
+    }
+
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Write> m_queue;
+    bool m_writing = false;
+    bool m_failed = false;
+    bool m_ending = false;
+};
+
+thread_local SensingService::ThumbnailWrites* SensingService::tThumbnailWrites = nullptr;
+
 // The working lists of one batch.
 struct SensingService::SensingBatch {
     UpdateCorvexObjects* updates = nullptr;
@@ -645,6 +752,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
     // The next files' pictures are opened and sensed on workers while this one's faces are
     // matched and written: the sensing depends on the picture alone, the rest on the catalog.
     ahead.setFaceDetect(faceDetect);
+    ThumbnailWrites thumbnails;
     // The persons the written pictures gave faces to, regrouped at the end.
     QSet<qint64> touched;
 
@@ -720,6 +828,21 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         picture.threshold = batch.threshold;
         picture.imageScale = imageScale;
         const quint32 pictureResult = writeTogether([&]() -> quint32 {
+            // The picture's thumbnails are written beside its next faces, and waited for
+            // before anything of it is committed, whatever the outcome.
+            struct Deferred {
+                ThumbnailWrites& writes;
+                explicit Deferred(ThumbnailWrites& w) : writes(w)
+                {
+                    w.begin();
+                    tThumbnailWrites = &w;
+                }
+                ~Deferred()
+                {
+                    tThumbnailWrites = nullptr;
+                    writes.wait();
+                }
+            } deferred(thumbnails);
             qint64 newState = -1;
             quint32 rc = kCatalogSuccess;
             if (tooLarge) {
@@ -766,6 +889,9 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
                 CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(newState), picture.updates);
                 picture.updatedFiles.push_back(file);
             }
+            // A thumbnail that could not be written fails the picture, as it would have at once.
+            if (!thumbnails.wait())
+                return kCatalogFailure;
             return writeSensedPicture(picture, faceDetect);
         });
         if (pictureResult != kCatalogSuccess) {
@@ -1065,6 +1191,9 @@ void SensingService::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr&
     const auto face = as<CorvexFaceObject>(faceObject);
     if (!face)
         return;
+    // Its thumbnail may still be on its way to the disk: deleted once it is there.
+    if (tThumbnailWrites)
+        tThumbnailWrites->wait();
     const CorvexObjectList one{faceObject};
     loadDetailInfoObjects(&one, kCorvexFaceObjectType);
     const auto info = face->faceObjectInfo();
@@ -1227,7 +1356,14 @@ quint32 SensingService::storeFaceDetailInfo(const QImage* image, int orientation
     }
     CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, FaceInfo::encodeFaceInfo(stored.get()), updates);
     quint32 result = kCatalogSuccess;
-    if (image) {
+    if (image && tThumbnailWrites) {
+        // Written beside the pass's next steps; the picture's commit waits for it.
+        const int faceId = int(intOf(face->faceId()));
+        const QString path = FaceImageUtility::faceThumbnailPath(faceThumFolderPath(), faceId);
+        tThumbnailWrites->add(*image, faceId, scaledFacePosition(*position, imageScale), orientation, kFaceThumbnailSize,
+                              faceThumFolderPath(), stored->isManual(), path);
+        CorvexFaceObjectInfoExtension::setFaceThumbnailFilePathEx(*info, path, updates);
+    } else if (image) {
         const QString path = FaceImageUtility::createFaceThumbnail(*image, int(intOf(face->faceId())),
                                                                    scaledFacePosition(*position, imageScale).get(),
                                                                    orientation, kFaceThumbnailSize,

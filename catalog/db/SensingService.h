@@ -148,6 +148,10 @@ public:
 private:
     // The pictures opened and sensed ahead of the one being matched and written.
     class PicturesAhead;
+    // The face thumbnails of the picture being written, written beside its next faces; set on
+    // the pass's thread while it writes a picture.
+    class ThumbnailWrites;
+    static thread_local ThumbnailWrites* tThumbnailWrites;
     quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
     SensingObserver sensingObserver() const;
     // One batch, `following` being the files of the next (whose first pictures are sensed

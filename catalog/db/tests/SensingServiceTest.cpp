@@ -2,7 +2,8 @@
 // stood in for, on real photos with faces: a batch becomes faces with thumbnails, one person
 // for two copies of one man's photo and two for the two people of one frame; a face dictionary that
 // cannot be opened stops the sensing with its reason and makes nothing; a picture whose
-// writes the catalog refuses leaves no face, thumbnail or dictionary feature behind; a pass
+// writes the catalog refuses, or one of whose face thumbnails cannot be written, leaves no face,
+// thumbnail or dictionary feature behind; a pass
 // over several pictures gives each the faces the engine finds in it, in the order of its files,
 // though the pictures after it are sensed side by side while one's faces are matched, also
 // across batches and when they are sensed out of order; a stop while the next ones are sensed, or between a picture's faces, leaves
@@ -77,7 +78,7 @@ protected:
             return m_dictionaryOpens ? m_mnl : nullptr;
         };
         d.faceDicFolderPath = [this] { return dictionaryFolder(); };
-        d.faceThumFolderPath = [this] { return thumbnails(); };
+        d.faceThumFolderPath = [this] { return m_thumbnailFolder.isEmpty() ? thumbnails() : m_thumbnailFolder; };
         d.deleteFaceThumbnailFile = [](const QString& path) { return QFile::remove(path); };
         d.setImageInfoWithPath = [](const QString&, const std::shared_ptr<DetailInfoCorvexObject>&, const QByteArray&,
                                     UpdateCorvexObjects*) { return 0u; };
@@ -273,6 +274,7 @@ protected:
     std::unique_ptr<SensingService> m_sensing;
     SensingService::CancelWord m_running{SensingService::kPassRunning};
     bool m_dictionaryOpens = true;
+    QString m_thumbnailFolder; // the face-thumbnail folder the pass is given, when not thumbnails()
     bool m_catalogRefuses = false;
     QStringList m_registrationErrors;
     QList<qint32> m_delays;
@@ -327,6 +329,27 @@ TEST_F(SensingServiceTest, APictureTheCatalogRefusesLeavesNoFaceThumbnailOrFeatu
     ASSERT_EQ(m_registrationErrors.size(), 1);
     EXPECT_TRUE(m_registrationErrors[0].contains(QLatin1String("could not be stored")));
     EXPECT_TRUE(m_delays.isEmpty()); // the dictionary is fine: no longer wait than usual
+}
+
+TEST_F(SensingServiceTest, AThumbnailThatCannotBeWrittenLeavesThePictureAsItWas)
+{
+    // The "folder" is a file: nothing can be made in it, whoever runs the test.
+    m_thumbnailFolder = m_dir.filePath(QStringLiteral("not-a-folder"));
+    QFile blocker(m_thumbnailFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const CorvexObjectPtr file = photo("mm10.jpg", "megamind10");
+    EXPECT_EQ(sense({file}), 5u);
+    expectNothingMade(file);
+    ASSERT_EQ(m_registrationErrors.size(), 1);
+    EXPECT_TRUE(m_registrationErrors[0].contains(QLatin1String("could not be stored")));
+
+    // With its folder back, the next pass makes the picture's faces and their thumbnails.
+    m_thumbnailFolder.clear();
+    EXPECT_EQ(sense({file}), 0u);
+    EXPECT_EQ(state(file), 40);
+    EXPECT_EQ(facesOf(file).size(), 2u);
+    EXPECT_EQ(thumbnailCount(), 2);
 }
 
 TEST_F(SensingServiceTest, APassGivesEachPictureItsOwnFacesInTheOrderOfItsFiles)
