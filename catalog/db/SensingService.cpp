@@ -42,6 +42,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -200,7 +201,8 @@ public:
     }
     ~PicturesAhead()
     {
-        drain();
+        if (!m_retired)
+            drain();
         {
             std::lock_guard hold(m_lock);
             m_ending = true;
@@ -208,6 +210,21 @@ public:
         m_queued.notify_all();
         for (std::thread& t : m_threads)
             t.join();
+    }
+    // After a stop: the work ahead is dropped and the workers end as soon as their pictures
+    // are done, without the pass waiting for them (they touch no catalog data); the object
+    // is destroyed later, which waits for them.
+    void retire()
+    {
+        {
+            std::lock_guard hold(m_lock);
+            for (const std::shared_ptr<Job>& job : m_jobs)
+                abandon(job);
+            m_jobs.clear();
+            m_ending = true;
+            m_retired = true;
+        }
+        m_queued.notify_all();
     }
     PicturesAhead(const PicturesAhead&) = delete;
     PicturesAhead& operator=(const PicturesAhead&) = delete;
@@ -238,7 +255,16 @@ public:
         schedule(upcoming);
         SensedPicture found;
         if (mine && mine->state != Job::Waiting) {
-            m_done.wait(hold, [&] { return mine->state == Job::Done; });
+            // A stop does not wait for the worker's picture: the pass ends at once (the stopper
+            // sets the cancel word alone, so it is looked at now and then).
+            while (mine->state != Job::Done) {
+                if (stopped(m_cancel)) {
+                    abandon(mine);
+                    found.stopped = true;
+                    return found;
+                }
+                m_done.wait_for(hold, std::chrono::milliseconds(10));
+            }
             found = std::move(mine->result);
             m_heldBytes -= mine->bytes;
         } else {
@@ -375,7 +401,20 @@ private:
     qint64 m_heldBytes = 0; // pictures started and not taken
     int m_running = 0;
     bool m_ending = false;
+    bool m_retired = false;
 };
+
+void SensingService::finishAhead(std::unique_ptr<PicturesAhead> ahead, const CancelWord* cancel)
+{
+    if (!ahead)
+        return;
+    if (!stopped(cancel))
+        return; // waits for what is under way, which nothing takes any more
+    ahead->retire();
+    std::unique_ptr<PicturesAhead> older;
+    std::lock_guard guard(m_retiredLock);
+    older = std::exchange(m_retiredAhead, std::move(ahead));
+}
 
 // The face thumbnails of the picture being written, drawn and written (each to disk) on a
 // thread of their own while the pass's thread matches the picture's next faces; the picture's
@@ -508,7 +547,11 @@ SensingService::SensingService(CatalogContext& context, PersonService& persons, 
 {
 }
 
-SensingService::~SensingService() = default;
+SensingService::~SensingService()
+{
+    std::lock_guard guard(m_retiredLock);
+    m_retiredAhead.reset();
+}
 
 int SensingService::defaultSensingWorkers()
 {
@@ -650,7 +693,12 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
     const std::size_t batchSize = kSensingBatchCount;
     // The next batch's first pictures are sensed while a batch ends (its last faces, the
     // regrouping).
-    PicturesAhead ahead(faces, cancel, sensingWorkers(), sensingObserver());
+    {
+        // The workers of a pass that was stopped have ended by now.
+        std::lock_guard guard(m_retiredLock);
+        m_retiredAhead.reset();
+    }
+    auto ahead = std::make_unique<PicturesAhead>(faces, cancel, sensingWorkers(), sensingObserver());
     auto slice = [&](std::size_t start) {
         return CorvexObjectList(candidates.begin() + qsizetype(std::min(candidates.size(), start)),
                                 candidates.begin() + qsizetype(std::min(candidates.size(), start + batchSize)));
@@ -658,8 +706,9 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
     for (std::size_t start = 0; start < candidates.size(); start += batchSize) {
         const CorvexObjectList batch = slice(start);
         auto updates = std::make_shared<UpdateCorvexObjects>();
-        const quint32 result = senseBatch(batch, slice(start + batchSize), cancel, updates.get(), ahead);
+        const quint32 result = senseBatch(batch, slice(start + batchSize), cancel, updates.get(), *ahead);
         if (result != kCatalogSuccess || stopped(cancel)) {
+            finishAhead(std::move(ahead), cancel);
             UpdateCorvexObjects::dbUpdateNotification(
                 name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStop), updates);
             if (result == kCatalogFaceDictionaryError || result == kCatalogFaceEngineError) {
@@ -678,8 +727,10 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
 quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
                                                     UpdateCorvexObjects* updates)
 {
-    PicturesAhead ahead(useFaceDetection(), cancel, sensingWorkers(), sensingObserver());
-    return senseBatch(files, {}, cancel, updates, ahead);
+    auto ahead = std::make_unique<PicturesAhead>(useFaceDetection(), cancel, sensingWorkers(), sensingObserver());
+    const quint32 result = senseBatch(files, {}, cancel, updates, *ahead);
+    finishAhead(std::move(ahead), cancel);
+    return result;
 }
 
 quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexObjectList& following,

@@ -152,6 +152,11 @@ private:
     // the pass's thread while it writes a picture.
     class ThumbnailWrites;
     static thread_local ThumbnailWrites* tThumbnailWrites;
+    // The end of a pass's pictures ahead: after a stop its workers finish their pictures
+    // without the pass waiting (kept until the next pass or the end), else they are waited for.
+    void finishAhead(std::unique_ptr<PicturesAhead> ahead, const CancelWord* cancel);
+    std::mutex m_retiredLock;
+    std::unique_ptr<PicturesAhead> m_retiredAhead;
     quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
     SensingObserver sensingObserver() const;
     // One batch, `following` being the files of the next (whose first pictures are sensed

@@ -6,8 +6,9 @@
 // thumbnail or dictionary feature behind; a pass
 // over several pictures gives each the faces the engine finds in it, in the order of its files,
 // though the pictures after it are sensed side by side while one's faces are matched, also
-// across batches and when they are sensed out of order; a stop while the next ones are sensed, or between a picture's faces, leaves
-// each picture whole or as it was.
+// across batches and when they are sensed out of order; a stop while the next ones are sensed,
+// or between a picture's faces, leaves each picture whole or as it was, and does not wait for
+// the pictures the workers are sensing.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
@@ -441,6 +442,49 @@ TEST_F(SensingServiceTest, AStopWhileTheNextPictureIsSensedLeavesItAndTheRestAsT
     };
     EXPECT_EQ(sense({files[3].first, files[2].first, files[1].first, files[0].first}), 0u);
     EXPECT_EQ(written, 1);
+    expectWholeOrAsItWas(files, 1);
+}
+
+TEST_F(SensingServiceTest, AStopDoesNotWaitForThePicturesTheWorkersAreSensing)
+{
+    const std::vector<std::pair<CorvexObjectPtr, const char*>> files{
+        {photo("1-messi.jpg", "messi"), "1-messi.jpg"}, {photo("2-mm10.jpg", "megamind10"), "2-mm10.jpg"},
+        {photo("3-mm90.jpg", "megamind90"), "3-mm90.jpg"}};
+    m_sensing->setSensingWorkers(2);
+    // The second picture's sensing is held until the test lets it go (or a minute passes, so
+    // that a pass that waits for it fails instead of hanging); the stop comes as the first
+    // picture is written. The worker goes on after the pass: what it shares with the test
+    // lives as long as either.
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool holding = false, released = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    m_sensing->setSensingObserver([gate](const QString& path, bool done) {
+        if (done || !path.endsWith(QLatin1String("2-mm10.jpg")))
+            return;
+        std::unique_lock hold(gate->lock);
+        gate->holding = true;
+        gate->changed.notify_all();
+        gate->changed.wait_for(hold, std::chrono::seconds(60), [&] { return gate->released; });
+        gate->holding = false;
+    });
+    m_onWritten = [&] {
+        std::unique_lock hold(gate->lock);
+        // The worker has the second picture in hand before the first is written.
+        gate->changed.wait_for(hold, std::chrono::seconds(60), [&] { return gate->holding; });
+        m_running = 0;
+    };
+    EXPECT_EQ(sense({files[2].first, files[1].first, files[0].first}), 0u);
+    bool heldWhenTheStopReturned = false;
+    {
+        std::lock_guard hold(gate->lock);
+        heldWhenTheStopReturned = gate->holding;
+        gate->released = true;
+    }
+    gate->changed.notify_all();
+    EXPECT_TRUE(heldWhenTheStopReturned) << "the stopped pass waited for a worker's picture";
     expectWholeOrAsItWas(files, 1);
 }
 
