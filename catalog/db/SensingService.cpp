@@ -230,11 +230,18 @@ public:
     PicturesAhead& operator=(const PicturesAhead&) = delete;
 
     int workers() const { return int(m_threads.size()); }
+    // Retired and done: destroying it waits for nothing.
+    bool finished()
+    {
+        std::lock_guard hold(m_lock);
+        return m_retired && m_running == 0;
+    }
 
-    // The picture at `path`, opened and sensed; `upcoming` are the pictures the pass will want
+    // The picture `picture`, opened and sensed; `upcoming` are the pictures the pass will want
     // after it, in its order, which are started meanwhile as far as the workers and the memory
-    // go. Work ahead for a picture that is no longer wanted is dropped.
-    SensedPicture take(const QString& path, const std::vector<Wanted>& upcoming)
+    // go. Work ahead for a picture that is no longer wanted is dropped. With workers, the pass's
+    // thread only waits: a stop ends the wait at once, the worker's picture is left to it.
+    SensedPicture take(const Wanted& picture, const std::vector<Wanted>& upcoming)
     {
         std::unique_lock hold(m_lock);
         QSet<QString> wanted;
@@ -242,9 +249,9 @@ public:
             wanted.insert(w.path);
         std::shared_ptr<Job> mine;
         for (auto it = m_jobs.begin(); it != m_jobs.end();) {
-            if ((*it)->path == path && !mine) {
+            if ((*it)->path == picture.path && !mine) {
                 mine = *it;
-                it = m_jobs.erase(it);
+                ++it;
             } else if (!wanted.contains((*it)->path)) {
                 abandon(*it);
                 it = m_jobs.erase(it);
@@ -252,29 +259,34 @@ public:
                 ++it;
             }
         }
+        if (!mine && !m_threads.empty()) {
+            // Not ahead (the first of the pass, or the files went another way): the first
+            // picture a worker takes.
+            mine = newJob(picture);
+            m_jobs.push_front(mine);
+            m_queued.notify_all();
+        }
         schedule(upcoming);
         SensedPicture found;
-        if (mine && mine->state != Job::Waiting) {
-            // A stop does not wait for the worker's picture: the pass ends at once (the stopper
-            // sets the cancel word alone, so it is looked at now and then).
+        if (mine) {
+            // The stopper sets the cancel word alone, so it is looked at now and then.
             while (mine->state != Job::Done) {
                 if (stopped(m_cancel)) {
+                    m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), mine));
                     abandon(mine);
                     found.stopped = true;
                     return found;
                 }
                 m_done.wait_for(hold, std::chrono::milliseconds(10));
             }
+            m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), mine));
             found = std::move(mine->result);
             m_heldBytes -= mine->bytes;
         } else {
-            if (mine)
-                m_heldBytes -= mine->bytes; // no worker has come to it: sensed here
-            // Not ahead (the first of the pass, or the files went another way): sensed here,
-            // while the workers take the ones after it.
+            // Without a worker the pass's thread senses its pictures itself.
             const bool faceDetect = m_faceDetect;
             hold.unlock();
-            found = sensePicture(path, SensingPicture::open(path), faceDetect, m_cancel);
+            found = sensePicture(picture.path, SensingPicture::open(picture.path), faceDetect, m_cancel);
             hold.lock();
         }
         // Room freed: the next ones may start.
@@ -324,16 +336,21 @@ private:
                 continue;
             if (m_heldBytes > 0 && m_heldBytes + w.bytes > m_budget)
                 break;
-            auto job = std::make_shared<Job>();
-            job->path = w.path;
-            job->bytes = w.bytes;
-            job->faceDetect = m_faceDetect;
-            m_heldBytes += w.bytes;
-            m_jobs.push_back(std::move(job));
+            m_jobs.push_back(newJob(w));
             added = true;
         }
         if (added)
             m_queued.notify_all();
+    }
+    // Under m_lock: a job for the picture, its memory counted.
+    std::shared_ptr<Job> newJob(const Wanted& w)
+    {
+        auto job = std::make_shared<Job>();
+        job->path = w.path;
+        job->bytes = w.bytes;
+        job->faceDetect = m_faceDetect;
+        m_heldBytes += w.bytes;
+        return job;
     }
     // Under m_lock: a waiting job goes at once; a running one's result is dropped when it ends.
     void abandon(const std::shared_ptr<Job>& job)
@@ -411,9 +428,22 @@ void SensingService::finishAhead(std::unique_ptr<PicturesAhead> ahead, const Can
     if (!stopped(cancel))
         return; // waits for what is under way, which nothing takes any more
     ahead->retire();
-    std::unique_ptr<PicturesAhead> older;
     std::lock_guard guard(m_retiredLock);
-    older = std::exchange(m_retiredAhead, std::move(ahead));
+    m_retiredAhead.push_back(std::move(ahead));
+}
+
+void SensingService::dropFinishedAhead()
+{
+    std::vector<std::unique_ptr<PicturesAhead>> finished;
+    std::lock_guard guard(m_retiredLock);
+    for (auto it = m_retiredAhead.begin(); it != m_retiredAhead.end();) {
+        if ((*it)->finished()) {
+            finished.push_back(std::move(*it));
+            it = m_retiredAhead.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 // The face thumbnails of the picture being written, drawn and written (each to disk) on a
@@ -550,7 +580,7 @@ SensingService::SensingService(CatalogContext& context, PersonService& persons, 
 SensingService::~SensingService()
 {
     std::lock_guard guard(m_retiredLock);
-    m_retiredAhead.reset();
+    m_retiredAhead.clear();
 }
 
 int SensingService::defaultSensingWorkers()
@@ -693,11 +723,9 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
     const std::size_t batchSize = kSensingBatchCount;
     // The next batch's first pictures are sensed while a batch ends (its last faces, the
     // regrouping).
-    {
-        // The workers of a pass that was stopped have ended by now.
-        std::lock_guard guard(m_retiredLock);
-        m_retiredAhead.reset();
-    }
+    // The workers of passes that were stopped and have ended since (those still at a picture
+    // are not waited for: a stop may come meanwhile).
+    dropFinishedAhead();
     auto ahead = std::make_unique<PicturesAhead>(faces, cancel, sensingWorkers(), sensingObserver());
     auto slice = [&](std::size_t start) {
         return CorvexObjectList(candidates.begin() + qsizetype(std::min(candidates.size(), start)),
@@ -841,7 +869,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
                     if (!open.isEmpty())
                         upcoming.push_back({open, pictureBytes(*as<CorvexFileObject>(o))});
                 }
-                SensedPicture found = ahead.take(path, upcoming);
+                SensedPicture found = ahead.take({path, pictureBytes(*file)}, upcoming);
                 // A stop taken back since the worker saw it: the picture is sensed now.
                 if (found.stopped && !stopped(cancel))
                     found = sensePicture(path, found.picture.image.isNull() ? SensingPicture::open(path) : std::move(found.picture),

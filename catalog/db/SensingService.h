@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CorvexFaceObject;
 class CorvexFileObject;
@@ -153,10 +154,12 @@ private:
     class ThumbnailWrites;
     static thread_local ThumbnailWrites* tThumbnailWrites;
     // The end of a pass's pictures ahead: after a stop its workers finish their pictures
-    // without the pass waiting (kept until the next pass or the end), else they are waited for.
+    // without the pass waiting (kept until they are done and a later pass begins, or the
+    // end), else they are waited for.
     void finishAhead(std::unique_ptr<PicturesAhead> ahead, const CancelWord* cancel);
+    void dropFinishedAhead();
     std::mutex m_retiredLock;
-    std::unique_ptr<PicturesAhead> m_retiredAhead;
+    std::vector<std::unique_ptr<PicturesAhead>> m_retiredAhead;
     quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
     SensingObserver sensingObserver() const;
     // One batch, `following` being the files of the next (whose first pictures are sensed

@@ -488,6 +488,41 @@ TEST_F(SensingServiceTest, AStopDoesNotWaitForThePicturesTheWorkersAreSensing)
     expectWholeOrAsItWas(files, 1);
 }
 
+TEST_F(SensingServiceTest, AStopWhileThePassWaitsForItsFirstPictureEndsTheWaitAtOnce)
+{
+    const std::vector<std::pair<CorvexObjectPtr, const char*>> files{
+        {photo("1-messi.jpg", "messi"), "1-messi.jpg"}, {photo("2-mm10.jpg", "megamind10"), "2-mm10.jpg"}};
+    m_sensing->setSensingWorkers(2);
+    // The worker that has the first picture stops the pass and holds the picture until the
+    // test lets it go (or a minute passes, so that a pass that waits for it fails).
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool holding = false, released = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    SensingService::CancelWord* running = &m_running;
+    m_sensing->setSensingObserver([gate, running](const QString& path, bool done) {
+        if (done || !path.endsWith(QLatin1String("1-messi.jpg")))
+            return;
+        std::unique_lock hold(gate->lock);
+        gate->holding = true;
+        running->store(0);
+        gate->changed.wait_for(hold, std::chrono::seconds(60), [&] { return gate->released; });
+        gate->holding = false;
+    });
+    EXPECT_EQ(sense({files[1].first, files[0].first}), 0u);
+    bool heldWhenTheStopReturned = false;
+    {
+        std::lock_guard hold(gate->lock);
+        heldWhenTheStopReturned = gate->holding;
+        gate->released = true;
+    }
+    gate->changed.notify_all();
+    EXPECT_TRUE(heldWhenTheStopReturned) << "the stopped pass waited for its first picture";
+    expectWholeOrAsItWas(files, 0);
+}
+
 TEST_F(SensingServiceTest, AStopBetweenAPicturesFacesTakesThePictureBackWhole)
 {
     const std::vector<std::pair<CorvexObjectPtr, const char*>> files{
