@@ -224,6 +224,8 @@ public:
             m_ending = true;
             m_retired = true;
         }
+        // Their pictures are wanted no more: the sensing runs give up at their next step.
+        m_dropped.store(true);
         m_queued.notify_all();
     }
     PicturesAhead(const PicturesAhead&) = delete;
@@ -310,7 +312,9 @@ public:
         for (const std::shared_ptr<Job>& job : m_jobs)
             abandon(job);
         m_jobs.clear();
+        m_dropped.store(true);
         m_done.wait(hold, [&] { return m_running == 0; });
+        m_dropped.store(false);
     }
 
 private:
@@ -362,6 +366,7 @@ private:
     void work()
     {
         TQVHelper::setSensingOnCallingThread(true);
+        TQVHelper::setSensingStopOnCallingThread(&m_dropped);
         std::unique_lock hold(m_lock);
         for (;;) {
             std::shared_ptr<Job> job;
@@ -419,6 +424,7 @@ private:
     int m_running = 0;
     bool m_ending = false;
     bool m_retired = false;
+    std::atomic<bool> m_dropped{false}; // the pictures under way are wanted no more
 };
 
 void SensingService::finishAhead(std::unique_ptr<PicturesAhead> ahead, const CancelWord* cancel)

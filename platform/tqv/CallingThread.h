@@ -8,14 +8,22 @@
 
 #include <opencv2/core/utility.hpp>
 
+#include <atomic>
 #include <functional>
 
 namespace tqv {
 
 bool callingThreadOnly();
 void setCallingThreadOnly(bool only);
+// A word that, once true, makes this thread's runs give up at their next step (they fail, as
+// a run that cannot finish does): a caller whose pictures are no longer wanted does not wait
+// for them. None by default.
+void setCallingThreadStop(const std::atomic<bool>* stop);
+// Throws when this thread's stop word is true.
+void throwIfStopped();
 
-// cv::parallel_for_ over `range`, or the whole range at once on this thread.
+// cv::parallel_for_ over `range`, or the whole range at once on this thread (after a look at
+// the stop word).
 void forRange(const cv::Range& range, const std::function<void(const cv::Range&)>& body);
 
 } // namespace tqv

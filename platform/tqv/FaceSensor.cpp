@@ -289,8 +289,11 @@ std::vector<Candidate> learnedCandidates(const ImageSource& source, const Reduce
     // the same either way.
     const facenet::ParallelFor parallel = [](int tasks, const std::function<void(int)>& run) {
         forRange(cv::Range(0, tasks), [&](const cv::Range& r) {
-            for (int t = r.start; t < r.end; ++t)
+            for (int t = r.start; t < r.end; ++t) {
+                if (callingThreadOnly())
+                    throwIfStopped();
                 run(t);
+            }
         });
     };
     std::vector<Candidate> out;
@@ -355,6 +358,7 @@ std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const Reduc
 
     std::vector<SensedFace> faces;
     for (const Candidate& candidate : candidates) {
+        throwIfStopped();
         const cv::Rect2d& box = candidate.box;
 
         // Eyes in the upper face, sought in a square of the box's width around the eye line.

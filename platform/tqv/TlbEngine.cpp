@@ -201,6 +201,7 @@ tqv::Analysis analyse(const tqv::ImageSource& image, const tqv::Orientation& ori
     a.orientation = orientation.value();
     a.fingerprint = fingerprint(image);
     const tqv::ReducedCopy reduced = tqv::FaceSensor::reduce(image, kFacePixels);
+    tqv::throwIfStopped();
     if (seekFaces) {
         if (auto cascades = tqv::CascadePool::acquire()) {
             a.faces = tqv::FaceSensor::sense(image, reduced, orientation, tqv::FaceSearch{}, *cascades);
@@ -242,6 +243,11 @@ bool setImage(const Record* image, TLB* engine, TLBParam* record, tqv::PixelLayo
 void TLB_SetCallingThreadOnly(bool only)
 {
     tqv::setCallingThreadOnly(only);
+}
+
+void TLB_SetCallingThreadStop(const std::atomic<bool>* stop)
+{
+    tqv::setCallingThreadStop(stop);
 }
 
 TLBParamHandle TLB_ParamInit(TLBParam* record)

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ public:
     // (CallingThread.h of the engine): for threads that sense pictures side by side. The
     // results are the same.
     static void setSensingOnCallingThread(bool only);
+    // A word that, once true, makes the sensing runs on the calling thread give up at their
+    // next step (the run then fails); null for none.
+    static void setSensingStopOnCallingThread(const std::atomic<bool>* stop);
 
     // Whether the new face overlaps the old one by the engine's rule (new face first);
     // false when either is missing.

@@ -4,7 +4,8 @@
 // gives faces that the identification library cuts upright from its bottom-up rows; and the
 // answers and outputs of calls that cannot run; the final run for the faces alone finds the
 // full final run's faces; a run kept on its calling thread gives what a spread one gives, and
-// either runs the face detector once for the layout and the faces.
+// either runs the face detector once for the layout and the faces; a run whose caller gave it
+// up fails without its data.
 #include "TqvWrapperTestSupport.h"
 
 #include "wrappers/tqv/TLB.h"
@@ -28,6 +29,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <thread>
 
 using namespace tqvwtest;
@@ -392,4 +394,26 @@ TEST(Sensing, ARunOnItsCallingThreadGivesTheSameDataAndFacesFromOneDetectorPass)
         EXPECT_EQ(a.rightEye(), b.rightEye());
         EXPECT_EQ(a.mouth(), b.mouth());
     }
+}
+
+TEST(Sensing, ARunWhoseCallerGaveItUpFailsWithoutItsData)
+{
+    const QImage picture = scaled(sample(QStringLiteral("messi5.jpg")), 6);
+    ASSERT_FALSE(picture.isNull());
+    std::atomic<bool> stop{true};
+    Result given, kept;
+    std::thread([&] {
+        TQVHelper::setSensingOnCallingThread(true);
+        TQVHelper::setSensingStopOnCallingThread(&stop);
+        given = senseImage(picture, true);
+        stop = false;
+        kept = senseImage(picture, true);
+    }).join();
+    EXPECT_EQ(given.answer, 0u);
+    EXPECT_TRUE(given.blob.isNull());
+    EXPECT_EQ(given.size, 0u);
+    EXPECT_FALSE(given.faces.has_value());
+    expectBlob(kept, "kept");
+    ASSERT_TRUE(kept.faces.has_value());
+    EXPECT_EQ(kept.faces->size(), 1);
 }
