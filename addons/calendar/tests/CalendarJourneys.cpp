@@ -564,34 +564,102 @@ LUMENO_JOURNEY(calendar, ShowInFolderFromTheDaysMenusLeavesForTheFolder)
     EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
 }
 
-// An event's photo dragged onto a folder of the navigation tree moves there, and leaves the
-// event (its link goes; the photo keeps its record at the new place).
+namespace {
+
+// What the information panel says under its title, or nothing when it has no such row.
+std::optional<QString> panelValue(journey::Session& app, const QString& title)
+{
+    const QList<Item> rows = app.items(QStringLiteral("oInfoTableView"));
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        if (rows[i].name == title)
+            return rows[i + 1].name.trimmed();
+    }
+    return std::nullopt;
+}
+
+void waitForPanelCount(journey::Session& app, const QString& count, const QString& what)
+{
+    app.waitUntil(QStringLiteral("the panel counts %1 files of %2").arg(count, what),
+                  [&] { return panelValue(app, QStringLiteral("Number of Files")) == count; });
+}
+
+// October 2023 in the month stack, through the jump control.
+void openOctober2023(journey::Session& app)
+{
+    app.clickItem(kTree, QStringLiteral("Calendar"));
+    for (const auto& [field, value] : {std::pair {QStringLiteral("jumpYear"), QStringLiteral("2023")},
+                                       std::pair {QStringLiteral("jumpMonth"), QStringLiteral("10")}}) {
+        app.clickWidget(field);
+        app.waitForWidget(field, [](const Widget& w) { return w.focus; }, QStringLiteral("the field has the keyboard"));
+        app.key(QStringLiteral("ctrl+a"));
+        app.type(value);
+        app.key(QStringLiteral("Return"));
+    }
+    app.waitForItem(kMonths, QStringLiteral("2023-10-14"), onScreen, QStringLiteral("October 2023 is shown"));
+}
+
+} // namespace
+
+// 14 October 2023 holds three photos, all of the event "Leaves". One of them dragged from the
+// event onto a folder of the navigation tree moves there and leaves the event; it keeps its
+// record, so the day still counts it. Every count follows at once: the event's view, the event
+// list and its panel, and the month's panel for the day and for the event's bar.
 LUMENO_JOURNEY(calendar, AnEventsPhotoDraggedOntoAFolderMovesThereAndLeavesTheEvent)
 {
     app.useSampleLibrary();
-    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-             {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
+    const QString autumn = app.sampleFolder(QStringLiteral("2023-10 Autumn colours"));
+    const QStringList files {autumn + QStringLiteral("/IMG_0010.jpg"), autumn + QStringLiteral("/IMG_0011.jpg"),
+                             autumn + QStringLiteral("/IMG_0012.jpg")};
+    app.catalogctl(QStringList {QStringLiteral("add-event"), QStringLiteral("Leaves"), QStringLiteral("2023-10-14"),
+                                QStringLiteral("2023-10-14")}
+                   + files);
     const QString walk = QStringLiteral("2023-03 Spring walk");
     // The tree open on the sample folders.
     app.openMainWindow({app.sampleFolder(walk)});
-    openJune2024(app);
-    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
-    app.chooseMenuItem(QStringLiteral("Open"));
-    const Item photo = app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), isDrawn);
-    app.clickItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    openOctober2023(app);
+    app.clickItem(kMonths, QStringLiteral("2023-10-14"));
+    waitForPanelCount(app, QStringLiteral("3"), QStringLiteral("the day"));
+    app.clickItem(kMonths, QStringLiteral("Leaves"));
+    waitForPanelCount(app, QStringLiteral("3"), QStringLiteral("the event's bar"));
+
+    const auto listed = [&](const QString& count) {
+        app.clickItem(kTree, QStringLiteral("Events"));
+        app.waitForItem(kThumbnails, QStringLiteral("Leaves"),
+                        [&](const Item& i) { return isDrawn(i) && i.description == count + QStringLiteral(" files"); },
+                        QStringLiteral("the event list counts %1 files of the event").arg(count));
+        app.clickItem(kThumbnails, QStringLiteral("Leaves"));
+        waitForPanelCount(app, count, QStringLiteral("the listed event"));
+        EXPECT_EQ(panelValue(app, QStringLiteral("Event")), QStringLiteral("Leaves"));
+    };
+    listed(QStringLiteral("3"));
+    app.screenshot(QStringLiteral("listed"));
+
+    app.doubleClickItem(kThumbnails, QStringLiteral("Leaves"));
+    const Item photo = app.waitForItem(kEventFiles, QStringLiteral("IMG_0010.jpg"), isDrawn);
+    app.clickItem(kEventFiles, QStringLiteral("IMG_0010.jpg"));
     const Item folder = app.revealItem(kTree, walk);
     app.drag(photo.visibleHitRect.center(), folder.visibleHitRect.center());
-    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0010.jpg"));
     app.screenshot(QStringLiteral("dropped"));
-    const QString moved = app.sampleFolder(walk) + QStringLiteral("/IMG_0018.jpg");
+    const QString moved = app.sampleFolder(walk) + QStringLiteral("/IMG_0010.jpg");
     app.waitUntil(QStringLiteral("the photo lies in the folder it was dropped on"), [&] { return QFileInfo::exists(moved); });
-    EXPECT_FALSE(QFileInfo::exists(app.sampleFolder(kParty) + QStringLiteral("/IMG_0018.jpg")));
-    app.waitForItem(kEventFiles, QStringLiteral("IMG_0022.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(files[0]));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0011.jpg"));
+    EXPECT_EQ(app.items(kEventFiles).size(), 2);
+
+    listed(QStringLiteral("2"));
+    app.screenshot(QStringLiteral("listed-after"));
+    openOctober2023(app);
+    app.clickItem(kMonths, QStringLiteral("2023-10-14"));
+    waitForPanelCount(app, QStringLiteral("3"), QStringLiteral("the day, whose photo moved within the library"));
+    app.clickItem(kMonths, QStringLiteral("Leaves"));
+    waitForPanelCount(app, QStringLiteral("2"), QStringLiteral("the event's bar"));
+    app.screenshot(QStringLiteral("month-after"));
     app.stop();
     int status = -1;
     app.catalogctl({QStringLiteral("show"), moved}, &status);
     EXPECT_EQ(status, 0) << "the moved photo has no record at its new place";
-    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 1 files;")));
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 2 files;")));
 }
 
 // The event dialog's pager reads "< 1 / N >" on one line under the photo, steps by keyboard,

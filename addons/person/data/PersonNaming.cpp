@@ -2,6 +2,7 @@
 
 #include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
+#include "addons/person/support/PersonViewAlert.h"
 
 #include "common/util/GXHelper.h"
 
@@ -34,6 +35,29 @@ std::optional<qint64> PersonNaming::personChosen(const QString& text, std::optio
             found = id;
     }
     return found;
+}
+
+PersonNaming::Clash PersonNaming::resolveNameClash(qint64 personId, const QString& name, QWidget* parentWindow,
+                                                   QString* mergedInto)
+{
+    const std::optional<qint64> other = personChosen(name, std::nullopt, 0, personId);
+    if (!other)
+        return Clash::Proceed;
+    PersonViewDataManager manager;
+    const CorvexObjectPtr person = manager.getPersonObjectById(personId);
+    const CorvexObjectPtr into = manager.getPersonObjectById(*other);
+    if (!person || !into)
+        return Clash::Proceed;
+    const QString intoName = PersonRecords::personNameOf(into);
+    if (PersonViewAlert::askToMergeInto(PersonRecords::personNameOf(person), intoName, parentWindow) != 1)
+        return Clash::Kept;
+    if (PersonViewDataManager::integratePersonsByIdFrom(personId, *other) != 0) {
+        PersonViewAlert::showAlertDialog(6, parentWindow);
+        return Clash::Failed;
+    }
+    if (mergedInto)
+        *mergedInto = intoName;
+    return Clash::Merged;
 }
 
 QString PersonNaming::nameGiven(const QString& text, std::optional<qint64> pickedPersonId, qint32 maxLength)
