@@ -114,11 +114,18 @@ LUMENO_JOURNEY(start, ALumenoThatDoesNotAnswerIsShownAndSigtermEndsTheWait)
         QElapsedTimer clock;
         clock.start();
         app.start();
-        const journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
+        journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
         std::printf("the window came %lld ms after the start\n", static_cast<long long>(clock.elapsed()));
         EXPECT_LT(clock.elapsed(), journey::Session::scaled(10000));
-        EXPECT_TRUE(shown.text.contains(QStringLiteral("(process %1)").arg(::getpid()))) << shown.text.toStdString();
+        // The window manager hands it the keys a moment after it maps.
+        QElapsedTimer keys;
+        keys.start();
+        while (!shown.active && keys.elapsed() < journey::Session::scaled(5000)) {
+            QThread::msleep(50);
+            shown = app.waitForAlert(QStringLiteral("has not answered"));
+        }
         EXPECT_TRUE(shown.active);
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("(process %1)").arg(::getpid()))) << shown.text.toStdString();
         QStringList buttons;
         for (const journey::Widget& b : shown.buttons)
             buttons.append(b.text);
