@@ -213,7 +213,8 @@ private:
 // Whether the dialog's preview shows the pictures of its current settings.
 bool previewShown(ImagePrintDialogController* dialog)
 {
-    if (dialog->isPreviewPending())
+    // The printer is looked for as the window opens; the user waits for it before choosing.
+    if (dialog->isPreviewPending() || dialog->treeController()->printerSearchResult() != 1)
         return false;
     if (auto* grid = dynamic_cast<ThumbnailPreviewController*>(dialog->currentViewController()))
         return !grid->isLoading();

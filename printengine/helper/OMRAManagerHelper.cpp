@@ -46,13 +46,14 @@ int OMRAManagerHelper::useCount()
 
 QStringList OMRAManagerHelper::enumPrinters(bool refresh)
 {
-    std::lock_guard guard(g_lock);
     OMRAEngine& engine = OMRAEngine::shared();
     if (!refresh && engine.hasEnumerated())
         return engine.printerNames();
+    // Not under the lock: the listing turns the event loop while it waits for the system.
     QStringList names;
     if (engine.enumPrinters(OMRAEngine::kEnumAllPrinters, &names) != OMRAResult::kSuccess)
         return {};
+    std::lock_guard guard(g_lock);
     for (auto it = m_printers.begin(); it != m_printers.end();) {
         if (names.contains(it.key()))
             ++it;

@@ -238,6 +238,29 @@ void PrintDialogControllerBase::runAfterShown()
     m_windowDrawn = true;
     for (auto& work : std::exchange(m_afterShown, {}))
         work();
+    runAfterPrinters();
+}
+
+void PrintDialogControllerBase::afterPrintersSettled(std::function<void()> work)
+{
+    m_afterPrinters.push_back(std::move(work));
+    runAfterPrinters();
+}
+
+void PrintDialogControllerBase::runAfterPrinters()
+{
+    if (!m_printersSettled || (m_waitForDrawing && !m_windowDrawn))
+        return;
+    for (auto& work : std::exchange(m_afterPrinters, {}))
+        work();
+}
+
+void PrintDialogControllerBase::printerSearchDidEnd()
+{
+    m_printersSettled = true;
+    updatePrintButton();
+    printerSettingsDidArrive();
+    runAfterPrinters();
 }
 
 PrintDialog* PrintDialogControllerBase::printDialog() const
@@ -339,6 +362,9 @@ void PrintDialogControllerBase::deleteTemporaryPageImage() const
 
 void PrintDialogControllerBase::printButton()
 {
+    // Nothing to print on yet (a key that reached the button while the printers are looked for).
+    if (m_treeController->isLookingForPrinters())
+        return;
     int status = prePrintAction();
     status = printAction(status);
     postPrintAction(status);

@@ -34,8 +34,10 @@ public:
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this, msec] {
             PrintDialogControllerBase* dialog = PrintDialogControllerBase::sharedInstance();
-            // Acts once the window has been drawn, as a person does who sees it.
-            if (!dialog || !dialog->window() || !dialog->window()->isVisible() || !dialog->windowWasShown()) {
+            // Acts once the window has been drawn and its printer has come, as a person does
+            // who sees them.
+            if (!dialog || !dialog->window() || !dialog->window()->isVisible() || !dialog->windowWasShown()
+                || !(m_beforePrinters || dialog->printersSettled())) {
                 if (dialog == nullptr && m_ran)
                     m_timer.stop();
                 return;
@@ -53,10 +55,13 @@ public:
         m_timer.start();
     }
     bool ran() const { return m_ran; }
+    // Acts as soon as the window has been drawn, before the printers have come.
+    void actBeforePrinters() { m_beforePrinters = true; }
     bool timedOut = false;
 
 private:
     std::function<void(PrintDialogControllerBase*)> m_action;
+    bool m_beforePrinters = false;
     QTimer m_timer;
     bool m_ran = false;
     int m_waited = 0;

@@ -75,7 +75,7 @@ protected:
         tree->setUsesMetricSystem(true);
         dialog.controller = tree.get();
         tree->setPrintContentInfo(std::move(content));
-        return tree->initializeByMode(mode, folder);
+        return openTree(tree.get(), mode, folder);
     }
     void writeSettings(int mode, const QVariantMap& settings)
     {
