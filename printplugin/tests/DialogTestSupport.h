@@ -67,6 +67,35 @@ private:
     int m_waited = 0;
 };
 
+// Calls `atPaint` when the shared dialog's window is drawn for the first time, as it stands
+// then (before that drawing reaches the screen).
+class FirstPaintProbe : public QObject {
+public:
+    explicit FirstPaintProbe(std::function<void(PrintDialogControllerBase*)> atPaint)
+        : m_atPaint(std::move(atPaint))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint) {
+            PrintDialogControllerBase* dialog = PrintDialogControllerBase::sharedInstance();
+            if (dialog && watched == dialog->window()) {
+                m_seen = true;
+                m_atPaint(dialog);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(PrintDialogControllerBase*)> m_atPaint;
+    bool m_seen = false;
+};
+
 // A picture of `size` whose halves along its longer side are `first` (left or top) and
 // `second`, saved as `path` (the format from the suffix); with `exifOrientation` the file says
 // how it is to be turned.

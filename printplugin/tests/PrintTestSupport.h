@@ -34,6 +34,7 @@ public:
     void updatePreview() override { calls << QStringLiteral("preview"); }
     void updateDatePrintSettings() override { calls << QStringLiteral("date"); }
     void updateMonochromeSettings() override { calls << QStringLiteral("monochrome"); }
+    void printerSearchDidEnd() override { calls << QStringLiteral("searchEnded"); }
 
     PrinterSettingTreeController* controller = nullptr;
     PlaceHolderView holder;
