@@ -5,7 +5,8 @@
 // the call that opens the dialog over the program's window, through its previews and two
 // setting changes (4 x 6 in paper, then the date stamp; borderless is the printer's default),
 // each waited for until the preview shows it, to Print and the job completed at the queue; with
-// Auto Photo Fix ticked (the default) and with it unticked (a third change). Beside it, in the
+// Auto Photo Fix ticked (the default) and with it unticked (a third change). The dialog opens over
+// a window that shows the first photos, as the program's folder view does. Beside it, in the
 // same run, the reference: a plain program that decodes each photo with Qt at the size that
 // covers the page at 600 dpi and draws it with its date into a QPdfWriter (then hands the PDF
 // to the same queue with lp, timed to its job completed, for a second ratio). Each side runs in
@@ -52,6 +53,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
@@ -312,10 +314,22 @@ Flow ours(const QStringList& photos, const QString& settings, bool autoPhotoFix,
             if (auto* box = qobject_cast<QDialog*>(modal))
                 box->accept();
     });
-    // The dialog opens over the program's window, as Print... opens it.
+    // The dialog opens over the program's window, as Print... opens it: a window that shows the
+    // selected photos, as the program's folder view does (so that, as there, pictures have been
+    // read in this process before the dialog opens).
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Lumeno"));
-    window.setCentralWidget(new QLabel(QStringLiteral("%1 photos selected").arg(photos.size())));
+    auto* grid = new QWidget;
+    auto* row = new QHBoxLayout(grid);
+    for (int i = 0; i < std::min(4, int(photos.size())); ++i) {
+        QImageReader reader(photos.at(i));
+        reader.setScaledSize(reader.size().scaled(160, 160, Qt::KeepAspectRatio));
+        auto* thumbnail = new QLabel;
+        thumbnail->setPixmap(QPixmap::fromImage(reader.read()));
+        row->addWidget(thumbnail);
+    }
+    row->addWidget(new QLabel(QStringLiteral("%1 photos selected").arg(photos.size())));
+    window.setCentralWidget(grid);
     window.resize(1200, 800);
     window.show();
     QEventLoop shown;

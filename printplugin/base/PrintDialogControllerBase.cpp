@@ -169,7 +169,13 @@ bool PrintDialogControllerBase::loadWindow()
     auto dialog = std::make_unique<PrintDialog>();
     // Titleless on screen, but named for the window list.
     dialog->setWindowTitle(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderPrintButton")));
-    dialog->setStyleSheet(QStringLiteral("QLabel { color: #d8d8d8; }") + QLatin1String(kButtonStyle));
+    // The labels' light grey comes from the palette and the buttons' look from their own style
+    // sheet: a sheet on the window would have every widget of the settings tree and the preview
+    // resolved against it again each time one of them moves into the window, which held the
+    // dialog's opening.
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xd8, 0xd8, 0xd8));
+    dialog->setPalette(palette);
     auto* column = new QVBoxLayout(dialog.get());
     column->setContentsMargins(14, 14, 14, 8);
     column->setSpacing(8);
@@ -208,6 +214,8 @@ bool PrintDialogControllerBase::loadWindow()
     m_printPushButton = new QPushButton(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderPrintButton")), bar);
     m_printPushButton->setObjectName(QStringLiteral("printButton"));
     m_printPushButton->setDefault(true);
+    for (QPushButton* button : {m_cancelPushButton, m_printPushButton})
+        button->setStyleSheet(QLatin1String(kButtonStyle));
     buttons->addWidget(m_cancelPushButton);
     buttons->addWidget(m_printPushButton);
     column->addWidget(bar);

@@ -217,10 +217,6 @@ void PrinterSettingTreeController::buildView()
     pal.setColor(QPalette::Window, QColor(38, 38, 38));
     m_view->setPalette(pal);
     m_view->setAutoFillBackground(true);
-    // The dialogs style their own labels and buttons with a style sheet, under which a line
-    // edit paints a white box of its own over the text field's dark one, hiding its light
-    // text: the tree's fields keep the box they draw.
-    m_view->setStyleSheet(QStringLiteral("GXTextField { background: transparent; }"));
 
     m_expandView = new GXExpandView;
     m_expandView->setObjectName(QStringLiteral("TreeColumn"));
