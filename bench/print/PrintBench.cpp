@@ -636,6 +636,10 @@ int main(int argc, char** argv)
                 "ms; with the dialog on screen the longest stall of each flow: median %.0f ms, at most %.0f ms\n",
                 median(openings), openings.empty() ? 0.0 : *std::max_element(openings.begin(), openings.end()), median(stalls),
                 longestStall);
+    QStringList each;
+    for (const double ms : openings)
+        each << QString::number(ms, 'f', 0);
+    std::printf("each opening in ms, round by round (with Auto Photo Fix, without): %s\n", qPrintable(each.join(QLatin1Char(' '))));
     const double longestOpening = openings.empty() ? 0.0 : *std::max_element(openings.begin(), openings.end());
     const bool fixMet = fixRatio <= 1.2, plainMet = plainRatioMedian <= 1.0, stallMet = longestStall <= kStallTargetMs,
                memoryMet = peak <= 1024, openingMet = longestOpening <= kStallTargetMs;

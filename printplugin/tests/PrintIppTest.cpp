@@ -299,7 +299,7 @@ TEST(IppDialog, ComesUpWhileTheSchedulerIsSilentAndTakesItsPrinterOnceItAnswers)
         tookClick = tree->detailExpander()->expand();
         if (!turnUntil([&] { return !tree->isLookingForPrinters(); }, 60000))
             return dialog->cancelButton();
-        thenSaid = list->currentText();
+        thenSaid = tree->printerSearchNote()->text();
         printableWhenSilent = dialog->printPushButton()->isEnabled();
 
         cupsd.resume();
@@ -321,7 +321,7 @@ TEST(IppDialog, ComesUpWhileTheSchedulerIsSilentAndTakesItsPrinterOnceItAnswers)
     EXPECT_EQ(firstSaid, QStringLiteral("Looking for printers…"));
     EXPECT_FALSE(printableWhileLooking);
     EXPECT_TRUE(tookClick);
-    EXPECT_EQ(thenSaid, QStringLiteral("The print system does not answer"));
+    EXPECT_TRUE(thenSaid.startsWith(QLatin1String("The print system does not answer."))) << thenSaid.toStdString();
     EXPECT_FALSE(printableWhenSilent);
     EXPECT_EQ(chosen, QStringLiteral("Photo_Queue")) << "the printer chosen before";
     EXPECT_TRUE(printableOnceFound);

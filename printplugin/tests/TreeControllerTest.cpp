@@ -488,12 +488,15 @@ TEST_F(Tree, SaysWhileItLooksForPrintersAndLooksAgainWhenAsked)
     ASSERT_EQ(tree->initializeByMode(0, folder), 1);
     EXPECT_TRUE(tree->isLookingForPrinters());
     EXPECT_EQ(popUpItems(), QStringList {QStringLiteral("Looking for printers…")});
+    EXPECT_TRUE(tree->rowOf(tree->printerSearchNote())->isHidden());
     EXPECT_FALSE(tree->treeAvailability()->isAvailablePrint());
     EXPECT_FALSE(tree->rowOf(tree->paperSizePopUpButton())->isEnabled());
 
     EXPECT_EQ(waitForPrinters(), OMRAResult::kNotAnswering);
-    EXPECT_EQ(popUpItems(), (QStringList {QStringLiteral("The print system does not answer"), QStringLiteral("Look for Printers Again")}));
-    EXPECT_EQ(tree->printerList()->currentText(), QStringLiteral("The print system does not answer"));
+    EXPECT_EQ(popUpItems(), (QStringList {QStringLiteral("Not answering"), QStringLiteral("Look for Printers Again")}));
+    EXPECT_EQ(tree->printerList()->currentText(), QStringLiteral("Not answering"));
+    EXPECT_FALSE(tree->rowOf(tree->printerSearchNote())->isHidden());
+    EXPECT_TRUE(tree->printerSearchNote()->text().startsWith(QLatin1String("The print system does not answer.")));
     EXPECT_FALSE(tree->treeAvailability()->isAvailablePrint());
     EXPECT_TRUE(dialog.calls.contains(QStringLiteral("searchEnded")));
 
@@ -503,6 +506,7 @@ TEST_F(Tree, SaysWhileItLooksForPrintersAndLooksAgainWhenAsked)
     lookAgain();
     EXPECT_EQ(waitForPrinters(), 0x78000002);
     EXPECT_EQ(popUpItems(), (QStringList {QStringLiteral("No printer found"), QStringLiteral("Look for Printers Again")}));
+    EXPECT_TRUE(tree->printerSearchNote()->text().startsWith(QLatin1String("No printer is available.")));
     EXPECT_FALSE(tree->treeAvailability()->isAvailablePrint());
 
     // A printer was added meanwhile: it is chosen and its settings applied.
@@ -512,6 +516,7 @@ TEST_F(Tree, SaysWhileItLooksForPrintersAndLooksAgainWhenAsked)
     EXPECT_EQ(waitForPrinters(), 1);
     OMRAPrinterWait::setTimeoutMsec(0);
     EXPECT_EQ(popUpItems(), (QStringList {kPhoto, kOffice}));
+    EXPECT_TRUE(tree->rowOf(tree->printerSearchNote())->isHidden());
     EXPECT_EQ(tree->treeValue()->printerNameValue(), kPhoto);
     EXPECT_TRUE(tree->treeAvailability()->isAvailablePrint());
     EXPECT_TRUE(tree->rowOf(tree->paperSizePopUpButton())->isEnabled());

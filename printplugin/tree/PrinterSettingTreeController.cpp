@@ -254,6 +254,15 @@ void PrinterSettingTreeController::buildView()
     };
     m_printerList = popUpRow(m_printerExpandView, "PrintOrderSettingPrinter", "PrinterList");
     {
+        QWidget* row = addRow(m_printerExpandView, {}, 46);
+        m_printerSearchNote = printerSettingTreeLabel(QString(), row);
+        m_printerSearchNote->setObjectName(QStringLiteral("PrinterSearchNote"));
+        m_printerSearchNote->setWordWrap(true);
+        m_printerSearchNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_printerSearchNote->setGeometry(24, 2, kTreeWidth - 32, 42);
+        row->hide();
+    }
+    {
         QWidget* row = addRow(m_printerExpandView, QStringLiteral("PrintOrderSettingPaperSize"));
         m_paperSizePopUpButton = new PaperSizePopUpButton(row);
         m_paperSizePopUpButton->setObjectName(QStringLiteral("PaperSizeList"));
@@ -497,16 +506,15 @@ void PrinterSettingTreeController::refreshControls()
             if (m_offerSearchAgain)
                 m_printerList->addItem(text("PrintOrderSettingLookAgain"), QStringLiteral("lookAgain"));
             m_printerList->setCurrentIndex(0);
-            m_printerList->setAccessibleDescription(m_searchText);
-            m_printerList->setToolTip(m_searchResult == PrintDialogUtility::kNoPrinter ? text("PrintOrderMessageNoPrinter")
-                                                                                      : QString());
         } else {
             for (const QVariant& name : m_treeRange->supportedPrintersController()->arrangedObjects())
                 m_printerList->addItem(name.toString());
             m_printerList->setCurrentIndex(m_printerList->findText(v->printerNameValue()));
-            m_printerList->setAccessibleDescription(QString());
-            m_printerList->setToolTip(QString());
         }
+        m_printerList->setAccessibleDescription(m_searchNote.isEmpty() ? m_searchText : m_searchNote);
+        m_printerList->setToolTip(m_searchNote);
+        m_printerSearchNote->setText(m_searchNote);
+        m_printerSearchNote->setAccessibleName(m_searchNote);
     }
     fillChoices(m_paperSizePopUpButton, m_treeRange->paperSizeRangeController()->arrangedObjects(), v->paperSizeValue(),
                 [](const QVariantMap& entry) {
@@ -553,6 +561,7 @@ void PrinterSettingTreeController::refreshAvailability()
             changed = true;
         }
     };
+    show(rowOf(m_printerSearchNote), !m_searchNote.isEmpty());
     const bool properties = available("PrinterPropertyGroup");
     for (QWidget* control : {static_cast<QWidget*>(m_paperSizePopUpButton), static_cast<QWidget*>(m_mediaList),
                              static_cast<QWidget*>(m_paperSourceList)})
@@ -631,6 +640,12 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
         if (!OMRAEngine::shared().backend())
             return PrintDialogUtility::kPrintFailed;
     }
+    // The printer group open, as it is once the printer's settings are in.
+    for (GXExpander* expander : m_expandView->expanders()) {
+        if (expander != m_printerExpander)
+            expander->closeExpand();
+    }
+    m_printerExpander->setExpand(true);
     lookForPrinters();
     return OMRAResult::kSuccess;
 }
@@ -641,6 +656,7 @@ void PrinterSettingTreeController::lookForPrinters()
     m_initialized = false;
     m_searchResult = kStillLooking;
     m_searchText = text("PrintOrderSettingLookingForPrinters");
+    m_searchNote.clear();
     m_offerSearchAgain = false;
     // Nothing can be printed, or set, before a printer is there.
     m_treeAvailability->setIsConfigurablePrint(false);
@@ -660,10 +676,11 @@ void PrinterSettingTreeController::lookForPrinters()
     m_search = use.manager->searchPrinters(this, choose, [this](const OMRAPrinterSearch& search) { printersDidArrive(search); });
 }
 
-void PrinterSettingTreeController::endSearch(int result, const QString& why, bool offerAgain)
+void PrinterSettingTreeController::endSearch(int result, const QString& why, const QString& note, bool offerAgain)
 {
     m_searchResult = result;
     m_searchText = why;
+    m_searchNote = note;
     m_offerSearchAgain = offerAgain;
     m_treeAvailability->setIsConfigurablePrint(false);
     refreshControls();
@@ -674,15 +691,22 @@ void PrinterSettingTreeController::endSearch(int result, const QString& why, boo
 void PrinterSettingTreeController::printersDidArrive(const OMRAPrinterSearch& search)
 {
     if (search.result == OMRAResult::kNoEngine)
-        return endSearch(PrintDialogUtility::kPrintFailed, text("PrintOrderSettingNoPrintSystem"), false);
+        return endSearch(PrintDialogUtility::kPrintFailed, text("PrintOrderSettingNoPrintSystem"),
+                         text("PrintOrderSettingNoPrintSystemNote"), false);
     if (search.result != OMRAResult::kSuccess)
-        return endSearch(OMRAResult::kNotAnswering, text("PrintOrderSettingPrintSystemNotAnswering"), true);
+        return endSearch(OMRAResult::kNotAnswering, text("PrintOrderSettingPrintSystemNotAnswering"),
+                         text("PrintOrderSettingPrintSystemNotAnsweringNote"), true);
+    auto noPrinter = [this] {
+        endSearch(PrintDialogUtility::kNoPrinter, text("PrintOrderSettingNoPrinterFound"), text("PrintOrderSettingNoPrinterFoundNote"),
+                  true);
+    };
     if (search.printers.isEmpty())
-        return endSearch(PrintDialogUtility::kNoPrinter, text("PrintOrderSettingNoPrinterFound"), true);
+        return noPrinter();
     m_searchText.clear();
+    m_searchNote.clear();
     m_offerSearchAgain = false;
     if (applyPrinters(search.printers, search.chosen) != OMRAResult::kSuccess)
-        return endSearch(PrintDialogUtility::kNoPrinter, text("PrintOrderSettingNoPrinterFound"), true);
+        return noPrinter();
     m_searchResult = OMRAResult::kSuccess;
     IPrintDialog* dialog = IPrintDialog::shared();
     if (dialog)

@@ -71,6 +71,8 @@ public:
     int printerSearchResult() const { return m_searchResult; }
     // What the printer pop-up says instead of printers; empty once it lists them.
     QString printerSearchText() const { return m_searchText; }
+    // The sentence under the pop-up that says why no printer is there; empty otherwise.
+    QLabel* printerSearchNote() const { return m_printerSearchNote; }
     static constexpr int kStillLooking = 0;
     // Reads every item again from the printer just chosen.
     void rearrangePrintSettings();
@@ -163,8 +165,9 @@ private:
     void printersDidArrive(const OMRAPrinterSearch& search);
     // The rest of the opening, with the printers listed and the chosen one's settings read.
     int applyPrinters(const QStringList& printers, const QString& chosen);
-    // Ends a search that found nothing to print with: `text` in the printer pop-up.
-    void endSearch(int result, const QString& text, bool offerAgain);
+    // Ends a search that found nothing to print with: `text` in the printer pop-up, `note`
+    // under it.
+    void endSearch(int result, const QString& text, const QString& note, bool offerAgain);
 
     int m_printMode = -1;
     bool m_usesMetricSystem = true;
@@ -173,6 +176,7 @@ private:
     qint32 m_messageQueueID = 0;
     int m_searchResult = 1;
     QString m_searchText;
+    QString m_searchNote;
     bool m_offerSearchAgain = false;
     std::unique_ptr<OMRAPrinterSearchHandle> m_search;
     std::shared_ptr<PrinterSettingTreeValue> m_treeValue;
@@ -189,6 +193,7 @@ private:
     PrinterSettingTreeExpandView* m_printerExpandView = nullptr;
     PrinterSettingTreeExpandView* m_detailExpandView = nullptr;
     GXHUDPopUpButton* m_printerList = nullptr;
+    QLabel* m_printerSearchNote = nullptr;
     PaperSizePopUpButton* m_paperSizePopUpButton = nullptr;
     GXHUDPopUpButton* m_mediaList = nullptr;
     GXHUDPopUpButton* m_paperSourceList = nullptr;
