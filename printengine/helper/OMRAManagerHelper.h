@@ -30,7 +30,8 @@ public:
     static int useCount();
 
     // The printers' names; asks the engine again with `refresh` or when it never did.
-    QStringList enumPrinters(bool refresh);
+    // `result` says how the asking went (kNotAnswering, kCancelled, ...).
+    QStringList enumPrinters(bool refresh, int* result = nullptr);
     // The helper of a printer, or null when the engine knows no such printer.
     std::shared_ptr<OMRAPrinterHelper> getPrinter(const QString& name);
     // Lists the printers and reads the settings of the one `choose` picks, off the main thread

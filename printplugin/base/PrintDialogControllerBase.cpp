@@ -299,7 +299,14 @@ int PrintDialogControllerBase::prePrintAction()
         focus->clearFocus();
     const QString printer = m_treeController->treeValue()->printerNameValue();
     ManagerUse engine;
-    const QStringList printers = engine.manager ? engine.manager->enumPrinters(true) : QStringList();
+    int listed = OMRAResult::kSuccess;
+    const QStringList printers = engine.manager ? engine.manager->enumPrinters(true, &listed) : QStringList();
+    // A print system that did not answer (or whose wait was stopped) has not said that the
+    // printer is gone.
+    if (listed == OMRAResult::kNotAnswering)
+        return PrintDialogUtility::kPrintSystemNotAnswering;
+    if (listed == OMRAResult::kCancelled)
+        return listed;
     if (!printers.contains(printer))
         return PrintDialogUtility::kPrinterDeleted;
     // A press that reaches here while printing is not allowed (by a key, say) is refused with

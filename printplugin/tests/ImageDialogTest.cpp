@@ -568,3 +568,26 @@ TEST_F(ImageDialog, ACancelWhileThePrintersAreLookedForClosesAtOnceAndTheNextOpe
     EXPECT_EQ(chosen, QStringLiteral("Fake Photo Printer"));
     EXPECT_TRUE(printable);
 }
+
+// The print system goes quiet after the printer came: Print says so and the dialog stays for
+// another try, rather than calling the printer deleted and closing.
+TEST_F(ImageDialog, APrintSystemThatStopsAnsweringBeforePrintIsToldAndTheDialogStays)
+{
+    AlertAnswerer answers;
+    const qsizetype before = fake->jobs().size();
+    bool stayedOpen = false;
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        OMRAPrinterWait::setTimeoutMsec(300);
+        fake->setSilent(true);
+        QTest::mouseClick(dialog->printPushButton(), Qt::LeftButton);
+        stayedOpen = dialog->window()->isVisible();
+        fake->setSilent(false);
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
+    OMRAPrinterWait::setTimeoutMsec(0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(answers.texts.filter(QStringLiteral("print system did not answer")).size(), 1) << answers.texts.join(" / ").toStdString();
+    EXPECT_TRUE(answers.texts.filter(QStringLiteral("deleted")).isEmpty()) << answers.texts.join(" / ").toStdString();
+    EXPECT_EQ(fake->jobs().size(), before);
+}
