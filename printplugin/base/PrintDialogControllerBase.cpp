@@ -268,7 +268,11 @@ void PrintDialogControllerBase::printerSearchDidEnd()
     m_printersSettled = true;
     updatePrintButton();
     printerSettingsDidArrive();
-    runAfterPrinters();
+    // In a turn of its own: the settings tree has just been filled in this one.
+    if (QWidget* shown = window())
+        QTimer::singleShot(0, shown, [this] { runAfterPrinters(); });
+    else
+        runAfterPrinters();
 }
 
 PrintDialog* PrintDialogControllerBase::printDialog() const
