@@ -130,12 +130,6 @@ void offMainThread(std::function<Result()> work, std::function<void(Result)> the
 
 } // namespace
 
-bool OMRAEngine::isReading(const QString& printer) const
-{
-    const std::shared_ptr<Printer> entry = printerEntry(printer);
-    return entry && entry->reading;
-}
-
 std::unique_ptr<OMRAPrinterSearchHandle> OMRAEngine::searchPrinters(unsigned mode, QObject* context, Choose choose,
                                                                    SearchDone done)
 {

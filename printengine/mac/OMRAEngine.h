@@ -86,13 +86,11 @@ public:
 
     using Choose = std::function<QString(const QStringList& printers, const QString& defaultName)>;
     using SearchDone = std::function<void(const OMRAPrinterSearch&)>;
-    // Lists the printers on a worker thread, takes the list on the main thread, reads there
-    // what the printer `choose` picks offers on a worker thread again, and calls `done` on
-    // the main thread while `context` lives. Main thread only.
+    // Lists the printers on a worker thread, takes the list on the main thread, reads the
+    // settings of the printer `choose` picks on a worker thread, and calls `done` on the main
+    // thread while `context` lives. While a search reads a printer's settings its
+    // items answer kBusy rather than wait. Main thread only.
     std::unique_ptr<OMRAPrinterSearchHandle> searchPrinters(unsigned mode, QObject* context, Choose choose, SearchDone done);
-    // Whether the settings of a printer are being read by a search now: its items answer
-    // kBusy meanwhile rather than wait.
-    bool isReading(const QString& printer) const;
 
     // Asks the back end for its printers again and makes a driver for each.
     int enumPrinters(unsigned mode, QStringList* names);

@@ -69,8 +69,6 @@ public:
     // 0x78000002 no printer was found; OMRAResult::kNotAnswering the printing system did not
     // answer; 0x82000003 no printer engine; 0 while looking.
     int printerSearchResult() const { return m_searchResult; }
-    // What the printer pop-up says instead of printers; empty once it lists them.
-    QString printerSearchText() const { return m_searchText; }
     // The sentence under the pop-up that says why no printer is there; empty otherwise.
     QLabel* printerSearchNote() const { return m_printerSearchNote; }
     static constexpr int kStillLooking = 0;
