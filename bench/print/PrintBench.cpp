@@ -5,7 +5,8 @@
 // the call that opens the dialog over the program's window, through its previews and two
 // setting changes (4 x 6 in paper, then the date stamp; borderless is the printer's default),
 // each waited for until the preview shows it, to Print and the job completed at the queue; with
-// Auto Photo Fix ticked (the default) and with it unticked (a third change). Beside it, in the
+// Auto Photo Fix ticked (the default) and with it unticked (a third change). The dialog opens over
+// a window that shows the first photos, as the program's folder view does. Beside it, in the
 // same run, the reference: a plain program that decodes each photo with Qt at the size that
 // covers the page at 600 dpi and draws it with its date into a QPdfWriter (then hands the PDF
 // to the same queue with lp, timed to its job completed, for a second ratio). Each side runs in
@@ -52,6 +53,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
@@ -213,7 +215,8 @@ private:
 // Whether the dialog's preview shows the pictures of its current settings.
 bool previewShown(ImagePrintDialogController* dialog)
 {
-    if (dialog->isPreviewPending())
+    // The printer is looked for as the window opens; the user waits for it before choosing.
+    if (dialog->isPreviewPending() || dialog->treeController()->printerSearchResult() != 1)
         return false;
     if (auto* grid = dynamic_cast<ThumbnailPreviewController*>(dialog->currentViewController()))
         return !grid->isLoading();
@@ -311,10 +314,22 @@ Flow ours(const QStringList& photos, const QString& settings, bool autoPhotoFix,
             if (auto* box = qobject_cast<QDialog*>(modal))
                 box->accept();
     });
-    // The dialog opens over the program's window, as Print... opens it.
+    // The dialog opens over the program's window, as Print... opens it: a window that shows the
+    // selected photos, as the program's folder view does (so that, as there, pictures have been
+    // read in this process before the dialog opens).
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Lumeno"));
-    window.setCentralWidget(new QLabel(QStringLiteral("%1 photos selected").arg(photos.size())));
+    auto* grid = new QWidget;
+    auto* row = new QHBoxLayout(grid);
+    for (int i = 0; i < std::min(4, int(photos.size())); ++i) {
+        QImageReader reader(photos.at(i));
+        reader.setScaledSize(reader.size().scaled(160, 160, Qt::KeepAspectRatio));
+        auto* thumbnail = new QLabel;
+        thumbnail->setPixmap(QPixmap::fromImage(reader.read()));
+        row->addWidget(thumbnail);
+    }
+    row->addWidget(new QLabel(QStringLiteral("%1 photos selected").arg(photos.size())));
+    window.setCentralWidget(grid);
     window.resize(1200, 800);
     window.show();
     QEventLoop shown;
@@ -621,6 +636,10 @@ int main(int argc, char** argv)
                 "ms; with the dialog on screen the longest stall of each flow: median %.0f ms, at most %.0f ms\n",
                 median(openings), openings.empty() ? 0.0 : *std::max_element(openings.begin(), openings.end()), median(stalls),
                 longestStall);
+    QStringList each;
+    for (const double ms : openings)
+        each << QString::number(ms, 'f', 0);
+    std::printf("each opening in ms, round by round (with Auto Photo Fix, without): %s\n", qPrintable(each.join(QLatin1Char(' '))));
     const double longestOpening = openings.empty() ? 0.0 : *std::max_element(openings.begin(), openings.end());
     const bool fixMet = fixRatio <= 1.2, plainMet = plainRatioMedian <= 1.0, stallMet = longestStall <= kStallTargetMs,
                memoryMet = peak <= 1024, openingMet = longestOpening <= kStallTargetMs;

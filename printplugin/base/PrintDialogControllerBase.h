@@ -98,6 +98,18 @@ public:
     // does not hold the window off the screen.
     void afterWindowShown(std::function<void()> work);
     bool windowWasShown() const { return m_windowDrawn; }
+    // The same, once the printers have also been looked for (found or not): for what is drawn
+    // on the printer's paper, so that it is drawn once.
+    void afterPrintersSettled(std::function<void()> work);
+    bool printersSettled() const { return m_printersSettled; }
+    // The tree has looked for the printers: the Print button and the mode follow.
+    void printerSearchDidEnd() override;
+    // A printer's settings came, at the opening or after looking again: what the mode shows
+    // of them follows. Nothing by default.
+    virtual void printerSettingsDidArrive() {}
+    // The mode's first preview waits for the window to be drawn (and, where it is drawn on
+    // the printer's paper, for the printer).
+    bool isPreviewPending() const { return m_previewPending; }
 
     PrintDialog* printDialog() const;
     QPushButton* printPushButton() const { return m_printPushButton; }
@@ -113,9 +125,12 @@ protected:
     // What the settings had to say while they were made is said over the window now shown.
     void modalLoopDidStart() override;
 
+    bool m_previewPending = false;
+
 private:
     bool loadWindow();
     void runAfterShown();
+    void runAfterPrinters();
     void deleteTemporaryPageImage() const;
 
     std::unique_ptr<PrinterSettingTreeController> m_treeController;
@@ -130,6 +145,8 @@ private:
     // Set when the dialog is run: work handed to afterWindowShown waits for the first drawing.
     bool m_waitForDrawing = false;
     std::vector<std::function<void()>> m_afterShown;
+    bool m_printersSettled = false;
+    std::vector<std::function<void()>> m_afterPrinters;
     QPushButton* m_cancelPushButton = nullptr;
     QString m_userSettingDirectory;
     QString m_printExceptionName;

@@ -244,10 +244,11 @@ void ImagePrintDialogController::displayViewController()
     next->resetCopies();
     if (window())
         window()->adjustSize();
-    // The pictures' pages are laid out and their loads started once the dialog is on screen,
-    // so that the window comes up at once and answers while they are made.
+    // The pictures' pages are laid out and their loads started once the dialog is on screen
+    // and the printer's paper is known, so that the window comes up at once and answers while
+    // they are made.
     m_previewPending = true;
-    afterWindowShown([this] {
+    afterPrintersSettled([this] {
         if (m_previewPending)
             updatePreview();
     });
@@ -477,4 +478,13 @@ void ImagePrintDialogController::updateIsConfigurableEdgeToEdge(bool)
 {
     if (m_formatView)
         rearrangePrintLayout();
+}
+
+void ImagePrintDialogController::printerSettingsDidArrive()
+{
+    if (m_formatView)
+        rearrangePrintLayout();
+    // The first preview waits for this; a later one (after looking again) is redrawn.
+    if (!m_previewPending)
+        updatePreview();
 }

@@ -56,6 +56,7 @@ public:
     void printerSettingsDidUpdate() override;
     void updateEdgeToEdgeSettings(int format) override;
     void updateIsConfigurableEdgeToEdge(bool configurable) override;
+    void printerSettingsDidArrive() override;
 
     // --- IImagePrintSourceOwner ---
     bool isEnableCopiesPerImage() const override;
@@ -75,8 +76,6 @@ public:
 
     HorizontalPrintLayoutFormatView* formatView() const { return m_formatView; }
     PreviewControllerBase* currentViewController() const { return m_currentViewController; }
-    // The preview waits for the window to be drawn before it starts.
-    bool isPreviewPending() const { return m_previewPending; }
     PreviewControllerBase* viewController(int index) const { return m_viewControllers[size_t(index)]; }
     ImagePrintSource* printSource() const { return m_printSource.get(); }
     QCheckBox* copiesPerImageCheckBox() const { return m_setCopiesPerImage; }
@@ -101,5 +100,4 @@ private:
     std::unique_ptr<SurveyForPrintHelper> m_surveyHelper;
     // The preview's pictures were stopped for a print.
     bool m_previewStopped = false;
-    bool m_previewPending = false;
 };

@@ -23,12 +23,15 @@
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
 
+#include "printengine/mac/OMRAPrinterWait.h"
+
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
@@ -534,4 +537,57 @@ TEST_F(ImageDialog, ThePreviewsDecodedPicturesServeWhileTheirFilesStayAsTheyWere
     EXPECT_EQ(changed.image.width(), changed.image.height());
     EXPECT_TRUE(near(changed.image.pixelColor(10, 10), Qt::green));
     EXPECT_EQ(cache.size(), 1);
+}
+
+// Cancel while the printers are still looked for closes the dialog at once, the listing is
+// given up, and the next opening finds the printers as usual.
+TEST_F(ImageDialog, ACancelWhileThePrintersAreLookedForClosesAtOnceAndTheNextOpeningFindsThem)
+{
+    OMRAPrinterWait::setTimeoutMsec(120000);
+    fake->setSilent(true);
+    bool lookingWhenCancelled = false;
+    DialogDriver cancelAtOnce([&](PrintDialogControllerBase* dialog) {
+        lookingWhenCancelled = dialog->treeController()->isLookingForPrinters();
+        dialog->cancelButton();
+    });
+    cancelAtOnce.actBeforePrinters();
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
+    EXPECT_TRUE(lookingWhenCancelled);
+    fake->setSilent(false);
+    OMRAPrinterWait::setTimeoutMsec(0);
+
+    QString chosen;
+    bool printable = false;
+    DialogDriver look([&](PrintDialogControllerBase* dialog) {
+        chosen = dialog->sharedTreeValue()->printerNameValue();
+        printable = dialog->printPushButton()->isEnabled();
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
+    EXPECT_TRUE(look.ran());
+    EXPECT_EQ(chosen, QStringLiteral("Fake Photo Printer"));
+    EXPECT_TRUE(printable);
+}
+
+// The print system goes quiet after the printer came: Print says so and the dialog stays for
+// another try, rather than calling the printer deleted and closing.
+TEST_F(ImageDialog, APrintSystemThatStopsAnsweringBeforePrintIsToldAndTheDialogStays)
+{
+    AlertAnswerer answers;
+    const qsizetype before = fake->jobs().size();
+    bool stayedOpen = false;
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        OMRAPrinterWait::setTimeoutMsec(300);
+        fake->setSilent(true);
+        QTest::mouseClick(dialog->printPushButton(), Qt::LeftButton);
+        stayedOpen = dialog->window()->isVisible();
+        fake->setSilent(false);
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
+    OMRAPrinterWait::setTimeoutMsec(0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(answers.texts.filter(QStringLiteral("print system did not answer")).size(), 1) << answers.texts.join(" / ").toStdString();
+    EXPECT_TRUE(answers.texts.filter(QStringLiteral("deleted")).isEmpty()) << answers.texts.join(" / ").toStdString();
+    EXPECT_EQ(fake->jobs().size(), before);
 }
