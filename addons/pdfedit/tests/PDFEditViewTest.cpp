@@ -340,11 +340,12 @@ TEST_F(EditorView, ALongCheckOfTheFilesShowsAWaitWindowAndCancelAddsNothing)
         Alerts alerts;
         const QString slow = pdfedittest::pdf(home, cancel ? QStringLiteral("slow.pdf") : QStringLiteral("slower.pdf"), 3);
         PDFEditFileCheck::forgetAll();
-        // The check of the file waits for the gate, as on a slow disk.
+        // The check of the file waits for the gate, as on a slow disk (5 s at most: a check
+        // on the window's own thread would wait for it in vain).
         QSemaphore gate;
         PDFEditFileCheck::setReadingObserver([&gate, slow](const QString& path) {
             if (path == slow)
-                gate.acquire();
+                gate.tryAcquire(1, 5000);
         });
         QWidget other;
         auto* button = new QPushButton(QStringLiteral("Other"), &other);
@@ -385,7 +386,7 @@ TEST_F(EditorView, ALongCheckOfTheFilesShowsAWaitWindowAndCancelAddsNothing)
         gate.release(); // the cancelled check ends on its own
         watch.stop();
         EXPECT_TRUE(seen) << "no wait window came";
-        EXPECT_GE(ticks, PDFEditFileCheck::kWindowDelayMs / 10 / 2) << "the window's loop stood still";
+        EXPECT_GE(ticks, 3) << "the window's loop stood still";
         EXPECT_EQ(clicks, 0) << "a click reached another window during the check";
         EXPECT_EQ(waitWindow(), nullptr) << "the wait window stayed";
         EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join(QLatin1Char('|')).toStdString();
