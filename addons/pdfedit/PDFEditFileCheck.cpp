@@ -244,6 +244,8 @@ bool PDFEditFileCheck::inspectInBackground(const QStringList& paths, QWidget* wi
                 break;
             inspect(path, &state->stop);
         }
+        // A pool thread may outlive the PDF engine: it keeps no file open.
+        VWNWUtility::closeThreadReader();
         state->done = true;
         QMetaObject::invokeMethod(qApp, [state] {
             if (state->loop)

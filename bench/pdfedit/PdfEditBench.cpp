@@ -5,8 +5,8 @@
 // both alike. The files: a manual of 36 pages (libtasn1-doc) and one of 216 pages that qpdf
 // makes of six copies of it. Printed for each: when the first thumbnail was on screen, when all
 // were, and the longest time the main thread stayed away from its event loop from the hand-over
-// on (a 1 ms timer's longest interval). Then the preview: eight clicks on the next-page button,
-// each waiting for its page, with the main thread's longest gap meanwhile.
+// on (a 1 ms timer's longest interval). Then the preview: Space and eight clicks on the
+// next-page button, each waiting for its page, with the main thread's longest gap meanwhile.
 // Each figure is the median of the runs. Targets: every thumbnail within 2 times pdftoppm, and
 // no gap over 50 ms (one frame or two), for the thumbnails and for the preview alike.
 // Then the Save window of PDF edit: from Save All until the window is up, for every page of
@@ -241,12 +241,17 @@ Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot, 
         // Space in the list opens the preview; then the next-page button, page by page.
         PDFEditViewController* controller = PDFEditViewController::sharedController();
         PDFEditDetailViewController* preview = controller->detailViewController();
-        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QApplication::sendEvent(list, &space);
         const auto pageShown = [&] { return !preview->isRendering() && !preview->image().isNull(); };
-        result.previewComplete = controller->displayMode() == 2 && runUntil(watch, clock, 30, [&](qint64) { return pageShown(); });
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(list, &space);
+            pressed = true;
+        });
+        result.previewComplete = runUntil(watch, clock, 30, [&](qint64) { return pressed && pageShown(); })
+            && controller->displayMode() == 2;
         std::vector<double> steps;
-        double longest = 0;
+        double longest = watch.longest();
         for (int step = 0; step < 8 && result.previewComplete; ++step) {
             qint64 clicked = 0;
             QTimer::singleShot(0, [&] {
