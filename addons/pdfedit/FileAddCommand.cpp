@@ -1,11 +1,9 @@
 #include "addons/pdfedit/FileAddCommand.h"
 
+#include "addons/pdfedit/PDFEditFileCheck.h"
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
 
 #include "controls/collection/GXCollectionView.h"
-#include "pdfutility/reading/VWNWUtility.h"
-
-#include <QFileInfo>
 
 void FileAddCommand::execute(GXCollectionView* list)
 {
@@ -16,8 +14,9 @@ void FileAddCommand::execute(GXCollectionView* list)
     qint32 next = old + 1;
     GXObjectList pages;
     for (const QString& path : m_filePathArray) {
-        if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
-            const int count = VWNWUtility::pdfPageNum(path);
+        if (PDFEditFileCheck::isPDFPath(path)) {
+            // Counted when the files were checked: no file is read here.
+            const int count = PDFEditFileCheck::factsOf(path).pageCount;
             for (int k = 1; k <= count; ++k) {
                 auto page = std::make_shared<PDFEditThumbnailViewItemInfo>();
                 page->setFilePath(path);
@@ -39,6 +38,7 @@ void FileAddCommand::execute(GXCollectionView* list)
             ++next;
         }
     }
+    const PDFEditFileCheck::Batch batch;
     list->addObjects(pages);
     m_addedIndexes = gxIndexSetOfRange(old, list->count() - old);
     m_addedObjects = list->objectsOfIndexSet(m_addedIndexes);

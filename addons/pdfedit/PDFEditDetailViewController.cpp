@@ -4,6 +4,7 @@
 
 #include "addons/pdfedit/PDFEditBundle.h"
 #include "addons/pdfedit/PDFEditControlViewController.h"
+#include "addons/pdfedit/PDFEditFileCheck.h"
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
 #include "addons/pdfedit/PDFEditViewController.h"
 
@@ -19,7 +20,9 @@
 #include "controls/preview/GXTrimmingFrame.h"
 #include "pdfutility/reading/VWNWUtility.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QThreadPool>
 #include <QLabel>
 #include <QPainter>
 
@@ -140,14 +143,57 @@ void PDFEditDetailViewController::updateImage(GXCollectionView* list)
         return;
     }
     if (m_itemInfo != m_displayItemInfo) {
+        // Drawn large on a worker (a page at the library's resolution takes a good part of a
+        // second): the window goes on meanwhile, and the picture is shown when it comes.
         setImage(QImage());
-        list->pause();
-        QImage picture;
-        if (m_itemInfo->fileType() == PDFEditThumbnailViewItemInfo::kFileTypePDF)
-            picture = VWNWUtility::newNSImageFromPDF(m_itemInfo->filePath(), m_itemInfo->pdfPageNum());
-        else
-            picture = NSImageUtility::newNSImageAtPath(m_itemInfo->filePath());
+        m_centeringView->setActualSize(QSizeF(0, 0));
         m_decodeFailed = false;
+        m_displayItemInfo = m_itemInfo;
+        m_wanted = Request { ++m_ticket, m_itemInfo->filePath(), m_itemInfo->pdfPageNum(),
+                             m_itemInfo->fileType() == PDFEditThumbnailViewItemInfo::kFileTypePDF };
+        m_list = list;
+        startRendering();
+        return;
+    } else if (!m_image.isNull() && m_centeringView->actualSize() != QSizeF(m_image.size())) {
+        m_centeringView->setActualSize(QSizeF(m_image.size()));
+    }
+    setFit(true);
+}
+
+QImage PDFEditDetailViewController::renderPage(const QString& path, int pdfPage, bool pdf)
+{
+    PDFEditFileCheck::noteReading(path);
+    if (pdf)
+        return VWNWUtility::newNSImageFromPDF(path, pdfPage);
+    return NSImageUtility::newNSImageAtPath(path);
+}
+
+void PDFEditDetailViewController::startRendering()
+{
+    if (m_rendering || !m_wanted)
+        return;
+    const Request request = *std::exchange(m_wanted, std::nullopt);
+    m_rendering = true;
+    // The list's loads wait while the page is drawn (the one running ends by itself) and go
+    // on when it is shown.
+    if (m_list)
+        m_list->didAddQueue()->setSuspended(true);
+    QPointer<PDFEditDetailViewController> self(this);
+    QThreadPool::globalInstance()->start([self, request] {
+        QImage picture = renderPage(request.path, request.pdfPage, request.pdf);
+        // A pool thread may outlive the PDF engine: it keeps no file open.
+        VWNWUtility::closeThreadReader();
+        QMetaObject::invokeMethod(qApp, [self, request, picture = std::move(picture)] {
+            if (self)
+                self->didRender(request.ticket, picture);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void PDFEditDetailViewController::didRender(quint64 ticket, const QImage& picture)
+{
+    m_rendering = false;
+    if (ticket == m_ticket && m_shown && m_itemInfo && m_displayItemInfo == m_itemInfo) {
         if (!picture.isNull()) {
             setImage(picture);
             m_centeringView->setActualSize(QSizeF(picture.size()));
@@ -155,12 +201,19 @@ void PDFEditDetailViewController::updateImage(GXCollectionView* list)
             displayInvalidImage();
             m_decodeFailed = true;
         }
-        m_displayItemInfo = m_itemInfo;
-        list->resume();
-    } else if (!m_image.isNull() && m_centeringView->actualSize() != QSizeF(m_image.size())) {
-        m_centeringView->setActualSize(QSizeF(m_image.size()));
+        setFit(true);
     }
-    setFit(true);
+    if (m_wanted) {
+        startRendering();
+        return;
+    }
+    if (m_list)
+        m_list->didAddQueue()->setSuspended(false);
+}
+
+bool PDFEditDetailViewController::isRendering() const
+{
+    return m_rendering || m_wanted.has_value();
 }
 
 void PDFEditDetailViewController::setScale(double scale)

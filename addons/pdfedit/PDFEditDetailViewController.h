@@ -8,7 +8,10 @@
 #include "controls/preview/IGXCenteringViewDelegate.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class GXCenteringTargetView;
 class GXCenteringView;
@@ -30,6 +33,10 @@ public:
     void setScale(double scale);
     void setFit(bool fit);
     void setNeedsReload() { m_displayItemInfo = nullptr; }
+    // A page is being drawn for the pane, or waits to be.
+    bool isRendering() const;
+    // The picture the pane shows of a page; any thread. Null when it cannot be drawn.
+    static QImage renderPage(const QString& path, int pdfPage, bool pdf);
     void setFaildImage();
     void displayInvalidImage();
     bool existSrcFileOfTarget() const;
@@ -56,7 +63,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct Request {
+        quint64 ticket = 0;
+        QString path;
+        int pdfPage = 0;
+        bool pdf = false;
+    };
     void fitDidChange();
+    void startRendering();
+    void didRender(quint64 ticket, const QImage& picture);
 
     PDFEditViewController* m_controller = nullptr;
     QImage m_image;
@@ -72,4 +87,9 @@ private:
     bool m_decodeFailed = false;
     bool m_shown = false;
     bool m_lastFit = false;
+    // One page drawn at a time; of the pages asked for meanwhile only the last is drawn next.
+    std::optional<Request> m_wanted;
+    quint64 m_ticket = 0;
+    bool m_rendering = false;
+    QPointer<GXCollectionView> m_list;
 };

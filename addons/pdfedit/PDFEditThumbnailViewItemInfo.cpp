@@ -1,6 +1,7 @@
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
 
 #include "addons/pdfedit/PDFEditBundle.h"
+#include "addons/pdfedit/PDFEditFileCheck.h"
 
 #include "common/image/CGImageUtility.h"
 #include "common/image/NSImageUtility.h"
@@ -47,9 +48,12 @@ QString PDFEditThumbnailViewItemInfo::pdfPageName() const
 {
     if (m_pdfTotalPageNum < 2 || pdfPageNum() == 0)
         return QString();
-    QString format = PDFEditBundle::localizedString(QStringLiteral("(%d/%d)"));
-    if (format.isEmpty())
-        format = QStringLiteral("(%d/%d)");
+    // Looked up once: every page's label asks at each repaint of the list.
+    static const QString localized = [] {
+        const QString text = PDFEditBundle::localizedString(QStringLiteral("(%d/%d)"));
+        return text.isEmpty() ? QStringLiteral("(%d/%d)") : text;
+    }();
+    QString format = localized;
     const QString page = QString::number(pdfPageNum());
     const qsizetype first = format.indexOf(QLatin1String("%d"));
     if (first >= 0)
@@ -62,29 +66,36 @@ QString PDFEditThumbnailViewItemInfo::pdfPageName() const
 
 bool PDFEditThumbnailViewItemInfo::canAddObject(GXCollectionView* view)
 {
-    if (m_fileType != kFileTypePDF || !acceptsCanAddObjectChecks())
+    if (!acceptsCanAddObjectChecks())
         return GXThumbnailCollectionViewItemObject::canAddObject(view);
     const QString path = filePath();
     const quint32 flags = canAddObjectCheckFlags();
-    if ((flags & CheckExists) && !FileUtility::fileExistsAtPath(path))
-        return false;
-    if ((flags & CheckNotHidden) && FileUtility::isHiddenFileAtPath(path))
-        return false;
-    if ((flags & CheckReadable) && !FileUtility::hasReadablePermissionAtPath(path))
-        return false;
-    // The pages of one file are added together: the file is read once for all of them.
-    static std::mutex lock;
-    static QString lastPath;
-    static QDateTime lastModified;
-    static bool lastAnswer = false;
-    const QDateTime modified = QFileInfo(path).lastModified();
-    std::lock_guard guard(lock);
-    if (path != lastPath || modified != lastModified) {
-        lastPath = path;
-        lastModified = modified;
-        lastAnswer = VWNWUtility::isDRFPDF(path);
+    if (m_fileType != kFileTypePDF) {
+        if (!(flags & CheckDecodes))
+            return GXThumbnailCollectionViewItemObject::canAddObject(view);
+        // Whether the picture decodes was found when the file was checked, on a worker: the
+        // list asks on the main thread, for every page it takes in (an undo too).
+        setCanAddObjectCheckFlags(flags & ~CheckDecodes);
+        const bool admitted = GXThumbnailCollectionViewItemObject::canAddObject(view);
+        setCanAddObjectCheckFlags(flags);
+        if (!admitted)
+            return false;
+        if (!PDFEditFileCheck::factsOf(path).decodes) {
+            setCanAddObjectErrorCode(8);
+            return false;
+        }
+        return true;
     }
-    return lastAnswer;
+    // Every page of a file shares the answer: the file was read when it was checked, and the
+    // folder is asked once for the pages added together.
+    if (const std::optional<bool> answer = PDFEditFileCheck::Batch::answer(path))
+        return *answer;
+    const bool admitted = (!(flags & CheckExists) || FileUtility::fileExistsAtPath(path))
+        && (!(flags & CheckNotHidden) || !FileUtility::isHiddenFileAtPath(path))
+        && (!(flags & CheckReadable) || FileUtility::hasReadablePermissionAtPath(path))
+        && PDFEditFileCheck::factsOf(path).opens;
+    PDFEditFileCheck::Batch::remember(path, admitted);
+    return admitted;
 }
 
 void PDFEditThumbnailViewItemInfo::pdfThumbnailWillLoad(const DRTIMG* page)

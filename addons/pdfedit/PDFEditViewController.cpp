@@ -5,6 +5,7 @@
 #include "addons/pdfedit/PDFEditBundle.h"
 #include "addons/pdfedit/PDFEditControlViewController.h"
 #include "addons/pdfedit/PDFEditDetailViewController.h"
+#include "addons/pdfedit/PDFEditFileCheck.h"
 #include "addons/pdfedit/PDFEditLiaisonExec.h"
 #include "addons/pdfedit/PDFEditThumbnailViewController.h"
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
@@ -102,12 +103,16 @@ PDFEditViewController::PDFEditViewController()
         m_survey->initializeCounterInfo(kCounterFile, nullptr, 0);
     else
         m_survey.reset();
+    // One thread, so that the counts keep their order; the file is written with a flush to the
+    // disk, which on a busy disk holds for a good part of a second.
+    m_surveyWriter.setMaxThreadCount(1);
     resize(900, 600);
 }
 
 PDFEditViewController::~PDFEditViewController()
 {
     m_undoCommands.clear();
+    m_surveyWriter.waitForDone();
     if (m_survey)
         m_survey->terminate();
     // The control view goes to the host; it is ours to delete all the same.
@@ -192,17 +197,25 @@ bool PDFEditViewController::askDiscardChanges()
            == 1;
 }
 
+void PDFEditViewController::withSurvey(std::function<void(SurveyWrapper*)> work)
+{
+    if (!m_survey)
+        return;
+    SurveyWrapper* survey = m_survey.get();
+    m_surveyWriter.start([survey, work = std::move(work)] { work(survey); });
+}
+
 void PDFEditViewController::writeSurveyItem()
 {
-    if (m_survey)
-        m_survey->writeCounterInfo(kCounterFile);
+    withSurvey([](SurveyWrapper* survey) { survey->writeCounterInfo(kCounterFile); });
 }
 
 void PDFEditViewController::countAndWrite(const char* counter)
 {
-    if (m_survey)
-        m_survey->incrementCounterInfo(counter);
-    writeSurveyItem();
+    withSurvey([counter](SurveyWrapper* survey) {
+        survey->incrementCounterInfo(counter);
+        survey->writeCounterInfo(kCounterFile);
+    });
 }
 
 // ---- Validation and adding ------------------------------------------------------------------
@@ -213,30 +226,41 @@ bool PDFEditViewController::validateImageFiles(QStringList& paths, bool fromButt
         showErrorDialog(kErrorNoneExists);
         return false;
     }
+    // The tests that only look at the folder run here; those that read the files run on a
+    // worker while the window goes on drawing, and the answers below are the kept ones.
+    const auto present = [](const QString& path) {
+        return FileUtility::fileExistsAtPath(path) && !FileUtility::isHiddenFileAtPath(path)
+            && FileUtility::hasReadablePermissionAtPath(path);
+    };
+    QStringList readable;
+    for (const QString& path : paths)
+        if (present(path))
+            readable.append(path);
+    if (!PDFEditFileCheck::inspectInBackground(readable, this))
+        return false;
     QStringList accepted;
     for (const QString& path : paths) {
-        if (!FileUtility::fileExistsAtPath(path) || FileUtility::isHiddenFileAtPath(path)
-            || !FileUtility::hasReadablePermissionAtPath(path))
+        if (!present(path))
             continue;
-        if (isPDFPath(path)) {
-            if (!VWNWUtility::isDRFPDF(path)) {
+        const PDFEditFileCheck::Facts facts = PDFEditFileCheck::factsOf(path);
+        if (facts.pdf) {
+            if (!facts.opens) {
                 if (fromButton) {
                     showErrorDialog(kErrorPanelPDF);
                     return false;
                 }
                 continue;
             }
-            if (DRFCaptureUtility::isValidPdfImage(path) != 0)
+            if (facts.pdfImage != 0)
                 continue;
-        } else if (!CGImageUtility::tryDecode(path)) {
+        } else if (!facts.decodes) {
             continue;
         }
-        const int size = DRFCaptureUtility::isValidSizeAtPath(path, true);
-        if (size & DRFCaptureUtility::kSizeOverLimit) {
+        if (facts.size & DRFCaptureUtility::kSizeOverLimit) {
             showErrorDialog(kErrorTooLarge);
             return false;
         }
-        if (size & DRFCaptureUtility::kUnreadable)
+        if (facts.size & DRFCaptureUtility::kUnreadable)
             continue;
         accepted.append(path);
     }
@@ -258,7 +282,7 @@ qint32 PDFEditViewController::pageCountOfFiles(const QStringList& paths) const
 {
     qint32 count = 0;
     for (const QString& path : paths)
-        count += isPDFPath(path) ? std::max(0, VWNWUtility::pdfPageNum(path)) : 1;
+        count += isPDFPath(path) ? std::max(0, PDFEditFileCheck::factsOf(path).pageCount) : 1;
     return count;
 }
 
@@ -612,18 +636,19 @@ void PDFEditViewController::savePages(const GXObjectList& pages)
         catalog->registerFileObjectsFromPaths(kept, &files);
         catalog->startBackgroundRegistering();
     }
-    if (m_survey) {
-        m_survey->incrementCounterInfo(VWNWUtility::pdfPasswordType(dialog.saveFileName()) > 0 ? "PDFEdit_SaveWithPassword"
-                                                                                              : "PDFEdit_SaveWithoutPassword");
-        if (dialog.compMode() == 2)
-            m_survey->incrementCounterInfo("PDFEdit_HighCompress");
-        if (dialog.exopenOption() & 4)
-            m_survey->incrementCounterInfo("PDFEdit_CorrectOrientation");
-        if (dialog.exopenOption() & 2)
-            m_survey->incrementCounterInfo("PDFEdit_CorrectSlant");
-        if (dialog.exopenOption() & 1)
-            m_survey->incrementCounterInfo("PDFEdit_Serchable");
-    }
+    // The saved file is opened for its password type with the counts, off the window's thread.
+    withSurvey([saved = dialog.saveFileName(), compMode = dialog.compMode(), option = dialog.exopenOption()](SurveyWrapper* survey) {
+        survey->incrementCounterInfo(VWNWUtility::pdfPasswordType(saved) > 0 ? "PDFEdit_SaveWithPassword"
+                                                                            : "PDFEdit_SaveWithoutPassword");
+        if (compMode == 2)
+            survey->incrementCounterInfo("PDFEdit_HighCompress");
+        if (option & 4)
+            survey->incrementCounterInfo("PDFEdit_CorrectOrientation");
+        if (option & 2)
+            survey->incrementCounterInfo("PDFEdit_CorrectSlant");
+        if (option & 1)
+            survey->incrementCounterInfo("PDFEdit_Serchable");
+    });
     countAndWrite("PDFEdit_Save");
     m_changedFlag = false;
 }

@@ -12,6 +12,7 @@
 #include "pdfutility/dialogs/PDFSaveWindowController.h"
 
 #include <QStringList>
+#include <QThreadPool>
 #include <QWidget>
 
 #include <functional>
@@ -105,8 +106,11 @@ public:
     QString propertyFilePath() const;
     bool makeSaveDirectory();
     void close();
+    // The usage counters are counted and written on a thread of their own, in order.
     void writeSurveyItem();
     void countAndWrite(const char* counter);
+    // Waits until the counts asked for so far are written.
+    void waitForSurvey() { m_surveyWriter.waitForDone(); }
     void showErrorDialog(int type);
     // The unsaved-changes question; true when the user lets the changes go.
     bool askDiscardChanges();
@@ -139,6 +143,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void withSurvey(std::function<void(SurveyWrapper*)> work);
     PDFEditViewController();
     void layoutPanes();
     void buildMenu();
@@ -164,6 +169,7 @@ private:
     PDFEditLiaisonExec* m_pdfEditLiaisonExec = nullptr;
     QStringList m_savedPDFPathArray;
     std::unique_ptr<SurveyWrapper> m_survey;
+    QThreadPool m_surveyWriter;
     double m_thumbnailModeZoomSliderValue = 0.0;
     QString m_baseDirectoryPath;
 };

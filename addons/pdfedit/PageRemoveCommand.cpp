@@ -1,5 +1,7 @@
 #include "addons/pdfedit/PageRemoveCommand.h"
 
+#include "addons/pdfedit/PDFEditFileCheck.h"
+
 #include "controls/collection/GXCollectionView.h"
 
 void PageRemoveCommand::execute(GXCollectionView* list)
@@ -28,6 +30,7 @@ void PageRemoveCommand::execute(GXCollectionView* list)
 void PageRemoveCommand::undo()
 {
     if (GXCollectionView* list = executeTarget()) {
+        const PDFEditFileCheck::Batch batch;
         list->insertObjects(m_thumbnailInfoArray, selectedIndexes());
         list->arrangeObjects();
     }

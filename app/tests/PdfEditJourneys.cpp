@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using journey::Item;
 using journey::Widget;
 
@@ -165,4 +167,60 @@ LUMENO_JOURNEY(pdfedit, TextPdfTurnedMovedCutAndSavedKeepsItsText)
     const qint64 size = QFileInfo(saved).size();
     EXPECT_LT(size, before.size() * 3 / 2) << "the saved file is " << size << " bytes, the manual " << before.size();
     EXPECT_EQ(journey::contentsOf(manual), before) << "the manual was changed";
+}
+
+// A PDF of 216 pages (six copies of the manual, made by qpdf) opened in PDF Edit: End chooses
+// the last page, and the pages in view there show their pictures; Space opens the preview of
+// the chosen page, and the previous-page button the page before it; Space goes back.
+LUMENO_JOURNEY(pdfedit, ALongPdfShowsItsLastPagesAndItsPreviewPageByPage)
+{
+    if (!QFileInfo::exists(kManual))
+        GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
+    app.useSampleLibrary(false);
+    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString longer = folder + QStringLiteral("/manual-216.pdf");
+    QStringList arguments { QStringLiteral("--empty"), QStringLiteral("--pages") };
+    for (int i = 0; i < 6; ++i)
+        arguments << kManual;
+    runTool(QStringLiteral("qpdf"), arguments << QStringLiteral("--") << longer);
+    ASSERT_EQ(pageTurns(longer).size(), 216);
+
+    app.openMainWindow({folder});
+    app.waitForItem(kGrid, QStringLiteral("manual-216.pdf"));
+    app.clickItem(kGrid, QStringLiteral("manual-216.pdf"));
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    app.waitUntil(QStringLiteral("PDF Edit holds every page"), [&] { return app.items(kPages).size() == 216; });
+
+    app.key(QStringLiteral("End"));
+    app.waitUntil(QStringLiteral("the last page is in view and every page in view shows its picture"), [&] {
+        const QList<Item> pages = app.items(kPages);
+        if (pages.isEmpty() || !pages.last().onScreen)
+            return false;
+        return std::all_of(pages.begin(), pages.end(), [](const Item& page) { return !page.onScreen || journey::isDrawn(page); });
+    });
+    app.screenshot(QStringLiteral("last-pages"));
+
+    const auto previewShowsAPage = [&] {
+        const std::optional<Widget> view = app.widget(QStringLiteral("centeringView"));
+        return view && view->visible && journey::Session::holdsPicture(app.grabScreen(), view->visibleRect);
+    };
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("previousPageButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the preview is up"));
+    app.waitForWidget(QStringLiteral("numField"), [](const Widget& w) { return w.text == QLatin1String("216"); },
+                      QStringLiteral("the preview is at the last page"));
+    app.waitUntil(QStringLiteral("the preview shows the chosen page"), previewShowsAPage);
+    app.clickWidget(QStringLiteral("previousPageButton"));
+    app.waitForWidget(QStringLiteral("numField"), [](const Widget& w) { return w.text == QLatin1String("215"); },
+                      QStringLiteral("the preview is at page 215"));
+    app.waitUntil(QStringLiteral("the preview shows page 215"), previewShowsAPage);
+    app.screenshot(QStringLiteral("preview-page-215"));
+
+    app.key(QStringLiteral("space"));
+    app.waitUntil(QStringLiteral("back to the pages"), [&] { return !app.widget(QStringLiteral("previousPageButton")); });
+    EXPECT_EQ(app.items(kPages).size(), 216);
+    app.stop();
 }

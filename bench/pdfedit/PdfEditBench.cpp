@@ -1,16 +1,22 @@
-// Thumbnails of a 36-page PDF in PDF edit: the real screen (PDFEditView over a stand-in host,
-// its page list in a shown window) from the moment the file is handed over until every page
-// shows its 288-pixel picture, beside pdftoppm making 288-pixel pictures of the same pages
-// (-scale-to 288), the two turn about in one run so that a busy machine slows both alike.
-// Also printed: when the first thumbnail was on screen, and the longest time the main thread
-// stayed away from its event loop while the pictures were made.
-// Each time is the median of the runs. Target: at most 2 times pdftoppm.
+// PDF edit on real PDFs, as a person meets it: the screen (PDFEditView over a stand-in host, in
+// a shown window on a real X display) from the hand-over of the file until every page has its
+// 288-pixel picture and every page in view shows it, beside pdftoppm making 288-pixel pictures
+// of the same pages (-scale-to 288); the two take turns in one run so that a busy machine slows
+// both alike. The files: a manual of 36 pages (libtasn1-doc) and one of 216 pages that qpdf
+// makes of six copies of it. Printed for each: when the first thumbnail was on screen, when all
+// were, and the longest time the main thread stayed away from its event loop from the hand-over
+// on (a 1 ms timer's longest interval). Then the preview: Space and eight clicks on the
+// next-page button, each waiting for its page, with the main thread's longest gap meanwhile.
+// Each figure is the median of the runs. Targets: every thumbnail within 2 times pdftoppm, and
+// no gap over 50 ms (one frame or two), for the thumbnails and for the preview alike.
 // Then the Save window of PDF edit: from Save All until the window is up, for every page of
 // the file beside one page of it, and the main thread's longest time away from its loop
 // meanwhile. Targets: every page within 2 times one page plus 50 ms, and no gap over 100 ms.
+// Without a display the program runs itself again under xvfb-run.
 //
-//   pdfedit_bench [file.pdf] [--runs n] [--shot file.png]
+//   pdfedit_bench [file.pdf] [--runs n] [--shot file.png] [--gaps]
 #include "bench/BenchTargets.h"
+#include "addons/pdfedit/PDFEditDetailViewController.h"
 #include "addons/pdfedit/PDFEditView.h"
 #include "addons/pdfedit/PDFEditViewController.h"
 
@@ -21,6 +27,7 @@
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
+#include "controls/hud/GXHUDButton.h"
 
 #include "platform/core/TemporaryFolder.h"
 
@@ -28,15 +35,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -76,74 +89,189 @@ private:
     QString m_root;
 };
 
-struct Opening {
-    double first = 0;  // seconds to the first thumbnail shown
-    double all = 0;    // seconds to every thumbnail shown
-    double longestGap = 0; // the main thread's longest time away from its loop
-    int pages = 0;
-    bool complete = false;
+// The main thread's event loop watched by a 1 ms timer: the longest interval between two ticks
+// is the longest time the thread was away from its loop (drawing, reading, waiting). The timer
+// fires in nested loops too (a modal window's, a wait's), which keep the window alive.
+class LoopWatch {
+public:
+    explicit LoopWatch(const QElapsedTimer& clock, bool verbose)
+        : m_clock(clock)
+        , m_verbose(verbose)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    // From now on; `onTick` is called at each tick with the clock's time.
+    void start(std::function<void(qint64)> onTick)
+    {
+        m_onTick = std::move(onTick);
+        m_last = m_clock.nsecsElapsed();
+        m_longest = 0;
+        m_timer.start();
+    }
+    void stop() { m_timer.stop(); }
+    double longest() const { return double(m_longest) / 1e9; }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 gap = now - m_last;
+        if (m_verbose && gap > 16'000'000)
+            std::fprintf(stderr, "    gap %.0f ms at %.0f ms\n", gap / 1e6, m_last / 1e6);
+        m_longest = std::max(m_longest, gap);
+        m_last = now;
+        if (m_onTick)
+            m_onTick(now);
+    }
+
+    const QElapsedTimer& m_clock;
+    bool m_verbose = false;
+    QTimer m_timer;
+    std::function<void(qint64)> m_onTick;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
 };
 
-int shownThumbnails(GXCollectionView* list)
+struct Opening {
+    double first = 0;      // seconds from the hand-over to the first thumbnail shown
+    double all = 0;        // ... to every page's picture made and every page in view showing it
+    double longestGap = 0; // the main thread's longest time away from its loop meanwhile
+    double previewStep = 0;       // seconds from a click on the next-page button to its page shown
+    double previewLongestGap = 0; // the main thread's longest gap over the clicks
+    int pages = 0;
+    bool complete = false;
+    bool previewComplete = false;
+};
+
+// Pages whose picture is made, and pages in view still without one.
+std::pair<int, int> thumbnailState(GXCollectionView* list, int* shown)
 {
-    int shown = 0;
-    for (const auto& object : list->objects())
-        if (auto* page = dynamic_cast<GXThumbnailCollectionViewItemObject*>(object.get()); page && !page->image().isNull())
-            ++shown;
-    return shown;
+    int made = 0, waiting = 0;
+    *shown = 0;
+    for (const auto& object : list->objects()) {
+        auto* page = dynamic_cast<GXThumbnailCollectionViewItemObject*>(object.get());
+        if (!page)
+            continue;
+        made += page->completed() ? 1 : 0;
+        const bool has = !page->image().isNull();
+        *shown += has ? 1 : 0;
+        waiting += !has && list->isVisibleObject(page) ? 1 : 0;
+    }
+    return { made, waiting };
 }
 
-// Opens the file in PDF edit inside a shown window and runs the loop until every page shows
-// its picture (or two minutes pass).
-Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot)
+// Runs the loop until `done` answers true at a tick (or `limit` seconds pass); false then.
+bool runUntil(LoopWatch& watch, const QElapsedTimer& clock, double limit, const std::function<bool(qint64)>& done)
+{
+    QEventLoop loop;
+    bool met = false;
+    const qint64 end = clock.nsecsElapsed() + qint64(limit * 1e9);
+    watch.start([&](qint64 now) {
+        if (done(now)) {
+            met = true;
+            loop.quit();
+        } else if (now > end) {
+            loop.quit();
+        }
+    });
+    loop.exec();
+    watch.stop();
+    return met;
+}
+
+// The host's window is up when the user asks for PDF edit; the hand-over (the view made, the
+// file handed to it, the view put into the window) runs in one event, as the host's does.
+// Then the loop runs until every page has its picture; then the preview takes eight steps.
+Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot, bool verbose)
 {
     Opening result;
     QWidget window;
     window.resize(1200, 760);
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
+    window.show();
     QElapsedTimer clock;
     clock.start();
-    PDFEditView view;
-    view.setDiraVudeIF(host);
-    view.initialize();
-    if (view.setDataSource({ pdf }, 0) != kStatusOK)
-        return result;
-    QWidget* addOnView = nullptr;
-    QWidget* controlView = nullptr;
-    QMenu* menu = nullptr;
-    if (view.createView(&window, &addOnView, &controlView, &menu) != kStatusOK)
-        return result;
-    column->addWidget(addOnView, 1);
-    column->addWidget(controlView);
-    window.show();
-    view.notifyViewAdded();
-    GXCollectionView* list = PDFEditViewController::sharedController()->collectionView();
-    result.pages = list->count();
+    LoopWatch watch(clock, verbose);
+    runUntil(watch, clock, 5, [&](qint64) { return window.windowHandle() && window.windowHandle()->isExposed(); });
 
-    QEventLoop loop;
-    QTimer tick;
-    tick.setInterval(1);
-    qint64 last = 0; // the hand-over and the view's creation run on the main thread too
-    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        result.longestGap = std::max(result.longestGap, double(now - last) / 1e9);
-        last = now;
-        const int shown = shownThumbnails(list);
-        if (shown > 0 && result.first == 0)
-            result.first = double(now) / 1e9;
-        if (shown == result.pages) {
-            result.all = double(now) / 1e9;
-            result.complete = true;
-            loop.quit();
-        } else if (now > 120'000'000'000LL) {
-            loop.quit();
+    PDFEditView view;
+    bool handedOver = false, failed = false;
+    GXCollectionView* list = nullptr;
+    qint64 start = 0;
+    QTimer::singleShot(0, [&] {
+        start = clock.nsecsElapsed();
+        view.setDiraVudeIF(host);
+        view.initialize();
+        QWidget* addOnView = nullptr;
+        QWidget* controlView = nullptr;
+        QMenu* menu = nullptr;
+        if (view.setDataSource({ pdf }, 0) != kStatusOK || view.createView(&window, &addOnView, &controlView, &menu) != kStatusOK) {
+            failed = true;
+            return;
         }
+        column->addWidget(addOnView, 1);
+        column->addWidget(controlView);
+        view.notifyViewAdded();
+        list = PDFEditViewController::sharedController()->collectionView();
+        result.pages = list->count();
+        handedOver = true;
     });
-    tick.start();
-    loop.exec();
+    result.complete = runUntil(watch, clock, 120, [&](qint64 now) {
+        if (failed)
+            return true;
+        if (!handedOver)
+            return false;
+        int shown = 0;
+        const auto [made, waiting] = thumbnailState(list, &shown);
+        if (shown > 0 && result.first == 0)
+            result.first = double(now - start) / 1e9;
+        if (made < result.pages || waiting > 0)
+            return false;
+        result.all = double(now - start) / 1e9;
+        return true;
+    }) && !failed;
+    result.longestGap = watch.longest();
     if (!shot.isEmpty())
         window.grab().save(shot);
+
+    if (result.complete) {
+        // Space in the list opens the preview; then the next-page button, page by page.
+        PDFEditViewController* controller = PDFEditViewController::sharedController();
+        PDFEditDetailViewController* preview = controller->detailViewController();
+        const auto pageShown = [&] { return !preview->isRendering() && !preview->image().isNull(); };
+        bool pressed = false;
+        QTimer::singleShot(0, [&] {
+            QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QApplication::sendEvent(list, &space);
+            pressed = true;
+        });
+        result.previewComplete = runUntil(watch, clock, 30, [&](qint64) { return pressed && pageShown(); })
+            && controller->displayMode() == 2;
+        std::vector<double> steps;
+        double longest = watch.longest();
+        for (int step = 0; step < 8 && result.previewComplete; ++step) {
+            qint64 clicked = 0;
+            QTimer::singleShot(0, [&] {
+                clicked = clock.nsecsElapsed();
+                preview->nextPageButton()->click();
+            });
+            result.previewComplete = runUntil(watch, clock, 30, [&](qint64 now) {
+                if (clicked == 0 || !pageShown())
+                    return false;
+                steps.push_back(double(now - clicked) / 1e9);
+                return true;
+            });
+            longest = std::max(longest, watch.longest());
+        }
+        if (result.previewComplete) {
+            std::sort(steps.begin(), steps.end());
+            result.previewStep = steps[steps.size() / 2];
+            result.previewLongestGap = longest;
+        }
+    }
     view.destroyView();
     view.unInitialize();
     PDFEditViewController::sharedRelease();
@@ -233,60 +361,121 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// The 216-page file: six copies of the manual, one after the other, written by qpdf.
+QString longerFile(const QString& manual, const QString& folder)
+{
+    const QString path = folder + QStringLiteral("/manual-216.pdf");
+    QStringList arguments { QStringLiteral("--empty"), QStringLiteral("--pages") };
+    for (int i = 0; i < 6; ++i)
+        arguments << manual;
+    arguments << QStringLiteral("--") << path;
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), arguments);
+    if (!qpdf.waitForFinished(60'000) || qpdf.exitCode() != 0)
+        return {};
+    return path;
+}
+
+// One file opened `runs` times in PDF edit beside pdftoppm; the figures and the targets.
+bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& shot, bool verbose, const QString& scratch)
+{
+    std::vector<double> firsts, alls, gaps, references, steps, previewGaps;
+    int pages = 0;
+    for (int run = 0; run < runs; ++run) {
+        const Opening opening = openInPDFEdit(host, pdf, run == runs - 1 ? shot : QString(), verbose);
+        if (!opening.complete || !opening.previewComplete) {
+            std::fprintf(stderr, "pdfedit_bench: %s, %d pages: %s\n", qPrintable(QFileInfo(pdf).fileName()), opening.pages,
+                         opening.complete ? "the preview did not show its pages" : "not every thumbnail was shown");
+            return false;
+        }
+        pages = opening.pages;
+        firsts.push_back(opening.first);
+        alls.push_back(opening.all);
+        gaps.push_back(opening.longestGap);
+        steps.push_back(opening.previewStep);
+        previewGaps.push_back(opening.previewLongestGap);
+        const double reference = pdftoppm(pdf, scratch + QStringLiteral("/ppm"));
+        if (reference < 0) {
+            std::fprintf(stderr, "pdfedit_bench: pdftoppm failed (poppler-utils)\n");
+            return false;
+        }
+        references.push_back(reference);
+    }
+    const double all = median(alls), reference = median(references), gap = median(gaps), previewGap = median(previewGaps);
+    const double ratio = all / reference;
+    const std::string name = QFileInfo(pdf).fileName().toStdString() + " (" + std::to_string(pages) + " pages)";
+    std::printf("PDF edit, thumbnails of %s, median of %d runs\n", name.c_str(), runs);
+    std::printf("  every thumbnail shown %.3f s  pdftoppm -scale-to 288 %.3f s  ratio %.2f (target <= 2: %s)\n", all,
+                reference, ratio, bench::target("PDF edit thumbnails of " + name + " <= 2 x pdftoppm", ratio <= 2));
+    std::printf("  first thumbnail shown %.0f ms\n", median(firsts) * 1e3);
+    std::printf("  longest main-thread gap %.0f ms (worst run %.0f ms; target <= 50 ms: %s)\n", gap * 1e3,
+                *std::max_element(gaps.begin(), gaps.end()) * 1e3,
+                bench::target("PDF edit thumbnails of " + name + ": main-thread gap <= 50 ms", gap <= 0.05));
+    std::printf("  preview, next page shown %.0f ms after the click; longest main-thread gap %.0f ms (worst run %.0f ms; "
+                "target <= 50 ms: %s)\n",
+                median(steps) * 1e3, previewGap * 1e3, *std::max_element(previewGaps.begin(), previewGaps.end()) * 1e3,
+                bench::target("PDF edit preview of " + name + ": main-thread gap <= 50 ms", previewGap <= 0.05));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Drawn on a real X display, as a person sees it; without one, under xvfb-run.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::vector<char*> args { const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
+                                  const_cast<char*>("-screen 0 1280x800x24") };
+        for (int i = 0; i < argc; ++i)
+            args.push_back(argv[i]);
+        args.push_back(nullptr);
+        ::execvp("xvfb-run", args.data());
+        std::fprintf(stderr, "pdfedit_bench: no display and no xvfb-run (xvfb)\n");
+        return 1;
+    }
     QApplication app(argc, argv);
-    QString pdf = QStringLiteral("/usr/share/doc/libtasn1-doc/libtasn1.pdf");
+    QString pdf;
     QString shot;
     int runs = 7;
+    bool verbose = false;
     const QStringList arguments = app.arguments();
     for (int i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QLatin1String("--shot") && i + 1 < arguments.size())
             shot = arguments[++i];
         else if (arguments[i] == QLatin1String("--runs") && i + 1 < arguments.size())
             runs = std::max(1, arguments[++i].toInt());
+        else if (arguments[i] == QLatin1String("--gaps"))
+            verbose = true;
         else
             pdf = QFileInfo(arguments[i]).absoluteFilePath();
     }
-    if (!QFileInfo::exists(pdf)) {
-        std::fprintf(stderr, "pdfedit_bench: %s is missing (libtasn1-doc)\n", qPrintable(pdf));
+    const QString manual = QStringLiteral("/usr/share/doc/libtasn1-doc/libtasn1.pdf");
+    if (pdf.isEmpty() && !QFileInfo::exists(manual)) {
+        std::fprintf(stderr, "pdfedit_bench: %s is missing (libtasn1-doc)\n", qPrintable(manual));
+        return 1;
+    }
+    if (!pdf.isEmpty() && !QFileInfo::exists(pdf)) {
+        std::fprintf(stderr, "pdfedit_bench: %s is missing\n", qPrintable(pdf));
         return 1;
     }
     QTemporaryDir scratch;
     GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 64 << 20);
     BenchHost host(scratch.path());
 
-    std::vector<double> firsts, alls, gaps, references;
-    int pages = 0;
-    for (int run = 0; run < runs; ++run) {
-        const Opening opening = openInPDFEdit(&host, pdf, run == runs - 1 ? shot : QString());
-        if (!opening.complete) {
-            std::fprintf(stderr, "pdfedit_bench: %d pages, not every thumbnail was shown\n", opening.pages);
+    QStringList files { pdf.isEmpty() ? manual : pdf };
+    if (pdf.isEmpty()) {
+        const QString longer = longerFile(manual, scratch.path());
+        if (longer.isEmpty()) {
+            std::fprintf(stderr, "pdfedit_bench: qpdf could not make the 216-page file (qpdf)\n");
             return 1;
         }
-        pages = opening.pages;
-        firsts.push_back(opening.first);
-        alls.push_back(opening.all);
-        gaps.push_back(opening.longestGap);
-        const double reference = pdftoppm(pdf, scratch.path() + QStringLiteral("/ppm"));
-        if (reference < 0) {
-            std::fprintf(stderr, "pdfedit_bench: pdftoppm failed (poppler-utils)\n");
-            return 1;
-        }
-        references.push_back(reference);
+        files << longer;
     }
-    const double all = median(alls), reference = median(references);
-    const double ratio = all / reference;
-    std::printf("PDF edit, thumbnails of %s (%d pages), median of %d runs\n", qPrintable(QFileInfo(pdf).fileName()), pages,
-                runs);
-    std::printf("  every thumbnail shown %.3f s  pdftoppm -scale-to 288 %.3f s  ratio %.2f (target <= 2: %s)\n", all,
-                reference, ratio, bench::target("PDF edit thumbnails <= 2 x pdftoppm", ratio <= 2));
-    std::printf("  first thumbnail shown %.0f ms; longest main-thread gap %.0f ms (worst run %.0f ms)\n",
-                median(firsts) * 1e3, median(gaps) * 1e3, *std::max_element(gaps.begin(), gaps.end()) * 1e3);
+    for (const QString& file : files) {
+        if (!measureFile(&host, file, runs, file == files.last() ? shot : QString(), verbose, scratch.path()))
+            return bench::targetsExitCode(1);
+    }
+    pdf = files.first();
 
     std::vector<double> all36, one, saveGaps;
     for (int run = 0; run < runs; ++run) {
@@ -302,8 +491,8 @@ int main(int argc, char** argv)
     }
     const double every = median(all36), single = median(one);
     const double worstGap = *std::max_element(saveGaps.begin(), saveGaps.end());
-    std::printf("PDF edit, Save window up: every page (%d) %.0f ms, one page %.0f ms (target <= 2 x + 50 ms: %s)\n", pages,
-                every * 1e3, single * 1e3, bench::target("Save window of every page <= 2 x one page + 50 ms", every <= 2 * single + 0.05));
+    std::printf("PDF edit, Save window up: every page of %s %.0f ms, one page %.0f ms (target <= 2 x + 50 ms: %s)\n",
+                qPrintable(QFileInfo(pdf).fileName()), every * 1e3, single * 1e3, bench::target("Save window of every page <= 2 x one page + 50 ms", every <= 2 * single + 0.05));
     std::printf("  longest main-thread gap %.0f ms (worst run; target <= 100 ms: %s)\n", worstGap * 1e3,
                 bench::target("Save window main-thread gap <= 100 ms", worstGap <= 0.1));
     return bench::targetsExitCode();

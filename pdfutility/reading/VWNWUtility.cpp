@@ -23,11 +23,25 @@ const QString VWNWUtility::kDPIHeightKey = QStringLiteral("DPIHeight");
 
 namespace {
 
+std::mutex g_observerLock;
+std::atomic<bool> g_observed { false };
+VWNWUtility::ReadingObserver g_observer;
+
+void noteReading(const QString& path)
+{
+    if (!g_observed.load(std::memory_order_relaxed))
+        return;
+    std::lock_guard guard(g_observerLock);
+    if (g_observer)
+        g_observer(path);
+}
+
 // A reader that is closed on every path out of a call.
 class Reader {
 public:
     explicit Reader(const QString& path)
     {
+        noteReading(path);
         const QByteArray native = path.toUtf8();
         m_handle = path.isEmpty() ? nullptr : pdfutility::pdfEngine().VWNWread_open(native.constData(), 0, 0, &m_error);
         if (path.isEmpty())
@@ -80,6 +94,12 @@ public:
     {
         std::lock_guard guard(keptReaders().lock);
         keptReaders().readers.erase(this);
+        std::lock_guard own(m_lock);
+        close();
+    }
+
+    void closeOwn()
+    {
         std::lock_guard own(m_lock);
         close();
     }
@@ -170,6 +190,18 @@ bool validCodePoints(const char32_t* text, qsizetype length)
 void VWNWUtility::closeKeptReaders()
 {
     KeptReader::closeAll();
+}
+
+void VWNWUtility::closeThreadReader()
+{
+    t_keptReader.closeOwn();
+}
+
+void VWNWUtility::setReadingObserver(ReadingObserver observer)
+{
+    std::lock_guard guard(g_observerLock);
+    g_observer = std::move(observer);
+    g_observed = bool(g_observer);
 }
 
 bool VWNWUtility::isDRFPDF(const QString& path)
@@ -395,6 +427,7 @@ DRTIMG* VWNWUtility::newDRTIMGFromPDF(const QString& path, int page)
 
 DRTIMG* VWNWUtility::newDRTIMGFromPDF(const QString& path, int page, int pixel)
 {
+    noteReading(path);
     std::lock_guard hold(t_keptReader.lock());
     // Once the kept readers are closed, a late drawing opens its file for itself alone.
     std::optional<Reader> own;

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class VWNWUtility {
 public:
     VWNWUtility() = delete;
@@ -31,6 +33,14 @@ public:
     // stopped and while the PDF engine is whole: a thread ending later would otherwise close
     // its file after the engine's globals are gone.
     static void closeKeptReaders();
+    // Closes the file the calling thread keeps open. For page drawings on a thread the program
+    // does not end itself (a shared pool's, which may end after the PDF engine is gone).
+    static void closeThreadReader();
+
+    // Told, on the reading thread, of every opening of a PDF and every page drawn, with the
+    // file's path; for tests that look at which thread reads. None (the default) costs nothing.
+    using ReadingObserver = std::function<void(const QString& path)>;
+    static void setReadingObserver(ReadingObserver observer);
 
     static bool isDRFPDF(const QString& path);
     // Whether the page can be rendered as a page image; the library answers without drawing it.

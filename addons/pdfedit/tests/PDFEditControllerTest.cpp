@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QPushButton>
@@ -44,9 +45,15 @@ public:
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
+            // A window stays up while its work runs or until its button can be pressed (a save
+            // on a busy machine): it is pressed again, but its texts are kept once.
+            const bool seen = modal == m_answered;
+            m_answered = modal;
             if (auto* panel = dynamic_cast<AlertPanel*>(modal)) {
-                texts.append(panel->messageLabel()->text());
-                owners.append(panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr);
+                if (!seen) {
+                    texts.append(panel->messageLabel()->text());
+                    owners.append(panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr);
+                }
                 panel->defaultButton()->click();
             } else if (auto* save = dynamic_cast<PDFSaveWindow*>(modal)) {
                 // Save waits while the dialog looks at the pictures.
@@ -55,7 +62,8 @@ public:
                 QStringList kinds;
                 for (int i = 0; i < save->fileKind()->count(); ++i)
                     kinds << save->fileKind()->itemData(i).toString();
-                offered.append(kinds.join(QLatin1Char(',')) + QLatin1Char('/') + save->fileKind()->currentData().toString());
+                if (!seen)
+                    offered.append(kinds.join(QLatin1Char(',')) + QLatin1Char('/') + save->fileKind()->currentData().toString());
                 save->saveButton()->click();
             }
         });
@@ -69,6 +77,7 @@ public:
 
 private:
     QTimer m_timer;
+    QPointer<QWidget> m_answered;
 };
 
 class Controller : public ::testing::Test {

@@ -1,5 +1,7 @@
 // The PDF edit view as the host drives it, and the "PDFEdit" liaison: refused inputs, the
 // reset list, the unsaved-changes question, the saved paths handed back, the controller's life.
+#include "addons/pdfedit/PDFEditDetailViewController.h"
+#include "addons/pdfedit/PDFEditFileCheck.h"
 #include "addons/pdfedit/PDFEditLiaisonExec.h"
 #include "addons/pdfedit/PDFEditView.h"
 #include "addons/pdfedit/PDFEditViewController.h"
@@ -13,6 +15,8 @@
 #include "common/ui/AlertPanel.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
+#include "controls/hud/GXHUDButton.h"
+#include "pdfutility/reading/VWNWUtility.h"
 
 #include "platform/core/TemporaryFolder.h"
 
@@ -24,8 +28,13 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
+
+#include <mutex>
 
 namespace {
 
@@ -100,6 +109,52 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Which threads read the files: every PDF the page-image library opens or draws a page of, and
+// every file the add-on checks or draws large itself.
+class ReadingThreads {
+public:
+    ReadingThreads()
+    {
+        const auto note = [this](const QString& path) {
+            std::lock_guard guard(m_lock);
+            if (QThread::currentThread() == QCoreApplication::instance()->thread())
+                m_onMain << QFileInfo(path).fileName();
+            else
+                ++m_elsewhere;
+        };
+        VWNWUtility::setReadingObserver(note);
+        PDFEditFileCheck::setReadingObserver(note);
+    }
+    ~ReadingThreads()
+    {
+        VWNWUtility::setReadingObserver(nullptr);
+        PDFEditFileCheck::setReadingObserver(nullptr);
+    }
+    QStringList onMain()
+    {
+        std::lock_guard guard(m_lock);
+        return m_onMain;
+    }
+    int elsewhere()
+    {
+        std::lock_guard guard(m_lock);
+        return m_elsewhere;
+    }
+
+private:
+    std::mutex m_lock;
+    QStringList m_onMain;
+    int m_elsewhere = 0;
+};
+
+QWidget* waitWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("PDFEditFileCheckWindow") && top->isVisible())
+            return top;
+    return nullptr;
+}
 
 class EditorView : public ::testing::Test {
 protected:
@@ -210,6 +265,144 @@ TEST_F(EditorView, TheLiaisonRefusesEmptyRequestsAndHandsTheSavedPathsBack)
     EXPECT_TRUE(host.leftShown);
     EXPECT_TRUE(liaison.canDestroyView()); // the close cleared the mark: no second question
     liaison.unInitialize();
+}
+
+// The window never waits for a file: the files are checked, the thumbnails made and the preview
+// drawn on other threads, from the hand-over through the preview's pages, a picture among them,
+// to a page taken out and put back.
+TEST_F(EditorView, FilesAreReadAndPagesDrawnAwayFromTheWindowsThread)
+{
+    Alerts alerts;
+    const QString doc = pdfedittest::pdf(home, QStringLiteral("doc.pdf"), 12, QSizeF(300, 400));
+    const QString picture = pdfedittest::image(home, QStringLiteral("picture.png"), QSize(400, 300));
+    PDFEditFileCheck::forgetAll();
+    ReadingThreads reading;
+
+    QWidget window;
+    window.resize(900, 700);
+    auto* column = new QVBoxLayout(&window);
+    PDFEditView view;
+    view.setDiraVudeIF(&host);
+    view.initialize();
+    ASSERT_EQ(view.setDataSource({ doc, picture }, 0), kStatusOK);
+    QWidget* addOnView = nullptr;
+    QWidget* controlView = nullptr;
+    QMenu* menu = nullptr;
+    ASSERT_EQ(view.createView(&window, &addOnView, &controlView, &menu), kStatusOK);
+    column->addWidget(addOnView, 1);
+    column->addWidget(controlView);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view.notifyViewAdded();
+    PDFEditViewController* controller = PDFEditViewController::sharedController();
+    GXCollectionView* list = controller->collectionView();
+    ASSERT_EQ(list->count(), 13);
+    const auto allMade = [list] {
+        const GXObjectList pages = list->objects();
+        return std::all_of(pages.begin(), pages.end(), [](const auto& page) { return page->completed(); });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(allMade, 30000)) << "not every thumbnail was made";
+
+    // Space opens the preview; its pages are drawn at the library's resolution, far above a
+    // thumbnail's 288 pixels.
+    PDFEditDetailViewController* preview = controller->detailViewController();
+    const auto shown = [preview] { return !preview->isRendering() && preview->image().width() > 288; };
+    QTest::keyClick(list, Qt::Key_Space);
+    ASSERT_EQ(controller->displayMode(), 2);
+    ASSERT_TRUE(QTest::qWaitFor(shown, 30000)) << "the preview shows no page";
+    preview->nextPageButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(shown, 30000)) << "the preview shows no second page";
+    preview->lastPageButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(shown, 30000)) << "the preview shows no picture";
+    EXPECT_EQ(preview->image().size(), QSize(400, 300));
+
+    // A page out and back: the list checks it again as it takes it in.
+    controller->selectAt(0);
+    controller->removePage();
+    ASSERT_EQ(list->count(), 12);
+    controller->undo();
+    EXPECT_EQ(list->count(), 13);
+
+    EXPECT_EQ(reading.onMain(), QStringList()) << "files read on the window's thread";
+    EXPECT_GE(reading.elsewhere(), 13) << "the readings were not seen at all";
+    EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join(QLatin1Char('|')).toStdString();
+    view.destroyView();
+    view.unInitialize();
+}
+
+// A file that takes long to check: the window goes on (its timers run), takes no click meant
+// for it, and after a moment shows a wait window. Cancel there adds nothing and says nothing;
+// without it the pages come once the check ends, and the wait window goes.
+TEST_F(EditorView, ALongCheckOfTheFilesShowsAWaitWindowAndCancelAddsNothing)
+{
+    for (const bool cancel : { true, false }) {
+        SCOPED_TRACE(cancel ? "cancelled" : "waited for");
+        Alerts alerts;
+        const QString slow = pdfedittest::pdf(home, cancel ? QStringLiteral("slow.pdf") : QStringLiteral("slower.pdf"), 3);
+        PDFEditFileCheck::forgetAll();
+        // The check of the file waits for the gate, as on a slow disk (5 s at most: a check
+        // on the window's own thread would wait for it in vain).
+        QSemaphore gate;
+        PDFEditFileCheck::setReadingObserver([&gate, slow](const QString& path) {
+            if (path == slow)
+                gate.tryAcquire(1, 5000);
+        });
+        QWidget other;
+        auto* button = new QPushButton(QStringLiteral("Other"), &other);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        other.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+        tick.start();
+        bool seen = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* wait = waitWindow();
+            if (!wait || seen)
+                return;
+            seen = true;
+            QTest::mouseClick(button, Qt::LeftButton);
+            if (cancel) {
+                auto* stop = wait->findChild<QPushButton*>(QStringLiteral("cancelButton"));
+                ASSERT_TRUE(stop);
+                EXPECT_FALSE(stop->accessibleName().isEmpty());
+                QTest::mouseClick(stop, Qt::LeftButton);
+            } else {
+                gate.release();
+            }
+        });
+        watch.start();
+
+        PDFEditView view;
+        view.setDiraVudeIF(&host);
+        view.initialize();
+        const StatusCode status = view.setDataSource({ slow }, 0);
+        gate.release(); // the cancelled check ends on its own
+        watch.stop();
+        EXPECT_TRUE(seen) << "no wait window came";
+        EXPECT_GE(ticks, 3) << "the window's loop stood still";
+        EXPECT_EQ(clicks, 0) << "a click reached another window during the check";
+        EXPECT_EQ(waitWindow(), nullptr) << "the wait window stayed";
+        EXPECT_TRUE(alerts.texts.isEmpty()) << alerts.texts.join(QLatin1Char('|')).toStdString();
+        if (cancel) {
+            EXPECT_NE(status, kStatusOK);
+            EXPECT_TRUE(!PDFEditViewController::hasSharedController()
+                        || PDFEditViewController::sharedController()->collectionView()->count() == 0);
+        } else {
+            EXPECT_EQ(status, kStatusOK);
+            EXPECT_EQ(PDFEditViewController::sharedController()->collectionView()->count(), 3);
+        }
+        view.unInitialize();
+        PDFEditViewController::sharedRelease();
+        QThreadPool::globalInstance()->waitForDone();
+        PDFEditFileCheck::setReadingObserver(nullptr);
+    }
 }
 
 } // namespace
