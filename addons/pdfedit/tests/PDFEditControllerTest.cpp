@@ -48,8 +48,8 @@ public:
             // A window stays up while its work runs or until its button can be pressed (a save
             // on a busy machine): it is pressed again, but its texts are kept once.
             const bool seen = modal == m_answered;
-            m_answered = modal;
             if (auto* panel = dynamic_cast<AlertPanel*>(modal)) {
+                m_answered = modal;
                 if (!seen) {
                     texts.append(panel->messageLabel()->text());
                     owners.append(panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr);
@@ -59,6 +59,7 @@ public:
                 // Save waits while the dialog looks at the pictures.
                 if (!save->saveButton()->isEnabled())
                     return;
+                m_answered = modal;
                 QStringList kinds;
                 for (int i = 0; i < save->fileKind()->count(); ++i)
                     kinds << save->fileKind()->itemData(i).toString();
