@@ -42,6 +42,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ScanSettings.h"
 #include "common/util/FileUtility.h"
+#include "platform/print/PrinterQueues.h"
 #include "common/util/GXHelper.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
@@ -54,7 +55,6 @@
 #include "platform/core/TemporaryFolder.h"
 #include "platform/core/TrustedPath.h"
 #include "platform/corvex/DataBaseConnection.h"
-#include "platform/print/CupsPrinter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +65,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -721,13 +722,29 @@ void DiraVudeController::analyzeDeviceOptions(const QString& options)
 {
     // The queue of "-p" becomes the print dialogs' default; one the scheduler does not know
     // leaves the default as it was. "-s" names a scanner, which nothing here uses.
+    // The scheduler is asked on a worker with a bounded wait: one that accepts and never
+    // answers must not hold the start.
     const QString queue = optionValue(options, "p");
     if (queue.isEmpty())
         return;
-    if (const auto printer = platform::print::CupsPrinter::queue(queue))
-        setDefaultPrinterName(printer->name());
-    else
-        qCInfo(lcLaunch).noquote() << "no printer queue" << queue << "; the default printer stays";
+    const std::weak_ptr<int> alive = m_aliveToken;
+    QThreadPool::globalInstance()->start([this, alive, queue] {
+        platform::print::PrinterWait wait;
+        wait.timeoutMsec = kPrinterOptionWaitMsec;
+        QString error;
+        const QList<platform::print::PrinterQueue> queues = platform::print::PrinterQueues::list(&error, wait);
+        const bool known = std::any_of(queues.begin(), queues.end(),
+                                       [&](const platform::print::PrinterQueue& q) { return q.name == queue; });
+        QMetaObject::invokeMethod(qApp, [this, alive, queue, known, error] {
+            if (alive.expired())
+                return;
+            if (known)
+                setDefaultPrinterName(queue);
+            else
+                qCInfo(lcLaunch).noquote() << "no printer queue" << queue << "; the default printer stays"
+                                           << (error.isEmpty() ? QString() : QStringLiteral("(%1)").arg(error));
+        }, Qt::QueuedConnection);
+    });
 }
 
 bool DiraVudeController::isDiraVudeSupportedOptions()

@@ -30,6 +30,10 @@
 #include <QWidget>
 #include <QTemporaryDir>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThreadPool>
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -395,13 +399,30 @@ TEST(LaunchOptions, ThePrinterQueueOfTheOptionBecomesTheDefaultOnlyWhenTheSchedu
         told.clear();
         host.setExecParamStrings(QString::fromUtf8(c.options));
         host.analyzeOptions();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::processEvents();
         EXPECT_EQ(told, c.told) << c.options;
     }
+
+    // A scheduler that takes the connection and never answers does not hold the start.
+    told.clear();
+    cupsd.pause();
+    QElapsedTimer took;
+    took.start();
+    host.setExecParamStrings(QStringLiteral("-f=\"QDK\" -p=\"Office_Laser\""));
+    host.analyzeOptions();
+    EXPECT_LT(took.elapsed(), 1000);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(told.isEmpty());
+    cupsd.resume();
 
     // Without the print plug-in the name goes nowhere.
     told.clear();
     host.setBuiltInPlugInsFolder(home.file("no-plug-ins"));
     host.analyzeDeviceOptions(QStringLiteral("-p=\"Office_Laser\""));
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(told.isEmpty());
     platform::NotificationCenter::defaultCenter().removeObserver(observer);
 }
