@@ -42,6 +42,12 @@ public:
                     m_timer.stop();
                 return;
             }
+            // The work queued for the printers' coming (the preview's layout) runs a turn after
+            // they settle: act on the tick after, as a person cannot act faster.
+            if (!m_ran && !m_beforePrinters && !m_settledSeen) {
+                m_settledSeen = true;
+                return;
+            }
             if (!m_ran) {
                 m_ran = true;
                 m_action(dialog);
@@ -64,6 +70,7 @@ private:
     bool m_beforePrinters = false;
     QTimer m_timer;
     bool m_ran = false;
+    bool m_settledSeen = false;
     int m_waited = 0;
 };
 

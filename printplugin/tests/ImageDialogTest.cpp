@@ -183,9 +183,14 @@ TEST_F(ImageDialog, AQuarterTurnIsClockwiseInThePreviewAndOnThePrintedPage)
             EditablePreviewItemController* slot = single->itemController();
             for (int i = 0; i < c.turns; ++i)
                 slot->rotateButton();
-            ASSERT_TRUE(turnUntil([&] { return !d->isPreviewPending() && !slot->isLoading(); }));
-            QApplication::processEvents();
-            previewed = quarterColours(slot->centeringView()->viewport()->grab().toImage(), colours);
+            // The turn may reach the preview a few turns of the loop later: it is looked at until
+            // it shows the expected quarters or the wait runs out (then what it shows is reported).
+            turnUntil([&] {
+                if (d->isPreviewPending() || slot->isLoading())
+                    return false;
+                previewed = quarterColours(slot->centeringView()->viewport()->grab().toImage(), colours);
+                return previewed == c.expected;
+            }, 10000);
             dialog->printButton();
         });
         ASSERT_TRUE(PrintOrderManager::imagePrintDialog(nullptr, folder, {photo}));
