@@ -13,25 +13,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 namespace platform {
 
 namespace ip = imageprops;
 
 namespace {
-
-void raiseReaderLimitOnce()
-{
-    // Qt's readers refuse pictures above 256 MB by default, which a 100-megapixel photograph
-    // passes; our own limit is the one that counts.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const int megabytes = int(ImageSource::kMaxDecodedBytes >> 20);
-        if (QImageReader::allocationLimit() < megabytes)
-            QImageReader::setAllocationLimit(megabytes);
-    });
-}
 
 quint16 be16(const QByteArray& b, qsizetype i)
 {
@@ -209,10 +196,15 @@ QByteArray ImageSource::formatOfTypeIdentifier(const QString& type)
 
 std::unique_ptr<ImageSource> ImageSource::open(const QString& path)
 {
-    raiseReaderLimitOnce();
     const std::unique_ptr<QFile> file = RegularFile::open(path);
     if (!file)
         return nullptr;
+    // Before any reader has read a byte.
+    DecodeProbe probe = DecodeProbe::read(file.get(), path);
+    if (probe.damaged()) {
+        probe.allows();
+        return nullptr;
+    }
     QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
@@ -228,6 +220,7 @@ std::unique_ptr<ImageSource> ImageSource::open(const QString& path)
     source->m_type = typeIdentifierOfFormat(source->m_format);
     source->m_count = qMax(1, reader.imageCount());
     source->m_size = size;
+    source->m_probe = std::move(probe);
     const QImage::Format pixelFormat = reader.imageFormat();
     source->m_pixelFormat = pixelFormat > QImage::Format_Invalid && pixelFormat < QImage::NImageFormats
         ? pixelFormat
@@ -302,12 +295,8 @@ int ImageSource::jpegQuality() const
 
 QImage ImageSource::decode(const QSize& scaledSize) const
 {
-    if (m_size.isValid()) {
-        const QSize out = scaledSize.isValid() ? scaledSize : m_size;
-        const int bits = m_pixelFormat != QImage::Format_Invalid ? QImage::toPixelFormat(m_pixelFormat).bitsPerPixel() : 32;
-        if (qint64(out.width()) * out.height() * std::max(4, bits / 8) > kMaxDecodedBytes)
-            return {};
-    }
+    if (!m_probe.allows(scaledSize))
+        return {};
     const auto file = RegularFile::open(m_path);
     if (!file)
         return {};
