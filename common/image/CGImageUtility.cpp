@@ -236,9 +236,13 @@ bool CGImageUtility::tryDecode(const QString& path)
 
 bool CGImageUtility::isDecodableWithinBound(const QString& path, int pixel, QString* why)
 {
+    return isDecodableWithinBound(platform::DecodeProbe::readFile(path), pixel, why);
+}
+
+bool CGImageUtility::isDecodableWithinBound(const platform::DecodeProbe& probe, int pixel, QString* why)
+{
     if (why)
         why->clear();
-    const platform::DecodeProbe probe = platform::DecodeProbe::readFile(path);
     if (probe.damaged()) {
         if (why)
             *why = probe.refusal();

@@ -162,7 +162,7 @@ DecodeProbe DecodeProbe::readFile(const QString& path)
     return read(file.get(), path);
 }
 
-DecodeProbe DecodeProbe::read(QIODevice* device, const QString& name)
+DecodeProbe DecodeProbe::read(QIODevice* device, const QString& name, qint64 fileBytes)
 {
     applyReaderLimit();
     DecodeProbe probe;
@@ -171,7 +171,7 @@ DecodeProbe DecodeProbe::read(QIODevice* device, const QString& name)
         return probe;
     const qint64 start = device->pos();
     Reader r {device, device->size()};
-    probe.m_fileBytes = r.size;
+    probe.m_fileBytes = std::max(r.size, fileBytes);
     const QByteArray head = r.bytes(0, std::min<qint64>(r.size, 16));
     if (head.startsWith("\xFF\xD8\xFF"))
         probe.readJpeg(r);
@@ -293,11 +293,11 @@ void DecodeProbe::readJpeg(Reader& r)
         for (const JpegComponent& c : m_jpeg.components)
             fewest = std::min(fewest, mul(ceilDiv(qint64(width) * c.h, qint64(hmax) * 8),
                                           ceilDiv(qint64(height) * c.v, qint64(vmax) * 8)));
-        const qint64 data = r.size - scanData;
+        const qint64 data = m_fileBytes - scanData;
         if (fewest > add(mul(data, 8), kJpegSlackBlocks))
             setDamaged(QStringLiteral("its header declares %1 pixels, more than its %2 bytes can hold")
                            .arg(sizeText(width, height))
-                           .arg(r.size));
+                           .arg(m_fileBytes));
     }
 }
 

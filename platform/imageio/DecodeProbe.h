@@ -42,9 +42,11 @@ public:
         Damaged,
     };
 
-    // The picture on `device` (a file or a buffer, read from its start and left there).
-    // `name` names it in what refusal() says: a path, or what the data is.
-    static DecodeProbe read(QIODevice* device, const QString& name);
+    // The picture on `device` (a file or a buffer, read from its start and left where it
+    // was). `name` names it in what refusal() says: a path, or what the data is. A device
+    // that holds only the head of a JPEG file (its segments to the first scan's) is given
+    // the whole file's size in `fileBytes`.
+    static DecodeProbe read(QIODevice* device, const QString& name, qint64 fileBytes = -1);
     static DecodeProbe readFile(const QString& path);
 
     // The format the probe read the header of ("jpeg", "png", "gif", "bmp", "tiff", "webp"),
