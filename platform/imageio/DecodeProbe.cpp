@@ -151,6 +151,17 @@ void DecodeProbe::applyReaderLimit()
     std::call_once(once, [] { QImageReader::setAllocationLimit(int(kMaxBytes >> 20)); });
 }
 
+namespace {
+
+// From the time the image layer is loaded: every reader of the process, also one that a
+// screen makes of its own, refuses a picture past the bound.
+const bool kReaderLimitApplied = [] {
+    DecodeProbe::applyReaderLimit();
+    return true;
+}();
+
+} // namespace
+
 DecodeProbe DecodeProbe::readFile(const QString& path)
 {
     const std::unique_ptr<QFile> file = RegularFile::open(path);
