@@ -42,16 +42,6 @@ constexpr qint64 kMostTableEntries = qint64(1) << 22;
 // A JPEG read at an eighth is read whole, with a copy of its first scans, up to this size.
 constexpr qint64 kWholeReadJpeg = qint64(64) << 20;
 
-qint64 ceilDiv(qint64 a, qint64 b)
-{
-    return b > 0 ? (a + b - 1) / b : 0;
-}
-
-qint64 roundUp(qint64 a, qint64 b)
-{
-    return ceilDiv(a, b) * b;
-}
-
 // Products of header values, which may be as large as 2^32 each, saturate rather than wrap.
 qint64 mul(qint64 a, qint64 b)
 {
@@ -65,6 +55,16 @@ qint64 mul(qint64 a, qint64 b)
 qint64 add(qint64 a, qint64 b)
 {
     return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
+}
+
+qint64 ceilDiv(qint64 a, qint64 b)
+{
+    return b > 0 && a > 0 ? a / b + (a % b != 0) : 0;
+}
+
+qint64 roundUp(qint64 a, qint64 b)
+{
+    return mul(ceilDiv(a, b), b);
 }
 
 // The bytes of one value of a TIFF field type.
@@ -109,6 +109,8 @@ struct DecodeProbe::Reader {
     }
     QByteArray bytes(qint64 pos, qint64 n) const
     {
+        if (pos < 0 || n < 0 || n > size || pos > size - n)
+            return {};
         QByteArray b(n, Qt::Uninitialized);
         return at(pos, b.data(), n) ? b : QByteArray();
     }
@@ -126,7 +128,13 @@ struct DecodeProbe::Reader {
             *ok = false;
         return quint32(b[0]) << 8 | b[1];
     }
-    quint32 be32(qint64 pos, bool* ok) const { return be16(pos, ok) << 16 | be16(pos + 2, ok); }
+    quint32 be32(qint64 pos, bool* ok) const
+    {
+        uchar b[4] = {};
+        if (!at(pos, b, 4))
+            *ok = false;
+        return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | b[3];
+    }
     quint32 le16(qint64 pos, bool* ok) const
     {
         uchar b[2] = {};
@@ -134,7 +142,13 @@ struct DecodeProbe::Reader {
             *ok = false;
         return quint32(b[1]) << 8 | b[0];
     }
-    quint32 le32(qint64 pos, bool* ok) const { return le16(pos, ok) | le16(pos + 2, ok) << 16; }
+    quint32 le32(qint64 pos, bool* ok) const
+    {
+        uchar b[4] = {};
+        if (!at(pos, b, 4))
+            *ok = false;
+        return quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | b[0];
+    }
 };
 
 qint64 DecodeProbe::JpegFrame::totalBlocks() const
@@ -323,7 +337,7 @@ qint64 DecodeProbe::jpegBytes(const QSize& scaled) const
         const double f = std::min(double(w) / scaled.width(), double(h) / scaled.height());
         eighths = std::clamp(int(std::ceil(8 / f)), 1, 8);
     }
-    const qint64 outW = ceilDiv(w * eighths, 8), outH = ceilDiv(h * eighths, 8);
+    const qint64 outW = ceilDiv(mul(w, eighths), 8), outH = ceilDiv(mul(h, eighths), 8);
     const bool grey = m_jpeg.components.size() == 1;
     qint64 bytes = mul(mul(outW, outH), grey ? 1 : 4);
     if (reduced && QSize(int(outW), int(outH)) != scaled) {
@@ -359,7 +373,7 @@ void DecodeProbe::readPng(Reader& r)
         return;
     }
     const quint32 width = r.be32(16, &ok), height = r.be32(20, &ok);
-    const int depth = r.u8(24, &ok), colour = r.u8(25, &ok);
+    const int depth = r.u8(24, &ok), colour = r.u8(25, &ok), interlace = r.u8(28, &ok);
     if (!ok) {
         setDamaged(QStringLiteral("its header chunk is cut short"));
         return;
@@ -401,7 +415,7 @@ void DecodeProbe::readPng(Reader& r)
         pos += 12 + length;
     }
     // Each row is a filter byte and its samples; deflate gives at most 1032 bytes a byte.
-    const qint64 rowBytes = 1 + ceilDiv(mul(mul(width, channels), depth), 8);
+    const qint64 rowBytes = add(1, ceilDiv(mul(mul(width, channels), depth), 8));
     if (mul(rowBytes, height) > add(mul(data, kDeflateRatio), kSlack)) {
         setDamaged(QStringLiteral("its header declares %1 pixels, more than its %2 bytes can hold")
                        .arg(sizeText(width, height))
@@ -410,20 +424,22 @@ void DecodeProbe::readPng(Reader& r)
     }
     // Qt's picture: 16-bit grey as Grayscale16, other 16-bit pictures 64 bits a pixel, grey and
     // palette pictures a byte (or less: one bit, palette, to be converted after), colour RGB32
-    // or ARGB32. Smooth scaling converts all but RGB32 and RGBX64 first.
+    // or ARGB32. Smooth scaling converts all but RGB32 and RGBX64 first, 16-bit ones to 64
+    // bits. An 8-bit RGB or RGBA picture without interlace is scaled row by row as it is read.
     if (depth == 16) {
         m_pixelBytes = channels == 1 ? 2 : 8;
-        m_scaleConverts = colour != 2;
+        m_scaleConvertBytes = colour == 2 ? 0 : 8;
     } else if (channels == 1) {
         m_pixelBytes = 1;
-        m_scaleConverts = true;
         m_convertsAfter = colour == 3 || depth < 8;
     } else {
         m_pixelBytes = 4;
-        m_scaleConverts = colour != 2;
+        m_scaleConvertBytes = colour == 2 ? 0 : 4;
+        m_streamsScaled = (colour == 2 || colour == 6) && interlace == 0;
     }
-    // libpng's rows (this one and the one before, for the filters) and its inflate window.
-    m_libraryBytes = mul(rowBytes, 2) + (qint64(1) << 16);
+    // libpng's rows (this one and the one before, for the filters), the scaling rows and its
+    // inflate window.
+    m_libraryBytes = add(mul(rowBytes, 8), qint64(1) << 16);
 }
 
 // ---- GIF ----------------------------------------------------------------------------------
@@ -494,7 +510,6 @@ void DecodeProbe::readGif(Reader& r)
             return;
         }
         m_pixelBytes = 4;
-        m_scaleConverts = true;
         // The frame kept to restore what it covers, for its disposal.
         m_libraryBytes = mul(mul(frameW, frameH), 4);
         return;
@@ -536,7 +551,7 @@ void DecodeProbe::readBmp(Reader& r)
         setDamaged(QStringLiteral("its header declares no picture a reader takes"));
         return;
     }
-    const qint64 stride = ceilDiv(mul(width, bits), 32) * 4;
+    const qint64 stride = mul(ceilDiv(mul(width, bits), 32), 4);
     // Rows as they stand (no run-length coding, whose escapes may skip any part of the picture).
     if (compression == 0 || compression == 3 || compression == 6) {
         const qint64 held = pixelsAt >= 0 && pixelsAt <= r.size ? r.size - pixelsAt : 0;
@@ -549,7 +564,7 @@ void DecodeProbe::readBmp(Reader& r)
     }
     m_pixelBytes = bits <= 8 ? 1 : 4;
     m_convertsAfter = bits <= 8;
-    m_scaleConverts = bits <= 8 || bits == 32;
+    m_scaleConvertBytes = bits == 16 || bits == 24 ? 0 : 4;
     m_libraryBytes = stride;
 }
 
@@ -562,12 +577,13 @@ void DecodeProbe::readTiff(Reader& r)
     const bool little = r.bytes(0, 2) == "II";
     const auto u16 = [&](qint64 at) { return little ? r.le16(at, &ok) : r.be16(at, &ok); };
     const auto u32 = [&](qint64 at) { return little ? r.le32(at, &ok) : r.be32(at, &ok); };
+    // Offsets past the data are taken as its end, where every read fails.
     const auto u64 = [&](qint64 at) {
-        const quint64 a = u32(at), b = u32(at + 4);
-        return little ? (b << 32 | a) : (a << 32 | b);
+        const quint64 a = u32(at), b = u32(std::min(at, r.size) + 4);
+        return std::min<quint64>(little ? (b << 32 | a) : (a << 32 | b), quint64(r.size));
     };
     const bool big = u16(2) == 43;
-    qint64 ifd = big ? qint64(std::min<quint64>(u64(8), quint64(std::numeric_limits<qint64>::max()))) : qint64(u32(4));
+    const qint64 ifd = big ? qint64(u64(8)) : qint64(u32(4));
     const qint64 count = big ? qint64(std::min<quint64>(u64(ifd), 1u << 16)) : qint64(u16(ifd));
     if (!ok || count == 0) {
         setDamaged(QStringLiteral("its first directory cannot be read"));
@@ -589,9 +605,7 @@ void DecodeProbe::readTiff(Reader& r)
         e.type = int(u16(at + 2));
         e.count = big ? qint64(std::min<quint64>(u64(at + 4), quint64(kMostTableEntries))) : qint64(u32(at + 4));
         const int size = typeSize(e.type);
-        e.field = mul(e.count, size) <= fieldSize ? at + (big ? 12 : 8)
-                                                  : (big ? qint64(std::min<quint64>(u64(at + 12), quint64(r.size)))
-                                                         : qint64(u32(at + 8)));
+        e.field = mul(e.count, size) <= fieldSize ? at + (big ? 12 : 8) : (big ? qint64(u64(at + 12)) : qint64(u32(at + 8)));
         if (ok)
             entries.insert(tag, e);
     }
@@ -668,7 +682,7 @@ void DecodeProbe::readTiff(Reader& r)
                 const qint64 bytes = decodeValue(counts->type, reinterpret_cast<const uchar*>(countBytes.constData()) + j * countSize);
                 if (offset >= 0 && offset < r.size) {
                     const qint64 in = std::min(bytes, r.size - offset);
-                    held += in;
+                    held = add(held, in);
                     largest = std::max(largest, in);
                 }
             }
@@ -704,7 +718,9 @@ void DecodeProbe::readTiff(Reader& r)
         m_pixelBytes = grey ? 2 : 8;
     else
         m_pixelBytes = grey ? 1 : 4;
-    m_scaleConverts = true;
+    m_scaleConvertBytes = m_pixelBytes <= 4 ? 4 : m_pixelBytes;
+    if (bits == 16)
+        m_scaleConvertBytes = 8;
     m_convertsAfter = m_pixelBytes == 1 && (bits < 8 || photometric == 3);
     // One strip or tile decoded, and the coded bytes of the largest read in.
     const qint64 partBits = planar == 2 ? bits : pixelBits;
@@ -749,7 +765,6 @@ void DecodeProbe::readWebp(Reader& r)
         return;
     }
     m_pixelBytes = 4;
-    m_scaleConverts = true;
     // Qt's reader holds the whole file as well.
     m_libraryBytes = add(mul(mul(width, height), perPixel), m_fileBytes);
 }
@@ -767,7 +782,7 @@ void DecodeProbe::readOther(QIODevice* device)
     m_size = reader.size();
     // Readers the probe does not know: their picture and as much again beside it.
     m_pixelBytes = 8;
-    m_scaleConverts = true;
+    m_scaleConvertBytes = 8;
 }
 
 // ---- The verdict --------------------------------------------------------------------------
@@ -776,13 +791,17 @@ qint64 DecodeProbe::fullFrameBytes(const QSize& scaled) const
 {
     const QSize canvas = m_canvas.isValid() ? m_canvas : m_size;
     const qint64 full = pixels(canvas);
+    const bool reduced = scaled.isValid() && !scaled.isEmpty() && scaled != canvas;
+    // Scaled as it is read: the scaled picture and the caller's copy, beside the rows.
+    if (reduced && m_streamsScaled)
+        return add(mul(pixels(scaled), 8), m_libraryBytes);
     qint64 bytes = add(mul(full, m_pixelBytes), m_libraryBytes);
-    if (scaled.isValid() && !scaled.isEmpty() && scaled != canvas) {
+    if (reduced) {
         // Decoded whole, then scaled: smooth scaling converts first what it does not take as
-        // it is; the scaled picture, its conversion after, and the caller's copy.
-        // (A picture of less than four bytes a pixel is converted through a copy of itself.)
-        if (m_scaleConverts)
-            bytes = add(bytes, mul(full, (m_pixelBytes > 4 ? 8 : 4) + (m_pixelBytes < 4 ? m_pixelBytes : 0)));
+        // it is (a picture of less than four bytes a pixel through a copy of itself); the
+        // scaled picture, its conversion after, and the caller's copy.
+        if (m_scaleConvertBytes > 0)
+            bytes = add(bytes, mul(full, m_scaleConvertBytes + (m_pixelBytes < 4 ? m_pixelBytes : 0)));
         bytes = add(bytes, mul(pixels(scaled), m_convertsAfter ? 12 : 8));
     } else {
         bytes = add(bytes, mul(full, m_convertsAfter ? 8 : 4));

@@ -112,12 +112,15 @@ private:
     bool m_damaged = false;
     QString m_damage;
 
-    // Full-frame formats: bytes a pixel of the reader's picture, whether scaling it converts
-    // it first (a format Qt's smooth scaling does not take as it is), whether our image layer
-    // converts it after (palette and one-bit pictures), and what the library keeps beside it.
+    // Full-frame formats: bytes a pixel of the reader's picture; those of the copy that
+    // scaling converts it to first (a format Qt's smooth scaling does not take as it is; 0
+    // when it takes it); whether our image layer converts it after (palette and one-bit
+    // pictures); whether the reader scales it row by row as it reads, never making the whole
+    // picture (an 8-bit RGB or RGBA PNG without interlace); and what the library keeps beside.
     int m_pixelBytes = 4;
-    bool m_scaleConverts = false;
+    int m_scaleConvertBytes = 4;
     bool m_convertsAfter = false;
+    bool m_streamsScaled = false;
     qint64 m_libraryBytes = 0;
     // The reader's own picture may be larger than the declared size (a GIF's frame that
     // reaches past its screen).

@@ -359,11 +359,14 @@ TEST(DecodeProbe, ReckonsNoLessThanTheReadersTake)
         {"palette.png", pattern(3000, 2000).convertToFormat(QImage::Format_Indexed8), "png", false, -1},
         {"deep.png", pattern(2000, 1500).convertToFormat(QImage::Format_RGBA64), "png", false, -1},
         {"grey.png", pattern(3000, 2000).convertToFormat(QImage::Format_Grayscale8), "png", false, -1},
+        {"grey16.png", pattern(3000, 2000).convertToFormat(QImage::Format_Grayscale16), "png", false, -1},
         {"picture.gif", pattern(2000, 1500).convertToFormat(QImage::Format_Indexed8), "gif", false, -1},
         {"rgb.bmp", pattern(3000, 2000), "bmp", false, -1},
         {"palette.bmp", pattern(3000, 2000).convertToFormat(QImage::Format_Indexed8), "bmp", false, -1},
         {"rgb.tif", pattern(3000, 2000), "tiff", false, -1},
         {"grey.tif", pattern(3000, 2000).convertToFormat(QImage::Format_Grayscale8), "tiff", false, 1},
+        {"grey16.tif", pattern(2000, 1500).convertToFormat(QImage::Format_Grayscale16), "tiff", false, -1},
+        {"deep.tif", pattern(2000, 1500).convertToFormat(QImage::Format_RGBA64), "tiff", false, -1},
         {"lossy.webp", pattern(3000, 2000), "webp", false, -1},
         {"lossless.webp", pattern(2000, 1500), "webp", false, 100},
     };
@@ -383,4 +386,14 @@ TEST(DecodeProbe, ReckonsNoLessThanTheReadersTake)
             }
         }
     }
+    // A PNG that Qt's reader scales row by row as it reads: 64 megapixels of 8-bit RGBA are let
+    // through at a thumbnail's size (whole they would take 512 MB), and take what was reckoned.
+    ASSERT_TRUE(testsupport::makeOversizedPictures(dir.path(), {QStringLiteral("sound-rgba-8000.png")}));
+    const QString streamed = dir.filePath(QStringLiteral("sound-rgba-8000.png"));
+    const DecodeProbe probe = DecodeProbe::readFile(streamed);
+    EXPECT_EQ(probe.judge(), DecodeProbe::Verdict::TooLarge);
+    ASSERT_EQ(probe.judge(QSize(288, 288)), DecodeProbe::Verdict::Fits);
+    const Weighed w = weighed("source", streamed, QSize(288, 288), 2048);
+    EXPECT_EQ(w.decoded, QSize(288, 288));
+    EXPECT_LE(w.growth, probe.bytesFor(QSize(288, 288)) + 4 * kMB);
 }
