@@ -74,7 +74,8 @@ QImage decode(const QString& path, const platform::DecodeProbe& probe, const QSi
         || probe.jpegFrame().totalBlocks() > platform::DecodeProbe::kMostJpegBlocks)
         return {};
     const QByteArray data = file->readAll();
-    if (data.size() != file->size())
+    // Every scan is counted, though the codec passes over those it needs nothing of.
+    if (data.size() != file->size() || !probe.allowsScans(platform::DecodeProbe::countJpegScans(data)))
         return {};
     jpgHandle* opened = nullptr;
     if (jpgReadPrologFromMemory(reinterpret_cast<const uint8_t*>(data.constData()), uint64_t(data.size()), 0, &opened)

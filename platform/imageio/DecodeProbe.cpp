@@ -1,6 +1,7 @@
 #include "platform/imageio/DecodeProbe.h"
 
 #include "platform/core/RegularFile.h"
+#include "platform/jpegscan/JpgScanCount.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -851,6 +852,54 @@ QString DecodeProbe::refusal(const QSize& scaled) const
         .arg(m_name, sizeText(m_size.width(), m_size.height()),
              reduced ? QStringLiteral(" at %1").arg(sizeText(scaled.width(), scaled.height())) : QString(),
              megabytes(bytes), megabytes(kMaxBytes));
+}
+
+bool DecodeProbe::allowsScans(quint32 scans) const
+{
+    if (m_format != "jpeg" || !m_jpeg.progressive || m_damaged)
+        return true;
+    QString why;
+    if (scans > kJpgMaxScans)
+        why = QStringLiteral("\"%1\" is not decoded: its %2 scans are more than a decoder takes (%3)")
+                  .arg(m_name)
+                  .arg(scans)
+                  .arg(kJpgMaxScans);
+    else if (mul(scans, m_jpeg.totalBlocks()) > kMostJpegScanVisits)
+        why = QStringLiteral("\"%1\" is too large to decode: its %2 scans over %3 blocks are more to go through than a "
+                             "picture may take")
+                  .arg(m_name)
+                  .arg(scans)
+                  .arg(m_jpeg.totalBlocks());
+    if (why.isEmpty())
+        return true;
+    qCWarning(lcDecode).noquote() << why;
+    return false;
+}
+
+quint32 DecodeProbe::countJpegScans(QIODevice* device)
+{
+    if (!device || device->isSequential())
+        return 0;
+    const qint64 start = device->pos();
+    jpgScanCount count;
+    QByteArray piece(1 << 16, Qt::Uninitialized);
+    if (device->seek(0)) {
+        while (!count.done && !count.tooMany()) {
+            const qint64 n = device->read(piece.data(), piece.size());
+            if (n <= 0)
+                break;
+            count.feed(reinterpret_cast<const uint8_t*>(piece.constData()), size_t(n));
+        }
+    }
+    device->seek(start);
+    return count.scans;
+}
+
+quint32 DecodeProbe::countJpegScans(const QByteArray& data)
+{
+    jpgScanCount count;
+    count.feed(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
+    return count.scans;
 }
 
 bool DecodeProbe::allows(const QSize& scaled) const

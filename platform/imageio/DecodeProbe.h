@@ -35,6 +35,10 @@ public:
     // The most blocks one JPEG decode may go through: the decoders read every block of the
     // file whatever the size asked for, at 10 to 20 ns a block here; past this, over a second.
     static constexpr qint64 kMostJpegBlocks = qint64(1) << 26;
+    // The most block visits one progressive JPEG decode may make: each scan visits every block
+    // of its components, at 5 to 9 ns a visit here (a file of 500 empty scans over a million
+    // blocks kept Qt's reader busy for 4.6 s).
+    static constexpr qint64 kMostJpegScanVisits = qint64(1) << 27;
 
     enum class Verdict {
         Fits,
@@ -69,6 +73,14 @@ public:
 
     // Whether a decode of `bytes`, reckoned elsewhere (by our own codec), is allowed.
     static bool withinBound(qint64 bytes) { return bytes >= 0 && bytes <= kMaxBytes; }
+    // For a progressive JPEG, whether a decode that goes through `scans` scans (those of the
+    // data a decoder is given) stays within the scans a decoder takes and the visits a decode
+    // may make; when not, the refusal to the log. True for any other picture.
+    bool allowsScans(quint32 scans) const;
+    // The scans of the JPEG data on `device`, counted from its start past the limit at most;
+    // the device is left where it was.
+    static quint32 countJpegScans(QIODevice* device);
+    static quint32 countJpegScans(const QByteArray& data);
     // Qt's readers refuse on their own any picture above this many megabytes (they count
     // only the picture they hand back): kept at the probe's bound for readers it does not know.
     static void applyReaderLimit();

@@ -112,23 +112,6 @@ bool pngDensity(const QByteArray& head, double* xdpi, double* ydpi)
     return false;
 }
 
-// A progressive JPEG of more scans than any real progression uses is refused before Qt's
-// reader (libjpeg-turbo, with no such limit) is given it: each scan visits every block, and a
-// file of tens of thousands of empty scans would keep it busy for a quarter of a minute.
-// The file is read from its start and left there for the reader.
-bool jpegScansWithinLimit(QIODevice* file)
-{
-    jpgScanCount count;
-    QByteArray piece(1 << 16, Qt::Uninitialized);
-    while (!count.done && !count.tooMany()) {
-        const qint64 n = file->read(piece.data(), piece.size());
-        if (n <= 0)
-            break;
-        count.feed(reinterpret_cast<const uint8_t*>(piece.constData()), size_t(n));
-    }
-    return file->seek(0) && !count.tooMany();
-}
-
 // Files read whole for the eighth's stream; larger ones are left to the reader.
 constexpr qint64 kMaxEighthFile = qint64(64) << 20;
 
@@ -305,14 +288,19 @@ QImage ImageSource::decode(const QSize& scaledSize) const
     const bool atEighth = m_type == ip::kTypeJPEG && scaledSize.isValid() && file->size() <= kMaxEighthFile
         && jpegReadsAtEighth(m_size.width(), m_size.height(), scaledSize.width(), scaledSize.height());
     QByteArray whole, eighth;
+    // A progressive JPEG's scans, each visiting every block of its components, are counted in
+    // the data the reader is given: one of more scans than real progressions use, or more block
+    // visits than a decode may make (tens of thousands of empty scans in a few hundred
+    // kilobytes kept libjpeg busy for a quarter of a minute), is refused before it is decoded.
     if (atEighth) {
         whole = file->readAll();
-        jpgScanCount count;
-        count.feed(reinterpret_cast<const uint8_t*>(whole.constData()), size_t(whole.size()));
-        if (count.tooMany())
+        const quint32 all = DecodeProbe::countJpegScans(whole);
+        if (all <= kJpgMaxScans)
+            eighth = jpegEighthStream(whole);
+        // The scans of what the reader is given: the stream of the first scans, or the file.
+        if (!m_probe.allowsScans(all > kJpgMaxScans || eighth.isEmpty() ? all : DecodeProbe::countJpegScans(eighth)))
             return {};
-        eighth = jpegEighthStream(whole);
-    } else if (m_type == ip::kTypeJPEG && !jpegScansWithinLimit(file.get())) {
+    } else if (m_type == ip::kTypeJPEG && !m_probe.allowsScans(DecodeProbe::countJpegScans(file.get()))) {
         return {};
     }
     QBuffer buffer(eighth.isEmpty() ? &whole : &eighth);

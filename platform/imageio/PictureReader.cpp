@@ -51,7 +51,11 @@ QImage PictureReader::read()
         return {};
     // The decoded size: what was asked for, else the stored picture (a clip is cut from the
     // whole picture).
-    if (!detail::PictureFile::probe.allows(scaledSize()))
+    const DecodeProbe& header = detail::PictureFile::probe;
+    if (!header.allows(scaledSize()))
+        return {};
+    // A progressive JPEG's scans each visit every block, whatever size is asked for.
+    if (header.format() == "jpeg" && header.jpegFrame().progressive && !header.allowsScans(DecodeProbe::countJpegScans(input.get())))
         return {};
     return QImageReader::read();
 }

@@ -273,6 +273,32 @@ TEST(DecodeProbe, JpegsOfTooManyBlocksAreRefused)
     EXPECT_TRUE(w.saidOf(path).contains(QLatin1String("blocks to decode"))) << w.said.join(QLatin1Char('\n')).toStdString();
 }
 
+// Progressive JPEGs whose scans are more than a decoder takes (60,000 empty ones) or visit more
+// blocks than a decode may (500 over 589,824 blocks keep Qt's reader busy for 2.5 s): no
+// reader is given them whole, whether through the image source or Qt's own reader (which
+// counted no scans at all); the refusal names the file. What a reduced decode is given, the
+// stream of the first scans, is judged by its own scans: at an eighth the picture comes.
+TEST(DecodeProbe, ProgressiveJpegsOfMoreScansThanADecodeMayGoThroughAreRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::makeOversizedPictures(dir.path(), {QStringLiteral("scans-500-6144.jpg")}));
+    const QString visits = dir.filePath(QStringLiteral("scans-500-6144.jpg"));
+    const QString scans = qEnvironmentVariable("LUMENO_JPEG_SCAN_FIXTURES") + QStringLiteral("/scans-60000.jpg");
+    ASSERT_TRUE(QFile::exists(scans));
+    for (const QString& path : {visits, scans}) {
+        for (const char* through : {"source", "reader"}) {
+            for (const QSize& size : {QSize(), QSize(4096, 4096)}) {
+                SCOPED_TRACE(path.toStdString() + " through the " + through + " at " + std::to_string(size.width()));
+                const Weighed w = weighed(through, path, size, 2048);
+                ASSERT_TRUE(w.ran);
+                EXPECT_FALSE(w.decoded.isValid());
+                EXPECT_TRUE(w.saidOf(path).contains(QLatin1String(" scans "))) << w.said.join(QLatin1Char('\n')).toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(weighed("source", visits, QSize(768, 768), 2048).decoded, QSize(768, 768));
+}
+
 // Pictures of every format, sound and of ordinary sizes, and a large one that fits: each
 // decodes whole and reduced as before, and the probe lets it through.
 TEST(DecodeProbe, SoundPicturesDecodeAsBefore)
