@@ -666,12 +666,12 @@ void DecodeProbe::readTiff(Reader& r)
     if (counts == entries.cend() || offsets == entries.cend() || counts->count > kMostTableEntries) {
         held = largest = r.size;
     } else {
-        // Read a piece of both tables at a time: a value at a time would be a read each.
+        // Both tables read a stretch at a time: a value at a time would be a read each.
         const qint64 n = std::min(counts->count, offsets->count);
         const int offsetSize = typeSize(offsets->type), countSize = typeSize(counts->type);
-        constexpr qint64 kPiece = 8192;
-        for (qint64 k = 0; k < n && ok; k += kPiece) {
-            const qint64 m = std::min(kPiece, n - k);
+        constexpr qint64 kStretch = 8192;
+        for (qint64 k = 0; k < n && ok; k += kStretch) {
+            const qint64 m = std::min(kStretch, n - k);
             const QByteArray offsetBytes = r.bytes(offsets->field + k * offsetSize, m * offsetSize);
             const QByteArray countBytes = r.bytes(counts->field + k * countSize, m * countSize);
             if (offsetBytes.isEmpty() || countBytes.isEmpty()) {
