@@ -2,10 +2,14 @@
 
 #include "codec/dcf/dcf.h"
 #include "common/image/DCFWrapper.h"
+#include "common/image/CGImageUtility.h"
 #include "platform/core/RegularFile.h"
+#include "platform/imageio/DecodeProbe.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,6 +26,10 @@ namespace {
 constexpr int kPrimaryIfd = 0;
 constexpr int kExifIfd = -1;
 constexpr qint64 kMaxChunk = 1 << 20; // no metadata block is read beyond this
+// The size pictures are shown at in the grids: the smallest decode a picture must allow.
+constexpr int kThumbnailSide = 288;
+
+Q_LOGGING_CATEGORY(lcProperties, "lumeno.catalog.properties")
 
 quint16 be16(const uchar* p)
 {
@@ -265,8 +273,9 @@ bool hasAlphaFormat(QImage::Format format)
 // JPEG, cannot be read, or its segments run past the limit before a scan. Opened without
 // waiting and refused unless it is a regular file: a FIFO under a picture's name must not
 // block.
-QByteArray jpegHead(const QString& path)
+QByteArray jpegHead(const QString& path, qint64* fileSize)
 {
+    *fileSize = -1;
     constexpr qint64 kFirstRead = 64 * 1024;
     constexpr qint64 kLimit = 4 * kMaxChunk;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -276,6 +285,7 @@ QByteArray jpegHead(const QString& path)
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         const qint64 size = qint64(st.st_size);
+        *fileSize = size;
         qint64 have = 0;
         // Reads until `wanted` bytes (or the whole file) are there; false on a failed read.
         const auto readTo = [&](qint64 wanted) {
@@ -377,14 +387,28 @@ ContainerRead readContainer(const QString& path, const QByteArray& head)
     return read;
 }
 
-} // namespace
-
-ImageProperties readImageProperties(const QString& path)
+// Whether a decode within the image layer's bound can show the picture at a thumbnail's
+// size (Qt's readers, or our codec for a large progressive JPEG): a header that declares more
+// than the file holds, or a picture that only gigabytes decode, is not registered as one.
+bool showable(const QString& path, const QByteArray& head, qint64 fileSize)
 {
-    // A JPEG's metadata and header from its head, read at once: through the file, the
-    // container and the picture's header each opened it and read it in small steps, most of
-    // the registration's reading. Anything the head does not give is read from the file.
-    const QByteArray head = jpegHead(path);
+    QString why;
+    bool fits = false;
+    if (!head.isEmpty()) {
+        QBuffer buffer;
+        buffer.setData(head);
+        buffer.open(QIODevice::ReadOnly);
+        fits = CGImageUtility::isDecodableWithinBound(platform::DecodeProbe::read(&buffer, path, fileSize), kThumbnailSide, &why);
+    } else {
+        fits = CGImageUtility::isDecodableWithinBound(path, kThumbnailSide, &why);
+    }
+    if (!fits)
+        qCInfo(lcProperties).noquote() << why;
+    return fits;
+}
+
+ImageProperties readImagePropertiesOf(const QString& path, const QByteArray& head)
+{
     ContainerRead read = readContainer(path, head);
     if (!read.props.decodable && !head.isEmpty())
         read = readContainer(path, QByteArray());
@@ -426,6 +450,31 @@ ImageProperties readImageProperties(const QString& path)
         }
     }
     return props;
+}
+
+} // namespace
+
+ImageProperties readImageProperties(const QString& path)
+{
+    // A JPEG's metadata and header from its head, read at once: through the file, the
+    // container and the picture's header each opened it and read it in small steps, most of
+    // the registration's reading. Anything the head does not give is read from the file.
+    qint64 fileSize = -1;
+    const QByteArray head = jpegHead(path, &fileSize);
+    ImageProperties props = readImagePropertiesOf(path, head);
+    if (props.decodable && !showable(path, head, fileSize))
+        return ImageProperties();
+    return props;
+}
+
+PictureRefusal pictureRefusal(const QString& path)
+{
+    const platform::DecodeProbe probe = platform::DecodeProbe::readFile(path);
+    if (probe.damaged())
+        return PictureRefusal::Damaged;
+    if (probe.format().isEmpty() || CGImageUtility::isDecodableWithinBound(probe, kThumbnailSide))
+        return PictureRefusal::None;
+    return PictureRefusal::TooLarge;
 }
 
 } // namespace catalogmedia

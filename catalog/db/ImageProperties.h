@@ -2,9 +2,10 @@
 // alpha, EXIF shooting dates, EXIF user comment, IPTC keywords and the EXIF orientation.
 // Tags come through the codec's container reader (DCFWrapper) for JPEG and TIFF files and
 // for the EXIF block of a PNG; sizes of the other formats (and of TIFF layouts the codec does
-// not read) come from Qt's image reader, which reads only the header. A TIFF whose declared
-// size its data cannot hold is not decodable. No pixel is decoded. Not part of the library's
-// interface.
+// not read) come from Qt's image reader, which reads only the header. A picture whose header
+// declares more than its data can hold, or that no decode within the image layer's bound can
+// show at a thumbnail's size, is not decodable (its declared size is not given). No pixel is
+// decoded. Not part of the library's interface.
 #pragma once
 
 #include <QString>
@@ -26,5 +27,16 @@ struct ImageProperties {
 };
 
 ImageProperties readImageProperties(const QString& path);
+
+// Why the picture at `path` is not taken as one, when its header tells: it declares more than
+// the file holds (damaged), or no decode within the image layer's bound shows it at a
+// thumbnail's size (too large). None when the header does not tell (its data does not
+// decode, say, or it is no picture a reader here knows).
+enum class PictureRefusal {
+    None,
+    Damaged,
+    TooLarge,
+};
+PictureRefusal pictureRefusal(const QString& path);
 
 } // namespace catalogmedia

@@ -352,6 +352,15 @@ void RegistrationService::addDetailInfo(const std::shared_ptr<CorvexFileObject>&
         return;
     using Ext = CorvexFileObjectExtension;
     const QString path = getFilePathWithObject(file.get());
+    // No movie opens while the movie libraries cannot be loaded: that is no verdict on the
+    // file, which stays a candidate for a later pass, and the pass says why.
+    if (file->detailInfoType() == kCorvexMovieInfoObjectType) {
+        const QString problem = MovieUtility::movieEngineProblem();
+        if (!problem.isEmpty()) {
+            setLastRegistrationError(QStringLiteral("Movies cannot be registered: %1").arg(problem));
+            return;
+        }
+    }
     const std::shared_ptr<CorvexFileObjectInfo> info = Ext::createFileObjectInfoEx(*file, updates);
     const std::shared_ptr<DetailInfoCorvexObject> detail = Ext::createDetailInfoCorvexObjectEx(*file, updates);
     auto giveUp = [&] {
@@ -410,14 +419,16 @@ quint32 RegistrationService::setMovieInfoWithPath(const QString& path, const std
     auto movie = std::dynamic_pointer_cast<CorvexMovieObjectInfo>(detail);
     if (path.isEmpty() || !movie)
         return kCatalogFailure;
-    // A movie that cannot be opened keeps no play time; the step still succeeds.
+    // A file under a movie's name that the movie libraries do not open as a movie (a text, an
+    // empty file) is no movie: the step fails, and the file is kept as unsupported, as a
+    // picture that does not decode is, rather than stored as a movie that was done.
     MovieUtility::QTMoviePtr opened = MovieUtility::createQTMovieAtPath(path);
-    if (opened) {
-        const double seconds = opened->duration();
-        if (seconds > 0) {
-            const auto file = parentFileOf(detail);
-            CorvexMovieObjectInfoExtension::setPlayTimeEx(*movie, file.get(), seconds, updates);
-        }
+    if (!opened)
+        return kCatalogFailure;
+    const double seconds = opened->duration();
+    if (seconds > 0) {
+        const auto file = parentFileOf(detail);
+        CorvexMovieObjectInfoExtension::setPlayTimeEx(*movie, file.get(), seconds, updates);
     }
     MovieUtility::releaseQTMovie(std::move(opened));
     return kCatalogSuccess;

@@ -9,7 +9,9 @@
 #include "platform/core/TemporaryFolder.h"
 #include "platform/imageio/ImageDestination.h"
 #include "platform/imageio/ImageProperties.h"
+#include "platform/imageio/DecodeProbe.h"
 #include "platform/imageio/ImageSource.h"
+#include "platform/imageio/PictureReader.h"
 #include "platform/core/RegularFile.h"
 
 #include <QCryptographicHash>
@@ -232,6 +234,38 @@ bool CGImageUtility::tryDecode(const QString& path)
     return !newCGImageAtPathWithNoTransform(path).isNull();
 }
 
+bool CGImageUtility::isDecodableWithinBound(const QString& path, int pixel, QString* why)
+{
+    return isDecodableWithinBound(platform::DecodeProbe::readFile(path), pixel, why);
+}
+
+bool CGImageUtility::isDecodableWithinBound(const platform::DecodeProbe& probe, int pixel, QString* why)
+{
+    if (why)
+        why->clear();
+    if (probe.damaged()) {
+        if (why)
+            *why = probe.refusal();
+        return false;
+    }
+    // A file no reader here knows, or one whose size only its decode tells, is left to it.
+    if (probe.format().isEmpty() || !probe.size().isValid() || probe.size().isEmpty())
+        return true;
+    const QSize target = sizeForLongestSide(probe.size(), pixel).expandedTo(QSize(1, 1));
+    const QSize smallest = target.width() < probe.size().width() && target.height() < probe.size().height()
+        ? target
+        : probe.size();
+    if (probe.judge(smallest) == platform::DecodeProbe::Verdict::Fits)
+        return true;
+    const qint64 reduced = reducedjpeg::bytesFor(probe, smallest);
+    if (reduced >= 0 && platform::DecodeProbe::withinBound(reduced)
+        && probe.jpegFrame().totalBlocks() <= platform::DecodeProbe::kMostJpegBlocks)
+        return true;
+    if (why)
+        *why = probe.refusal(smallest);
+    return false;
+}
+
 QImage CGImageUtility::newCGImageAtPath(const QString& path, QVariantMap* outMetadata, bool exifOrientation,
                                         bool convertARGB, int pixel)
 {
@@ -281,7 +315,7 @@ QImage CGImageUtility::loadOpened(const platform::ImageSource& source, QVariantM
             // A large progressive JPEG reduced by our codec, which keeps only the coefficients
             // the reduction reads; anything else (or a file it refuses) by the image layer.
             if (source.typeIdentifier() == platform::imageprops::kTypeJPEG)
-                image = reducedjpeg::decode(source.path(), source.size(), target);
+                image = reducedjpeg::decode(source.path(), source.probe(), target);
             if (image.isNull())
                 image = source.decode(target);
             sized = !image.isNull();
@@ -599,12 +633,13 @@ QSize CGImageUtility::imageSizeAtPath(const QString& path)
     auto source = platform::ImageSource::open(path);
     if (!source || !source->size().isValid())
         return QSize(0, 0);
-    // The data must decode; an eighth of the size proves it at a fraction of the cost.
+    // The data must decode; an eighth of the size proves it at a fraction of the cost (through
+    // the load pipeline, which reduces a large progressive JPEG within the bound).
     const QSize stored = source->size();
-    const QSize probeSize(std::max(1, stored.width() / 8), std::max(1, stored.height() / 8));
-    if (source->decode(probeSize).isNull())
+    QVariantMap metadata;
+    if (loadOpened(*source, &metadata, false, false, std::max(1, std::max(stored.width(), stored.height()) / 8), true)
+            .isNull())
         return QSize(0, 0);
-    const QVariantMap metadata = source->properties();
     return isSizeReplacementOrientation(metadata) ? stored.transposed() : stored;
 }
 
@@ -921,7 +956,7 @@ QImage CGImageUtility::newCGImageFromTSX(const QString& path)
     const int kind = (quint8(data[44]) << 8) | quint8(data[45]);
     for (qsizetype i = offset; i < qsizetype(offset) + 16; ++i)
         data[i] = char(tsxTable(quint8(data[i])));
-    const QImage picture = QImage::fromData(QByteArrayView(data).sliced(offset));
+    const QImage picture = platform::PictureReader::readImage(data.sliced(offset), path);
     if (picture.isNull())
         return {};
     QString target;

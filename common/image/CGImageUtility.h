@@ -32,6 +32,7 @@
 #include <memory>
 
 namespace platform {
+class DecodeProbe;
 class ImageSource;
 }
 
@@ -60,6 +61,14 @@ public:
 
     // --- Loading ---
     static bool tryDecode(const QString& path);
+    // Whether any decode of the picture at `path` can be made within the image layer's bound,
+    // judged from its header: at the size of `pixel` on its longer side (or whole, when it
+    // is smaller), by Qt's readers or, for a large progressive JPEG, by our own codec. False,
+    // with the reason naming the file in `why`, for a header that declares more than the file
+    // holds or a picture whose smallest decode would pass the bound.
+    static bool isDecodableWithinBound(const QString& path, int pixel, QString* why = nullptr);
+    // The same for a header read already.
+    static bool isDecodableWithinBound(const platform::DecodeProbe& probe, int pixel, QString* why = nullptr);
     // The load pipeline: decode, Adobe RGB to sRGB (or relabel as device RGB), limit the
     // longest side to `pixel` (larger or smaller; -1 for none), orientation. `outMetadata`
     // (may be null) is cleared first and receives the file's metadata.

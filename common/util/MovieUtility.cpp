@@ -149,6 +149,11 @@ MovieUtility::QTMoviePtr MovieUtility::createQTMovieAtPath(const QString& path)
     return QTMoviePtr(movie.release());
 }
 
+QString MovieUtility::movieEngineProblem()
+{
+    return QTMovie::librariesProblem();
+}
+
 void MovieUtility::releaseQTMovie(QTMoviePtr movie)
 {
     movie.reset();

@@ -47,6 +47,9 @@ public:
 
     // None for an unsupported movie (the lock untouched) or one that cannot be opened.
     static QTMoviePtr createQTMovieAtPath(const QString& path);
+    // Why no movie can be opened at all (the movie libraries cannot be loaded); empty when
+    // they can, so that a movie that does not open is one the libraries refuse.
+    static QString movieEngineProblem();
     static void releaseQTMovie(QTMoviePtr movie);
     // The frame at the movie's current time, at its natural size or with the longer side
     // `pixel` (-1 for none).

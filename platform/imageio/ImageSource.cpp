@@ -13,25 +13,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <mutex>
 
 namespace platform {
 
 namespace ip = imageprops;
 
 namespace {
-
-void raiseReaderLimitOnce()
-{
-    // Qt's readers refuse pictures above 256 MB by default, which a 100-megapixel photograph
-    // passes; our own limit is the one that counts.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const int megabytes = int(ImageSource::kMaxDecodedBytes >> 20);
-        if (QImageReader::allocationLimit() < megabytes)
-            QImageReader::setAllocationLimit(megabytes);
-    });
-}
 
 quint16 be16(const QByteArray& b, qsizetype i)
 {
@@ -125,23 +112,6 @@ bool pngDensity(const QByteArray& head, double* xdpi, double* ydpi)
     return false;
 }
 
-// A progressive JPEG of more scans than any real progression uses is refused before Qt's
-// reader (libjpeg-turbo, with no such limit) is given it: each scan visits every block, and a
-// file of tens of thousands of empty scans would keep it busy for a quarter of a minute.
-// The file is read from its start and left there for the reader.
-bool jpegScansWithinLimit(QIODevice* file)
-{
-    jpgScanCount count;
-    QByteArray piece(1 << 16, Qt::Uninitialized);
-    while (!count.done && !count.tooMany()) {
-        const qint64 n = file->read(piece.data(), piece.size());
-        if (n <= 0)
-            break;
-        count.feed(reinterpret_cast<const uint8_t*>(piece.constData()), size_t(n));
-    }
-    return file->seek(0) && !count.tooMany();
-}
-
 // Files read whole for the eighth's stream; larger ones are left to the reader.
 constexpr qint64 kMaxEighthFile = qint64(64) << 20;
 
@@ -209,10 +179,15 @@ QByteArray ImageSource::formatOfTypeIdentifier(const QString& type)
 
 std::unique_ptr<ImageSource> ImageSource::open(const QString& path)
 {
-    raiseReaderLimitOnce();
     const std::unique_ptr<QFile> file = RegularFile::open(path);
     if (!file)
         return nullptr;
+    // Before any reader has read a byte.
+    DecodeProbe probe = DecodeProbe::read(file.get(), path);
+    if (probe.damaged()) {
+        probe.allows();
+        return nullptr;
+    }
     QImageReader reader(file.get());
     reader.setDecideFormatFromContent(true);
     if (!reader.canRead())
@@ -228,6 +203,7 @@ std::unique_ptr<ImageSource> ImageSource::open(const QString& path)
     source->m_type = typeIdentifierOfFormat(source->m_format);
     source->m_count = qMax(1, reader.imageCount());
     source->m_size = size;
+    source->m_probe = std::move(probe);
     const QImage::Format pixelFormat = reader.imageFormat();
     source->m_pixelFormat = pixelFormat > QImage::Format_Invalid && pixelFormat < QImage::NImageFormats
         ? pixelFormat
@@ -302,12 +278,8 @@ int ImageSource::jpegQuality() const
 
 QImage ImageSource::decode(const QSize& scaledSize) const
 {
-    if (m_size.isValid()) {
-        const QSize out = scaledSize.isValid() ? scaledSize : m_size;
-        const int bits = m_pixelFormat != QImage::Format_Invalid ? QImage::toPixelFormat(m_pixelFormat).bitsPerPixel() : 32;
-        if (qint64(out.width()) * out.height() * std::max(4, bits / 8) > kMaxDecodedBytes)
-            return {};
-    }
+    if (!m_probe.allows(scaledSize))
+        return {};
     const auto file = RegularFile::open(m_path);
     if (!file)
         return {};
@@ -316,14 +288,19 @@ QImage ImageSource::decode(const QSize& scaledSize) const
     const bool atEighth = m_type == ip::kTypeJPEG && scaledSize.isValid() && file->size() <= kMaxEighthFile
         && jpegReadsAtEighth(m_size.width(), m_size.height(), scaledSize.width(), scaledSize.height());
     QByteArray whole, eighth;
+    // A progressive JPEG's scans, each visiting every block of its components, are counted in
+    // the data the reader is given: one of more scans than real progressions use, or more block
+    // visits than a decode may make (tens of thousands of empty scans in a few hundred
+    // kilobytes kept libjpeg busy for a quarter of a minute), is refused before it is decoded.
     if (atEighth) {
         whole = file->readAll();
-        jpgScanCount count;
-        count.feed(reinterpret_cast<const uint8_t*>(whole.constData()), size_t(whole.size()));
-        if (count.tooMany())
+        const quint32 all = DecodeProbe::countJpegScans(whole);
+        if (all <= kJpgMaxScans)
+            eighth = jpegEighthStream(whole);
+        // The scans of what the reader is given: the stream of the first scans, or the file.
+        if (!m_probe.allowsScans(all > kJpgMaxScans || eighth.isEmpty() ? all : DecodeProbe::countJpegScans(eighth)))
             return {};
-        eighth = jpegEighthStream(whole);
-    } else if (m_type == ip::kTypeJPEG && !jpegScansWithinLimit(file.get())) {
+    } else if (m_type == ip::kTypeJPEG && !m_probe.allowsScans(DecodeProbe::countJpegScans(file.get()))) {
         return {};
     }
     QBuffer buffer(eighth.isEmpty() ? &whole : &eighth);

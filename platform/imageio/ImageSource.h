@@ -5,8 +5,12 @@
 //
 // Decoding goes through Qt's image readers (JPEG, PNG, TIFF, GIF, BMP); a reduced picture is
 // decoded at that size directly where the format allows it (JPEG scales while decoding),
-// which keeps thumbnails of large photographs cheap.
+// which keeps thumbnails of large photographs cheap. What a decode would take is reckoned
+// from the header first (DecodeProbe): a file whose header declares more than its data can
+// hold does not open, and a decode past the bound gives no picture.
 #pragma once
+
+#include "platform/imageio/DecodeProbe.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -20,10 +24,8 @@ namespace platform {
 
 class ImageSource {
 public:
-    // Refuses decoded pictures larger than this; the readers refuse them too.
-    static constexpr qint64 kMaxDecodedBytes = qint64(1) << 30;
-
-    // None when no reader knows the file.
+    // None when no reader knows the file, or its header is damaged (it declares more than
+    // the file holds: said in the log, naming the file).
     static std::unique_ptr<ImageSource> open(const QString& path);
 
     QString path() const { return m_path; }
@@ -34,8 +36,11 @@ public:
     QSize size() const { return m_size; }
     QVariantMap properties() const;
     // The first image as stored. With a valid `scaledSize` the picture comes out at that size.
-    // Palette pictures come out as grey or RGB(A); 16-bit pictures keep their 16 bits.
+    // Palette pictures come out as grey or RGB(A); 16-bit pictures keep their 16 bits. A null
+    // image when the decode would take more than DecodeProbe::kMaxBytes (said in the log).
     QImage decode(const QSize& scaledSize = QSize()) const;
+    // What the header says of the decodes the file allows.
+    const DecodeProbe& probe() const { return m_probe; }
     // For a JPEG: the quality (1 to 100 on the common scale of libjpeg's writers) whose
     // luminance table is nearest to the file's, so that a picture saved again can keep it.
     // 0 for other files or when the file holds no table.
@@ -54,6 +59,7 @@ private:
     int m_count = 0;
     QSize m_size;
     QImage::Format m_pixelFormat = QImage::Format_Invalid;
+    DecodeProbe m_probe;
 };
 
 } // namespace platform

@@ -1,26 +1,61 @@
 #include "platform/imageio/PictureReader.h"
 
 #include "platform/core/RegularFile.h"
-#include "platform/imageio/ImageSource.h"
+
+#include <QBuffer>
 
 namespace platform {
 
-PictureReader::PictureReader(const QString& path)
-    : detail::PictureFile {RegularFile::open(path)}
+namespace {
+
+detail::PictureFile fileAt(const QString& path)
 {
-    if (file)
-        setDevice(file.get());
+    detail::PictureFile f;
+    f.input = RegularFile::open(path);
+    if (f.input)
+        f.probe = DecodeProbe::read(f.input.get(), path);
+    return f;
+}
+
+detail::PictureFile bufferOf(const QByteArray& data, const QString& name)
+{
+    detail::PictureFile f;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(data);
+    if (buffer->open(QIODevice::ReadOnly)) {
+        f.probe = DecodeProbe::read(buffer.get(), name);
+        f.input = std::move(buffer);
+    }
+    return f;
+}
+
+} // namespace
+
+PictureReader::PictureReader(const QString& path)
+    : detail::PictureFile {fileAt(path)}
+{
+    if (input)
+        setDevice(input.get());
+}
+
+PictureReader::PictureReader(const QByteArray& data, const QString& name)
+    : detail::PictureFile {bufferOf(data, name)}
+{
+    if (input)
+        setDevice(input.get());
 }
 
 QImage PictureReader::read()
 {
-    if (!file)
+    if (!input)
         return {};
-    // The decoded size: what was asked for, else the clip, else the stored picture.
-    QSize out = scaledSize();
-    if (!out.isValid())
-        out = clipRect().isValid() ? clipRect().size() : size();
-    if (out.isValid() && qint64(out.width()) * out.height() * 4 > ImageSource::kMaxDecodedBytes)
+    // The decoded size: what was asked for, else the stored picture (a clip is cut from the
+    // whole picture).
+    const DecodeProbe& header = detail::PictureFile::probe;
+    if (!header.allows(scaledSize()))
+        return {};
+    // A progressive JPEG's scans each visit every block, whatever size is asked for.
+    if (header.format() == "jpeg" && header.jpegFrame().progressive && !header.allowsScans(DecodeProbe::countJpegScans(input.get())))
         return {};
     return QImageReader::read();
 }
@@ -28,6 +63,11 @@ QImage PictureReader::read()
 QImage PictureReader::readImage(const QString& path)
 {
     return PictureReader(path).read();
+}
+
+QImage PictureReader::readImage(const QByteArray& data, const QString& name)
+{
+    return PictureReader(data, name).read();
 }
 
 } // namespace platform

@@ -953,6 +953,12 @@ std::unique_ptr<MovieFile> MovieFile::openQuickTime(const QString& path, QString
     return openWith(path, error, true, timeoutMs);
 }
 
+QString MovieFile::librariesProblem()
+{
+    QString problem;
+    return ffmpeg::load(&problem) ? QString() : problem;
+}
+
 std::unique_ptr<MovieFile> MovieFile::openWith(const QString& path, QString* error, bool quickTime, int timeoutMs)
 {
     auto fail = [error](const QString& why) -> std::unique_ptr<MovieFile> {

@@ -29,6 +29,8 @@ public:
     // files, and opening gives up after `timeoutMs` (0: no limit) on a stalled volume.
     static std::unique_ptr<MovieFile> openQuickTime(const QString& path, QString* error = nullptr,
                                                     int timeoutMs = 0);
+    // Why no movie opens at all (FFmpeg's libraries cannot be loaded); empty when they load.
+    static QString librariesProblem();
     ~MovieFile();
     MovieFile(const MovieFile&) = delete;
     MovieFile& operator=(const MovieFile&) = delete;

@@ -75,13 +75,26 @@ QByteArray readFile(const QString& path)
     return f.readAll();
 }
 
-bool makeDamagedPictures(const QString& folder, const QStringList& names)
+namespace {
+
+bool runPictureMaker(const QString& script, const QString& folder, const QStringList& names)
 {
-    const QString script = sourceDir() + QStringLiteral("/catalog/db/tests/data/make-damaged-pictures");
     QProcess maker;
     maker.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    maker.start(QStringLiteral("python3"), QStringList{script, folder} + names);
+    maker.start(QStringLiteral("python3"), QStringList{sourceDir() + script, folder} + names);
     return maker.waitForFinished(60000) && maker.exitStatus() == QProcess::NormalExit && maker.exitCode() == 0;
+}
+
+} // namespace
+
+bool makeDamagedPictures(const QString& folder, const QStringList& names)
+{
+    return runPictureMaker(QStringLiteral("/catalog/db/tests/data/make-damaged-pictures"), folder, names);
+}
+
+bool makeOversizedPictures(const QString& folder, const QStringList& names)
+{
+    return runPictureMaker(QStringLiteral("/platform/imageio/tests/data/make-oversized-pictures"), folder, names);
 }
 
 struct FifoTrap::Watch {

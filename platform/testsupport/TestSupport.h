@@ -76,6 +76,9 @@ std::optional<QByteArray> runUntilKilled(const QString& program, const QStringLi
 // Writes the damaged pictures of catalog/db/tests/data/make-damaged-pictures (all, or those
 // named) into `folder`; false when the script failed.
 bool makeDamagedPictures(const QString& folder, const QStringList& names = {});
+// The same for the pictures of platform/imageio/tests/data/make-oversized-pictures, whose
+// headers declare far more pixels than is safe to decode.
+bool makeOversizedPictures(const QString& folder, const QStringList& names = {});
 
 // A FIFO at `path` while it lives, as a folder may hold one under a picture's name. A
 // reader that opens it and waits there for a writer is let go after `graceMs` (a writer

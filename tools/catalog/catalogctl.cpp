@@ -31,7 +31,8 @@
 // Exit status: 0 done, 1 the catalog could not be opened, 2 bad usage, 3 no such record, 4 the
 // operation failed (or, for "register", the catalog could not store what it found, or face
 // sensing stopped or left pictures it could read unsensed; the reason is printed), 5 "register" went through but some files could not
-// be read or could not be decoded: they are listed, and the rest is registered.
+// be read or could not be decoded (damaged, too large to decode, no movie under a movie's name):
+// they are listed, and the rest is registered.
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/CorvexEventObjectExtension.h"
 #include "catalog/db/CorvexFaceObjectExtension.h"
@@ -54,6 +55,7 @@
 #include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
+#include "common/util/MovieUtility.h"
 #include "common/util/NSDateUtility.h"
 #include "platform/core/AddressSpace.h"
 #include "platform/core/CommandLine.h"
@@ -806,13 +808,21 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& dat
         sensed += intOf(static_cast<CorvexFileObject*>(o.get())->fileState()) >= (faces ? 40 : 30);
     detail.finish(registered);
     sensing.finish(sensed);
-    // Files whose details the pass could not take (their content does not decode) are kept as
-    // unsupported; they are named on every run while they stay so.
-    QStringList undecodable;
+    // Files whose details the pass could not take (their content does not decode, their header
+    // declares more than they hold, only gigabytes would decode them, a movie's name on what is
+    // no movie) are kept as unsupported; they are named on every run while they stay so.
+    QStringList undecodable, oversized, unplayable;
     if (analysis) {
         for (const CorvexObjectPtr& o : allFiles()) {
-            if ((intOf(static_cast<CorvexFileObject*>(o.get())->fileType()) & 0xF) == 0)
-                undecodable.append(helper->getFilePathWithObject(o.get()));
+            if ((intOf(static_cast<CorvexFileObject*>(o.get())->fileType()) & 0xF) != 0)
+                continue;
+            const QString path = helper->getFilePathWithObject(o.get());
+            if (MovieUtility::isSupportedType(QFileInfo(path).suffix()))
+                unplayable.append(path);
+            else if (catalogmedia::pictureRefusal(path) == catalogmedia::PictureRefusal::TooLarge)
+                oversized.append(path);
+            else
+                undecodable.append(path);
         }
     }
     int status = printCounts();
@@ -828,6 +838,10 @@ int registerFolders(CORVEXHelper* helper, DBManager* manager, const QString& dat
     name(unreadable, "file could not be read and was not registered:", "files could not be read and were not registered:");
     name(undecodable, "file could not be decoded and is kept as unsupported:",
          "files could not be decoded and are kept as unsupported:");
+    name(oversized, "picture is too large to decode and is kept as unsupported:",
+         "pictures are too large to decode and are kept as unsupported:");
+    name(unplayable, "file named as a movie does not open as one and is kept as unsupported:",
+         "files named as movies do not open as movies and are kept as unsupported:");
     const QString stored = helper->lastRegistrationError();
     if (!stored.isEmpty()) {
         std::fprintf(stderr, "catalogctl: registration stopped: %s\n", stored.toUtf8().constData());

@@ -6,9 +6,7 @@
 #include "workdocs/foundation/NSScanner.h"
 #include "platform/imageio/PictureReader.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImageReader>
 #include <QUrl>
 
 #include <algorithm>
@@ -62,10 +60,8 @@ qint64 pixelsOf(QSize size)
 
 QImage decodePicture(const QByteArray& bytes, qint64 maxPixels)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Judged as a file's picture is, before anything is decoded.
+    platform::PictureReader reader(bytes, QStringLiteral("a page's inline picture"));
     const QSize size = reader.size();
     if (!size.isValid() || pixelsOf(size) > maxPixels)
         return {};

@@ -1,7 +1,9 @@
 #include "workdocs/format/WKXAttributeFormatter.h"
 #include "workdocs/format/WKXReferenceScope.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImageWriter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,6 +118,30 @@ TEST(AttributeFormatter, KeywordsReferencesAndLists)
     EXPECT_EQ(F::stringFromNumberArray(QList<float>()), QString(""));
     EXPECT_EQ(F::stringFromNumberArray(QList<float>({ 5, 3.5f })), QStringLiteral("5,3.5"));
     EXPECT_EQ(F::rectFromString(QStringLiteral("0 0 100 50")), QRectF(0, 0, 100, 50));
+}
+
+// An inline picture whose header declares more than its data holds (a progressive JPEG of
+// 10000 x 10000 pixels, within the page's picture cap, over a few hundred bytes) is not
+// decoded: libjpeg would keep its whole frame's coefficients and the picture, 700 MB.
+TEST(AttributeFormatter, InlinePicturesPastWhatTheyHoldAreNotDecoded)
+{
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::darkGreen);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    ASSERT_TRUE(writer.write(small));
+    const qsizetype frame = jpeg.indexOf(QByteArray("\xff\xc2", 2));
+    ASSERT_GT(frame, 0);
+    QImage picture;
+    F::bitmapImageRep(&picture, QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64()));
+    EXPECT_EQ(picture.size(), QSize(16, 16));
+    jpeg.replace(frame + 5, 4, QByteArray("\x27\x10\x27\x10", 4)); // 10000 x 10000
+    QImage declared;
+    F::bitmapImageRep(&declared, QStringLiteral("data:image/jpeg;base64,") + QString::fromLatin1(jpeg.toBase64()));
+    EXPECT_TRUE(declared.isNull());
 }
 
 TEST(AttributeFormatter, PicturesAreReadOnlyInsideTheScope)

@@ -90,9 +90,16 @@ TEST_F(DetailRegistration, EachKindEndsInItsStateWithItsRecords)
                         QFile::encodeName(libraryFile(QStringLiteral("link.jpg"))).constData()),
               0);
     ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("notes.txt")), "text"));
+    // Movies' names on what is no movie; pictures whose headers declare more than they hold,
+    // and a sound one of 20000 x 20000 whose thumbnail is streamed.
+    ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("text.mp4")), "hello world\n"));
+    ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("empty.mov")), QByteArray()));
+    ASSERT_TRUE(testsupport::makeOversizedPictures(
+        library(), {QStringLiteral("declares-1000000.png"), QStringLiteral("declares-20000.png"),
+                           QStringLiteral("progressive-65000.jpg"), QStringLiteral("sound-baseline-20000.jpg")}));
 
     m_helper->baseInfoRegister();
-    EXPECT_EQ(files().size(), 12u); // no hidden file, no link, no text
+    EXPECT_EQ(files().size(), 18u); // no hidden file, no link, no text
     EXPECT_EQ(registerAll(), kCatalogSuccess);
 
     const struct {
@@ -102,6 +109,8 @@ TEST_F(DetailRegistration, EachKindEndsInItsStateWithItsRecords)
         {"original.jpg", 20, 1}, {"digitized.JPG", 20, 1}, {"undated.jpeg", 20, 1}, {"alpha.png", 10, 1},
         {"opaque.png", 20, 1},   {"scan.TIFF", 20, 1},      {"clip.mp4", 40, 2},     {"doc.pdf", 40, 4},
         {"locked.pdf", 40, 4},   {"secret.pdf", 40, 4},     {"broken.pdf", 40, 0},   {"cut.jpg", 40, 0},
+        {"text.mp4", 40, 0},     {"empty.mov", 40, 0},      {"declares-1000000.png", 40, 0},
+        {"declares-20000.png", 40, 0}, {"progressive-65000.jpg", 40, 0}, {"sound-baseline-20000.jpg", 20, 1},
     };
     for (const auto& e : expected) {
         const Record r = recordOf(QString::fromLatin1(e.name));
@@ -127,6 +136,13 @@ TEST_F(DetailRegistration, EachKindEndsInItsStateWithItsRecords)
               undated.file->updateDateTime().toDateTime().toLocalTime());
     EXPECT_EQ(undated.info->comment().toString(), QLatin1String(""));
     EXPECT_TRUE(undated.info->keyword().isNull());
+
+    // What the headers declare beyond their data is not stored; a sound size is.
+    for (const char* name : {"declares-1000000.png", "declares-20000.png", "progressive-65000.jpg"})
+        EXPECT_FALSE(recordOf(QString::fromLatin1(name)).info) << name;
+    const Record large = recordOf(QStringLiteral("sound-baseline-20000.jpg"));
+    ASSERT_TRUE(large.info);
+    EXPECT_EQ(large.info->pixelWidth().toDouble(), 20000.0);
 
     const Record movie = recordOf(QStringLiteral("clip.mp4"));
     ASSERT_TRUE(movie.detail);

@@ -453,6 +453,66 @@ TEST_F(CommandLine, PicturesThatCannotBeDecodedAreNamed)
     EXPECT_EQ(r.code, 0) << r.err.constData();
 }
 
+// Pictures whose headers declare far more than their data holds (a 69-byte PNG of 10^12
+// pixels, a 700-byte JPEG of 65000 x 65000), a sound one that only gigabytes would decode,
+// and files under movies' names that are no movies: each is named in its group on every run,
+// the status says so, none keeps a size or a kind it does not have. The sound large picture
+// whose thumbnail fits within the bound is registered with its size.
+TEST_F(CommandLine, PicturesPastWhatTheyHoldAndMoviesThatAreNoneAreNamed)
+{
+    const QString lib = path("lib");
+    const QStringList damaged {QStringLiteral("declares-1000000.png"), QStringLiteral("declares-20000.png"),
+                               QStringLiteral("progressive-65000.jpg"), QStringLiteral("baseline-20000.jpg"),
+                               QStringLiteral("declares-60000-deflate.tif")};
+    ASSERT_TRUE(testsupport::makeOversizedPictures(
+        lib, damaged + QStringList {QStringLiteral("sound-progressive-16000.jpg"), QStringLiteral("sound-baseline-20000.jpg")}));
+    // 36480 x 36480 over the same data: libjpeg would keep 4 GB of coefficients for it, and our
+    // codec opens no frame whose whole store would pass 1 GB.
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/panorama.jpg"),
+                                       testsupport::readFile(lib + QStringLiteral("/sound-progressive-16000.jpg"))
+                                           .replace(QByteArray("\xff\xc2\x00\x11\x08\x3e\x80\x3e\x80", 9),
+                                                    QByteArray("\xff\xc2\x00\x11\x08\x8e\x80\x8e\x80", 9))));
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/text.mp4"), "hello world\n"));
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/empty.mov"), QByteArray()));
+    const QStringList data {QStringLiteral("--data"), path("data")};
+    const auto block = [&lib](const char* header, QStringList names) {
+        names.sort();
+        QByteArray text = QByteArray::number(names.size()) + ' ' + header + '\n';
+        for (const QString& n : names)
+            text += "  " + QFileInfo(lib + QLatin1Char('/') + n).canonicalFilePath().toUtf8() + '\n';
+        return "catalogctl: " + text;
+    };
+    const QByteArray namedDamaged = block("files could not be decoded and are kept as unsupported:", damaged);
+    const QByteArray namedLarge = block("picture is too large to decode and is kept as unsupported:", {QStringLiteral("panorama.jpg")});
+    const QByteArray namedMovies = block("files named as movies do not open as movies and are kept as unsupported:",
+                                         {QStringLiteral("text.mp4"), QStringLiteral("empty.mov")});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const Ran r = ctlRun(data + QStringList {QStringLiteral("register"), QStringLiteral("--no-faces"), lib});
+        EXPECT_EQ(r.code, 5) << r.err.constData();
+        EXPECT_TRUE(r.err.contains(namedDamaged)) << r.err.constData();
+        EXPECT_TRUE(r.err.contains(namedLarge)) << r.err.constData();
+        EXPECT_TRUE(r.err.contains(namedMovies)) << r.err.constData();
+        EXPECT_TRUE(r.out.contains("unsupported: 8")) << r.out.constData();
+    }
+    for (const QString& name : damaged + QStringList {QStringLiteral("panorama.jpg"), QStringLiteral("text.mp4")}) {
+        const Ran shown = ctlRun(data + QStringList {QStringLiteral("show"), lib + QLatin1Char('/') + name});
+        EXPECT_TRUE(shown.out.contains("state: done (40)")) << shown.out.constData();
+        EXPECT_TRUE(shown.out.contains("kind: unsupported (0)")) << shown.out.constData();
+        if (name.endsWith(QLatin1String(".mp4")))
+            EXPECT_FALSE(shown.out.contains("play time:")) << shown.out.constData();
+        else
+            EXPECT_FALSE(shown.out.contains("pixels:")) << shown.out.constData();
+    }
+    const std::pair<const char*, const char*> sound[] = {{"sound-progressive-16000.jpg", "pixels: 16000 x 16000\n"},
+                                                         {"sound-baseline-20000.jpg", "pixels: 20000 x 20000\n"}};
+    for (const auto& [name, pixels] : sound) {
+        const Ran shown = ctlRun(data + QStringList {QStringLiteral("show"), lib + QLatin1Char('/') + QLatin1String(name)});
+        EXPECT_TRUE(shown.out.contains("kind: image (1)")) << shown.out.constData();
+        EXPECT_TRUE(shown.out.contains(pixels)) << shown.out.constData();
+    }
+}
+
 // A catalog whose journal was damaged before its last changes (a crash and a bad sector): the
 // tool says what was lost and where the journal is kept, whatever it was asked, and goes on.
 TEST_F(CommandLine, ChangesLostToADamagedJournalAreSaid)

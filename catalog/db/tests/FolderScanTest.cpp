@@ -140,10 +140,11 @@ TEST_F(FolderScan, FilesOfTwoGigabytesAndMoreKeepTheirRecord)
     reopen();
     m_helper->baseInfoRegister();
     EXPECT_EQ(intOf(record(big)->fileId()), intOf(first->fileId()));
-    // Its detail registration finds it (the sizes match): a movie without a header, done.
+    // Its detail registration finds it (the sizes match): zeros under a movie's name, no
+    // movie, done and kept as unsupported.
     EXPECT_EQ(m_helper->registDetailInfos(files(), 100, nullptr, nullptr), kCatalogSuccess);
     EXPECT_EQ(intOf(record(big)->fileState()), 40);
-    EXPECT_EQ(intOf(record(big)->fileType()), 2);
+    EXPECT_EQ(intOf(record(big)->fileType()), 0);
 }
 
 TEST_F(FolderScan, AnUnreadableRecordIsExaminedAgainInPlace)

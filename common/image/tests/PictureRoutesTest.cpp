@@ -4,9 +4,15 @@
 #include "common/image/CGImageUtility.h"
 #include "common/image/FaceImageUtility.h"
 #include "common/image/MendraUtility.h"
+#include "platform/imageio/DecodeProbe.h"
 #include "platform/imageio/PictureReader.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,6 +27,37 @@ struct Route {
     // True when the route answered that the file cannot be read.
     std::function<bool(const QString&)> refuses;
 };
+
+// One route over one file in a process of its own (picture-route), which may grow by 3 GB at
+// most: whether it gave a picture, how much its peak resident size grew, what the decode
+// layer said.
+struct Taken {
+    bool ran = false;
+    bool answered = false;
+    qint64 growth = -1;
+    QString said;
+};
+
+Taken take(const char* route, const QString& path)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("LUMENO_PICTURE_ROUTE"), {QLatin1String(route), path, QStringLiteral("3072")});
+    Taken t;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished();
+        return t;
+    }
+    const QJsonObject out = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    t.ran = !out.isEmpty();
+    t.answered = out.value(QStringLiteral("answered")).toBool();
+    t.growth = qint64(out.value(QStringLiteral("growth")).toDouble());
+    for (const QJsonValue& v : out.value(QStringLiteral("said")).toArray())
+        t.said += v.toString() + QLatin1Char('\n');
+    return t;
+}
+
+constexpr qint64 kMB = qint64(1) << 20;
 
 } // namespace
 
@@ -83,5 +120,42 @@ TEST(PictureRoutes, PictureReaderReadsRegularFilesAsQtDoes)
         reader.setScaledSize(QSize(14, 10));
         EXPECT_EQ(reader.read().size(), QSize(14, 10));
         EXPECT_EQ(platform::PictureReader::readImage(path), QImage(file));
+    }
+}
+
+// Every way the program reads a picture (the grid's thumbnail, the viewer's screen picture, a
+// print page's copy and the print dialog's size check, the whole picture, the picture face
+// sensing opens, Qt's reader), given pictures whose headers declare more than their data holds
+// or whose decode would take gigabytes: none gives a picture or takes more than a little
+// memory for one, and each refusal names the file. Large pictures that can be read within
+// the bound are, by the routes that ask for a size that fits.
+TEST(PictureRoutes, NoRouteTakesMoreThanTheBoundForAnyHeader)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::makeOversizedPictures(dir.path()));
+    const char* routes[] = {"thumbnail", "screen", "reduced", "whole", "size", "faces", "reader"};
+    // What each large but sound picture gives, route by route: the progressive one comes from
+    // our own codec, which keeps a sixteenth of its coefficients at an eighth and a quarter of
+    // its sides (at a half, for the picture face sensing asks, it would pass the bound); the
+    // baseline one is streamed at any size but its whole.
+    const QMap<QString, QStringList> gives {
+        {QStringLiteral("sound-progressive-16000.jpg"), {"thumbnail", "screen", "reduced", "size"}},
+        {QStringLiteral("sound-baseline-20000.jpg"), {"thumbnail", "screen", "reduced", "size", "faces", "reader"}},
+    };
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files, QDir::Name)) {
+        const QString path = dir.filePath(name);
+        for (const char* route : routes) {
+            SCOPED_TRACE(name.toStdString() + " by the route " + route);
+            const Taken t = take(route, path);
+            ASSERT_TRUE(t.ran) << "the route's process failed";
+            const bool expected = gives.value(name).contains(QLatin1String(route));
+            EXPECT_EQ(t.answered, expected);
+            if (expected) {
+                EXPECT_LE(t.growth, platform::DecodeProbe::kMaxBytes);
+            } else {
+                EXPECT_LT(t.growth, 64 * kMB);
+                EXPECT_TRUE(t.said.contains(QLatin1Char('"') + path + QLatin1Char('"'))) << t.said.toStdString();
+            }
+        }
     }
 }

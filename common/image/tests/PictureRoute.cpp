@@ -1,0 +1,109 @@
+// One way a picture is read by the program, in a process of its own, for the tests that weigh
+// it: the process's address space may grow by the headroom given and no more, and what it
+// prints is whether the route gave a picture, how much the peak resident size grew, and what
+// the decode layer said.
+//
+//   picture-route ROUTE PATH HEADROOM-MB
+//
+// Routes: "thumbnail" (the grid's 288-pixel thumbnail), "screen" (the viewer's picture for a
+// 1920-pixel screen), "reduced" (a print page's or the editor's 1200-pixel copy), "whole",
+// "size" (the print dialog's size check), "faces" (the picture face sensing opens), "reader"
+// (Qt's reader at 288 pixels). Prints one JSON object: "answered", "growth", "said".
+#include "common/image/CGImageUtility.h"
+#include "common/image/FaceImageUtility.h"
+#include "common/image/NSImageUtility.h"
+#include "platform/imageio/PictureReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+
+namespace {
+
+QStringList g_said;
+
+void collect(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArray(context.category) == "lumeno.imageio.decode")
+        g_said.append(message);
+}
+
+qint64 statusValue(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+bool answered(const QByteArray& route, const QString& path)
+{
+    if (route == "thumbnail")
+        return !NSImageUtility::newNSImageAtPath(path, 288, nullptr, true, false).isNull();
+    if (route == "screen") {
+        QSize shown;
+        return !CGImageUtility::newScreenCGImageAtPath(path, 1920, &shown).isNull();
+    }
+    if (route == "reduced")
+        return !CGImageUtility::newCGImageAtPath(path, nullptr, true, true, 1200).isNull();
+    if (route == "whole")
+        return !CGImageUtility::newCGImageAtPath(path, nullptr).isNull();
+    if (route == "size")
+        return !CGImageUtility::imageSizeAtPath(path).isEmpty();
+    if (route == "faces") {
+        int orientation = 0;
+        return !FaceImageUtility::openImageWithPath(path, QSizeF(32, 32), QSizeF(50000, 50000), false, &orientation, 4096)
+                    .isNull();
+    }
+    platform::PictureReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid())
+        reader.setScaledSize(size.scaled(288, 288, Qt::KeepAspectRatio));
+    return !reader.read().isNull();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: picture-route ROUTE PATH HEADROOM-MB\n");
+        return 2;
+    }
+    // The readers of every format loaded, and Qt's scaling threads made, before the weighing.
+    for (const char* format : {"jpeg", "png", "bmp", "tiff", "webp"}) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QImage tiny(600, 600, QImage::Format_ARGB32);
+        tiny.fill(Qt::gray);
+        QImageWriter(&buffer, format).write(tiny);
+        const QImage scaled = QImage::fromData(data).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        Q_UNUSED(scaled);
+    }
+    qInstallMessageHandler(&collect);
+    const qint64 mapped = statusValue("VmSize:");
+    const rlimit cap {rlim_t(mapped + (qint64(atoi(argv[3])) << 20)), RLIM_INFINITY};
+    if (mapped <= 0 || setrlimit(RLIMIT_AS, &cap) != 0)
+        return 3;
+    const qint64 before = statusValue("VmHWM:");
+    const bool gave = answered(QByteArray(argv[1]), QString::fromLocal8Bit(argv[2]));
+    const qint64 growth = statusValue("VmHWM:") - before;
+    QJsonObject out;
+    out.insert(QStringLiteral("answered"), gave);
+    out.insert(QStringLiteral("growth"), double(growth));
+    out.insert(QStringLiteral("said"), QJsonArray::fromStringList(g_said));
+    std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}

@@ -1,0 +1,99 @@
+// One decode in a process of its own, for the tests that weigh it: the process's address space
+// may grow by the headroom given and no more (a decode let through by mistake cannot take the
+// machine), and what it prints is how much its peak resident size grew while the picture was
+// decoded, beside what the decode layer said of it.
+//
+//   decode-peak source|reader PATH WIDTH HEIGHT HEADROOM-MB
+//
+// "source" decodes through ImageSource, "reader" through PictureReader; a size of 0 x 0 is the
+// whole picture. Prints one JSON object: "opened", "decoded" (width x height or ""), "growth"
+// (bytes), "said" (the decode layer's messages).
+#include "platform/imageio/ImageSource.h"
+#include "platform/imageio/PictureReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+QStringList g_said;
+
+void collect(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QByteArray(context.category) == "lumeno.imageio.decode")
+        g_said.append(message);
+}
+
+qint64 statusValue(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: decode-peak source|reader PATH WIDTH HEIGHT HEADROOM-MB\n");
+        return 2;
+    }
+    const QByteArray mode(argv[1]);
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    const QSize size(atoi(argv[3]), atoi(argv[4]));
+    const QSize scaled = size.isEmpty() ? QSize() : size;
+    // The readers of every format loaded, and Qt's scaling threads made, before the weighing.
+    for (const char* format : {"jpeg", "png", "bmp", "tiff", "webp"}) {
+        QByteArray data;
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        QImage tiny(600, 600, QImage::Format_ARGB32);
+        tiny.fill(Qt::gray);
+        QImageWriter(&buffer, format).write(tiny);
+        const QImage scaledDown = QImage::fromData(data).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        Q_UNUSED(scaledDown);
+    }
+    qInstallMessageHandler(&collect);
+    const qint64 mapped = statusValue("VmSize:");
+    const rlimit cap {rlim_t(mapped + (qint64(atoi(argv[5])) << 20)), RLIM_INFINITY};
+    if (mapped <= 0 || setrlimit(RLIMIT_AS, &cap) != 0)
+        return 3;
+    const qint64 before = statusValue("VmHWM:");
+    bool opened = false;
+    QImage picture;
+    if (mode == "source") {
+        const auto source = platform::ImageSource::open(path);
+        opened = source != nullptr;
+        if (source)
+            picture = source->decode(scaled);
+    } else {
+        platform::PictureReader reader(path);
+        opened = reader.opened();
+        reader.setScaledSize(scaled);
+        picture = reader.read();
+    }
+    const qint64 growth = statusValue("VmHWM:") - before;
+    QJsonObject out;
+    out.insert(QStringLiteral("opened"), opened);
+    out.insert(QStringLiteral("decoded"),
+               picture.isNull() ? QString() : QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
+    out.insert(QStringLiteral("growth"), double(growth));
+    out.insert(QStringLiteral("said"), QJsonArray::fromStringList(g_said));
+    std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
+    return 0;
+}
