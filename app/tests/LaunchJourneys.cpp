@@ -374,3 +374,47 @@ LUMENO_JOURNEY(launch, AStartWhileAHandedOverRequestShowsAMessageIsTakenAtOnce)
     EXPECT_EQ(log.count("launch request  in boot mode"), 1) << log.constData();
     EXPECT_FALSE(app.window(QStringLiteral("Lumeno is not answering")));
 }
+
+// The welcome window put aside (minimised with its title bar's button) while the user does
+// something else: it waits for the answer however long that takes, and the folders the user
+// then leaves in it are the library's (here none: nothing of the Pictures folder is analysed).
+LUMENO_JOURNEY(launch, AMinimisedWelcomeWindowWaitsForItsAnswer)
+{
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(QColor(200, 120, 60));
+    ASSERT_TRUE(QDir().mkpath(app.picturesFolder()));
+    ASSERT_TRUE(photo.save(app.picturesFolder() + QStringLiteral("/DSC_0001.jpg"), "JPEG"));
+    app.setProgramEnvironment(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumeno.launch.info=true"));
+    app.start();
+    const QString title = QStringLiteral("Welcome to Lumeno");
+    const journey::Window shown = app.waitForActiveWindow(title);
+    // The title bar's minimise button, left of its maximise and close buttons.
+    app.click(QPoint(shown.rect.right() - 41, shown.rect.top() - 10));
+    app.waitUntil(QStringLiteral("the welcome window is minimised"), [&] {
+        const QImage screen = app.grabScreen();
+        return screen.pixelColor(shown.rect.center()) == QColor(Qt::black);
+    });
+    app.screenshot(QStringLiteral("minimised"));
+    // Longer than a window that never came on screen is waited for before it is asked again.
+    QThread::sleep(6);
+    EXPECT_TRUE(app.window(title)) << "the welcome window went without an answer";
+    EXPECT_FALSE(app.programOutput().contains("catalog opened")) << "the start went on without the answer";
+
+    // Back with the keys that go through the windows, and answered: no folder.
+    app.key(QStringLiteral("alt+Tab"));
+    app.waitForActiveWindow(title);
+    app.waitUntil(QStringLiteral("the welcome window is drawn again"), [&] {
+        return app.grabScreen().pixelColor(shown.rect.center()) != QColor(Qt::black);
+    });
+    app.clickItem(QStringLiteral("folderList"), app.picturesFolder());
+    app.clickWidget(QStringLiteral("oRemoveButton"));
+    app.waitUntil(QStringLiteral("the list is empty"), [&] { return app.items(QStringLiteral("folderList")).isEmpty(); });
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("the start-up scan is over"), [&] { return app.programOutput().contains("library scanned"); });
+    app.stop();
+    const QString counts = app.catalogctl({QStringLiteral("count")});
+    EXPECT_TRUE(counts.contains(QStringLiteral("files: 0"))) << counts.toStdString();
+}
