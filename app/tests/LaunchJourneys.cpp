@@ -268,6 +268,7 @@ LUMENO_JOURNEY(launch, ACutSettingsFileIsKeptAsideAndTheStartIsANewUsers)
 LUMENO_JOURNEY(launch, EndsOnSigtermAtTheWelcomeWindow)
 {
     app.useSampleLibrary();
+    int ended = 0;
     for (const bool chooser : {false, true}) {
         SCOPED_TRACE(chooser ? "with the folder chooser open" : "the welcome window alone");
         app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
@@ -289,6 +290,8 @@ LUMENO_JOURNEY(launch, EndsOnSigtermAtTheWelcomeWindow)
         app.waitForExit(20000);
         EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
         std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(waited.elapsed()));
+        // An end with no window's word is said in the log.
+        EXPECT_EQ(app.programOutput().count("asked to end by SIGTERM; quitting"), ++ended);
     }
 }
 
