@@ -289,6 +289,9 @@ bool DiraVudeController::applicationDidFinishLaunching()
         // thumbnails: meanwhile they would take the processor from the catalog's load. A
         // caller that needs the dictionary sooner opens it itself.
         afterFirstScreen(nullptr, [] { DBManager::instance()->startOpeningFaceDictionary(); });
+        // The whole check of the catalog file too: the first screen does not wait for a read
+        // of all of it, and writes wait for its verdict.
+        afterFirstScreen(nullptr, [] { DBManager::instance()->startCheckingCatalog(); });
         // The start-up scan too: until it begins, lookups answer from the records as loaded.
         afterFirstScreen(nullptr, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
             if (alive.lock() && !m_terminated)

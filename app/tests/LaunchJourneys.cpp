@@ -268,6 +268,7 @@ LUMENO_JOURNEY(launch, ACutSettingsFileIsKeptAsideAndTheStartIsANewUsers)
 LUMENO_JOURNEY(launch, EndsOnSigtermAtTheWelcomeWindow)
 {
     app.useSampleLibrary();
+    int ended = 0;
     for (const bool chooser : {false, true}) {
         SCOPED_TRACE(chooser ? "with the folder chooser open" : "the welcome window alone");
         app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
@@ -289,6 +290,8 @@ LUMENO_JOURNEY(launch, EndsOnSigtermAtTheWelcomeWindow)
         app.waitForExit(20000);
         EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
         std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(waited.elapsed()));
+        // An end with no window's word is said in the log.
+        EXPECT_EQ(app.programOutput().count("asked to end by SIGTERM; quitting"), ++ended);
     }
 }
 
@@ -311,4 +314,110 @@ LUMENO_JOURNEY(launch, ComesUpWhenStartingASessionBusWouldNeverEnd)
     app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
     std::printf("the welcome window came after %lld ms\n", static_cast<long long>(clock.elapsed()));
     EXPECT_FALSE(QFileInfo::exists(launcher.fileName() + QStringLiteral(".ran"))) << "a session bus was started for it";
+}
+
+// A request handed over that brings up a message (the list of a scan names a picture too large
+// to be worked on): the start that handed it over quits at once, and so does a later start
+// while the message is on screen; each request reaches the running program once, and the
+// scanned folder is shown once the message is answered.
+LUMENO_JOURNEY(launch, AStartWhileAHandedOverRequestShowsAMessageIsTakenAtOnce)
+{
+    app.useSampleLibrary(false);
+    const QString settings = app.home() + QStringLiteral("/.config/Lumeno/org.lumeno.Lumeno.plist");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>DiraVudeSettings</key>"
+               "<dict><key>showAtStarted</key><false/></dict></dict></plist>\n");
+    file.close();
+    // A scan of two pictures, one of them 10001 pixels a side (one bit a pixel: a small file).
+    const QString scan = app.picturesFolder() + QStringLiteral("/Scan 1");
+    ASSERT_TRUE(QDir().mkpath(scan));
+    QImage large(10001, 10001, QImage::Format_Mono);
+    ASSERT_FALSE(large.isNull());
+    large.fill(1);
+    ASSERT_TRUE(large.save(scan + QStringLiteral("/large.png"), "PNG"));
+    large = QImage();
+    QImage small(640, 480, QImage::Format_RGB32);
+    small.fill(QColor(90, 140, 200));
+    ASSERT_TRUE(small.save(scan + QStringLiteral("/scan.jpg"), "JPEG"));
+    const QString list = scan + QStringLiteral("/list.txt");
+    QFile listFile(list);
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly));
+    listFile.write(QFile::encodeName(scan + QStringLiteral("/scan.jpg\n") + scan + QStringLiteral("/large.png\n")));
+    listFile.close();
+
+    app.setProgramEnvironment(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumeno.launch.info=true"));
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+
+    // A start that is not answered within 2 s shows that Lumeno does not answer and waits
+    // for the user: each start below would then not end.
+    const auto handOver = [&](const QStringList& arguments) {
+        QElapsedTimer clock;
+        clock.start();
+        const journey::RunResult run = app.runLumeno(arguments, 20000);
+        std::printf("lumeno %s ended after %lld ms\n", qPrintable(arguments.join(u' ')),
+                    static_cast<long long>(clock.elapsed()));
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.constData();
+        EXPECT_TRUE(run.standardError.contains("handed to the running instance")) << run.standardError.constData();
+    };
+    handOver({QStringLiteral("-f=ZUL_FolderView"), QStringLiteral("-d=") + list});
+    const journey::Alert told = app.waitForAlert(QStringLiteral("larger than"));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("10000 × 10000"))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("message-of-the-request"));
+    handOver({});
+    EXPECT_TRUE(app.alert()) << "the message stays until it is answered";
+    app.answerAlertByKey(QStringLiteral("Return"));
+    app.waitForItem(kGrid, QStringLiteral("scan.jpg"), isDrawn);
+    app.screenshot(QStringLiteral("scan-shown"));
+
+    const QByteArray log = app.programOutput();
+    EXPECT_EQ(log.count("launch request -f=\"ZUL_FolderView\""), 1) << log.constData();
+    EXPECT_EQ(log.count("launch request  in boot mode"), 1) << log.constData();
+    EXPECT_FALSE(app.window(QStringLiteral("Lumeno is not answering")));
+}
+
+// The welcome window put aside (minimised with its title bar's button) while the user does
+// something else: it waits for the answer however long that takes, and the folders the user
+// then leaves in it are the library's (here none: nothing of the Pictures folder is analysed).
+LUMENO_JOURNEY(launch, AMinimisedWelcomeWindowWaitsForItsAnswer)
+{
+    QImage photo(640, 480, QImage::Format_RGB32);
+    photo.fill(QColor(200, 120, 60));
+    ASSERT_TRUE(QDir().mkpath(app.picturesFolder()));
+    ASSERT_TRUE(photo.save(app.picturesFolder() + QStringLiteral("/DSC_0001.jpg"), "JPEG"));
+    app.setProgramEnvironment(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumeno.launch.info=true"));
+    app.start();
+    const QString title = QStringLiteral("Welcome to Lumeno");
+    const journey::Window shown = app.waitForActiveWindow(title);
+    // The title bar's minimise button, left of its maximise and close buttons.
+    app.click(QPoint(shown.rect.right() - 41, shown.rect.top() - 10));
+    app.waitUntil(QStringLiteral("the welcome window is minimised"), [&] {
+        const QImage screen = app.grabScreen();
+        return screen.pixelColor(shown.rect.center()) == QColor(Qt::black);
+    });
+    app.screenshot(QStringLiteral("minimised"));
+    // Longer than a window that never came on screen is waited for before it is asked again.
+    QThread::sleep(6);
+    EXPECT_TRUE(app.window(title)) << "the welcome window went without an answer";
+    EXPECT_FALSE(app.programOutput().contains("catalog opened")) << "the start went on without the answer";
+
+    // Back with the keys that go through the windows, and answered: no folder.
+    app.key(QStringLiteral("alt+Tab"));
+    app.waitForActiveWindow(title);
+    app.waitUntil(QStringLiteral("the welcome window is drawn again"), [&] {
+        return app.grabScreen().pixelColor(shown.rect.center()) != QColor(Qt::black);
+    });
+    app.clickItem(QStringLiteral("folderList"), app.picturesFolder());
+    app.clickWidget(QStringLiteral("oRemoveButton"));
+    app.waitUntil(QStringLiteral("the list is empty"), [&] { return app.items(QStringLiteral("folderList")).isEmpty(); });
+    app.clickWidget(QStringLiteral("okButton"));
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("the start-up scan is over"), [&] { return app.programOutput().contains("library scanned"); });
+    app.stop();
+    const QString counts = app.catalogctl({QStringLiteral("count")});
+    EXPECT_TRUE(counts.contains(QStringLiteral("files: 0"))) << counts.toStdString();
 }

@@ -2,6 +2,7 @@
 // catalog, a damaged catalog journal. Each is said in the window, and the user's way on works.
 #include "app/tests/journey/Journey.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -27,6 +28,19 @@ namespace {
 
 const QString kGrid = QStringLiteral("Thumbnails");
 const QString kNotAnswering = QStringLiteral("Lumeno is not answering");
+
+// The not-answering alert once the window manager has given it the keyboard.
+journey::Alert waitUntilActive(journey::Session& app)
+{
+    const QDeadlineTimer deadline(journey::Session::scaled(20000));
+    for (;;) {
+        const journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
+        if (shown.active || deadline.hasExpired())
+            return shown;
+        QThread::msleep(100);
+    }
+}
+
 // The program's single-instance connection (its application identifier and "0002").
 const QString kConnectionName = QStringLiteral("org.lumeno.Lumeno0002");
 
@@ -114,18 +128,12 @@ LUMENO_JOURNEY(start, ALumenoThatDoesNotAnswerIsShownAndSigtermEndsTheWait)
         QElapsedTimer clock;
         clock.start();
         app.start();
-        journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
+        const journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
         std::printf("the window came %lld ms after the start\n", static_cast<long long>(clock.elapsed()));
         EXPECT_LT(clock.elapsed(), journey::Session::scaled(10000));
-        // The window manager hands it the keys a moment after it maps.
-        QElapsedTimer keys;
-        keys.start();
-        while (!shown.active && keys.elapsed() < journey::Session::scaled(5000)) {
-            QThread::msleep(50);
-            shown = app.waitForAlert(QStringLiteral("has not answered"));
-        }
-        EXPECT_TRUE(shown.active);
         EXPECT_TRUE(shown.text.contains(QStringLiteral("(process %1)").arg(::getpid()))) << shown.text.toStdString();
+        // Active once the window manager has given it the focus, which a loaded machine delays.
+        EXPECT_TRUE(waitUntilActive(app).active);
         QStringList buttons;
         for (const journey::Widget& b : shown.buttons)
             buttons.append(b.text);

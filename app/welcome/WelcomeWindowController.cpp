@@ -7,6 +7,7 @@
 
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/ModalWindowController.h"
+#include "platform/core/QuitOnSignals.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -38,6 +39,32 @@ public:
 
 private:
     WelcomeWindowController* m_owner;
+};
+
+// Whether a window has been on screen once (the window manager mapped it).
+class ExposeWatch : public QObject {
+public:
+    explicit ExposeWatch(QWindow* window)
+        : QObject(window)
+        , m_window(window)
+    {
+        m_seen = window && window->isExposed();
+        if (window)
+            window->installEventFilter(this);
+    }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose && m_window->isExposed())
+            m_seen = true;
+        return false;
+    }
+
+private:
+    QWindow* m_window;
+    bool m_seen = false;
 };
 
 } // namespace
@@ -127,20 +154,29 @@ int WelcomeWindowController::showModalWelcomeWindow()
     m_window->setWindowModality(Qt::ApplicationModal);
     // A map request that the window manager never served (one taken while it was still
     // coming up) leaves the first window of a first start unmapped and the screen black: a
-    // window that is still not shown after a while asks to be mapped again.
+    // window that has never been on screen after a while asks to be mapped again. Once it was
+    // on screen it is left as the user leaves it (minimised, covered): the question waits.
+    m_window->winId();
+    auto* watch = new ExposeWatch(m_window->windowHandle());
     auto* remap = new QTimer(m_window);
     remap->setInterval(kRemapAfterMs);
-    QObject::connect(remap, &QTimer::timeout, m_window, [window = m_window.data(), remap] {
-        if (!window->isVisible() || (window->windowHandle() && window->windowHandle()->isExposed())) {
+    QObject::connect(remap, &QTimer::timeout, m_window, [this, watch, remap] {
+        if (!m_window->isVisible() || watch->seen()) {
             remap->stop();
             return;
         }
         qWarning("the welcome window was not shown by the window manager; asking again");
-        window->hide();
-        window->show();
+        // Hiding ends the modal run, which then begins again with a new map request.
+        m_askingAgain = true;
+        m_window->hide();
     });
     remap->start();
-    return m_window->exec();
+    int result = 0;
+    do {
+        m_askingAgain = false;
+        result = m_window->exec();
+    } while (m_askingAgain && !platform::QuitOnSignals::wasAsked());
+    return result;
 }
 
 void WelcomeWindowController::okButton()

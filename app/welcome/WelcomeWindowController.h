@@ -39,4 +39,6 @@ private:
     QPushButton* m_addButton = nullptr;
     QPushButton* m_removeButton = nullptr;
     QPushButton* m_okButton = nullptr;
+    // The modal run was ended to map the window again: it goes on.
+    bool m_askingAgain = false;
 };

@@ -131,6 +131,11 @@ void CORVEXHelper::waitForCatalogLoad() const
     m_context->waitForLoad();
 }
 
+void CORVEXHelper::startCheckingCatalog()
+{
+    m_context->checkAside();
+}
+
 void CORVEXHelper::terminateDB()
 {
     waitForCatalogLoad();

@@ -153,6 +153,9 @@ public:
     // `mnlHelper` waits for it, or opens it itself when no opening was started.
     void initializeMNLWithPath(const QString& folder);
     void startOpeningMnl();
+    // The whole check of the catalog file on a worker (CatalogContext::checkAside): the start
+    // asks for it once its window is up; writes wait for it until then.
+    void startCheckingCatalog();
     void terminateMNL();
     std::shared_ptr<MNLHelper> mnlHelper() const;
     void setThumbnailFolderPath(const QString& folder) { m_faceThumFolderPath.set(folder); }

@@ -29,7 +29,11 @@ thread_local bool t_onCatalogLoader = false;
 
 } // namespace
 
-CatalogContext::~CatalogContext() = default;
+CatalogContext::~CatalogContext()
+{
+    if (m_checker.joinable())
+        m_checker.join();
+}
 
 quint32 CatalogContext::open(const QString& path, const std::function<void()>& onLoaded)
 {
@@ -49,6 +53,9 @@ quint32 CatalogContext::open(const QString& path, const std::function<void()>& o
 quint32 CatalogContext::openConnection(const QString& path)
 {
     const quint32 result = CorvexUtilWrapper::openDBWithImagePath(path);
+    // Nothing is written before the file is known whole (a damaged one is left as it is).
+    if (result == kCatalogSuccess)
+        CorvexUtilWrapper::holdWritesUntilChecked();
     std::lock_guard guard(m_openLock);
     m_openNotice = CorvexUtilWrapper::openNotice();
     return result;
@@ -97,9 +104,9 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
             } hold;
             if (caches)
                 caches->set_value();
+            // The whole check comes later (checkAside), off the start's way; a write of
+            // `afterLoad` makes it first.
             result = CorvexUtilWrapper::loadObjects();
-            if (result == kCatalogSuccess)
-                CorvexUtilWrapper::checkIntegrity();
             if (result == kCatalogSuccess && afterLoad)
                 afterLoad();
             OptionalCorvexObjectList loaded;
@@ -136,8 +143,22 @@ void CatalogContext::waitForLoad() const
     m_loaded.wait(guard, [this] { return !m_loading; });
 }
 
+void CatalogContext::checkAside()
+{
+    waitForLoad();
+    if (m_checker.joinable() || !isOpen())
+        return;
+    try {
+        m_checker = std::thread([] { CorvexUtilWrapper::checkHeldWrites(); });
+    } catch (const std::system_error&) {
+        // No thread to spare: the first write makes the check.
+    }
+}
+
 void CatalogContext::close()
 {
+    if (m_checker.joinable())
+        m_checker.join();
     CorvexUtilWrapper::closeDB();
     m_open = false;
 }

@@ -7,8 +7,14 @@
 // (`startRegistering`). Both go to the registration control `RegistrationThread` installs
 // while it lives; with none installed no pass can run, so nothing is stopped.
 //
-// Threads: `open`, `openConnection`, `loadAside` and `close` on the main thread while no
-// service call runs (the load itself runs on a thread of its own); `setRegistrationControl`
+// The whole check of the file: `open` makes it before the catalog counts as open; after
+// `openConnection` (the load aside) every write waits for its verdict, which `checkAside`
+// asks for on a thread of its own once the start has shown what it shows first (the first
+// write makes the check itself when none began), so that the start does not wait for a read
+// of the whole file and nothing is written to a damaged one.
+//
+// Threads: `open`, `openConnection`, `loadAside`, `checkAside` and `close` on the main thread
+// while no service call runs (the load itself runs on a thread of its own); `setRegistrationControl`
 // before the first service call and after the last. The gate, `announce` and the
 // tables (under `tableLock`) may be used on any thread. The gate's stop waits for the
 // running pass, which takes the table and detail-information locks: never call it while
@@ -30,6 +36,7 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
 
 class CorvexFaceObject;
 
@@ -76,6 +83,9 @@ public:
                    const std::function<void(const CorvexObjectList& loaded, FileHashTable* table)>& makePathTable);
     // Waits for a load under way; returns at once on the loading thread itself.
     void waitForLoad() const;
+    // After a load aside: the whole check of the file on a thread of its own (damage found
+    // stops the writes and is told), unless a write made it already. Once.
+    void checkAside();
     void close();
     bool isOpen() const { return m_open.load(); }
     QString openError() const;
@@ -144,6 +154,8 @@ private:
     mutable std::mutex m_loadLock;
     mutable std::condition_variable m_loaded;
     bool m_loading = false; // under m_loadLock
+    // The check asked for by checkAside, joined at close.
+    std::thread m_checker;
 
     RegistrationControl m_control;
 

@@ -325,6 +325,16 @@ quint32 CorvexUtilWrapper::checkIntegrity()
     return convertCorvexError(CorvexUtilManager::checkIntegrity());
 }
 
+void CorvexUtilWrapper::holdWritesUntilChecked()
+{
+    CorvexUtilManager::holdWritesUntilChecked();
+}
+
+quint32 CorvexUtilWrapper::checkHeldWrites()
+{
+    return convertCorvexError(CorvexUtilManager::checkHeldWrites());
+}
+
 QString CorvexUtilWrapper::openNotice()
 {
     return CorvexUtilManager::openNotice();

@@ -70,6 +70,10 @@ public:
     static QString openNotice();
     // Reads the whole open catalog: damage found stops its writes and is told (kCatalogSuccess when whole).
     static quint32 checkIntegrity();
+    // Writes wait for a check's verdict from now on (the first one runs it if none ran);
+    // checkHeldWrites runs that check unless it ran, and gives its verdict.
+    static void holdWritesUntilChecked();
+    static quint32 checkHeldWrites();
 
     static std::shared_ptr<ICorvexCancel> createCanceler();
     static void releaseCanceler(std::shared_ptr<ICorvexCancel>& canceler);

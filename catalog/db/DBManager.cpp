@@ -163,6 +163,12 @@ void DBManager::startOpeningFaceDictionary()
         helper->startOpeningMnl();
 }
 
+void DBManager::startCheckingCatalog()
+{
+    if (CORVEXHelper* helper = corvexHelper())
+        helper->startCheckingCatalog();
+}
+
 QString DBManager::recordedDatabaseVersion() const
 {
     const QString file = QDir(dbFolderPath()).filePath(QString::fromLatin1(kSettingsFile));

@@ -40,6 +40,9 @@ public:
     // Starts opening the face dictionary on a worker (left out of the catalog's opening: its
     // libraries and network would compete with the start); nothing without a catalog.
     void startOpeningFaceDictionary();
+    // The whole check of the catalog file on a worker, once the start has shown its window
+    // (until its verdict, writes wait for it).
+    void startCheckingCatalog();
     // Makes the folders that are missing (mode 0700) and sets the three paths.
     void checkDataSaveFolderWithCommonFolder(const QString& commonFolder);
     void checkLastVersionAndUpdateApplicationData();

@@ -315,6 +315,21 @@ int CorvexUtilManager::checkIntegrity()
     return rc >= 0 ? rc : mapResult(rc, conn);
 }
 
+void CorvexUtilManager::holdWritesUntilChecked()
+{
+    if (const auto conn = connection())
+        conn->holdWritesUntilChecked();
+}
+
+int CorvexUtilManager::checkHeldWrites()
+{
+    auto conn = connection();
+    if (!conn)
+        return kCorvexUtilFailure;
+    const int rc = conn->checkHeldWrites();
+    return rc >= 0 ? rc : mapResult(rc, conn);
+}
+
 QString CorvexUtilManager::openNotice()
 {
     const auto conn = connection();

@@ -45,6 +45,9 @@ public:
     static QString openNotice();
     // DataBaseConnection::checkIntegrity of the open catalog, as a result of this layer.
     static int checkIntegrity();
+    // DataBaseConnection::holdWritesUntilChecked and checkHeldWrites of the open catalog.
+    static void holdWritesUntilChecked();
+    static int checkHeldWrites();
 
     // The cached objects of kind 1-5, in no particular order; an empty list for another type.
     static int getAdvancedCorvexObjects(OptionalCorvexObjectList* objects, int objectType);

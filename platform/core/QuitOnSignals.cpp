@@ -88,6 +88,10 @@ bool QuitOnSignals::install()
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char c = 0;
         [[maybe_unused]] ssize_t n = ::read(g_pipe[0], &c, 1);
+        // The program ends without a window's word: the log says why.
+        const int sig = int(c);
+        qWarning("asked to end by %s; quitting",
+                 sig == SIGTERM ? "SIGTERM" : sig == SIGINT ? "SIGINT" : sig == SIGHUP ? "SIGHUP" : "a signal");
         g_asked = true;
         // A handler may add or end listeners: it is told from a copy.
         std::erase_if(g_listeners, [](const Listener& l) { return l.context.isNull(); });

@@ -231,9 +231,18 @@ QString keepCopy(const QString& path)
 
 } // namespace
 
+// The connection whose group of calls this thread runs: its calls passed the write gate.
+thread_local const void* t_groupOf = nullptr;
+
 struct DataBaseConnection::Impl {
     // Recursive: a group of calls holds it from its start to its end, and its calls take it again.
     mutable std::recursive_mutex lock;
+    // The write gate (holdWritesUntilChecked): taken without `lock`, never while holding it.
+    enum class Gate { kOpen, kPending, kChecking };
+    std::mutex gateLock;
+    std::condition_variable gateChanged;
+    Gate gate = Gate::kOpen;
+    int verdict = kCorvexOK;
     // Inside runInOneTransaction: how deep, and the first failure of a call in it.
     int groupDepth = 0;
     int groupFailure = kCorvexOK;
@@ -315,6 +324,39 @@ struct DataBaseConnection::Impl {
         platform::NotificationCenter::defaultCenter().postNotification(
             QLatin1String(DataBaseConnection::kDamageFoundNotification), nullptr,
             {{QLatin1String(DataBaseConnection::kDamageNoticeKey), damageNotice}});
+    }
+
+    int checkLocked();
+
+    // Lets the writes held for the check go, with its verdict (damage found keeps them out).
+    void openGate(int result)
+    {
+        {
+            std::lock_guard g(gateLock);
+            gate = Gate::kOpen;
+            verdict = result;
+        }
+        gateChanged.notify_all();
+    }
+
+    // Before a write takes `lock`: waits for the check's verdict, or runs the check itself
+    // when none has begun. A call of a group passed the gate with its group.
+    void awaitVerdict()
+    {
+        if (t_groupOf == this)
+            return;
+        std::unique_lock g(gateLock);
+        for (;;) {
+            if (gate == Gate::kOpen)
+                return;
+            if (gate == Gate::kPending) {
+                gate = Gate::kChecking;
+                g.unlock();
+                openGate(checkLocked());
+                return;
+            }
+            gateChanged.wait(g);
+        }
     }
 
     int exec(const char* sql, const QString& what)
@@ -920,8 +962,18 @@ int DataBaseConnection::Impl::createOrCheckSchema()
 
 void DataBaseConnection::closeConnection()
 {
-    std::lock_guard guard(d->lock);
-    d->closeDb();
+    {
+        std::lock_guard guard(d->lock);
+        d->closeDb();
+    }
+    // Writes that waited for a check find the catalog closed.
+    std::unique_lock g(d->gateLock);
+    if (d->gate != Impl::Gate::kOpen) {
+        // A check under way gives its verdict first.
+        d->gateChanged.wait(g, [this] { return d->gate != Impl::Gate::kChecking; });
+        g.unlock();
+        d->openGate(kCorvexNotOpen);
+    }
 }
 
 bool DataBaseConnection::isOpen() const
@@ -950,13 +1002,43 @@ QString DataBaseConnection::damageNotice() const
 
 int DataBaseConnection::checkIntegrity()
 {
+    {
+        std::unique_lock g(d->gateLock);
+        if (d->gate == Impl::Gate::kPending) {
+            d->gate = Impl::Gate::kChecking;
+            g.unlock();
+            const int rc = d->checkLocked();
+            d->openGate(rc);
+            return rc;
+        }
+    }
+    return d->checkLocked();
+}
+
+void DataBaseConnection::holdWritesUntilChecked()
+{
     std::lock_guard guard(d->lock);
-    if (!d->db)
-        return d->fail(kCorvexNotOpen, QStringLiteral("Checking: no catalog database is open."));
-    if (d->damaged)
+    std::lock_guard g(d->gateLock);
+    if (d->db && d->gate == Impl::Gate::kOpen)
+        d->gate = Impl::Gate::kPending;
+}
+
+int DataBaseConnection::checkHeldWrites()
+{
+    d->awaitVerdict();
+    std::lock_guard g(d->gateLock);
+    return d->verdict;
+}
+
+int DataBaseConnection::Impl::checkLocked()
+{
+    std::lock_guard guard(lock);
+    if (!db)
+        return fail(kCorvexNotOpen, QStringLiteral("Checking: no catalog database is open."));
+    if (damaged)
         return kCorvexCorrupt;
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(d->db, "PRAGMA quick_check(3)", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(3)", -1, &stmt, nullptr);
     QStringList found;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(stmt);
@@ -965,16 +1047,17 @@ int DataBaseConnection::checkIntegrity()
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE)
-        return d->failSqlite(rc, QStringLiteral("Checking"));
+        return failSqlite(rc, QStringLiteral("Checking"));
     if (found == QStringList {QStringLiteral("ok")})
         return kCorvexOK;
-    d->noteDamage(QStringLiteral("database disk image is malformed"));
-    return d->fail(kCorvexCorrupt, QStringLiteral("The catalog database %1 is damaged: %2; it is left as it is.")
-                                       .arg(d->name(), found.join(QLatin1String("; "))));
+    noteDamage(QStringLiteral("database disk image is malformed"));
+    return fail(kCorvexCorrupt, QStringLiteral("The catalog database %1 is damaged: %2; it is left as it is.")
+                                    .arg(name(), found.join(QLatin1String("; "))));
 }
 
 int DataBaseConnection::runInOneTransaction(const QString& what, const std::function<int()>& body, bool redoable)
 {
+    d->awaitVerdict();
     std::lock_guard guard(d->lock);
     if (d->groupDepth > 0) {
         ++d->groupDepth;
@@ -1000,7 +1083,11 @@ int DataBaseConnection::runInOneTransaction(const QString& what, const std::func
         return rc;
     d->groupDepth = 1;
     d->groupFailure = kCorvexOK;
-    rc = body();
+    {
+        const void* outerGroup = std::exchange(t_groupOf, d.get());
+        const auto restore = qScopeGuard([outerGroup] { t_groupOf = outerGroup; });
+        rc = body();
+    }
     d->groupDepth = 0;
     if (d->groupFailure != kCorvexOK) {
         rc = d->groupFailure;
@@ -1028,6 +1115,7 @@ CorvexError DataBaseConnection::lastError() const
 
 int DataBaseConnection::executeVacuumWithPath(const QString& path)
 {
+    d->awaitVerdict();
     std::lock_guard guard(d->lock);
     const QString what = QStringLiteral("Compacting");
     if (path.isEmpty())
@@ -1157,6 +1245,7 @@ int DataBaseConnection::getEntities(EntityList* out, int type, const ColumnIndex
 
 int DataBaseConnection::addEntities(const EntityList& entities, int type, const CorvexEventWaitHandle* wait)
 {
+    d->awaitVerdict();
     std::lock_guard guard(d->lock);
     const QString what = QStringLiteral("Adding rows to table %1").arg(type);
     const TableSpec* s = d->spec(type, what);
@@ -1198,6 +1287,7 @@ int DataBaseConnection::addEntities(const EntityList& entities, int type, const 
 
 int DataBaseConnection::removeEntities(const EntityList& entities, int type, const CorvexEventWaitHandle* wait)
 {
+    d->awaitVerdict();
     std::lock_guard guard(d->lock);
     const QString what = QStringLiteral("Removing rows from table %1").arg(type);
     const TableSpec* s = d->spec(type, what);
@@ -1229,6 +1319,7 @@ int DataBaseConnection::removeEntities(const EntityList& entities, int type, con
 int DataBaseConnection::updateEntities(const EntityList& entities, int type, const ColumnIndexes* columns,
                                        const CorvexEventWaitHandle* wait)
 {
+    d->awaitVerdict();
     std::lock_guard guard(d->lock);
     const QString what = QStringLiteral("Writing rows of table %1").arg(type);
     const TableSpec* s = d->spec(type, what);

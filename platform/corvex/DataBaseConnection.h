@@ -103,8 +103,16 @@ public:
     // before the damage), with where the journal's copy is kept. Empty when nothing was lost.
     QString openNotice() const;
     // Reads every page of the open catalog (SQLite's quick check): damage found there stops
-    // further writes, as damage found in use does. kCorvexOK for a whole file.
+    // further writes, as damage found in use does. kCorvexOK for a whole file. Holds the
+    // connection for as long as it reads.
     int checkIntegrity();
+    // From now on until the catalog closes, every write waits for the verdict of a check
+    // (the first write runs it when no check has begun), so that nothing is written to a
+    // file whose damage is not known yet; reads go on meanwhile.
+    void holdWritesUntilChecked();
+    // The check the held writes wait for: runs it unless it ran or runs already (then waits
+    // for it), and gives its verdict; nothing to do when writes are not held.
+    int checkHeldWrites();
     // What the user is told of damage found in the open catalog (what is damaged, that it is
     // kept as it is and nothing more is saved in it); empty while none was found. The first
     // finding also posts kDamageFoundNotification, from the thread that found it, with the

@@ -4,9 +4,12 @@
 #include "platform/corvex/DataBaseConnection.h"
 #include "platform/testsupport/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -65,6 +68,52 @@ std::optional<Op> replay(const QByteArray& report, State& state)
     return pending;
 }
 
+// Starts the writer and kills it with SIGKILL `runMs` after it reported its `commits`-th
+// commit (after "READY" for none), so that the kill falls at a random moment of a call that
+// follows real work however slowly a loaded machine lets it write. Everything it printed; none,
+// with the reason, when it did not get there within a minute or ended by itself.
+std::optional<QByteArray> runAndKill(const QString& writer, const QStringList& arguments, int commits, int runMs,
+                                     QString* error)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(writer, arguments);
+    if (!child.waitForStarted(60000)) {
+        *error = QStringLiteral("the writer did not start");
+        return std::nullopt;
+    }
+    QByteArray report;
+    const auto reached = [&] {
+        const QList<QByteArray> lines = report.split('\n');
+        // The last piece is a line not yet whole.
+        return lines.contains("READY") && lines.count("C") - (lines.last() == "C") >= commits;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (!reached() && child.state() == QProcess::Running && clock.elapsed() < 60000) {
+        child.waitForReadyRead(1000);
+        report += child.readAllStandardOutput();
+    }
+    if (!reached()) {
+        const bool ended = child.state() != QProcess::Running;
+        child.kill();
+        child.waitForFinished(10000);
+        *error = (ended ? QStringLiteral("the writer ended by itself (status %1) before %2 commits: ")
+                        : QStringLiteral("the writer (%1) did not report %2 commits within a minute: "))
+                     .arg(ended ? child.exitCode() : int(child.processId()))
+                     .arg(commits)
+            + QString::fromLatin1(report.right(200));
+        return std::nullopt;
+    }
+    QThread::msleep(static_cast<unsigned long>(runMs));
+    child.kill();
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::CrashExit) {
+        *error = QStringLiteral("the writer stopped by itself (status %1)").arg(child.exitCode());
+        return std::nullopt;
+    }
+    return report + child.readAllStandardOutput();
+}
+
 // The integrity check's verdict and the file table, read with plain SQLite.
 bool readCatalog(const QString& path, QString* verdict, State* state)
 {
@@ -99,10 +148,12 @@ TEST(CorvexDurability, EveryReportedCommitSurvivesSigkill)
     constexpr int kRounds = 25;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        // The child writes for a random while after its first line.
+        // Killed a random while after it opened the catalog or after one of its first commits.
+        const int commits = int(rng.bounded(3));
+        const int runMs = int(rng.bounded(5, 150));
         QString why;
-        const std::optional<QByteArray> killed = testsupport::runUntilKilled(
-            QString::fromLocal8Bit(writer), {path, QString::number(round + 1)}, int(rng.bounded(5, 150)), &why);
+        const std::optional<QByteArray> killed = runAndKill(QString::fromLocal8Bit(writer),
+                                                            {path, QString::number(round + 1)}, commits, runMs, &why);
         ASSERT_TRUE(killed) << why.toStdString();
         const QByteArray& report = *killed;
 
@@ -122,7 +173,6 @@ TEST(CorvexDurability, EveryReportedCommitSurvivesSigkill)
             model = after;
             ++killedMidCall;
         }
-        ASSERT_FALSE(model.empty() && round > 3) << "the writer made no progress";
 
         corvex::DataBaseConnection db;
         ASSERT_EQ(db.openConnectionWithPath(path), corvex::kCorvexOK) << db.lastError().message.toStdString();

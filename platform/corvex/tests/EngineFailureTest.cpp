@@ -258,6 +258,67 @@ TEST_F(EngineFixture, DamageTheLoadDoesNotMeetIsFoundByTheCheck)
     EXPECT_EQ(readAll(m_path), bytes);
 }
 
+// Writes held until the check: reads go on without it; the first write (alone or in a group)
+// waits for the check's verdict, which it makes itself when none ran, so that a damaged file
+// takes no write at all; a whole file takes it once checked, and a check asked for later
+// gives the verdict already found.
+TEST_F(EngineFixture, WritesHeldUntilTheCheckNeverReachADamagedFile)
+{
+    {
+        DataBaseConnection db;
+        openOk(db);
+        ASSERT_EQ(db.addEntities(fileRows(1, 400), 1, nullptr), kCorvexOK);
+    }
+    const QByteArray whole = readAll(m_path);
+    QByteArray bytes = whole;
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (24 - 8 * i)) & 0xff);
+    };
+    put32(32, 0x00ffffff);
+    put32(36, 1);
+
+    int told = 0;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto observer = center.addObserver(QLatin1String(DataBaseConnection::kDamageFoundNotification), nullptr,
+                                             [&](const platform::Notification&) { ++told; });
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool grouped;
+        int expected;
+    };
+    for (const Case& c : {Case {"damaged, a write alone", bytes, false, kCorvexCorrupt},
+                          Case {"damaged, a group", bytes, true, kCorvexCorrupt},
+                          Case {"whole, a group", whole, true, kCorvexOK}}) {
+        SCOPED_TRACE(c.name);
+        writeAll(m_path, c.file);
+        told = 0;
+        DataBaseConnection db;
+        openOk(db);
+        db.holdWritesUntilChecked();
+        EntityList out;
+        ASSERT_EQ(db.getAllEntities(&out, 1, nullptr, nullptr), kCorvexOK);
+        EXPECT_EQ(out.size(), 400u);
+        EXPECT_EQ(told, 0) << "nothing checked the file before a write";
+        const auto write = [&] { return db.addEntities({fileRow(9000)}, 1, nullptr); };
+        const int rc = c.grouped ? db.runInOneTransaction(QStringLiteral("test"), [&] {
+            const int first = write();
+            return first != kCorvexOK ? first : db.removeEntities({fileRow(1)}, 1, nullptr);
+        })
+                                 : write();
+        EXPECT_EQ(rc, c.expected) << db.lastError().message.toStdString();
+        EXPECT_EQ(told, c.expected == kCorvexOK ? 0 : 1);
+        EXPECT_EQ(db.checkHeldWrites(), c.expected);
+        EXPECT_EQ(told, c.expected == kCorvexOK ? 0 : 1) << "the check ran once";
+        db.closeConnection();
+        if (c.expected != kCorvexOK) {
+            EXPECT_EQ(readAll(m_path), c.file) << "the damaged file was written";
+        }
+    }
+    center.removeObserver(observer);
+}
+
 // Calls grouped into one transaction hold together: all are committed, or a failing call
 // takes the earlier ones back and refuses the later ones, and the catalog on disk shows it.
 TEST_F(EngineFixture, GroupedCallsAreCommittedOrTakenBackTogether)
