@@ -153,6 +153,8 @@ NavigationWindowController::NavigationWindowController(DiraVudeController& host)
     auto* scroller = new QScrollArea(background);
     scroller->setObjectName(QStringLiteral("oFuncScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
+    // Its buttons take the keyboard and it follows them; a stop of its own would show nothing.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
     scroller->setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, scroller));
     scroller->setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, scroller));
