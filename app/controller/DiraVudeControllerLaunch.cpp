@@ -582,12 +582,6 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
         scrollFolderViewToOrigin();
     }
     if (QWidget* window = mainWindow()) {
-        // Nothing chose where the keys go (the navigation window opens over it): the tree
-        // takes them, not the first button of the window's Tab round.
-        if (!window->focusWidget()) {
-            if (auto* outline = window->findChild<QWidget*>(QStringLiteral("oOutlineView")); outline && outline->isVisible())
-                outline->setFocus(Qt::OtherFocusReason);
-        }
         window->raise();
         window->activateWindow();
     }

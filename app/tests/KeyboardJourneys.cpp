@@ -11,9 +11,50 @@ using journey::walkByKeyboard;
 
 namespace {
 
+const QString kMain = QStringLiteral("Lumeno");
+const QString kWelcome = QStringLiteral("Welcome to Lumeno");
+const QString kNavigation = QStringLiteral("What would you like to do?");
 const QString kPreferences = QStringLiteral("Preferences");
 
 } // namespace
+
+// A new user's first windows, then the main window with a photo chosen and the information
+// panel open, all without the pointer.
+LUMENO_JOURNEY(keyboard, StartWindowsAndTheMainWindow)
+{
+    const ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+
+    expectUsableByKeyboard(walkByKeyboard(app, reader, kWelcome,
+                                          {QStringLiteral("folderList"), QStringLiteral("addButton"), QStringLiteral("okButton")}));
+    app.key(QStringLiteral("Return"));
+    app.waitForActiveWindow(kNavigation);
+    expectUsableByKeyboard(walkByKeyboard(app, reader, kNavigation,
+                                          {QStringLiteral("Photo Layout"), QStringLiteral("Browse by Date"),
+                                           QStringLiteral("oShowAtLaunchButton"), QStringLiteral("oCloseButton")},
+                                          80));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(kMain);
+    // The keyboard is where the photos are, not on a button at the foot of the window.
+    app.waitUntil(QStringLiteral("the grid or the tree has the keyboard"), [&] {
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        return focus && (focus->objectName == QLatin1String("oCollectionView") || focus->objectName == QLatin1String("oOutlineView"));
+    });
+    app.waitForItem(QStringLiteral("Thumbnails"), QStringLiteral("IMG_0001.jpg"), journey::isDrawn);
+    // From the tree Tab goes on to the photos.
+    for (int i = 0; i < 10 && app.focusWidget() && app.focusWidget()->objectName != QLatin1String("oCollectionView"); ++i)
+        app.key(QStringLiteral("Tab"));
+    app.key(QStringLiteral("Home"));
+    app.waitUntil(QStringLiteral("Home selects the first photo"), [&] {
+        const std::optional<journey::Item> photo = app.item(QStringLiteral("Thumbnails"), QStringLiteral("IMG_0001.jpg"));
+        return photo && photo->selected;
+    });
+    app.screenshot(QStringLiteral("main-window"));
+    expectUsableByKeyboard(walkByKeyboard(app, reader, kMain,
+                                          {QStringLiteral("Navigation"), QStringLiteral("Thumbnails"), QStringLiteral("Information"),
+                                           QStringLiteral("Correct"), QStringLiteral("oSlider"), QStringLiteral("oInfoButton")}));
+}
 
 // Preferences: every pane, by Tab and the arrows on the pane tabs, and the text recognition
 // language dialog it opens; Escape leaves each without a change.
