@@ -54,7 +54,7 @@
 #include "platform/core/TemporaryFolder.h"
 #include "platform/core/TrustedPath.h"
 #include "platform/corvex/DataBaseConnection.h"
-#include "platform/print/CupsPrinter.h"
+#include "platform/print/PrinterQueues.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,6 +74,9 @@
 Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
 
 namespace {
+
+// How long the launch waits for a silent print scheduler to tell the queue of "-p".
+constexpr int kPrinterOptionWaitMsec = 3000;
 
 constexpr qint32 kMessageDefaultsMissing = qint32(0x80000007u);
 constexpr qint32 kMessageWaitingRequest = 0x20100003;
@@ -724,10 +727,22 @@ void DiraVudeController::analyzeDeviceOptions(const QString& options)
     const QString queue = optionValue(options, "p");
     if (queue.isEmpty())
         return;
-    if (const auto printer = platform::print::CupsPrinter::queue(queue))
-        setDefaultPrinterName(printer->name());
-    else
+    // Over a connection of its own, given up after a few quiet seconds: a scheduler that takes
+    // the connection and never answers would otherwise hold the launch for ever. The print
+    // dialog then says itself that the print system does not answer.
+    platform::print::PrinterWait wait;
+    wait.timeoutMsec = kPrinterOptionWaitMsec;
+    QString error;
+    platform::print::SchedulerAnswer answer = platform::print::SchedulerAnswer::Unreachable;
+    const QList<platform::print::PrinterQueue> queues = platform::print::PrinterQueues::list(&error, wait, &answer);
+    const auto listed = std::find_if(queues.begin(), queues.end(),
+                                     [&](const platform::print::PrinterQueue& q) { return q.name == queue; });
+    if (listed != queues.end())
+        setDefaultPrinterName(listed->name);
+    else if (answer == platform::print::SchedulerAnswer::Answered)
         qCInfo(lcLaunch).noquote() << "no printer queue" << queue << "; the default printer stays";
+    else
+        qCWarning(lcLaunch).noquote() << "the printer queue" << queue << "could not be looked up:" << error << "; the default printer stays";
 }
 
 bool DiraVudeController::isDiraVudeSupportedOptions()

@@ -23,6 +23,7 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
@@ -397,6 +398,17 @@ TEST(LaunchOptions, ThePrinterQueueOfTheOptionBecomesTheDefaultOnlyWhenTheSchedu
         host.analyzeOptions();
         EXPECT_EQ(told, c.told) << c.options;
     }
+
+    // A scheduler that takes the connection and says nothing holds the launch a few seconds,
+    // and the default printer stays.
+    cupsd.pause();
+    told.clear();
+    QElapsedTimer took;
+    took.start();
+    host.analyzeDeviceOptions(QStringLiteral("-p=\"Office_Laser\""));
+    EXPECT_LT(took.elapsed(), 15000);
+    EXPECT_TRUE(told.isEmpty());
+    cupsd.resume();
 
     // Without the print plug-in the name goes nowhere.
     told.clear();
