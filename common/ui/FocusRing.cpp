@@ -73,13 +73,8 @@ protected:
     {
         if (!m_target)
             return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(FocusRing::color(), FocusRing::kReach + 1);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const QRectF edge = QRectF(m_ring).adjusted(FocusRing::kReach, FocusRing::kReach, -FocusRing::kReach, -FocusRing::kReach);
-        painter.drawRoundedRect(edge.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        // The mask is the ring.
+        QPainter(this).fillRect(rect(), FocusRing::color());
     }
 
 private:
@@ -92,20 +87,25 @@ private:
         }
         const QRect own(m_target->mapTo(window, QPoint(0, 0)), m_target->size());
         const int reach = FocusRing::kReach;
-        QRect outer = own.adjusted(-reach, -reach, reach, reach);
+        // A list, a tree or a text area shows its contents up to its edge: its ring lies round
+        // it, covering none of them. A smaller control's ring lies half over its edge.
+        const bool contents = m_target->inherits("QAbstractScrollArea");
+        const int out = contents ? reach + 1 : reach;
+        const int in = contents ? 0 : reach;
+        QRect outer = own.adjusted(-out, -out, out, out);
         // Only where the widget can be seen: a scrolled area clips it, and so does the ring.
         QRect clip = outer;
         for (QWidget* widget = m_target->parentWidget(); widget && widget != window; widget = widget->parentWidget())
             clip &= QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
         clip &= window->rect();
-        if (clip.width() <= 2 * reach || clip.height() <= 2 * reach) {
+        if (clip.width() <= 2 * out || clip.height() <= 2 * out) {
             hide();
             return;
         }
-        m_ring = outer.translated(-clip.topLeft());
+        const QRect ring = outer.translated(-clip.topLeft());
+        const QRect inner = own.adjusted(in, in, -in, -in).translated(-clip.topLeft());
         setGeometry(clip);
-        const QRect inner = m_ring.adjusted(2 * reach, 2 * reach, -2 * reach, -2 * reach);
-        setMask(QRegion(m_ring).subtracted(QRegion(inner)));
+        setMask(QRegion(ring).subtracted(QRegion(inner)));
         raise();
         show();
         update();
@@ -113,7 +113,6 @@ private:
 
     QPointer<QWidget> m_target;
     QList<QPointer<QWidget>> m_watched;
-    QRect m_ring;
 };
 
 QPointer<RingOverlay>& current()
