@@ -585,6 +585,8 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
         scrollFolderViewToOrigin();
     }
     if (QWidget* window = mainWindow()) {
+        if (auto* main = qobject_cast<MainWindow*>(window))
+            main->giveKeysToTreeUnlessChosen();
         window->raise();
         window->activateWindow();
     }

@@ -5,6 +5,7 @@
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewActionControl.h"
+#include "app/window/MainWindow.h"
 
 #include "common/contract/ActionControl.h"
 #include "common/contract/AddOnEntry.h"
@@ -366,6 +367,11 @@ void NavigationWindowController::showModalNavigationWindow(bool showAtStart)
         executeMenu();
     }
     if (QWidget* main = m_host.mainWindow()) {
+        // Closed without a choice: the keys go where the photos are chosen.
+        if (resultCode() != 0) {
+            if (auto* window = qobject_cast<MainWindow*>(main))
+                window->giveKeysToTreeUnlessChosen();
+        }
         main->raise();
         main->activateWindow();
     }
