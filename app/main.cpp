@@ -16,6 +16,7 @@
 #include "common/launch/LocalConnection.h"
 #include "common/settings/GXFolderPath.h"
 #include "common/ui/AccessibleItems.h"
+#include "common/ui/FocusRing.h"
 #include "controls/appearance/GXMenuAppearance.h"
 
 #include "platform/core/AddressSpace.h"
@@ -126,6 +127,8 @@ int main(int argc, char** argv)
     platform::QuitOnSignals::install();
     // The painted lists (thumbnails, calendar days, a page's objects) tell screen readers their items.
     installAccessibleItems();
+    // A ring shows where the keys go, in every window.
+    FocusRing::install();
     CloseWindowKey::install();
     // Only the journey tests set its variable.
     JourneyProbe::startFromEnvironment(&app);

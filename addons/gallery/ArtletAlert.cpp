@@ -23,7 +23,8 @@ int ArtletAlert::showWarningDialog(int kind, QWidget* parent)
 
 int ArtletAlert::showConfirmDialog(int kind, QWidget* parent)
 {
-    return MessageUtility::showMessage(kind == 1 ? text("Artlet_00031") : QString(), text("DiraVude_00187"),
-                                       text("DiraVude_00188"), QString(), MessageUtility::kIconWarning,
-                                       parent ? parent->window() : nullptr);
+    // Return keeps the works: deleting them cannot be undone.
+    return MessageUtility::askWithSafeReturn(kind == 1 ? text("Artlet_00031") : QString(), text("DiraVude_00187"),
+                                             text("DiraVude_00188"), MessageUtility::kIconWarning,
+                                             parent ? parent->window() : nullptr);
 }

@@ -13,6 +13,8 @@ struct HostMessage {
     const char* text;
     const char* defaultButton;
     const char* alternateButton;
+    // Its default answer destroys something: Return takes the alternate.
+    bool destroys = false;
 };
 
 constexpr HostMessage kTable[] = {
@@ -23,7 +25,7 @@ constexpr HostMessage kTable[] = {
     { 0x40100001, "DiraVude_00168", "DiraVude_00011", nullptr },
     { 0x40100002, "FolderUnit_00067", "DiraVude_00011", nullptr },
     { 0x40100003, "DiraVude_00179", "DiraVude_00011", nullptr },
-    { 0x40100004, "DiraVude_00175", "DiraVude_00187", "DiraVude_00188" },
+    { 0x40100004, "DiraVude_00175", "DiraVude_00187", "DiraVude_00188", true },
     { 0x40100005, "TreeView_00015", "DiraVude_00011", nullptr },
     { 0x40100006, "DiraVude_00202", "DiraVude_00011", nullptr },
     { 0x40100007, "IDS_ERROR_MSG_MAY_NOT_PROCESS_SIZE_EXCEEDS", "DiraVude_00011", nullptr },
@@ -94,6 +96,9 @@ qint32 HostMessages::showMessageWithID(qint32 messageID, QWidget* parentWindow)
     const qint32 icon = makeIconType(messageID);
     if (text.isEmpty() || defaultButton.isEmpty() || icon == MessageUtility::kNotInTable)
         return 0;
+    const HostMessage* message = find(messageID);
+    if (message && message->destroys)
+        return MessageUtility::askWithSafeReturn(text, defaultButton, makeAlternateButtonTitle(messageID), icon, parentWindow);
     return MessageUtility::showMessage(text, defaultButton, makeAlternateButtonTitle(messageID), QString(), icon,
                                        parentWindow);
 }

@@ -445,6 +445,11 @@ void DiraVudeController::showMainWindow()
         return;
     changeMainView(m_simpleViewController->view(), ViewStackEntry::kFolderView);
     MainWindow* window = m_nib->window;
+    // The keys go to the tree from the first showing, not to the first button of the Tab round.
+    if (!window->focusWidget()) {
+        if (auto* outline = window->findChild<QWidget*>(QStringLiteral("oOutlineView")))
+            outline->setFocus(Qt::OtherFocusReason);
+    }
     window->show();
     // The splash window, when it shows, stays in front while the window comes up.
     if (isSplashWindowVisible())

@@ -211,9 +211,7 @@ public:
     bool canAcceptLaunchRequestDisplayingAddOnView();
     // 2 when the host or an add-on serves the current option string, else 0.
     int analyzeOptions();
-    // Asks the scheduler on a worker; the default changes when it answers.
     void analyzeDeviceOptions(const QString& options);
-    static constexpr int kPrinterOptionWaitMsec = 10000;
     // Hands the printer name to the print plug-in's dialogs; nothing when it does not load.
     void setDefaultPrinterName(const QString& printerName);
     // Selects every item of the folder view and opens its print dialog.
@@ -444,8 +442,6 @@ public:
     bool notifyProjectData(int operationType, const QString& addOnId, const QString& projectId);
 
 private:
-    // Work posted from a worker checks it, so none reaches a controller that is gone.
-    std::shared_ptr<int> m_aliveToken = std::make_shared<int>(0);
     void notYetAvailable(const char* operation) const;
     // The view objects of every stack entry that is not being destroyed, bottom first.
     QList<platform::Object*> liveAddOnViews() const;

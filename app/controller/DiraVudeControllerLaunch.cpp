@@ -42,7 +42,6 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ScanSettings.h"
 #include "common/util/FileUtility.h"
-#include "platform/print/PrinterQueues.h"
 #include "common/util/GXHelper.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
@@ -55,6 +54,7 @@
 #include "platform/core/TemporaryFolder.h"
 #include "platform/core/TrustedPath.h"
 #include "platform/corvex/DataBaseConnection.h"
+#include "platform/print/PrinterQueues.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,7 +65,6 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -75,6 +74,9 @@
 Q_LOGGING_CATEGORY(lcLaunch, "lumeno.launch", QtWarningMsg)
 
 namespace {
+
+// How long the launch waits for a silent print scheduler to tell the queue of "-p".
+constexpr int kPrinterOptionWaitMsec = 3000;
 
 constexpr qint32 kMessageDefaultsMissing = qint32(0x80000007u);
 constexpr qint32 kMessageWaitingRequest = 0x20100003;
@@ -289,9 +291,6 @@ bool DiraVudeController::applicationDidFinishLaunching()
         // thumbnails: meanwhile they would take the processor from the catalog's load. A
         // caller that needs the dictionary sooner opens it itself.
         afterFirstScreen(nullptr, [] { DBManager::instance()->startOpeningFaceDictionary(); });
-        // The whole check of the catalog file too: the first screen does not wait for a read
-        // of all of it, and writes wait for its verdict.
-        afterFirstScreen(nullptr, [] { DBManager::instance()->startCheckingCatalog(); });
         // The start-up scan too: until it begins, lookups answer from the records as loaded.
         afterFirstScreen(nullptr, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
             if (alive.lock() && !m_terminated)
@@ -586,6 +585,8 @@ void DiraVudeController::showDiraVudeUI(int optionMode)
         scrollFolderViewToOrigin();
     }
     if (QWidget* window = mainWindow()) {
+        if (auto* main = qobject_cast<MainWindow*>(window))
+            main->giveKeysToTreeUnlessChosen();
         window->raise();
         window->activateWindow();
     }
@@ -725,29 +726,25 @@ void DiraVudeController::analyzeDeviceOptions(const QString& options)
 {
     // The queue of "-p" becomes the print dialogs' default; one the scheduler does not know
     // leaves the default as it was. "-s" names a scanner, which nothing here uses.
-    // The scheduler is asked on a worker with a bounded wait: one that accepts and never
-    // answers must not hold the start.
     const QString queue = optionValue(options, "p");
     if (queue.isEmpty())
         return;
-    const std::weak_ptr<int> alive = m_aliveToken;
-    QThreadPool::globalInstance()->start([this, alive, queue] {
-        platform::print::PrinterWait wait;
-        wait.timeoutMsec = kPrinterOptionWaitMsec;
-        QString error;
-        const QList<platform::print::PrinterQueue> queues = platform::print::PrinterQueues::list(&error, wait);
-        const bool known = std::any_of(queues.begin(), queues.end(),
-                                       [&](const platform::print::PrinterQueue& q) { return q.name == queue; });
-        QMetaObject::invokeMethod(qApp, [this, alive, queue, known, error] {
-            if (alive.expired())
-                return;
-            if (known)
-                setDefaultPrinterName(queue);
-            else
-                qCInfo(lcLaunch).noquote() << "no printer queue" << queue << "; the default printer stays"
-                                           << (error.isEmpty() ? QString() : QStringLiteral("(%1)").arg(error));
-        }, Qt::QueuedConnection);
-    });
+    // Over a connection of its own, given up after a few quiet seconds: a scheduler that takes
+    // the connection and never answers would otherwise hold the launch for ever. The print
+    // dialog then says itself that the print system does not answer.
+    platform::print::PrinterWait wait;
+    wait.timeoutMsec = kPrinterOptionWaitMsec;
+    QString error;
+    platform::print::SchedulerAnswer answer = platform::print::SchedulerAnswer::Unreachable;
+    const QList<platform::print::PrinterQueue> queues = platform::print::PrinterQueues::list(&error, wait, &answer);
+    const auto listed = std::find_if(queues.begin(), queues.end(),
+                                     [&](const platform::print::PrinterQueue& q) { return q.name == queue; });
+    if (listed != queues.end())
+        setDefaultPrinterName(listed->name);
+    else if (answer == platform::print::SchedulerAnswer::Answered)
+        qCInfo(lcLaunch).noquote() << "no printer queue" << queue << "; the default printer stays";
+    else
+        qCWarning(lcLaunch).noquote() << "the printer queue" << queue << "could not be looked up:" << error << "; the default printer stays";
 }
 
 bool DiraVudeController::isDiraVudeSupportedOptions()

@@ -3,6 +3,7 @@
 #include "app/leftpane/InfoImageCell.h"
 #include "app/leftpane/InfoTextCell.h"
 #include "app/common/DialogLook.h"
+#include "app/common/HostBundle.h"
 
 #include "controls/appearance/GXBasicWindowColors.h"
 
@@ -156,7 +157,10 @@ InfoViewController::InfoViewController()
     m_tableView->setObjectName(QStringLiteral("oInfoTableView"));
     m_tableView->setFrameShape(QFrame::NoFrame);
     m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
-    m_tableView->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the lines and a screen reader reads them under the panel's name; nothing in
+    // it is chosen or changed.
+    m_tableView->setFocusPolicy(Qt::TabFocus);
+    m_tableView->setAccessibleName(HostBundle::text("InformationViewName"));
     m_tableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_tableView->setUniformItemSizes(true);

@@ -5,6 +5,7 @@
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewActionControl.h"
+#include "app/window/MainWindow.h"
 
 #include "common/contract/ActionControl.h"
 #include "common/contract/AddOnEntry.h"
@@ -153,6 +154,8 @@ NavigationWindowController::NavigationWindowController(DiraVudeController& host)
     auto* scroller = new QScrollArea(background);
     scroller->setObjectName(QStringLiteral("oFuncScroller"));
     scroller->setFrameShape(QFrame::NoFrame);
+    // Its buttons take the keyboard and it follows them; a stop of its own would show nothing.
+    scroller->setFocusPolicy(Qt::NoFocus);
     scroller->setWidgetResizable(true);
     scroller->setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, scroller));
     scroller->setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, scroller));
@@ -364,6 +367,11 @@ void NavigationWindowController::showModalNavigationWindow(bool showAtStart)
         executeMenu();
     }
     if (QWidget* main = m_host.mainWindow()) {
+        // Closed without a choice: the keys go where the photos are chosen.
+        if (resultCode() != 0) {
+            if (auto* window = qobject_cast<MainWindow*>(main))
+                window->giveKeysToTreeUnlessChosen();
+        }
         main->raise();
         main->activateWindow();
     }

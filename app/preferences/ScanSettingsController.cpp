@@ -47,10 +47,17 @@ ScanSettingsController::ScanSettingsController(DiraVudeController& host, QWidget
     m_scanTemporaryPath->setReadOnly(true);
     auto* browseScan = new QPushButton(HostBundle::text("Preference_Choose"), this);
     browseScan->setObjectName(QStringLiteral("browseScanTemporary"));
-    grid->addWidget(new QLabel(HostBundle::text("Preference_TemporaryFolder"), this), 0, 0);
+    // Each path is read with its label.
+    auto* temporaryLabel = new QLabel(HostBundle::text("Preference_TemporaryFolder"), this);
+    temporaryLabel->setBuddy(m_appTemporaryPath);
+    m_appTemporaryPath->setAccessibleName(temporaryLabel->text().remove(QLatin1Char(':')).trimmed());
+    auto* scanLabel = new QLabel(HostBundle::text("Preference_ScanFolder"), this);
+    scanLabel->setBuddy(m_scanTemporaryPath);
+    m_scanTemporaryPath->setAccessibleName(scanLabel->text().remove(QLatin1Char(':')).trimmed());
+    grid->addWidget(temporaryLabel, 0, 0);
     grid->addWidget(m_appTemporaryPath, 0, 1);
     grid->addWidget(browseTemporary, 0, 2);
-    grid->addWidget(new QLabel(HostBundle::text("Preference_ScanFolder"), this), 1, 0);
+    grid->addWidget(scanLabel, 1, 0);
     grid->addWidget(m_scanTemporaryPath, 1, 1);
     grid->addWidget(browseScan, 1, 2);
     m_textApplicationNameItemString = new QLabel(HostBundle::text("Preference_TextApplication"), this);

@@ -32,9 +32,12 @@ ViewSettingsController::ViewSettingsController(DiraVudeController& host, QWidget
     setObjectName(QStringLiteral("ViewSettings"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 16, 20, 16);
-    layout->addWidget(new QLabel(HostBundle::text("Preference_ManagedFolders"), this));
+    auto* foldersLabel = new QLabel(HostBundle::text("Preference_ManagedFolders"), this);
+    layout->addWidget(foldersLabel);
     m_folderList = new QListWidget(this);
     m_folderList->setObjectName(QStringLiteral("oFolderListTableView"));
+    // A screen reader reads the list by what its label says it holds.
+    m_folderList->setAccessibleName(foldersLabel->text().remove(QLatin1Char(':')).trimmed());
     m_folderList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_folderList->setTextElideMode(Qt::ElideMiddle);
     layout->addWidget(m_folderList, 1);
@@ -42,9 +45,12 @@ ViewSettingsController::ViewSettingsController(DiraVudeController& host, QWidget
     auto* add = new QPushButton(QStringLiteral("+"), this);
     add->setObjectName(QStringLiteral("addButton"));
     add->setFixedWidth(36);
+    // Read by what they do, not as "plus" and "minus".
+    add->setAccessibleName(HostBundle::text("WelcomeWindowAddToolTip"));
     m_deleteButton = new QPushButton(QStringLiteral("\u2212"), this);
     m_deleteButton->setObjectName(QStringLiteral("oDeleteButton"));
     m_deleteButton->setFixedWidth(36);
+    m_deleteButton->setAccessibleName(HostBundle::text("WelcomeWindowRemoveToolTip"));
     listButtons->addWidget(add);
     listButtons->addWidget(m_deleteButton);
     listButtons->addStretch(1);
@@ -66,6 +72,7 @@ ViewSettingsController::ViewSettingsController(DiraVudeController& host, QWidget
     m_slider->setObjectName(QStringLiteral("oGroupingPrecisionSlider"));
     m_slider->setTickPosition(QSlider::TicksBelow);
     m_slider->setTickInterval(kSliderSteps);
+    m_slider->setAccessibleName(m_groupingPrecisionText->text().remove(QLatin1Char(':')).trimmed());
     m_precisionLooseText = new QLabel(HostBundle::text("Preference_PrecisionLoose"), this);
     m_precisionStrictText = new QLabel(HostBundle::text("Preference_PrecisionStrict"), this);
     slider->setColumnMinimumWidth(0, 20);

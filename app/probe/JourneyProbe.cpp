@@ -123,6 +123,9 @@ QString textOf(const QWidget* widget)
         return spin->text();
     if (auto* group = qobject_cast<const QGroupBox*>(widget))
         return group->title();
+    // The tab shown.
+    if (auto* tabs = qobject_cast<const QTabBar*>(widget))
+        return tabs->tabText(tabs->currentIndex());
     if (widget->isWindow())
         return widget->windowTitle();
     return widget->property("text").toString();

@@ -11,6 +11,7 @@
 #include "app/preferences/ViewSettingsController.h"
 
 #include "app/common/HostBundle.h"
+#include "app/common/HostMessages.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/db/DBManager.h"
@@ -270,6 +271,27 @@ TEST_F(Preferences, WithoutATextApplicationItsRowIsHiddenAndTheHeldLanguageIsKep
     });
     EXPECT_EQ(ScanSettingsController::applicationDisplayName("/usr/share/applications/none-such.desktop"),
               QStringLiteral("none-such"));
+}
+
+// Return at the question before the analysis is deleted keeps it; at the optimisation's
+// question it goes on.
+TEST(PreferenceQuestions, ReturnKeepsTheAnalysisAndOptimises)
+{
+    const struct {
+        qint32 id;
+        qint32 answer;
+    } cases[] = {
+        { ViewSettingsController::kDeleteAnalysisQuestion, 0 },
+        { ViewSettingsController::kOptimizeQuestion, 1 },
+    };
+    for (const auto& c : cases) {
+        auto watch = modalhelper::whenModal([](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, Qt::Key_Return);
+        });
+        EXPECT_EQ(HostMessages::showMessageWithID(c.id, nullptr), c.answer) << std::hex << c.id;
+        EXPECT_TRUE(watch.fired());
+    }
 }
 
 TEST_F(Preferences, OKHandsTheCatalogTheFoldersAndTheMaintenanceCommandsRunOnlyWhenConfirmed)

@@ -7,6 +7,7 @@
 #include "app/tree/GlobalMenuTreeModel.h"
 #include "app/tree/TreeViewController.h"
 
+#include "common/ui/FocusRing.h"
 #include "controls/appearance/GXBasicWindowColors.h"
 #include "controls/appearance/GXFontColors.h"
 #include "controls/appearance/GXGlobalMenuColors.h"
@@ -40,6 +41,7 @@ GlobalMenuOutlineView::GlobalMenuOutlineView(TreeViewController* controller, QWi
     : QTreeView(parent)
     , m_controller(controller)
 {
+    FocusRing::setDrawsOwnRing(this);
     setHeaderHidden(true);
     header()->setStretchLastSection(false);
     header()->setSectionResizeMode(QHeaderView::Fixed);
@@ -175,7 +177,7 @@ void GlobalMenuOutlineView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     // Where the keys go shows: a ring round the tree while it has the keyboard.
     if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setPen(QPen(FocusRing::color(), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
     }

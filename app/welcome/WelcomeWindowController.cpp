@@ -93,6 +93,7 @@ WelcomeWindowController::WelcomeWindowController(DiraVudeController& host)
     m_arrayController = new AnalyzeFolderArrayController(window);
     m_listView = new QListView(window);
     m_listView->setObjectName(QStringLiteral("folderList"));
+    m_listView->setAccessibleName(HostBundle::text("Preference_ManagedFolders").remove(QLatin1Char(':')).trimmed());
     m_listView->setModel(m_arrayController);
     m_listView->setTextElideMode(Qt::ElideMiddle);
     m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -103,10 +104,13 @@ WelcomeWindowController::WelcomeWindowController(DiraVudeController& host)
     m_addButton = new QPushButton(QStringLiteral("+"), window);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setToolTip(HostBundle::text("WelcomeWindowAddToolTip"));
+    // Read by what they do, not as "plus" and "minus".
+    m_addButton->setAccessibleName(m_addButton->toolTip());
     m_addButton->setFixedWidth(36);
     m_removeButton = new QPushButton(QStringLiteral("\u2212"), window);
     m_removeButton->setObjectName(QStringLiteral("oRemoveButton"));
     m_removeButton->setToolTip(HostBundle::text("WelcomeWindowRemoveToolTip"));
+    m_removeButton->setAccessibleName(m_removeButton->toolTip());
     m_removeButton->setFixedWidth(36);
     m_okButton = new QPushButton(HostBundle::text("DiraVude_00185"), window);
     m_okButton->setObjectName(QStringLiteral("okButton"));

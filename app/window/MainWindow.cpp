@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -80,6 +81,16 @@ void MainWindow::setWindowRect(const QRect& saved)
     setGeometry(frame);
     // Held in place during the start (the splash) at this frame, not where it was made.
     m_fixedPosition = pos();
+}
+
+void MainWindow::giveKeysToTreeUnlessChosen()
+{
+    QWidget* focus = focusWidget();
+    if (focus && focus->isVisible() && !qobject_cast<QAbstractButton*>(focus))
+        return;
+    auto* outline = findChild<QWidget*>(QStringLiteral("oOutlineView"));
+    if (outline && outline->isVisible() && outline->isEnabled())
+        outline->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::setMovable(bool movable)

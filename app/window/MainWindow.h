@@ -48,6 +48,10 @@ public:
     // one exists. Tests hand in their own.
     void setCatalog(CORVEXHelper* catalog) { m_catalog = catalog; m_hasCatalog = true; }
 
+    // The tree takes the keys when nothing a person chose holds them: no widget, a hidden one,
+    // or a button that had them as the first of the Tab round when the window came up.
+    void giveKeysToTreeUnlessChosen();
+
     // Whether the window may be moved (not while the splash window is in front).
     bool isMovable() const { return m_movable; }
     void setMovable(bool movable);

@@ -138,6 +138,10 @@ qint32 MessageUtility::showMessageWithID(qint32 messageID, QWidget* parentWindow
     const QString text = uitext::text(info->messageKey());
     const QString first = defaultKey.isNull() ? QString() : uitext::text(defaultKey);
     const QString second = alternateKey.isNull() ? QString() : uitext::text(alternateKey);
+    // Deleting the selected items and replacing an item of the same name: Return keeps them.
+    const quint32 number = quint32(messageID);
+    if (!second.isNull() && (number == 0x40000005u || number == 0x4000000Du))
+        return askWithSafeReturn(text, first, second, info->iconType(), parentWindow);
     return showMessage(text, first, second, QString(), info->iconType(), parentWindow);
 }
 

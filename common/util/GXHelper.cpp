@@ -549,11 +549,20 @@ QString shownName(const platform::print::PrinterQueue& queue)
     return queue.info.isEmpty() ? queue.name : queue.info;
 }
 
+// These look-ups are asked from the window: a scheduler that says nothing is given up on
+// after a few seconds, not the print engine's half-minute.
+QList<platform::print::PrinterQueue> listedQueues()
+{
+    platform::print::PrinterWait wait;
+    wait.timeoutMsec = 3000;
+    return platform::print::PrinterQueues::list(nullptr, wait);
+}
+
 } // namespace
 
 QString GXHelper::defaultPrinterName()
 {
-    for (const platform::print::PrinterQueue& queue : platform::print::PrinterQueues::list()) {
+    for (const platform::print::PrinterQueue& queue : listedQueues()) {
         if (queue.isDefault)
             return shownName(queue);
     }
@@ -564,7 +573,7 @@ QString GXHelper::queueNameByPrinterName(const QString& printerName)
 {
     if (printerName.isEmpty())
         return {};
-    for (const platform::print::PrinterQueue& queue : platform::print::PrinterQueues::list()) {
+    for (const platform::print::PrinterQueue& queue : listedQueues()) {
         if (shownName(queue) == printerName)
             return queue.name;
     }

@@ -1,5 +1,6 @@
 #include "controls/hud/GXHUDButton.h"
 
+#include "common/ui/FocusRing.h"
 #include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "common/util/GXHelper.h"
@@ -18,6 +19,7 @@ GXHUDButton::GXHUDButton(std::unique_ptr<GXHUDButtonCell> cell, QWidget* parent)
     : QAbstractButton(parent)
     , m_cell(cell ? std::move(cell) : std::make_unique<GXHUDButtonCell>())
 {
+    FocusRing::setDrawsOwnRing(this);
     setUp();
 }
 
@@ -95,9 +97,9 @@ void GXHUDButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     m_cell->drawWithFrame(painter, QRectF(rect()));
     if (hasFocus()) {
-        // Where the keys go: a ring in the highlight colour inside the bounds.
+        // Where the keys go: a ring inside the bounds, in the colour of every focus ring.
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setPen(QPen(FocusRing::color(), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
     }

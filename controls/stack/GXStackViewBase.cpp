@@ -1,5 +1,6 @@
 #include "controls/stack/GXStackViewBase.h"
 
+#include "common/ui/FocusRing.h"
 #include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionColors.h"
@@ -20,6 +21,7 @@
 GXStackViewBase::GXStackViewBase(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
+    FocusRing::setDrawsOwnRing(this);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
@@ -374,7 +376,7 @@ void GXStackViewBase::paintEvent(QPaintEvent* event)
     // Where the keys go shows: a ring round the view while it has the keyboard.
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setPen(QPen(FocusRing::color(), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
     }

@@ -21,6 +21,8 @@
 #include "common/contract/IDiraVudeInfoView.h"
 #include "common/contract/IDiraVudeInterface.h"
 #include "common/ui/AlertPanel.h"
+#include "common/ui/tests/ModalHelper.h"
+#include "addons/calendar/util/CalendarViewAlert.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragPayload.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
@@ -940,4 +942,29 @@ TEST_F(CalendarScreens, TheMonthViewsMenuRatesDaysAndHidesEvents)
     EXPECT_EQ(hub.settings()->showEventMode(), 2);
     ASSERT_TRUE(choose(menu, T::kTagEventShow));
     EXPECT_EQ(hub.settings()->showEventMode(), 1);
+}
+
+// Return at a question that deletes (events, periods, files) takes Cancel.
+TEST(CalendarAlerts, ReturnAtADeleteQuestionKeepsWhatItWouldDelete)
+{
+    const auto pressReturn = [] {
+        return modalhelper::whenModal([](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* target = focus && modal->isAncestorOf(focus) ? focus : modal;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        });
+    };
+    {
+        auto watch = pressReturn();
+        EXPECT_EQ(CalendarViewAlert::askToDelete(QStringLiteral("Delete the event?")), 0);
+        EXPECT_TRUE(watch.fired());
+    }
+    {
+        auto watch = pressReturn();
+        EXPECT_EQ(CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kConfirmDelete), 0);
+        EXPECT_TRUE(watch.fired());
+    }
 }

@@ -35,6 +35,9 @@ int CalendarViewAlert::showCriticalAlertPanelWithId(int number)
     } else {
         first = CalendarBundle::localizedString(QStringLiteral("Calendar_00126"));
     }
+    // Return keeps what the question would delete.
+    if (isQuestion(number))
+        return MessageUtility::askWithSafeReturn(message, first, second, iconType(number), nullptr);
     return MessageUtility::showMessage(message, first, second, QString(), iconType(number), nullptr);
 }
 
@@ -42,7 +45,7 @@ int CalendarViewAlert::askToDelete(const QString& message, const QString& confir
 {
     const QString first = confirm.isEmpty() ? CalendarBundle::localizedString(QStringLiteral("Calendar_00128")) : confirm;
     const QString second = CalendarBundle::localizedString(QStringLiteral("Calendar_00129"));
-    return MessageUtility::showMessage(message, first, second, QString(), iconType(kConfirmDelete), nullptr);
+    return MessageUtility::askWithSafeReturn(message, first, second, iconType(kConfirmDelete), nullptr);
 }
 
 QString CalendarViewAlert::trashFilesQuestion(const QStringList& paths)

@@ -22,6 +22,8 @@
 #include "common/contract/IDiraVudeViewController.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/AlertPanel.h"
+#include "common/ui/tests/ModalHelper.h"
+#include "addons/gallery/ArtletAlert.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDSlider.h"
@@ -508,3 +510,17 @@ TEST_F(Gallery, ZoomStepsAndTheSettingsFile)
 }
 
 } // namespace
+
+// Return at the question before works are deleted for good takes Cancel.
+TEST(GalleryAlerts, ReturnAtTheDeleteQuestionKeepsTheWorks)
+{
+    const auto pressReturn = [] {
+        return modalhelper::whenModal([](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, Qt::Key_Return);
+        });
+    };
+    auto watch = pressReturn();
+    EXPECT_EQ(ArtletAlert::showConfirmDialog(1, nullptr), 0);
+    EXPECT_TRUE(watch.fired());
+}

@@ -47,10 +47,15 @@ int PersonViewAlert::showAlertDialog(int alertId, QWidget* parentWindow)
         return kUnknown;
     if (responder())
         return responder()(alertId, PersonBundle::localizedString(row.message));
+    // The one question of the table removes names: Return takes Cancel.
+    if (row.alternateButton)
+        return MessageUtility::askWithSafeReturn(PersonBundle::localizedString(row.message),
+                                                 PersonBundle::localizedString(row.defaultButton),
+                                                 PersonBundle::localizedString(row.alternateButton), row.iconType,
+                                                 parentWindow);
     return MessageUtility::showMessage(PersonBundle::localizedString(row.message),
-                                       PersonBundle::localizedString(row.defaultButton),
-                                       row.alternateButton ? PersonBundle::localizedString(row.alternateButton) : QString(),
-                                       QString(), row.iconType, parentWindow);
+                                       PersonBundle::localizedString(row.defaultButton), QString(), QString(),
+                                       row.iconType, parentWindow);
 }
 
 int PersonViewAlert::showInformationDialog(int kind, const QString& value, QWidget* parentWindow)

@@ -12,6 +12,7 @@
 #include "addons/person/profile/ProfileSettingDialogController.h"
 #include "addons/person/registered/RegisteredPersonGroupViewController.h"
 #include "addons/person/support/PersonBundle.h"
+#include "common/ui/tests/ModalHelper.h"
 #include "addons/person/support/PersonDetailViewer.h"
 #include "addons/person/support/PersonViewAlert.h"
 #include "addons/person/support/PersonViewResource.h"
@@ -755,3 +756,29 @@ TEST_F(Screens, ProfileDialogWritesOrSaysWhyNot)
 }
 
 } // namespace
+
+// Return at the question before names are removed takes Cancel; a notice's one button is
+// still taken by Return.
+TEST(PersonAlerts, ReturnAtTheRemoveNameQuestionKeepsTheNames)
+{
+    const auto pressReturn = [] {
+        return modalhelper::whenModal([](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* target = focus && modal->isAncestorOf(focus) ? focus : modal;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(target, &press);
+            QApplication::sendEvent(target, &release);
+        });
+    };
+    {
+        auto watch = pressReturn();
+        EXPECT_EQ(PersonViewAlert::showAlertDialog(9, nullptr), 0);
+        EXPECT_TRUE(watch.fired());
+    }
+    {
+        auto watch = pressReturn();
+        EXPECT_EQ(PersonViewAlert::showAlertDialog(8, nullptr), 1);
+        EXPECT_TRUE(watch.fired());
+    }
+}

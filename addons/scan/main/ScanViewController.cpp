@@ -915,8 +915,11 @@ bool ScanViewController::thumbnailClear(bool confirm)
     const QList<Page> selected = selectedPages();
     if (selected.isEmpty() || m_displayMode != 1)
         return false;
-    if (confirm && QMessageBox::question(this, QString(), ScanAddOnUtility::localizedStringForKey(str("IDS_CONFIRM_DELETE")))
-                       != QMessageBox::Yes)
+    // Return keeps the pages: deleting is asked for with Yes itself.
+    if (confirm
+        && QMessageBox::question(this, QString(), ScanAddOnUtility::localizedStringForKey(str("IDS_CONFIRM_DELETE")),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
         return false;
     bool all = true;
     for (const Page& page : selected) {

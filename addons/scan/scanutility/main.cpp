@@ -3,6 +3,7 @@
 // and starts the application again with the return keyword.
 #include "addons/scan/scanutility/ScanUtilityApp.h"
 
+#include "common/ui/FocusRing.h"
 #include "platform/core/CommandLine.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("KQVUtility"));
+    FocusRing::install();
     // A command line it cannot use is answered in the terminal, on a display too: nothing was
     // started yet that a window would have to explain.
     ScanUtilityOptions options = ScanUtilityOptions::fromArguments(QApplication::arguments().mid(1));

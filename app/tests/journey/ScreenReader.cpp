@@ -12,12 +12,14 @@ namespace journey {
 namespace {
 
 // Reads the tree of the application named argv[1] and prints it as JSON: role, name, states,
-// screen rectangle and children of every node.
+// screen rectangle, the names of the labels of a field and children of every node.
 const char* const kReader = R"(
 import json, sys
 import gi
 gi.require_version('Atspi', '2.0')
 from gi.repository import Atspi
+
+LABELLED = {'combo box', 'text', 'password text', 'spin button', 'slider', 'list', 'tree', 'table', 'tree table'}
 
 def node(accessible, depth):
     states = accessible.get_state_set()
@@ -28,9 +30,20 @@ def node(accessible, depth):
             child = accessible.get_child_at_index(i)
             if child is not None:
                 children.append(node(child, depth + 1))
-    return {'role': accessible.get_role_name(), 'name': accessible.get_name() or '',
+    role = accessible.get_role_name()
+    # The labels a field is read with (a combo box's name is its value; its label says what it is).
+    labels = []
+    if role in LABELLED:
+        for relation in accessible.get_relation_set() or []:
+            if relation.get_relation_type() == Atspi.RelationType.LABELLED_BY:
+                for t in range(relation.get_n_targets()):
+                    target = relation.get_target(t)
+                    if target is not None:
+                        labels.append(target.get_name() or '')
+    return {'role': role, 'name': accessible.get_name() or '',
             'states': [Atspi.StateType(s).value_nick for s in states.get_states()],
-            'rect': [extents.x, extents.y, extents.width, extents.height], 'children': children}
+            'rect': [extents.x, extents.y, extents.width, extents.height], 'labelledBy': labels,
+            'children': children}
 
 desktop = Atspi.get_desktop(0)
 for i in range(desktop.get_child_count()):

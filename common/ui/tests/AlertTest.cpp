@@ -292,6 +292,11 @@ TEST(Alerts, ReturnTakesTheSafeAnswerOfADestructiveQuestion)
         auto watch = pressReturn();
         EXPECT_EQ(MessageUtility::askWithSafeReturn("Move it to the Trash?", "Yes", "No", 0, nullptr), 0);
     }
+    // The table's questions that delete or replace.
+    for (const quint32 id : {0x40000005u, 0x4000000Du}) {
+        auto watch = pressReturn();
+        EXPECT_EQ(MessageUtility::showMessageWithID(qint32(id), nullptr), 0) << std::hex << id;
+    }
     auto yes = answerNextAlert(1);
     EXPECT_EQ(MessageUtility::askWithSafeReturn("Move it to the Trash?", "Yes", "No", 0, nullptr), 1);
     EXPECT_EQ(yes->defaultTitle, QStringLiteral("Yes"));

@@ -26,6 +26,9 @@ public:
 
     // Empty when everything runs; otherwise what failed.
     QString failure() const { return m_failure; }
+    // The scheduler takes connections and says nothing, then goes on.
+    void pause() { m_cupsd.pause(); }
+    void resume() { m_cupsd.resume(); }
 
 private:
     testsupport::IppTestPrinter m_printer {QStringLiteral("Lumeno Test Device")};

@@ -5,6 +5,8 @@
 
 #include "common/util/GXHelper.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,4 +61,19 @@ TEST_F(PrinterLookup, QueuesByTheNameUsersSee)
         else
             EXPECT_TRUE(queue.isNull()) << c.name << " gave " << queue.toStdString();
     }
+}
+
+TEST_F(PrinterLookup, ASilentPrintSystemIsGivenUpOnInAFewSeconds)
+{
+    printer->pause();
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(GXHelper::defaultPrinterName().isEmpty());
+    EXPECT_LT(took.elapsed(), 15000);
+    took.restart();
+    EXPECT_TRUE(GXHelper::queueNameByPrinterName(QStringLiteral("Office A")).isNull());
+    EXPECT_LT(took.elapsed(), 15000);
+    // Once it answers again, so do the look-ups.
+    printer->resume();
+    EXPECT_EQ(GXHelper::queueNameByPrinterName(QStringLiteral("Office A")), QStringLiteral("office_a"));
 }

@@ -224,6 +224,25 @@ TEST_F(ScanController, AnUndoTakesBackOneWholeActionOfTheLastSix)
     EXPECT_FALSE(controller->canUndo());
 }
 
+// Return at the delete question keeps the pages: the safe answer is the default one.
+TEST_F(ScanController, ReturnAtTheDeleteQuestionKeepsThePages)
+{
+    picture(folder + "/a.jpg", 100, 60);
+    ScanViewController* controller = open();
+    controller->searchTempFolder();
+    ASSERT_EQ(controller->pages().size(), 1);
+    controller->selectPages({ 0 });
+    bool asked = false;
+    auto answer = modalhelper::whenModal([&](QWidget* box) {
+        asked = true;
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_FALSE(controller->thumbnailClear(true));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(controller->pages().size(), 1);
+    EXPECT_TRUE(QFile::exists(folder + "/a.jpg"));
+}
+
 // The list's keys as a person presses them: Return renames the page, Space opens it, Ctrl+Z
 // undoes (Ctrl+Shift+Z does not).
 TEST_F(ScanController, TheListsKeysRenameOpenAndUndo)
