@@ -25,10 +25,12 @@
 // Speed: feature extraction per face and similarity against 1,000 and 10,000 stored
 // features, beside OpenCV's LBPH recogniser on the same faces.
 //
-// Usage: faceid_bench [--study] [--shared real-people folder] [--second graph model]
+// Usage: faceid_bench [--study | --shipped] [--shared real-people folder] [--second graph model]
 //                    [identity-set.txt] [precision percent]
+// (--study: the real people alone; --shipped: of them the shipped library alone.)
 // (--second: the second descriptor, where bench/faceid/get-second-descriptor installs it.)
 #include "bench/BenchTargets.h"
+#include "bench/RealPeopleFolder.h"
 #include "bench/faceid/LibraryGrouping.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/LearnedEngine.h"
@@ -520,10 +522,11 @@ int main(int argc, char** argv)
   int32_t version = 0;
   MNLgetModelVersion(&version);
   std::vector<std::string> realFolders, plain;
-  std::string distancesPath, sharedFaces = FACEID_REAL_PEOPLE;
+  std::string distancesPath, sharedFaces;
+  bool sharedNamed = false;
   // Installed by bench/faceid/get-second-descriptor.
   std::string secondModel = "/usr/local/share/lumeno/human-models/models/mobilefacenet.json";
-  bool studyOnly = false;
+  bool studyOnly = false, alternatives = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if ((a == "--real" || a == "--distances" || a == "--shared" || a == "--second") && i + 1 < argc) {
@@ -535,20 +538,35 @@ int main(int argc, char** argv)
       else if (a == "--second")
         secondModel = v;
       else
-        sharedFaces = v;
+        sharedFaces = v, sharedNamed = true;
     } else if (a == "--study") {
       studyOnly = true;
+    } else if (a == "--shipped") {
+      studyOnly = true, alternatives = false;
     } else {
       plain.push_back(a);
     }
+  }
+  if (!sharedNamed) {
+    const bench::RealPeopleFolder found = bench::findRealPeopleFolder(FACEID_SOURCE_DIR);
+    sharedFaces = found.path;
+    if (found.path.empty())
+      std::printf("the labelled photos of real people were not found (LUMENO_REAL_PEOPLE names their folder; looked "
+                  "in %s)\n",
+                  found.searched.c_str());
+    else
+      std::printf("the labelled photos of real people: %s (%s)\n", found.path.c_str(), found.foundBy.c_str());
   }
   if (realFolders.empty())
     for (const std::string& folder : {sharedFaces, std::string(FACEID_REAL_SUBSET)})
       if (std::ifstream(folder + "/identities.tsv"))
         realFolders.emplace_back(folder);
-  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, FACEID_STRANGERS, secondModel};
+  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, FACEID_STRANGERS, secondModel,
+                               FACEID_STRANGER_FACES, FACEID_FACEAPI_DEMO};
   if (studyOnly)
-    return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision).ran ? 0 : 1;
+    return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision, alternatives).ran
+               ? 0
+               : 1;
   const std::string setPath = plain.size() > 0 ? plain[0] : FACEID_IDENTITY_SET;
   const double precision = plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision;
   std::vector<Face> faces = loadIdentitySet(setPath);

@@ -1,6 +1,7 @@
 #include "bench/faceid/RealPeopleStudy.h"
 
 #include "bench/faceid/LibraryGrouping.h"
+#include "bench/faceid/StrangersGroupPhotos.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/FaceChip.h"
 #include "facematch/core/LearnedEngine.h"
@@ -30,13 +31,17 @@ namespace realpeople {
 
 namespace {
 
-enum SetKind { Own, Groups, Small, TestData };
+// Made: the group photos of strangers made for one fold (StrangersGroupPhotos); Source: the
+// photos of people seen nowhere else that they are made of, never judged themselves.
+enum SetKind { Own, Groups, Small, TestData, Made, Source };
 const char* const kSetNames[] = {"own photos", "group photos of strangers", "own photos reduced to group-photo faces",
-                                 "the catalog tests' copies (512 pixels)"};
+                                 "the catalog tests' copies (512 pixels)", "made group photos of strangers (all folds)",
+                                 "photos the made group photos take strangers from"};
 
 struct Photo {
   std::string name;
   SetKind set = Own;
+  int fold = -1; // the fold a made group photo belongs to
   QImage rgba;
   MNLimage* picture = nullptr; // the library's copy (RGB, rows bottom-up)
 };
@@ -48,6 +53,7 @@ struct Face {
   std::vector<uint8_t> cut; // the library's grey cut
   std::vector<uint8_t> feature; // the library's feature, extracted right after the cut
   double eyeDistance = 0;   // picture pixels
+  QPointF leftEye, rightEye;
   double sharpness = 0;     // mean gradient of the cut's central part
 };
 
@@ -112,17 +118,16 @@ double sharpnessOf(const std::vector<uint8_t>& cut)
   return sum / n;
 }
 
-// Senses a photo as the catalog does and adds its faces. `labelled`: the person of its
+// Senses a picture as the catalog does and adds its faces. `labelled`: the person of its
 // largest face (single-person photos); group photos label their faces from `groups`.
-bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetKind set, const std::string& labelled,
-              const std::vector<GroupLabel>& groups, double groupScale, double eyesTo = 0)
+bool addPicture(Study& s, const std::string& file, QImage picture, SetKind set, const std::string& labelled,
+                const std::vector<GroupLabel>& groups, double groupScale, double eyesTo = 0, int fold = -1)
 {
-  QImageReader reader(QString::fromStdString(folder + "/" + file));
-  reader.setAutoTransform(true);
   Photo p;
   p.name = file;
   p.set = set;
-  p.rgba = reader.read().convertToFormat(QImage::Format_RGBA8888);
+  p.fold = fold;
+  p.rgba = picture.convertToFormat(QImage::Format_RGBA8888);
   if (p.rgba.isNull())
     return false;
   QByteArray blob;
@@ -164,6 +169,7 @@ bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetK
       continue;
     f.box = *box;
     f.eyeDistance = std::hypot(pos->rightEye().x() - pos->leftEye().x(), pos->rightEye().y() - pos->leftEye().y());
+    f.leftEye = pos->leftEye(), f.rightEye = pos->rightEye();
     MNLfaceImage* cut = nullptr;
     MNLfacePosition copy = f.box;
     if (MNLHelper::faceImageWithImageRep(&ph.rgba, &copy, 1.0f, &cut) != 0 || !cut)
@@ -200,11 +206,66 @@ bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetK
       best->person = g.person;
   }
   for (size_t k = 0; k < found.size(); ++k)
-    if (found[k].person.empty() && set == Groups)
+    if (found[k].person.empty() && (set == Groups || set == Made))
       found[k].person = file + "#" + std::to_string(k); // an unlabelled face of a group photo: a stranger
   for (Face& f : found)
     s.faces.push_back(std::move(f));
   return true;
+}
+
+bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetKind set, const std::string& labelled,
+              const std::vector<GroupLabel>& groups, double groupScale, double eyesTo = 0)
+{
+  QImageReader reader(QString::fromStdString(folder + "/" + file));
+  reader.setAutoTransform(true);
+  return addPicture(s, file, reader.read(), set, labelled, groups, groupScale, eyesTo);
+}
+
+// The people seen nowhere else (stranger-faces.tsv): each photo sensed, the face nearest its
+// labelled box taken, or every face of a group photo. Answers how many faces were taken.
+int addStrangerSources(Study& s, const std::string& list, const std::map<std::string, std::string>& roots)
+{
+  std::ifstream in(list);
+  std::string line;
+  int added = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream f(line);
+    std::string where, file, bx, by, bw, bh, person;
+    int pw = 0, ph = 0;
+    if (!(f >> where >> file >> bx >> by >> bw >> bh >> pw >> ph >> person) || !roots.count(where))
+      continue;
+    QImageReader reader(QString::fromStdString(roots.at(where) + "/" + file));
+    reader.setAutoTransform(true);
+    QImage picture = reader.read();
+    if (pw > 0 && ph > 0)
+      picture = picture.copy(0, 0, pw, ph); // the photo's part the people are in
+    const size_t before = s.faces.size();
+    if (!addPicture(s, file, picture, Source, "", {}, 1))
+      continue;
+    if (bx == "-") {
+      for (size_t i = before; i < s.faces.size(); ++i)
+        s.faces[i].person = "stranger " + person + "#" + std::to_string(i - before), ++added;
+      continue;
+    }
+    const double x = std::atof(bx.c_str()), y = std::atof(by.c_str()), w = std::atof(bw.c_str()),
+                 h = std::atof(bh.c_str());
+    Face* best = nullptr;
+    double bestDistance = 0;
+    for (size_t i = before; i < s.faces.size(); ++i) {
+      Face& face = s.faces[i];
+      const double cx = (face.box.leftTopX + face.box.rightBottomX) / 2.0, cy = (face.box.leftTopY + face.box.rightBottomY) / 2.0;
+      const double d = std::hypot(cx - (x + w / 2), cy - (y + h / 2));
+      if (d < 0.5 * w && (!best || d < bestDistance))
+        best = &face, bestDistance = d;
+    }
+    if (best) {
+      best->person = "stranger " + person;
+      ++added;
+    }
+  }
+  return added;
 }
 
 using Matrix = std::vector<std::vector<float>>;
@@ -426,7 +487,7 @@ Grouped judge(const Study& s, const std::vector<size_t>& members, const std::vec
       continue;
     people[personOf[i]].insert(s.faces[i].person);
     const SetKind k = s.photos[s.faces[i].photo].set;
-    fromGroup[personOf[i]] = fromGroup[personOf[i]] || k == Groups;
+    fromGroup[personOf[i]] = fromGroup[personOf[i]] || k == Groups || k == Made;
   }
   for (const auto& [p, who] : people)
     if (who.size() > 1) {
@@ -470,14 +531,25 @@ std::vector<std::vector<size_t>> ordersOf(const std::vector<size_t>& members)
 Grouped worstOf(const std::vector<Grouped>& all)
 {
   Grouped worst;
+  std::string mixedToo; // the people mixed in any of them, beside the splits of the least recall
   for (const Grouped& g : all) {
     worst.precision = std::min(worst.precision, g.precision);
     if (g.recall < worst.recall || worst.split.empty())
       worst.split = g.recall <= worst.recall ? g.split : worst.split;
+    for (size_t at = g.split.find(" mixed "); at != std::string::npos; at = g.split.find(" mixed ", at + 1)) {
+      const std::string one = g.split.substr(at, g.split.find(' ', at + 7) - at);
+      if (mixedToo.find(one) == std::string::npos)
+        mixedToo += one;
+    }
     worst.recall = std::min(worst.recall, g.recall);
     worst.mixed = std::max(worst.mixed, g.mixed);
     worst.mixedStrangers = std::max(worst.mixedStrangers, g.mixedStrangers);
     worst.persons = std::max(worst.persons, g.persons);
+  }
+  for (size_t at = mixedToo.find(" mixed "); at != std::string::npos; at = mixedToo.find(" mixed ", at + 1)) {
+    const std::string one = mixedToo.substr(at, mixedToo.find(' ', at + 7) - at);
+    if (worst.split.find(one) == std::string::npos)
+      worst.split = one + worst.split;
   }
   return worst;
 }
@@ -757,9 +829,11 @@ struct FoldSets {
 
 struct Summary {
   Grouped worst, mean, reducedWorst, reducedMean, testWorst;
+  std::vector<Grouped> each; // per fold
   int folds = 0;
   void add(const Grouped& g, const Grouped& r, const Grouped& t = Grouped())
   {
+    each.push_back(g);
     if (folds == 0)
       worst = g, reducedWorst = r, testWorst = t, mean = Grouped{0, 0, 0, 0, 0, {}},
       reducedMean = Grouped{0, 0, 0, 0, 0, {}};
@@ -791,6 +865,19 @@ void printSummary(const char* name, const Summary& m, const std::string& extra =
     std::printf("      worst fold:%s\n", m.worst.split.c_str());
 }
 
+// Each fold's own figures (precision/recall, persons holding two people).
+void printFolds(const Summary& m)
+{
+  std::printf("      fold by fold:");
+  for (size_t k = 0; k < m.each.size(); ++k)
+    std::printf(" %zu: %.3f/%.3f%s", k + 1, m.each[k].precision, m.each[k].recall,
+                m.each[k].mixed ? (" mixed " + std::to_string(m.each[k].mixed)).c_str() : "");
+  std::printf("\n");
+  if (std::getenv("FACEID_VERBOSE"))
+    for (size_t k = 0; k < m.each.size(); ++k)
+      std::printf("        fold %zu:%s\n", k + 1, m.each[k].split.c_str());
+}
+
 // The catalog tests' copies of the people held out, judged with the group photos.
 void printTestCopies(const Summary& m)
 {
@@ -817,7 +904,7 @@ void clearDictionary()
   }
 }
 
-Shipped run(const Sets& sets, double shippedPrecision)
+Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
 {
   Shipped shipped;
   Study s;
@@ -842,6 +929,8 @@ Shipped run(const Sets& sets, double shippedPrecision)
   if (shared)
     for (const auto& [file, person] : readLabels(sets.subsetFolder))
       addPhoto(s, sets.subsetFolder, file, TestData, person, {}, 1);
+  const int strangersFound = addStrangerSources(
+      s, sets.strangerFaces, {{"opencv-doc", "/usr/share/doc/opencv-doc"}, {"face-api-demo", sets.faceApiDemo}});
   if (s.faces.empty()) {
     std::printf("\nreal people: no labelled photos found\n");
     return shipped;
@@ -868,15 +957,77 @@ Shipped run(const Sets& sets, double shippedPrecision)
   // group photos.
   const std::vector<std::vector<std::string>> folds =
       heldOutFolds(std::vector<std::string>(everyone.begin(), everyone.end()), 3, 3);
+  // Each fold's group photos of strangers, made of the people seen nowhere else and one photo
+  // of each judged person with three or more (that photo then judged only there, so that no
+  // photo is seen twice), all faces of group-photo size.
+  const std::vector<QImage> grounds = strangers::wallpapers(12);
+  std::vector<std::set<std::string>> givenAway(folds.size());
+  int madeFaces = 0, madeSensed = 0;
+  std::map<int, std::pair<int, int>> bySize; // eye distance: faces laid down, found
+  for (size_t fi = 0; fi < folds.size(); ++fi) {
+    std::vector<strangers::Piece> pieces;
+    for (const std::string& person : folds[fi]) {
+      std::vector<const Face*> own;
+      for (const Face& f : s.faces)
+        if (f.person == person && s.photos[f.photo].set == Own)
+          own.push_back(&f);
+      if (own.size() < 3)
+        continue;
+      const Face& f = *own[fi % own.size()];
+      givenAway[fi].insert(s.photos[f.photo].name);
+      pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
+    }
+    for (const Face& f : s.faces)
+      if (s.photos[f.photo].set == Source && f.person.rfind("stranger ", 0) == 0)
+        pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
+    uint32_t seed = 7919u * static_cast<uint32_t>(fi + 1);
+    for (size_t i = pieces.size(); i > 1; --i) {
+      seed = seed * 1664525u + 1013904223u;
+      std::swap(pieces[i - 1], pieces[(seed >> 8) % i]);
+    }
+    const std::vector<strangers::GroupPhoto> made = strangers::make(pieces, 4, seed, grounds);
+    for (size_t m = 0; m < made.size(); ++m) {
+      const std::string name = "made-" + std::to_string(fi) + "-" + std::to_string(m) + ".jpg";
+      std::vector<GroupLabel> labels;
+      for (const strangers::Placed& p : made[m].faces)
+        labels.push_back({name, p.person, p.eyes.x(), p.eyes.y() + 0.47 * p.eyeDistance});
+      // For a person to look at: FACEID_SAVE_MADE names a folder to keep them in.
+      if (const char* keep = std::getenv("FACEID_SAVE_MADE"))
+        made[m].image.save(QString::fromStdString(std::string(keep) + "/" + name));
+      const size_t before = s.faces.size();
+      addPicture(s, name, made[m].image, Made, "", labels, 1, 0, static_cast<int>(fi));
+      madeFaces += static_cast<int>(labels.size());
+      for (const strangers::Placed& p : made[m].faces) {
+        bool found = false;
+        for (size_t i = before; i < s.faces.size(); ++i)
+          found = found || s.faces[i].person == p.person;
+        madeSensed += found;
+        auto& [laid, sensed] = bySize[static_cast<int>(std::lround(p.eyeDistance))];
+        ++laid, sensed += found;
+      }
+    }
+  }
+  std::printf("  made group photos of strangers: %d faces laid down (each fold %d people seen nowhere else and one photo "
+              "of each judged person with three or more), %d of them found by sensing\n",
+              madeFaces, strangersFound, madeSensed);
+  std::printf("    found by eye distance:");
+  for (const auto& [eyes, n] : bySize)
+    std::printf(" %d px %d of %d;", eyes, n.second, n.first);
+  std::printf("\n");
   std::vector<FoldSets> sets_;
-  for (const auto& heldOut : folds) {
-    const std::set<std::string> out(heldOut.begin(), heldOut.end());
+  for (size_t fi = 0; fi < folds.size(); ++fi) {
+    const std::set<std::string> out(folds[fi].begin(), folds[fi].end());
     FoldSets f;
     for (size_t i = 0; i < s.faces.size(); ++i) {
       const Face& face = s.faces[i];
-      const SetKind kind = s.photos[face.photo].set;
-      if (kind == Groups) {
+      const Photo& photo = s.photos[face.photo];
+      const SetKind kind = photo.set;
+      if (kind == Source || (kind == Made && photo.fold != static_cast<int>(fi)))
+        continue;
+      if (kind == Groups || kind == Made) {
         f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
+      } else if (out.count(face.person) && givenAway[fi].count(photo.name)) {
+        continue; // judged in a made group photo
       } else if (kind == Own) {
         (out.count(face.person) ? f.judged : f.calibration).push_back(i);
       } else if (out.count(face.person)) {
@@ -936,6 +1087,7 @@ Shipped run(const Sets& sets, double shippedPrecision)
     }
     m.finish();
     printSummary(name, m);
+    printFolds(m);
     printTestCopies(m);
     std::printf("      join bars per fold (the plateau each was the middle of):%s; spread %.2f-%.2f\n", bars.c_str(), lo, hi);
     if (!into)
@@ -995,6 +1147,7 @@ Shipped run(const Sets& sets, double shippedPrecision)
     char name[96];
     std::snprintf(name, sizeof name, "shipped join bar %.2f, as the catalog calls the library", shippedBar);
     printSummary(name, exact);
+    printFolds(exact);
     printSummary("the same scored from the faces' features", fast);
     printTestCopies(fast);
     printSummary("no regrouping (the former grouping)", none);
@@ -1017,6 +1170,8 @@ Shipped run(const Sets& sets, double shippedPrecision)
   }
 
   // The alternatives, each calibrated in every fold on the fold's calibration people alone.
+  if (!alternatives)
+    return shipped;
   facenet::FaceDescriptorNet net;
   std::string error;
   if (!net.load(facenet::FaceDescriptorNet::defaultManifestPath(), &error)) {

@@ -21,6 +21,8 @@ struct Sets {
   std::string groupLabels;     // bench/faceid/group-photos.tsv (the former's group photos)
   std::string strangersFolder; // catalog/db/tests/data/strangers (the latter's), with faces.tsv
   std::string secondModel;     // the second descriptor's graph model (may be missing)
+  std::string strangerFaces;   // bench/faceid/stranger-faces.tsv: people seen nowhere else
+  std::string faceApiDemo;     // the face-api package's demo photos, which that list names
 };
 
 // The library's own grouping at the shipped precision, each fold the worst of three orders.
@@ -43,7 +45,8 @@ struct Shipped {
 // Empties the library's dictionary.
 void clearDictionary();
 
-// Runs the study (the library's grouping at `shippedPrecision`, then each input and rule).
-Shipped run(const Sets& sets, double shippedPrecision);
+// Runs the study (the library's grouping at `shippedPrecision`, then, with `alternatives`,
+// each input and rule).
+Shipped run(const Sets& sets, double shippedPrecision, bool alternatives = true);
 
 } // namespace realpeople
