@@ -246,7 +246,7 @@ int addStrangerSources(Study& s, const std::string& list, const std::map<std::st
       continue;
     if (bx == "-") {
       for (size_t i = before; i < s.faces.size(); ++i)
-        s.faces[i].person = "stranger " + person + "#" + std::to_string(i - before), ++added;
+        s.faces[i].person = "stranger:" + person + "#" + std::to_string(i - before), ++added;
       continue;
     }
     const double x = std::atof(bx.c_str()), y = std::atof(by.c_str()), w = std::atof(bw.c_str()),
@@ -261,7 +261,7 @@ int addStrangerSources(Study& s, const std::string& list, const std::map<std::st
         best = &face, bestDistance = d;
     }
     if (best) {
-      best->person = "stranger " + person;
+      best->person = "stranger:" + person;
       ++added;
     }
   }
@@ -978,7 +978,7 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
       pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
     }
     for (const Face& f : s.faces)
-      if (s.photos[f.photo].set == Source && f.person.rfind("stranger ", 0) == 0)
+      if (s.photos[f.photo].set == Source && f.person.rfind("stranger:", 0) == 0)
         pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
     uint32_t seed = 7919u * static_cast<uint32_t>(fi + 1);
     for (size_t i = pieces.size(); i > 1; --i) {
