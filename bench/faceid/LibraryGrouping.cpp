@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-LibraryGrouping::LibraryGrouping(int32_t threshold, std::optional<double> joinBar) : m_threshold(threshold), m_joinBar(joinBar)
+LibraryGrouping::LibraryGrouping(int32_t threshold, std::optional<double> joinBar, int32_t singleMargin)
+    : m_threshold(threshold), m_joinBar(joinBar), m_singleMargin(singleMargin)
 {
   realpeople::clearDictionary();
 }
@@ -23,7 +24,8 @@ int32_t LibraryGrouping::choose(std::vector<tagMNLsimilarity> scores, int64_t pi
   for (const tagMNLsimilarity& c : scores) {
     if (m_persons[m_owner.at(c.personalID)].pictures.count(picture))
       continue;
-    return c.similarity > MNLHelper::matchBar(m_threshold, m_featureCount[c.personalID]) ? c.personalID : 0;
+    return c.similarity > MNLHelper::matchBar(m_threshold, m_featureCount[c.personalID], m_singleMargin) ? c.personalID
+                                                                                                        : 0;
   }
   return 0;
 }
@@ -121,7 +123,7 @@ void LibraryGrouping::endBatch()
   }
   std::vector<PersonRegrouping::Join> joins;
   PersonRegrouping::regroup(
-      candidates, {*m_joinBar, static_cast<int32_t>(MNLHelper::matchBar(m_threshold, 1))}, MNLHelper::featureSimilarity,
+      candidates, MNLHelper::regroupingBars(m_threshold, *m_joinBar, m_singleMargin), MNLHelper::featureSimilarity,
       [&](int64_t key) -> std::optional<QSet<int64_t>> {
         QSet<int64_t> s;
         for (int64_t picture : m_persons[static_cast<size_t>(key)].pictures)

@@ -18,8 +18,8 @@
 
 class LibraryGrouping {
 public:
-  // No `joinBar`: no regrouping.
-  LibraryGrouping(int32_t threshold, std::optional<double> joinBar);
+  // No `joinBar`: no regrouping. `singleMargin`: MNLHelper's for faces seen once.
+  LibraryGrouping(int32_t threshold, std::optional<double> joinBar, int32_t singleMargin);
   ~LibraryGrouping();
   LibraryGrouping(const LibraryGrouping&) = delete;
   LibraryGrouping& operator=(const LibraryGrouping&) = delete;
@@ -52,6 +52,7 @@ private:
   };
   int32_t m_threshold;
   std::optional<double> m_joinBar;
+  int32_t m_singleMargin;
   std::vector<Person> m_persons; // by creation; joined ones emptied
   std::map<int32_t, size_t> m_owner; // dictionary person -> person
   std::map<int32_t, int> m_featureCount;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -434,9 +435,9 @@ int32_t thresholdOf(double precision)
 // at `joinBar` (none: never). `exact`: each face cut again and scored by MNLcalcSimilarity
 // as the catalog calls it; else scored from its feature (the same figures, much faster).
 Grouped groupByLibrary(const Study& s, const std::vector<size_t>& members, double precision,
-                       std::optional<double> joinBar, bool exact)
+                       std::optional<double> joinBar, bool exact, int32_t singleMargin)
 {
-  LibraryGrouping grouping(thresholdOf(precision), joinBar);
+  LibraryGrouping grouping(thresholdOf(precision), joinBar, singleMargin);
   std::set<size_t> batch;
   for (size_t i : members) {
     const Face& f = s.faces[i];
@@ -563,11 +564,11 @@ Grouped groupInOrders(const Study& s, const Described& d, const std::vector<size
 }
 
 Grouped libraryInOrders(const Study& s, const std::vector<size_t>& members, double precision,
-                        std::optional<double> joinBar, bool exact = false)
+                        std::optional<double> joinBar, bool exact = false, int32_t singleMargin = MNLHelper::kSingleMargin)
 {
   std::vector<Grouped> all;
   for (const auto& order : ordersOf(members))
-    all.push_back(groupByLibrary(s, order, precision, joinBar, exact));
+    all.push_back(groupByLibrary(s, order, precision, joinBar, exact, singleMargin));
   return worstOf(all);
 }
 
@@ -647,7 +648,7 @@ double similarityZero()
 // How persons that the one-face-at-a-time grouping made are compared when they are regrouped
 // at the end of a batch: by their nearest features, all of them on average, their farthest,
 // on average with distances past the similarity's zero counted as that, or on average but
-// two persons of one feature each only past the matching bar (as the catalog does).
+// two persons of one feature each only past the matching bar (as the catalog did).
 enum class Linkage { Single, Average, Capped, Complete, Shipped };
 
 // The catalog's grouping in distances: each face joins the person of its nearest stored
@@ -803,10 +804,10 @@ void printDistances(const Study& s, const Described& d, const std::vector<size_t
 
 // Folds over people: `repeats` shuffles of the people, each cut into `k` parts; each part is
 // held out once (judged, with the group photos of strangers), the rest calibrate.
-std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> people, int k, int repeats)
+std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> people, int k, int repeats,
+                                                   uint32_t seed = 20240611)
 {
   std::vector<std::vector<std::string>> folds;
-  uint32_t seed = 20240611;
   for (int r = 0; r < repeats; ++r) {
     for (size_t i = people.size(); i > 1; --i) {
       seed = seed * 1664525u + 1013904223u;
@@ -823,8 +824,9 @@ std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> peop
 }
 
 struct FoldSets {
-  // The calibration people's own photos and the same reduced to group-photo faces.
-  std::vector<size_t> calibration, calibrationReduced, judged, reduced, testData;
+  // The calibration people's own photos, the same reduced to group-photo faces, and the group
+  // photos of strangers made for the calibration.
+  std::vector<size_t> calibration, calibrationReduced, calibrationMade, judged, reduced, testData;
 };
 
 struct Summary {
@@ -886,9 +888,134 @@ void printTestCopies(const Summary& m)
               std::getenv("FACEID_VERBOSE") ? ":" : "", std::getenv("FACEID_VERBOSE") ? m.testWorst.split.c_str() : "");
 }
 
+// The shipped features' distances of pairs of faces of different photos, by the smaller face
+// of the pair (its eye distance): what a bar for small faces has to tell apart.
+void printDistancesBySize(const Study& s)
+{
+  auto descriptor = [](const Face& f) {
+    Vector v(128, 0.f);
+    if (f.feature.size() >= 4 + 128 * 4)
+      std::memcpy(v.data(), f.feature.data() + 4, 128 * 4);
+    return v;
+  };
+  const double edges[] = {0, 18, 21, 24, 27, 30, 40, 60, 1e9};
+  const size_t bins = std::size(edges) - 1;
+  std::vector<std::vector<float>> same(bins), different(bins);
+  std::vector<Vector> d;
+  for (const Face& f : s.faces)
+    d.push_back(descriptor(f));
+  for (size_t i = 0; i < s.faces.size(); ++i)
+    for (size_t j = i + 1; j < s.faces.size(); ++j) {
+      const Face &a = s.faces[i], &b = s.faces[j];
+      const SetKind ka = s.photos[a.photo].set, kb = s.photos[b.photo].set;
+      if (a.person.empty() || b.person.empty() || a.photo == b.photo || ka == TestData || kb == TestData
+          || s.photos[a.photo].name == s.photos[b.photo].name || a.feature.empty() || b.feature.empty())
+        continue;
+      const double small = std::min(a.eyeDistance, b.eyeDistance);
+      size_t bin = 0;
+      while (bin + 1 < bins && small >= edges[bin + 1])
+        ++bin;
+      (a.person == b.person ? same : different)[bin].push_back(euclid(d[i], d[j]));
+    }
+  {
+    // The nearest faces of different people among those the made photos take strangers from,
+    // seen at the size of their own photos: where a look by eye says whether they are two.
+    std::vector<std::tuple<float, std::string, std::string>> nearest;
+    for (size_t i = 0; i < s.faces.size(); ++i)
+      for (size_t j = i + 1; j < s.faces.size(); ++j) {
+        const Face &a = s.faces[i], &b = s.faces[j];
+        if (s.photos[a.photo].set != Source || s.photos[b.photo].set != Source || a.person.empty() || b.person.empty()
+            || a.person == b.person || a.feature.empty() || b.feature.empty())
+          continue;
+        nearest.emplace_back(euclid(d[i], d[j]), a.person, b.person);
+      }
+    std::sort(nearest.begin(), nearest.end());
+    std::printf("  the nearest strangers, at their photos' size:");
+    for (size_t k = 0; k < std::min<size_t>(8, nearest.size()); ++k)
+      std::printf(" %s/%s %.3f;", std::get<1>(nearest[k]).c_str(), std::get<2>(nearest[k]).c_str(), std::get<0>(nearest[k]));
+    std::printf("\n");
+  }
+  std::printf("  distances of the shipped features by the smaller face of a pair (eye distance, px):\n");
+  for (size_t k = 0; k < bins; ++k) {
+    auto& sa = same[k];
+    auto& di = different[k];
+    std::sort(sa.begin(), sa.end());
+    std::sort(di.begin(), di.end());
+    auto q = [](const std::vector<float>& v, double p) {
+      return v.empty() ? 0.f : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+    };
+    std::printf("    %3.0f-%-4.0f same n=%4zu median %.3f p90 %.3f max %.3f | different n=%5zu min %.3f p0.1 %.3f p1 %.3f "
+                "p5 %.3f\n",
+                edges[k], std::min(edges[k + 1], 999.0), sa.size(), q(sa, 0.5), q(sa, 0.9), sa.empty() ? 0.f : sa.back(),
+                di.size(), di.empty() ? 0.f : di.front(), q(di, 0.001), q(di, 0.01), q(di, 0.05));
+  }
+}
+
 Figures figuresOf(const Grouped& g)
 {
   return {g.precision, g.recall, g.mixed, g.mixedStrangers};
+}
+
+// Made group photos of the calibration of fold f are tagged kCalibrationMade + f, those of the
+// calibration on everyone kEveryoneMade; a judged fold's own are tagged f.
+constexpr int kCalibrationMade = 100, kEveryoneMade = 1000;
+
+struct MadeStats {
+  int laid = 0, found = 0;
+  std::map<int, std::pair<int, int>> bySize; // eye distance: faces laid down, found
+};
+
+// Group photos made of one photo of each of `people` with three or more and of the faces of
+// `strangers`, shuffled, four to a photo, sensed and added as Made photos tagged `tag`. Answers
+// the names of the people's photos taken.
+std::set<std::string> addMadeGroupPhotos(Study& s, const std::vector<std::string>& people,
+                                         const std::vector<std::string>& strangerNames, int tag,
+                                         const std::vector<QImage>& grounds, MadeStats& stats)
+{
+  std::set<std::string> taken;
+  std::vector<strangers::Piece> pieces;
+  for (const std::string& person : people) {
+    std::vector<const Face*> own;
+    for (const Face& f : s.faces)
+      if (f.person == person && s.photos[f.photo].set == Own)
+        own.push_back(&f);
+    if (own.size() < 3)
+      continue;
+    const Face& f = *own[static_cast<size_t>(tag) % own.size()];
+    taken.insert(s.photos[f.photo].name);
+    pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
+  }
+  const std::set<std::string> wanted(strangerNames.begin(), strangerNames.end());
+  for (const Face& f : s.faces)
+    if (s.photos[f.photo].set == Source && wanted.count(f.person))
+      pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
+  uint32_t seed = 7919u * static_cast<uint32_t>(tag + 1);
+  for (size_t i = pieces.size(); i > 1; --i) {
+    seed = seed * 1664525u + 1013904223u;
+    std::swap(pieces[i - 1], pieces[(seed >> 8) % i]);
+  }
+  // The faces' pictures are read from s.photos, which grows below: made first.
+  const std::vector<strangers::GroupPhoto> made = strangers::make(pieces, 4, seed, grounds);
+  for (size_t m = 0; m < made.size(); ++m) {
+    const std::string name = "made-" + std::to_string(tag) + "-" + std::to_string(m) + ".jpg";
+    std::vector<GroupLabel> labels;
+    for (const strangers::Placed& p : made[m].faces)
+      labels.push_back({name, p.person, p.eyes.x(), p.eyes.y() + 0.47 * p.eyeDistance});
+    // For a person to look at: FACEID_SAVE_MADE names a folder to keep them in.
+    if (const char* keep = std::getenv("FACEID_SAVE_MADE"))
+      made[m].image.save(QString::fromStdString(std::string(keep) + "/" + name));
+    const size_t before = s.faces.size();
+    addPicture(s, name, made[m].image, Made, "", labels, 1, 0, tag);
+    for (const strangers::Placed& p : made[m].faces) {
+      bool found = false;
+      for (size_t i = before; i < s.faces.size(); ++i)
+        found = found || s.faces[i].person == p.person;
+      ++stats.laid, stats.found += found;
+      auto& [laid, sensed] = stats.bySize[static_cast<int>(std::lround(p.eyeDistance))];
+      ++laid, sensed += found;
+    }
+  }
+  return taken;
 }
 
 } // namespace
@@ -929,7 +1056,7 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
   if (shared)
     for (const auto& [file, person] : readLabels(sets.subsetFolder))
       addPhoto(s, sets.subsetFolder, file, TestData, person, {}, 1);
-  const int strangersFound = addStrangerSources(
+  addStrangerSources(
       s, sets.strangerFaces, {{"opencv-doc", "/usr/share/doc/opencv-doc"}, {"face-api-demo", sets.faceApiDemo}});
   if (s.faces.empty()) {
     std::printf("\nreal people: no labelled photos found\n");
@@ -957,61 +1084,41 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
   // group photos.
   const std::vector<std::vector<std::string>> folds =
       heldOutFolds(std::vector<std::string>(everyone.begin(), everyone.end()), 3, 3);
-  // Each fold's group photos of strangers, made of the people seen nowhere else and one photo
-  // of each judged person with three or more (that photo then judged only there, so that no
-  // photo is seen twice), all faces of group-photo size.
+  // Group photos of strangers made for each fold: for the people judged, of a part of the
+  // people seen nowhere else and one photo of each judged person with three or more (that photo
+  // then judged only there, so that no photo is seen twice); for the calibration, of the other
+  // strangers and one photo of each calibration person. The strangers are cut into three parts
+  // in three shuffles as the people are: each fold is judged with one part and calibrates on
+  // the other two. All faces are of group-photo size.
+  std::vector<std::string> strangerNames;
+  for (const Face& f : s.faces)
+    if (s.photos[f.photo].set == Source && f.person.rfind("stranger:", 0) == 0)
+      strangerNames.push_back(f.person);
+  const std::vector<std::vector<std::string>> strangerParts = heldOutFolds(strangerNames, 3, 3, 19700101);
   const std::vector<QImage> grounds = strangers::wallpapers(12);
-  std::vector<std::set<std::string>> givenAway(folds.size());
-  int madeFaces = 0, madeSensed = 0;
-  std::map<int, std::pair<int, int>> bySize; // eye distance: faces laid down, found
+  MadeStats stats;
+  std::vector<std::set<std::string>> judgedAway(folds.size()), calibrationAway(folds.size());
   for (size_t fi = 0; fi < folds.size(); ++fi) {
-    std::vector<strangers::Piece> pieces;
-    for (const std::string& person : folds[fi]) {
-      std::vector<const Face*> own;
-      for (const Face& f : s.faces)
-        if (f.person == person && s.photos[f.photo].set == Own)
-          own.push_back(&f);
-      if (own.size() < 3)
-        continue;
-      const Face& f = *own[fi % own.size()];
-      givenAway[fi].insert(s.photos[f.photo].name);
-      pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
-    }
-    for (const Face& f : s.faces)
-      if (s.photos[f.photo].set == Source && f.person.rfind("stranger:", 0) == 0)
-        pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
-    uint32_t seed = 7919u * static_cast<uint32_t>(fi + 1);
-    for (size_t i = pieces.size(); i > 1; --i) {
-      seed = seed * 1664525u + 1013904223u;
-      std::swap(pieces[i - 1], pieces[(seed >> 8) % i]);
-    }
-    const std::vector<strangers::GroupPhoto> made = strangers::make(pieces, 4, seed, grounds);
-    for (size_t m = 0; m < made.size(); ++m) {
-      const std::string name = "made-" + std::to_string(fi) + "-" + std::to_string(m) + ".jpg";
-      std::vector<GroupLabel> labels;
-      for (const strangers::Placed& p : made[m].faces)
-        labels.push_back({name, p.person, p.eyes.x(), p.eyes.y() + 0.47 * p.eyeDistance});
-      // For a person to look at: FACEID_SAVE_MADE names a folder to keep them in.
-      if (const char* keep = std::getenv("FACEID_SAVE_MADE"))
-        made[m].image.save(QString::fromStdString(std::string(keep) + "/" + name));
-      const size_t before = s.faces.size();
-      addPicture(s, name, made[m].image, Made, "", labels, 1, 0, static_cast<int>(fi));
-      madeFaces += static_cast<int>(labels.size());
-      for (const strangers::Placed& p : made[m].faces) {
-        bool found = false;
-        for (size_t i = before; i < s.faces.size(); ++i)
-          found = found || s.faces[i].person == p.person;
-        madeSensed += found;
-        auto& [laid, sensed] = bySize[static_cast<int>(std::lround(p.eyeDistance))];
-        ++laid, sensed += found;
-      }
-    }
+    const std::set<std::string> judgedStrangers(strangerParts[fi].begin(), strangerParts[fi].end());
+    std::vector<std::string> calibrationStrangers, calibrationPeople;
+    for (const std::string& n : strangerNames)
+      if (!judgedStrangers.count(n))
+        calibrationStrangers.push_back(n);
+    for (const std::string& p : everyone)
+      if (std::find(folds[fi].begin(), folds[fi].end(), p) == folds[fi].end())
+        calibrationPeople.push_back(p);
+    judgedAway[fi] = addMadeGroupPhotos(s, folds[fi], strangerParts[fi], static_cast<int>(fi), grounds, stats);
+    calibrationAway[fi] = addMadeGroupPhotos(s, calibrationPeople, calibrationStrangers,
+                                             kCalibrationMade + static_cast<int>(fi), grounds, stats);
   }
-  std::printf("  made group photos of strangers: %d faces laid down (each fold %d people seen nowhere else and one photo "
-              "of each judged person with three or more), %d of them found by sensing\n",
-              madeFaces, strangersFound, madeSensed);
+  const std::set<std::string> everyoneAway = addMadeGroupPhotos(
+      s, std::vector<std::string>(everyone.begin(), everyone.end()), strangerNames, kEveryoneMade, grounds, stats);
+  std::printf("  made group photos of strangers: %d faces laid down (%zu people seen nowhere else, a third of them judged "
+              "with each fold's people and the rest calibrating; one photo of each person with three or more), %d of them "
+              "found by sensing\n",
+              stats.laid, strangerNames.size(), stats.found);
   std::printf("    found by eye distance:");
-  for (const auto& [eyes, n] : bySize)
+  for (const auto& [eyes, n] : stats.bySize)
     std::printf(" %d px %d of %d;", eyes, n.second, n.first);
   std::printf("\n");
   std::vector<FoldSets> sets_;
@@ -1022,12 +1129,17 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
       const Face& face = s.faces[i];
       const Photo& photo = s.photos[face.photo];
       const SetKind kind = photo.set;
-      if (kind == Source || (kind == Made && photo.fold != static_cast<int>(fi)))
+      if (kind == Source)
         continue;
-      if (kind == Groups || kind == Made) {
+      if (kind == Made) {
+        if (photo.fold == static_cast<int>(fi))
+          f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
+        else if (photo.fold == kCalibrationMade + static_cast<int>(fi))
+          f.calibrationMade.push_back(i);
+      } else if (kind == Groups) {
         f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
-      } else if (out.count(face.person) && givenAway[fi].count(photo.name)) {
-        continue; // judged in a made group photo
+      } else if (out.count(face.person) ? judgedAway[fi].count(photo.name) : calibrationAway[fi].count(photo.name)) {
+        continue; // in a made group photo
       } else if (kind == Own) {
         (out.count(face.person) ? f.judged : f.calibration).push_back(i);
       } else if (out.count(face.person)) {
@@ -1038,6 +1150,7 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     }
     sets_.push_back(std::move(f));
   }
+  printDistancesBySize(s);
   std::printf("  %zu folds, each holding out:", folds.size());
   for (const auto& f : folds) {
     std::printf(" {");
@@ -1060,36 +1173,79 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
   const int32_t threshold = thresholdOf(shippedPrecision);
   const double shippedBar = MNLHelper::joinBar(threshold);
   auto calibrateJoin = [&](const std::vector<size_t>& calibration, const std::vector<size_t>& reducedToo,
-                           double lowest = 0) {
+                           double lowest = 0, int32_t single = MNLHelper::kSingleMargin) {
     return middleOfPlateau(joinBarsTried(threshold, lowest), [&](double bar) {
-      Grouped g = libraryInOrders(s, calibration, shippedPrecision, bar);
+      Grouped g = libraryInOrders(s, calibration, shippedPrecision, bar, false, single);
       if (!reducedToo.empty()) {
-        const Grouped r = libraryInOrders(s, reducedToo, shippedPrecision, bar);
+        const Grouped r = libraryInOrders(s, reducedToo, shippedPrecision, bar, false, single);
         g.precision = std::min(g.precision, r.precision);
         g.recall = (g.recall + r.recall) / 2;
       }
       return g;
     });
   };
-  // Each fold judged at its own calibrated bar; the bars per fold and their spread.
-  auto crossValidated = [&](const char* name, bool withReduced, double lowest, Shipped* into) {
+  // Both bars together: the join bar on the people's own photos and their reduced copies with
+  // faces seen once held to the threshold alone; then the margin of faces seen once, the
+  // middle of the margins at which the people's own photos and the made group photos of
+  // strangers are grouped without a fault and with the most pairs together (its strict end, the
+  // choice that keeps furthest from joining strangers, measured a fold at 23 where the
+  // calibration held no pair of photos of a person seen twice: one judged person of two photos
+  // was split); then the join bar again at that margin, the made group photos with the
+  // people's own. The reduced copies
+  // alone (a person seen only in group photos, every face once at first) are left out of the
+  // margin's calibration: holding faces seen once apart splits them, which is the lesser
+  // error, and they would pull the margin down to where strangers join.
+  struct Both {
+    Calibrated join, single;
+  };
+  std::vector<double> marginsTried;
+  for (int k = 0; k <= 32; ++k)
+    marginsTried.push_back(k);
+  auto calibrateBoth = [&](const std::vector<size_t>& own, const std::vector<size_t>& made,
+                           const std::vector<size_t>& reduced) {
+    std::vector<size_t> withMade = own;
+    withMade.insert(withMade.end(), made.begin(), made.end());
+    const Calibrated first = calibrateJoin(own, reduced, 0, 0);
+    Both b;
+    b.single = middleOfPlateau(marginsTried, [&](double margin) {
+      const int32_t single = static_cast<int32_t>(std::lround(margin));
+      return libraryInOrders(s, withMade, shippedPrecision, first.bar, false, single);
+    });
+    b.join = calibrateJoin(withMade, reduced, 0, static_cast<int32_t>(std::lround(b.single.bar)));
+    return b;
+  };
+  // Each fold judged at its own calibrated bars; the bars per fold and their spread.
+  auto crossValidated = [&](const char* name, bool singleToo, Shipped* into) {
     Summary m;
     std::string bars;
-    double lo = 1e9, hi = -1e9;
+    double lo = 1e9, hi = -1e9, singleLo = 1e9, singleHi = -1e9;
     for (const FoldSets& f : sets_) {
-      const Calibrated c = calibrateJoin(f.calibration, withReduced ? f.calibrationReduced : std::vector<size_t>(), lowest);
-      lo = std::min(lo, c.bar), hi = std::max(hi, c.bar);
-      char one[64];
-      std::snprintf(one, sizeof one, " %.2f (%.1f-%.1f)", c.bar, c.loosest, c.strictest);
+      Both b;
+      if (singleToo) {
+        b = calibrateBoth(f.calibration, f.calibrationMade, f.calibrationReduced);
+      } else {
+        std::vector<size_t> withMade = f.calibration;
+        withMade.insert(withMade.end(), f.calibrationMade.begin(), f.calibrationMade.end());
+        b.join = calibrateJoin(withMade, f.calibrationReduced, 0, 0);
+      }
+      const int32_t single = static_cast<int32_t>(std::lround(b.single.bar));
+      lo = std::min(lo, b.join.bar), hi = std::max(hi, b.join.bar);
+      singleLo = std::min(singleLo, b.single.bar), singleHi = std::max(singleHi, b.single.bar);
+      char one[96];
+      std::snprintf(one, sizeof one, " %.2f (%.1f-%.1f)/%d (%.0f-%.0f)", b.join.bar, b.join.loosest, b.join.strictest, single,
+                    b.single.loosest, b.single.strictest);
       bars += one;
-      m.add(libraryInOrders(s, f.judged, shippedPrecision, c.bar), libraryInOrders(s, f.reduced, shippedPrecision, c.bar),
-            libraryInOrders(s, f.testData, shippedPrecision, c.bar));
+      m.add(libraryInOrders(s, f.judged, shippedPrecision, b.join.bar, false, single),
+            libraryInOrders(s, f.reduced, shippedPrecision, b.join.bar, false, single),
+            libraryInOrders(s, f.testData, shippedPrecision, b.join.bar, false, single));
     }
     m.finish();
     printSummary(name, m);
     printFolds(m);
     printTestCopies(m);
-    std::printf("      join bars per fold (the plateau each was the middle of):%s; spread %.2f-%.2f\n", bars.c_str(), lo, hi);
+    std::printf("      join bar / margin of faces seen once per fold (the plateaus each was the middle of):%s; spread "
+                "%.2f-%.2f / %.0f-%.0f\n",
+                bars.c_str(), lo, hi, singleLo, singleHi);
     if (!into)
       return;
     into->ran = true;
@@ -1099,29 +1255,55 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     into->testWorst = figuresOf(m.testWorst);
     into->folds = m.folds;
     into->barLow = lo, into->barHigh = hi;
+    into->singleLow = singleLo, into->singleHigh = singleHi;
   };
-  std::printf("\n  the library at precision %.1f, persons regrouped at each fold's calibrated join bar (each fold the "
-              "worst of three orders):\n",
+  std::printf("\n  the library at precision %.1f, persons regrouped at each fold's calibrated bars (each fold the worst "
+              "of three orders):\n",
               shippedPrecision);
-  crossValidated("calibrated on own photos and group-photo faces", true, 0, &shipped);
-  crossValidated("... on own photos alone", false, 0, nullptr);
-  crossValidated("... on both, bars from -20", true, -20, nullptr);
-  crossValidated("... on own photos alone, bars from -20 (the former)", false, -20, nullptr);
+  crossValidated("join bar and margin of faces seen once calibrated", true, &shipped);
+  crossValidated("join bar calibrated, faces seen once at the threshold", false, nullptr);
+  // One margin for faces seen once in every fold (not judged fairly: not calibrated without
+  // the judged people and strangers), the join bar at it calibrated: how wide the range of
+  // margins is that groups the held-out people well.
+  for (int32_t single : {4, 8, 10, 12, 14, 16, 20}) {
+    Summary m;
+    for (const FoldSets& f : sets_) {
+      std::vector<size_t> withMade = f.calibration;
+      withMade.insert(withMade.end(), f.calibrationMade.begin(), f.calibrationMade.end());
+      const Calibrated c = calibrateJoin(withMade, f.calibrationReduced, 0, single);
+      m.add(libraryInOrders(s, f.judged, shippedPrecision, c.bar, false, single),
+            libraryInOrders(s, f.reduced, shippedPrecision, c.bar, false, single));
+    }
+    m.finish();
+    char name[96];
+    std::snprintf(name, sizeof name, "margin of faces seen once %d in every fold", single);
+    printSummary(name, m);
+    printFolds(m);
+  }
   {
-    // The shipped join bar: the calibration on everyone.
-    std::vector<size_t> everyFace, everyReduced;
+    // The shipped bars: the calibration on everyone.
+    std::vector<size_t> everyFace, everyMade, everyReduced;
     for (size_t i = 0; i < s.faces.size(); ++i) {
-      const SetKind kind = s.photos[s.faces[i].photo].set;
-      if (kind == Own)
+      const Photo& photo = s.photos[s.faces[i].photo];
+      if (photo.set == Made && photo.fold == kEveryoneMade)
+        everyMade.push_back(i);
+      else if ((photo.set == Own || photo.set == Small) && everyoneAway.count(photo.name))
+        continue;
+      else if (photo.set == Own)
         everyFace.push_back(i);
-      else if (kind == Small)
+      else if (photo.set == Small)
         everyReduced.push_back(i);
     }
-    const Calibrated all = calibrateJoin(everyFace, everyReduced);
-    shipped.allPeopleBar = all.bar;
+    const Both all = calibrateBoth(everyFace, everyMade, everyReduced);
+    shipped.allPeopleBar = all.join.bar;
     shipped.shippedBar = shippedBar;
-    std::printf("      calibrated on all %zu people: join bar %.2f (%.1f-%.1f); shipped %.2f (MNLHelper::joinBar(%d))\n",
-                everyone.size(), all.bar, all.loosest, all.strictest, shippedBar, threshold);
+    shipped.allPeopleSingle = all.single.bar;
+    shipped.shippedSingle = MNLHelper::kSingleMargin;
+    std::printf("      calibrated on all %zu people and all strangers: join bar %.2f (%.1f-%.1f), shipped %.2f "
+                "(MNLHelper::joinBar(%d)); margin of faces seen once %.1f (%.0f-%.0f), shipped %d "
+                "(MNLHelper::kSingleMargin)\n",
+                everyone.size(), all.join.bar, all.join.loosest, all.join.strictest, shippedBar, threshold, all.single.bar,
+                all.single.loosest, all.single.strictest, MNLHelper::kSingleMargin);
   }
   {
     // The shipped settings in every fold, as the catalog calls the library (each face cut and
@@ -1243,8 +1425,8 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     }
   }
   std::vector<Described> ways{
-      {"A, the face-api network's descriptor of the colour chip (the shipped feature)", {a}, {}, {1, 1}},
-      {"A mirrored: averaged with its mirror image's", {am}, {}, {1, 1}},
+      {"A, the face-api network's descriptor of the colour chip (the former feature)", {a}, {}, {1, 1}},
+      {"A mirrored: averaged with its mirror image's (the shipped feature)", {am}, {}, {1, 1}},
       {"A mirrored, the mirror image sampled with the eyes where the chip has them", {am2}, {}, {1, 1}}};
   const size_t firstWays = ways.size();
   if (haveSecond) {
@@ -1306,7 +1488,7 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
                                           std::pair{Linkage::Capped, "regrouped by the average, capped at similarity 0"},
                                           std::pair{Linkage::Complete, "regrouped by the farthest features"},
                                           std::pair{Linkage::Shipped, "regrouped on average, two faces by the "
-                                                                      "matching bar (shipped)"}}) {
+                                                                      "matching bar (the former rule)"}}) {
         // From the matching bar (see joinBarsTried) to 0.70.
         std::vector<double> tried;
         for (double bar = shippedMatchDistance; bar <= 0.70; bar += 0.005)

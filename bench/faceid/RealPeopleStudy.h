@@ -37,8 +37,11 @@ struct Shipped {
   int folds = 0;
   Figures worst, mean, reducedWorst, testWorst;
   double barLow = 0, barHigh = 0; // the folds' calibrated join bars
+  double singleLow = 0, singleHigh = 0; // and margins of faces seen once
   double allPeopleBar = 0;        // calibrated on everyone
   double shippedBar = 0;          // MNLHelper::joinBar at the shipped precision
+  double allPeopleSingle = 0;     // calibrated on everyone
+  double shippedSingle = 0;       // MNLHelper::kSingleMargin
   bool featuresAgree = true;      // scoring from features groups as scoring from faces does
 };
 

@@ -694,7 +694,7 @@ quint32 SensingService::regroupUnnamedPersons(const QSet<qint64>& touched, qint3
         return files;
     };
     std::vector<PersonRegrouping::Join> joins;
-    const PersonRegrouping::Bars bars{MNLHelper::joinBar(threshold), int32_t(MNLHelper::matchBar(threshold, 1))};
+    const PersonRegrouping::Bars bars = MNLHelper::regroupingBars(threshold);
     const uint32_t rc = PersonRegrouping::regroup(candidates, bars, MNLHelper::featureSimilarity, pictures, &joins);
     // A library that compares faces only (the device's) leaves the persons as they came.
     if (rc == MNL_E_UNSUPPORTED)

@@ -71,6 +71,21 @@ int32_t LearnedEngine::compareFeatures(int32_t size, const uint8_t* feature, con
   return 0;
 }
 
+LearnedEngine::Descriptor LearnedEngine::mirrorAveraged(const facenet::FaceDescriptorNet& net, std::vector<uint8_t>& chip)
+{
+  const Descriptor seen = net.describe(chip.data(), kSide * 3);
+  for (int y = 0; y < kSide; ++y) {
+    uint8_t* row = chip.data() + static_cast<size_t>(y) * kSide * 3;
+    for (int x = 0; x < kSide / 2; ++x)
+      std::swap_ranges(row + x * 3, row + x * 3 + 3, row + (kSide - 1 - x) * 3);
+  }
+  const Descriptor mirrored = net.describe(chip.data(), kSide * 3);
+  Descriptor d{};
+  for (size_t i = 0; i < d.size(); ++i)
+    d[i] = (seen[i] + mirrored[i]) / 2;
+  return d;
+}
+
 void LearnedEngine::networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb)
 {
   rgb.resize(static_cast<size_t>(kSide) * kSide * 3);
@@ -113,8 +128,8 @@ bool LearnedEngine::describe(const MNLfaceImage& face, float* descriptor)
   // The catalog scores one face against every dictionary in turn: the same face is
   // described once.
   if (!m_described || m_input != m_lastInput) {
-    m_last = m_net->describe(m_input.data(), kSide * 3);
     m_lastInput = m_input;
+    m_last = mirrorAveraged(*m_net, m_input);
     m_described = true;
   }
   std::copy(m_last.begin(), m_last.end(), descriptor);

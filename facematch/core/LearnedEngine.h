@@ -3,9 +3,12 @@
 // its eyes where its training chips had them (FaceChip), sampled from the picture the face
 // was cut from: each cut the library makes keeps that chip beside the grey cut, and a face
 // handed back later is known by its cut's pixels. A face the library did not cut lately is
-// seen in the grey of its cut. A feature is the 128-value descriptor in the library's usual
-// feature record; the similarity of two features is a monotone mapping of their distance
-// onto 0..255.
+// seen in the grey of its cut. The chip and its mirror image are both described and the two
+// descriptors averaged: what the network makes of a face's two halves differently (the
+// light, a turn of the head) weighs half as much (bench/faceid: one person's photos 0.375
+// apart at the median, 0.404 without the mirror image; two people 0.865, 0.874). A feature is
+// the 128-value descriptor in the library's usual feature record; the similarity of two
+// features is a monotone mapping of their distance onto 0..255.
 #pragma once
 
 #include "facematch/api/MNL.h"
@@ -50,6 +53,11 @@ public:
   // The network's 150 x 150 RGB input from the 96 x 120 grey cut alone (rows bottom-up):
   // eyes placed as the network's training chips had them, mid-grey beyond the cut.
   static void networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb);
+
+  // The descriptor of a 150 x 150 RGB chip averaged with that of its mirror image (the
+  // chip is left mirrored).
+  using Descriptor = std::array<float, 128>;
+  static Descriptor mirrorAveraged(const facenet::FaceDescriptorNet& net, std::vector<uint8_t>& chip);
 
   // The face just cut from `picture` at `box` as `face`: its colour chip is kept for the
   // next descriptions of that face.

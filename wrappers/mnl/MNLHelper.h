@@ -24,6 +24,7 @@
 #include "common/image/FacePosition.h"
 #include "facematch/api/MNL.h"
 #include "wrappers/mnl/MNLIndexPerson.h"
+#include "wrappers/mnl/PersonRegrouping.h"
 #include "wrappers/mnl/MNLWSimilarity.h"
 
 #include <QByteArray>
@@ -122,13 +123,21 @@ public:
     static uint32_t mnlInfo(const QImage* bitmap, const FacePosition* facePos, QList<MNLWSimilarity>* simiArray,
                             QByteArray* feature, int32_t* personIdCount);
     static int64_t checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold);
-    // The similarity a person with `featureCount` stored features must exceed: the
-    // threshold, whatever the count.
-    static int64_t matchBar(int32_t threshold, int32_t featureCount);
+    // How much more alike than the threshold two faces seen once each must be to be taken
+    // for one person: a face against a dictionary person of one feature, two persons of one
+    // feature each when they are regrouped.
+    static constexpr int32_t kSingleMargin = 8;
+    // The similarity a dictionary person with `featureCount` stored features must exceed:
+    // the threshold, and for a person of one feature the threshold and `singleMargin`.
+    static int64_t matchBar(int32_t threshold, int32_t featureCount, int32_t singleMargin = kSingleMargin);
     // The average similarity of their stored features that two unnamed persons must exceed to
     // be joined as one (PersonRegrouping) at this threshold: so much below it.
-    static constexpr double kJoinMargin = 12.25;
+    static constexpr double kJoinMargin = 8.25;
     static double joinBar(int32_t threshold);
+    // The bars of the regrouping at this threshold: joinBar, matchBar of one feature, the
+    // threshold.
+    static PersonRegrouping::Bars regroupingBars(int32_t threshold, double joinBar, int32_t singleMargin = kSingleMargin);
+    static PersonRegrouping::Bars regroupingBars(int32_t threshold);
     // The similarity of two stored features, below 0 for features farther apart than any
     // match; 10 when the library compares faces only.
     static uint32_t featureSimilarity(const QByteArray& feature, const QByteArray& other, int32_t* similarity);

@@ -266,16 +266,21 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
     return int64_t(best.similarity()) > matchBar(threshold, n) ? best.personalId() : kNoPerson;
 }
 
-int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
+int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount, int32_t singleMargin)
 {
-    // The same bar for every person. A person of one face is most often a stranger of a group
-    // photo, and one face is the least sure picture of anyone, so it is never matched more
-    // loosely than others (taking two people for one is the worse error). bench/faceid
-    // measured stricter bars for persons of one or two faces, a match that must agree with
-    // two of a person's faces, and small or soft faces left unmatched: each cost the held-out
-    // people's recall more than the flat bar's strictness gained (none mixed two people).
-    (void)featureCount;
-    return int64_t(threshold);
+    // A dictionary person of one feature is one face seen once, most often a stranger of a
+    // group photo; two such faces alike are the least evidence of one person there is.
+    return int64_t(threshold) + (featureCount <= 1 ? singleMargin : 0);
+}
+
+PersonRegrouping::Bars MNLHelper::regroupingBars(int32_t threshold, double joinBar, int32_t singleMargin)
+{
+    return {joinBar, int32_t(matchBar(threshold, 1, singleMargin)), threshold};
+}
+
+PersonRegrouping::Bars MNLHelper::regroupingBars(int32_t threshold)
+{
+    return regroupingBars(threshold, joinBar(threshold));
 }
 
 double MNLHelper::joinBar(int32_t threshold)

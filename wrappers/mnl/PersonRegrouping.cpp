@@ -50,10 +50,13 @@ uint32_t PersonRegrouping::regroup(const std::vector<Person>& persons, const Bar
             }
         return 0;
     };
-    auto passes = [&](const Link& link) {
+    // `fewest`: the fewer features of the two persons.
+    auto passes = [&](const Link& link, qsizetype fewest) {
         if (link.pairs == 0)
             return false;
         if (link.pairs == 1)
+            return link.best > bars.single;
+        if (fewest == 1)
             return link.best > bars.match;
         return double(link.sum) > bars.join * double(link.pairs);
     };
@@ -80,7 +83,8 @@ uint32_t PersonRegrouping::regroup(const std::vector<Person>& persons, const Bar
         std::optional<std::pair<size_t, size_t>> best;
         Link bestLink;
         for (const auto& [pair, link] : links) {
-            if (apart.count(pair) || !passes(link))
+            if (apart.count(pair)
+                || !passes(link, std::min(clusters[pair.first].features.size(), clusters[pair.second].features.size())))
                 continue;
             if (!best || link.sum * bestLink.pairs > bestLink.sum * link.pairs)
                 best = pair, bestLink = link;

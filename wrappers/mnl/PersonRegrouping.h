@@ -4,10 +4,12 @@
 // sensing batch the persons the batch touched are compared with every other candidate, and
 // the most alike pair that passes joins, again and again, so that the result no longer
 // depends much on the order the faces came in. Two persons pass when all their stored
-// features are alike on average past the join bar (average linkage); two persons of one
-// feature each are compared by a single pair, no surer than one face against one feature, so
-// they pass only as a face would be matched: past the matching threshold. Two persons that
-// hold faces of one picture never join, nor do the persons they have become.
+// features are alike on average past the join bar (average linkage). A person of one feature
+// is a face seen once (in a library mostly a stranger of a group photo), and an average over
+// its few pairs proves little: it joins a person of several features as its face would have
+// been matched to that person had it come later, its nearest feature past the matching bar;
+// and another person of one feature only past the stricter bar of two faces seen once each.
+// Two persons that hold faces of one picture never join, nor do the persons they have become.
 // The caller decides which persons take part (named ones do not) and does the joining.
 #pragma once
 
@@ -34,8 +36,10 @@ public:
         bool operator==(const Join&) const = default;
     };
     struct Bars {
-        double join = 0;   // the average similarity two persons' features must exceed
-        int32_t match = 0; // the similarity two persons of one feature each must exceed
+        double join = 0;    // the average similarity two persons' features must exceed
+        int32_t single = 0; // the similarity two persons of one feature each must exceed
+        int32_t match = 0;  // the similarity a person of one feature must exceed with the
+                            // nearest feature of a person of several (its average is not asked)
     };
     // The similarity of two features (below 0 for features farther apart than any match); a
     // code other than 0 ends the regrouping.

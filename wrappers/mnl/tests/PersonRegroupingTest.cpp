@@ -1,7 +1,8 @@
 // Regrouping persons by all their features: features here are names, their similarities a
 // table, pictures a set per person. The pair most alike on average joins first, persons
 // holding faces of one picture never join (nor the persons they become), two persons of one
-// feature each need the matching threshold, and a failing comparison ends the regrouping.
+// feature each need the bar of faces seen once and one against several its nearest past the
+// threshold, and a failing comparison ends the regrouping.
 #include "wrappers/mnl/PersonRegrouping.h"
 
 #include <gtest/gtest.h>
@@ -32,12 +33,12 @@ struct World {
         similarity[{f(b), f(a)}] = s;
     }
 
-    std::vector<Join> regroup(const std::vector<Person>& persons, double join = 5, int32_t match = 17,
+    std::vector<Join> regroup(const std::vector<Person>& persons, PersonRegrouping::Bars bars = {5, 17, 17},
                               uint32_t* code = nullptr)
     {
         std::vector<Join> joins;
         const uint32_t rc = PersonRegrouping::regroup(
-            persons, {join, match},
+            persons, bars,
             [&](const QByteArray& a, const QByteArray& b, int32_t* s) -> uint32_t {
                 const auto it = similarity.find({a, b});
                 *s = it == similarity.end() ? -20 : it->second;
@@ -66,7 +67,7 @@ TEST(PersonRegrouping, APersonSplitByArrivalIsJoinedOnAverage)
                                     {2, {f("b7"), f("b8")}, true}};
     EXPECT_EQ(w.regroup(split), (std::vector<Join>{{1, 2}}));
     // Past the bar on average they stay apart, and persons no batch touched are not compared.
-    EXPECT_TRUE(w.regroup(split, 8).empty());
+    EXPECT_TRUE(w.regroup(split, {8, 17, 17}).empty());
     std::vector<Person> untouched = split;
     untouched[1].touched = false;
     EXPECT_TRUE(w.regroup(untouched).empty());
@@ -105,24 +106,43 @@ TEST(PersonRegrouping, PersonsOfOnePictureNeverJoinNorWhatTheyBecome)
               (std::vector<Join>{{1, 2}, {1, 3}}));
 }
 
-// A person of one feature against another of one feature is one pair, as sure as one face
-// against one feature: it needs the matching threshold, not the join bar. Against a person
-// of several features its average counts.
-TEST(PersonRegrouping, TwoSingleFacesJoinOnlyPastTheMatchingThreshold)
+// A person of one feature is a face seen once. Against another of one feature the one pair
+// must pass the stricter bar of two faces seen once each (25 here, the threshold 17); against
+// a person of several it joins as its face would have been matched there, its nearest
+// feature past the threshold, whatever its average (the join bar 5 is for persons of several
+// features each).
+TEST(PersonRegrouping, APersonOfOneFeatureJoinsAsItsFaceWouldBeMatched)
 {
-    World w;
-    w.alike("s", "t", 12);
-    w.pictures = {{1, {1}}, {2, {2}}, {3, {3}}};
-    EXPECT_TRUE(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}).empty());
-    w.alike("s", "t", 18);
-    EXPECT_EQ(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}), (std::vector<Join>{{1, 2}}));
-    w.alike("s", "t", 17);
-    EXPECT_TRUE(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}).empty()) << "the threshold must be passed";
-    w.alike("s", "u1", 12);
-    w.alike("s", "u2", 6);
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, int32_t>> alike; // the single face "s" against these
+        std::vector<const char*> other;                     // the other person's features
+        bool joins;
+    } cases[] = {
+        {"two faces seen once, alike as a match", {{"t", 24}}, {"t"}, false},
+        {"two faces seen once, at the bar", {{"t", 25}}, {"t"}, false},
+        {"two faces seen once, past the bar", {{"t", 26}}, {"t"}, true},
+        {"near one feature of a person of two, far from the other", {{"u1", 18}, {"u2", -20}}, {"u1", "u2"}, true},
+        {"alike on average, nearest at the threshold", {{"u1", 17}, {"u2", 16}}, {"u1", "u2"}, false},
+        {"alike on average, nowhere past the threshold", {{"u1", 12}, {"u2", 6}}, {"u1", "u2"}, false},
+    };
+    for (const auto& c : cases) {
+        World w;
+        for (const auto& [other, s] : c.alike)
+            w.alike("s", other, s);
+        w.pictures = {{1, {1}}, {2, {2, 3}}};
+        Person other{2, {}, false};
+        for (const char* name : c.other)
+            other.features.append(f(name));
+        const std::vector<Join> joins = w.regroup({{1, {f("s")}, true}, other}, {5, 25, 17});
+        const std::vector<Join> expected = c.joins ? std::vector<Join>{{1, 2}} : std::vector<Join>();
+        EXPECT_EQ(joins, expected) << c.what;
+    }
     // The one listed first takes the other in (the catalog lists the older first).
-    EXPECT_EQ(w.regroup({{1, {f("s")}, true}, {3, {f("u1"), f("u2")}, false}}), (std::vector<Join>{{1, 3}}));
-    EXPECT_EQ(w.regroup({{3, {f("u1"), f("u2")}, false}, {1, {f("s")}, true}}), (std::vector<Join>{{3, 1}}));
+    World w;
+    w.alike("s", "u1", 18);
+    w.pictures = {{1, {1}}, {3, {3, 4}}};
+    EXPECT_EQ(w.regroup({{3, {f("u1"), f("u2")}, false}, {1, {f("s")}, true}}, {5, 25, 17}), (std::vector<Join>{{3, 1}}));
 }
 
 // A comparison the library cannot make (10: an engine that compares faces only) ends the
@@ -132,12 +152,12 @@ TEST(PersonRegrouping, AFailingComparisonOrPictureReadEndsIt)
     std::vector<Join> joins{{7, 8}};
     const std::vector<Person> persons{{1, {f("a")}, true}, {2, {f("b")}, false}};
     EXPECT_EQ(PersonRegrouping::regroup(
-                  persons, {5, 17}, [](const QByteArray&, const QByteArray&, int32_t*) -> uint32_t { return 10; },
+                  persons, {5, 17, 17}, [](const QByteArray&, const QByteArray&, int32_t*) -> uint32_t { return 10; },
                   [](int64_t) -> std::optional<QSet<int64_t>> { return QSet<int64_t>(); }, &joins),
               10u);
     EXPECT_TRUE(joins.empty());
     EXPECT_EQ(PersonRegrouping::regroup(
-                  persons, {5, 17},
+                  persons, {5, 17, 17},
                   [](const QByteArray&, const QByteArray&, int32_t* s) -> uint32_t {
                       *s = 50;
                       return 0;

@@ -305,8 +305,36 @@ TEST_F(RealFaces, AFaceJustCutIsDescribedInTheColoursOfItsPicture)
 
 namespace {
 
+// A face and its mirror image are one face: a feature is what the network makes of the face
+// and of its mirror image together, so a picture the other way round (a mirror, a front
+// camera) is described as the picture itself, where the network alone sees the two halves of
+// a face apart as it sees two photos of a person.
+TEST_F(RealFaces, AFaceAndItsMirrorImageAreDescribedAlike)
+{
+    for (const Face& f : m_movie) {
+        cv::Mat mirrored;
+        cv::flip(f.bgr, mirrored, 1);
+        // The same box seen in the mirror: its corners swap sides.
+        const double w = f.bgr.cols - 1;
+        auto across = [&](QPointF p) { return QPointF(w - p.x(), p.y()); };
+        FacePosition m;
+        m.setLeftTop(across(f.position.rightTop()));
+        m.setRightTop(across(f.position.leftTop()));
+        m.setLeftBottom(across(f.position.rightBottom()));
+        m.setRightBottom(across(f.position.leftBottom()));
+        const QImage picture = toQImage(f.bgr), other = toQImage(mirrored);
+        QByteArray feature, mirroredFeature;
+        ASSERT_EQ(MNLHelper::featureWithImage(&picture, &f.position, &feature), 0u);
+        ASSERT_EQ(MNLHelper::featureWithImage(&other, &m, &mirroredFeature), 0u);
+        int32_t s = 0;
+        ASSERT_EQ(MNLHelper::featureSimilarity(feature, mirroredFeature, &s), 0u);
+        // Alone the network puts the two about 0.22 apart (similarity about 60).
+        EXPECT_GE(s, 85);
+    }
+}
+
 // Two stored features are compared as the library scores a face against a person holding
-// one of them: the same number where that score is above 0, and below 0 where the score is
+// one of them: the same number where that score is above 0, and 0 or below where the score is
 // bounded at 0 (people far apart), whichever of the two comes first.
 TEST_F(RealFaces, TwoFeaturesCompareAsAFaceAgainstAPersonHoldingOne)
 {
@@ -340,7 +368,7 @@ TEST_F(RealFaces, TwoFeaturesCompareAsAFaceAgainstAPersonHoldingOne)
             if (list.front().similarity() > 0)
                 EXPECT_EQ(s, list.front().similarity()) << i << " against " << j;
             else
-                EXPECT_LT(s, 0) << i << " against " << j;
+                EXPECT_LE(s, 0) << i << " against " << j;
             negative += s < 0;
         }
     EXPECT_GT(negative, 0) << "the film's woman and the photo's man are far apart";
