@@ -330,7 +330,7 @@ PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vect
   const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
   std::vector<int32_t> groupOf(faces.size(), 0);
   {
-    LibraryGrouping library(threshold, MNLHelper::joinBar(threshold), MNLHelper::kSingleMargin);
+    LibraryGrouping library(threshold, MNLHelper::joinBar(threshold), MNLHelper::kSmallSingleMargin);
     size_t inBatch = 0;
     for (size_t i : order) {
       if (inBatch++ == 10)
@@ -625,9 +625,9 @@ int main(int argc, char** argv)
                 people.shippedBar, people.allPeopleBar,
                 bench::target("face grouping: the shipped join bar is the one calibrated on everyone", barShipped),
                 people.featuresAgree ? "the same" : "NOT the same");
-    std::printf("  shipped margin of faces seen once %.0f, calibrated on everyone %.1f (%s)\n", people.shippedSingle,
+    std::printf("  shipped margin of small faces seen once %.0f, calibrated on everyone %.1f (%s)\n", people.shippedSingle,
                 people.allPeopleSingle,
-                bench::target("face grouping: the shipped margin of faces seen once is the one calibrated on everyone",
+                bench::target("face grouping: the shipped margin of small faces seen once is the one calibrated on everyone",
                               singleShipped));
     bench::target("face grouping: scored from features as from faces", people.featuresAgree);
   } else {

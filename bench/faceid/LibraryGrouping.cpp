@@ -17,15 +17,23 @@ LibraryGrouping::~LibraryGrouping()
   realpeople::clearDictionary();
 }
 
-int32_t LibraryGrouping::choose(std::vector<tagMNLsimilarity> scores, int64_t picture)
+int32_t LibraryGrouping::choose(std::vector<tagMNLsimilarity> scores, int64_t picture, const std::vector<uint8_t>& probe)
 {
   std::stable_sort(scores.begin(), scores.end(),
                    [](const tagMNLsimilarity& a, const tagMNLsimilarity& b) { return a.similarity > b.similarity; });
   for (const tagMNLsimilarity& c : scores) {
     if (m_persons[m_owner.at(c.personalID)].pictures.count(picture))
       continue;
-    return c.similarity > MNLHelper::matchBar(m_threshold, m_featureCount[c.personalID], m_singleMargin) ? c.personalID
-                                                                                                        : 0;
+    const int32_t n = m_featureCount[c.personalID];
+    bool bothSmall = false;
+    if (n == 1 && MNLHelper::smallFace(QByteArray(reinterpret_cast<const char*>(probe.data()), qsizetype(probe.size())))) {
+      int32_t fid = 0, actual = 0;
+      std::vector<uint8_t> stored(probe.size());
+      bothSmall = MNLgetFeatureID(c.personalID, 0, &fid) == MNL_OK
+                  && MNLgetFeature(c.personalID, fid, static_cast<int32_t>(stored.size()), stored.data(), &actual) == MNL_OK
+                  && MNLHelper::smallFace(QByteArray(reinterpret_cast<const char*>(stored.data()), actual));
+    }
+    return c.similarity > MNLHelper::matchBar(m_threshold, n, bothSmall, m_singleMargin) ? c.personalID : 0;
   }
   return 0;
 }
@@ -35,19 +43,19 @@ void LibraryGrouping::add(size_t face, const MNLfaceImage& cut, int64_t picture)
   int32_t dictionaryPersons = 0;
   MNLgetPersonalIDCount(&dictionaryPersons);
   int32_t matched = 0;
-  if (dictionaryPersons > 0) {
-    std::vector<tagMNLsimilarity> result(static_cast<size_t>(dictionaryPersons));
-    int32_t count = 0;
-    if (MNLcalcSimilarity(&cut, dictionaryPersons, result.data(), &count) == MNL_OK) {
-      result.resize(static_cast<size_t>(count));
-      matched = choose(result, picture);
-    }
-  }
   std::vector<uint8_t> feature(628);
   int32_t actual = 0;
   if (MNLextractFeature(&cut, static_cast<int32_t>(feature.size()), feature.data(), &actual) != MNL_OK)
     feature.clear();
   feature.resize(static_cast<size_t>(actual));
+  if (dictionaryPersons > 0) {
+    std::vector<tagMNLsimilarity> result(static_cast<size_t>(dictionaryPersons));
+    int32_t count = 0;
+    if (MNLcalcSimilarity(&cut, dictionaryPersons, result.data(), &count) == MNL_OK) {
+      result.resize(static_cast<size_t>(count));
+      matched = choose(result, picture, feature);
+    }
+  }
   place(face, matched, feature, picture);
 }
 
@@ -67,7 +75,7 @@ void LibraryGrouping::add(size_t face, const std::vector<uint8_t>& feature, int6
     if (count > 0)
       scores.push_back({id, best});
   }
-  place(face, choose(scores, picture), feature, picture);
+  place(face, choose(scores, picture, feature), feature, picture);
 }
 
 void LibraryGrouping::place(size_t face, int32_t matched, const std::vector<uint8_t>& feature, int64_t picture)

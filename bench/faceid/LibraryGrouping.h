@@ -40,9 +40,9 @@ private:
   // Joins face `face` to the person of dictionary person `matched` (0: a new person), and
   // stores `feature` there while it holds fewer than five.
   void place(size_t face, int32_t matched, const std::vector<uint8_t>& feature, int64_t picture);
-  // The best dictionary person for a face of `picture` past the bar, 0 for none, from the
-  // dictionary persons' scores.
-  int32_t choose(std::vector<tagMNLsimilarity> scores, int64_t picture);
+  // The best dictionary person for a face of `picture` (its feature `probe`) past the bar, 0
+  // for none, from the dictionary persons' scores.
+  int32_t choose(std::vector<tagMNLsimilarity> scores, int64_t picture, const std::vector<uint8_t>& probe);
 
   struct Person {
     std::vector<int32_t> dictionary; // the dictionary persons it owns

@@ -33,11 +33,14 @@ namespace realpeople {
 namespace {
 
 // Made: the group photos of strangers made for one fold (StrangersGroupPhotos); Source: the
-// photos of people seen nowhere else that they are made of, never judged themselves.
-enum SetKind { Own, Groups, Small, TestData, Made, Source };
+// photos of people seen nowhere else that they are made of, never judged themselves;
+// StrangerGroup: real group photos of people seen nowhere else, reduced whole to group-photo
+// faces.
+enum SetKind { Own, Groups, Small, TestData, Made, Source, StrangerGroup };
 const char* const kSetNames[] = {"own photos", "group photos of strangers", "own photos reduced to group-photo faces",
                                  "the catalog tests' copies (512 pixels)", "made group photos of strangers (all folds)",
-                                 "photos the made group photos take strangers from"};
+                                 "photos the made group photos take strangers from",
+                                 "real group photos of people seen nowhere else, reduced"};
 
 struct Photo {
   std::string name;
@@ -243,13 +246,21 @@ int addStrangerSources(Study& s, const std::string& list, const std::map<std::st
     if (pw > 0 && ph > 0)
       picture = picture.copy(0, 0, pw, ph); // the photo's part the people are in
     const size_t before = s.faces.size();
-    if (!addPicture(s, file, picture, Source, "", {}, 1))
-      continue;
     if (bx == "-") {
+      // A group photo of strangers, as large as one handed round by phone (its faces about 20
+      // to 30 pixels from eye to eye), stored as a camera stores it.
+      QByteArray jpeg;
+      QBuffer buffer(&jpeg);
+      buffer.open(QIODevice::WriteOnly);
+      picture.scaledToWidth(720, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", 85);
+      if (!addPicture(s, "group:" + person, QImage::fromData(jpeg, "JPEG"), StrangerGroup, "", {}, 1))
+        continue;
       for (size_t i = before; i < s.faces.size(); ++i)
         s.faces[i].person = "stranger:" + person + "#" + std::to_string(i - before), ++added;
       continue;
     }
+    if (!addPicture(s, file, picture, Source, "", {}, 1))
+      continue;
     const double x = std::atof(bx.c_str()), y = std::atof(by.c_str()), w = std::atof(bw.c_str()),
                  h = std::atof(bh.c_str());
     Face* best = nullptr;
@@ -488,7 +499,7 @@ Grouped judge(const Study& s, const std::vector<size_t>& members, const std::vec
       continue;
     people[personOf[i]].insert(s.faces[i].person);
     const SetKind k = s.photos[s.faces[i].photo].set;
-    fromGroup[personOf[i]] = fromGroup[personOf[i]] || k == Groups || k == Made;
+    fromGroup[personOf[i]] = fromGroup[personOf[i]] || k == Groups || k == Made || k == StrangerGroup;
   }
   for (const auto& [p, who] : people)
     if (who.size() > 1) {
@@ -564,7 +575,7 @@ Grouped groupInOrders(const Study& s, const Described& d, const std::vector<size
 }
 
 Grouped libraryInOrders(const Study& s, const std::vector<size_t>& members, double precision,
-                        std::optional<double> joinBar, bool exact = false, int32_t singleMargin = MNLHelper::kSingleMargin)
+                        std::optional<double> joinBar, bool exact = false, int32_t singleMargin = MNLHelper::kSmallSingleMargin)
 {
   std::vector<Grouped> all;
   for (const auto& order : ordersOf(members))
@@ -1090,10 +1101,16 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
   // strangers and one photo of each calibration person. The strangers are cut into three parts
   // in three shuffles as the people are: each fold is judged with one part and calibrates on
   // the other two. All faces are of group-photo size.
+  // Strangers come one a photo (opencv-doc's portraits, laid into made group photos) or in
+  // real group photos of their own (reduced whole); a group photo is cut among the parts as
+  // one.
   std::vector<std::string> strangerNames;
   for (const Face& f : s.faces)
     if (s.photos[f.photo].set == Source && f.person.rfind("stranger:", 0) == 0)
       strangerNames.push_back(f.person);
+  for (const Photo& p : s.photos)
+    if (p.set == StrangerGroup)
+      strangerNames.push_back(p.name);
   const std::vector<std::vector<std::string>> strangerParts = heldOutFolds(strangerNames, 3, 3, 19700101);
   const std::vector<QImage> grounds = strangers::wallpapers(12);
   MadeStats stats;
@@ -1113,9 +1130,10 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
   }
   const std::set<std::string> everyoneAway = addMadeGroupPhotos(
       s, std::vector<std::string>(everyone.begin(), everyone.end()), strangerNames, kEveryoneMade, grounds, stats);
-  std::printf("  made group photos of strangers: %d faces laid down (%zu people seen nowhere else, a third of them judged "
-              "with each fold's people and the rest calibrating; one photo of each person with three or more), %d of them "
-              "found by sensing\n",
+  std::printf("  made group photos of strangers: %d faces laid down (one photo of each person with three or more and "
+              "the people seen nowhere else of a part; of the parts of those and of the real group photos of strangers, "
+              "%zu in all, a third judged with each fold's people and the rest calibrating), %d of them found by "
+              "sensing\n",
               stats.laid, strangerNames.size(), stats.found);
   std::printf("    found by eye distance:");
   for (const auto& [eyes, n] : stats.bySize)
@@ -1131,6 +1149,14 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
       const SetKind kind = photo.set;
       if (kind == Source)
         continue;
+      if (kind == StrangerGroup) {
+        const auto& part = strangerParts[fi];
+        if (std::find(part.begin(), part.end(), photo.name) != part.end())
+          f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
+        else
+          f.calibrationMade.push_back(i);
+        continue;
+      }
       if (kind == Made) {
         if (photo.fold == static_cast<int>(fi))
           f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
@@ -1173,7 +1199,7 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
   const int32_t threshold = thresholdOf(shippedPrecision);
   const double shippedBar = MNLHelper::joinBar(threshold);
   auto calibrateJoin = [&](const std::vector<size_t>& calibration, const std::vector<size_t>& reducedToo,
-                           double lowest = 0, int32_t single = MNLHelper::kSingleMargin) {
+                           double lowest = 0, int32_t single = MNLHelper::kSmallSingleMargin) {
     return middleOfPlateau(joinBarsTried(threshold, lowest), [&](double bar) {
       Grouped g = libraryInOrders(s, calibration, shippedPrecision, bar, false, single);
       if (!reducedToo.empty()) {
@@ -1185,16 +1211,12 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     });
   };
   // Both bars together: the join bar on the people's own photos and their reduced copies with
-  // faces seen once held to the threshold alone; then the margin of faces seen once, the
-  // middle of the margins at which the people's own photos and the made group photos of
-  // strangers are grouped without a fault and with the most pairs together (its strict end, the
-  // choice that keeps furthest from joining strangers, measured a fold at 23 where the
-  // calibration held no pair of photos of a person seen twice: one judged person of two photos
-  // was split); then the join bar again at that margin, the made group photos with the
-  // people's own. The reduced copies
-  // alone (a person seen only in group photos, every face once at first) are left out of the
-  // margin's calibration: holding faces seen once apart splits them, which is the lesser
-  // error, and they would pull the margin down to where strangers join.
+  // faces seen once held to the threshold alone; then the margin of two small faces seen once,
+  // the middle of the margins at which the people's own photos with the made group photos of
+  // strangers, and their reduced copies, are grouped without a fault and with the most pairs
+  // together (the reduced copies, a person seen only in group photos, close the margins from
+  // above: there small faces of one person must come together); then the join bar again at
+  // that margin, the made group photos with the people's own.
   struct Both {
     Calibrated join, single;
   };
@@ -1209,7 +1231,11 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     Both b;
     b.single = middleOfPlateau(marginsTried, [&](double margin) {
       const int32_t single = static_cast<int32_t>(std::lround(margin));
-      return libraryInOrders(s, withMade, shippedPrecision, first.bar, false, single);
+      Grouped g = libraryInOrders(s, withMade, shippedPrecision, first.bar, false, single);
+      const Grouped r = libraryInOrders(s, reduced, shippedPrecision, first.bar, false, single);
+      g.precision = std::min(g.precision, r.precision);
+      g.recall = (g.recall + r.recall) / 2;
+      return g;
     });
     b.join = calibrateJoin(withMade, reduced, 0, static_cast<int32_t>(std::lround(b.single.bar)));
     return b;
@@ -1285,7 +1311,7 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     std::vector<size_t> everyFace, everyMade, everyReduced;
     for (size_t i = 0; i < s.faces.size(); ++i) {
       const Photo& photo = s.photos[s.faces[i].photo];
-      if (photo.set == Made && photo.fold == kEveryoneMade)
+      if ((photo.set == Made && photo.fold == kEveryoneMade) || photo.set == StrangerGroup)
         everyMade.push_back(i);
       else if ((photo.set == Own || photo.set == Small) && everyoneAway.count(photo.name))
         continue;
@@ -1298,12 +1324,12 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     shipped.allPeopleBar = all.join.bar;
     shipped.shippedBar = shippedBar;
     shipped.allPeopleSingle = all.single.bar;
-    shipped.shippedSingle = MNLHelper::kSingleMargin;
+    shipped.shippedSingle = MNLHelper::kSmallSingleMargin;
     std::printf("      calibrated on all %zu people and all strangers: join bar %.2f (%.1f-%.1f), shipped %.2f "
-                "(MNLHelper::joinBar(%d)); margin of faces seen once %.1f (%.0f-%.0f), shipped %d "
-                "(MNLHelper::kSingleMargin)\n",
+                "(MNLHelper::joinBar(%d)); margin of small faces seen once %.1f (%.0f-%.0f), shipped %d "
+                "(MNLHelper::kSmallSingleMargin)\n",
                 everyone.size(), all.join.bar, all.join.loosest, all.join.strictest, shippedBar, threshold, all.single.bar,
-                all.single.loosest, all.single.strictest, MNLHelper::kSingleMargin);
+                all.single.loosest, all.single.strictest, MNLHelper::kSmallSingleMargin);
   }
   {
     // The shipped settings in every fold, as the catalog calls the library (each face cut and

@@ -817,7 +817,7 @@ quint32 SensingService::registerNewFace(SensingBatch& batch, const QImage& image
     // picture is no candidate, and the best of the others is asked instead.
     const QSet<qint64> taken = dictionaryIdsOfPicture(batch, file);
     similarities.removeIf([&](const MNLWSimilarity& s) { return taken.contains(s.personalId()); });
-    const qint64 matched = MNLHelper::checkRegisteredPerson(&similarities, batch.threshold);
+    const qint64 matched = MNLHelper::checkRegisteredPerson(&similarities, batch.threshold, feature);
     if (matched > 0 && matched != MNLHelper::kNoPerson) {
         OptionalCorvexObjectList persons;
         if (CorvexUtilWrapper::getObjects(&persons, kCorvexPersonObjectType) != kCatalogSuccess) {

@@ -86,6 +86,16 @@ LearnedEngine::Descriptor LearnedEngine::mirrorAveraged(const facenet::FaceDescr
   return d;
 }
 
+int32_t LearnedEngine::eyeDistanceOf(int32_t size, const uint8_t* feature, int32_t* eyeDistance)
+{
+  if (!feature || !eyeDistance || size < kFeatureBytes || !std::equal(kMark, kMark + 4, feature))
+    return 3;
+  float eyes = 0;
+  std::memcpy(&eyes, feature + 4 + 4 * kValues, sizeof eyes);
+  *eyeDistance = std::isfinite(eyes) && eyes > 0 ? static_cast<int32_t>(std::lround(std::min(eyes, 1e6f))) : 0;
+  return 0;
+}
+
 void LearnedEngine::networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb)
 {
   rgb.resize(static_cast<size_t>(kSide) * kSide * 3);
@@ -100,7 +110,9 @@ void LearnedEngine::noteCut(const MNLimage& picture, const MNLfacePosition& box,
     std::copy(face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride),
               face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride) + 96, r.cut.begin() + y * 96);
   r.chip.resize(static_cast<size_t>(kSide) * kSide * 3);
-  FaceChip::sample(picture, FaceChip::eyesOfBox(box), true, r.chip.data());
+  const FaceChip::Eyes eyes = FaceChip::eyesOfBox(box);
+  FaceChip::sample(picture, eyes, true, r.chip.data());
+  r.eyes = static_cast<float>(std::hypot(eyes.rightX - eyes.leftX, eyes.rightY - eyes.leftY));
   m_remembered.erase(std::remove_if(m_remembered.begin(), m_remembered.end(),
                                     [&](const Remembered& o) { return o.cut == r.cut; }),
                      m_remembered.end());
@@ -122,9 +134,9 @@ bool LearnedEngine::describe(const MNLfaceImage& face, float* descriptor)
   const auto known = std::find_if(m_remembered.begin(), m_remembered.end(),
                                   [&](const Remembered& r) { return r.cut == m_face; });
   if (known != m_remembered.end())
-    m_input = known->chip;
+    m_input = known->chip, m_lastEyes = known->eyes;
   else
-    networkInput(face, m_input);
+    networkInput(face, m_input), m_lastEyes = 0;
   // The catalog scores one face against every dictionary in turn: the same face is
   // described once.
   if (!m_described || m_input != m_lastInput) {
@@ -147,6 +159,7 @@ int32_t LearnedEngine::extractFeature(const MNLfaceImage& face, int32_t recordSi
   std::fill(buffer, buffer + recordSize, uint8_t(0));
   std::copy(kMark, kMark + 4, buffer);
   std::memcpy(buffer + 4, d, sizeof d);
+  std::memcpy(buffer + 4 + sizeof d, &m_lastEyes, sizeof m_lastEyes);
   *actualSize = recordSize;
   return 0;
 }

@@ -33,8 +33,9 @@ public:
   // 5 when the network's weights cannot be read (why, in `error`).
   int32_t setUp(std::string* error = nullptr);
 
-  // Bytes a learned feature takes of the record: a mark and 128 floats.
-  static constexpr int32_t kFeatureBytes = 4 + 4 * 128;
+  // Bytes a learned feature takes of the record: a mark, 128 floats and the distance of the
+  // face's eyes in its picture (a float; 0 when the face was seen in the grey of its cut).
+  static constexpr int32_t kFeatureBytes = 4 + 4 * 128 + 4;
 
   int32_t extractFeature(const MNLfaceImage& face, int32_t recordSize, uint8_t* buffer, int32_t* actualSize);
   // Per person the score of its nearest feature; a feature of another engine scores 0.
@@ -49,6 +50,8 @@ public:
   // below: features farther apart than any match score below 0, the farther the lower, so
   // that an average over many pairs counts how far apart they are. 3 when either is not one.
   static int32_t compareFeatures(int32_t size, const uint8_t* feature, const uint8_t* other, int32_t* similarity);
+  // The eye distance a learned feature of `size` bytes records, rounded; 3 when it is not one.
+  static int32_t eyeDistanceOf(int32_t size, const uint8_t* feature, int32_t* eyeDistance);
 
   // The network's 150 x 150 RGB input from the 96 x 120 grey cut alone (rows bottom-up):
   // eyes placed as the network's training chips had them, mid-grey beyond the cut.
@@ -68,10 +71,12 @@ private:
 
   struct Remembered {
     std::vector<uint8_t> cut, chip;
+    float eyes = 0; // the eyes' distance in the picture
   };
   std::unique_ptr<facenet::FaceDescriptorNet> m_net;
   std::vector<Remembered> m_remembered; // oldest first
   std::vector<uint8_t> m_input, m_face, m_lastInput;
   std::array<float, 128> m_last{};
+  float m_lastEyes = 0;
   bool m_described = false;
 };

@@ -255,7 +255,8 @@ uint32_t MNLHelper::extractFeature(const MNLfaceImage* face, QByteArray* feature
     return rc;
 }
 
-int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold)
+int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold,
+                                         const QByteArray& probe)
 {
     if (!simiArray || simiArray->isEmpty())
         return kNoPerson;
@@ -263,19 +264,42 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
     const int32_t n = getFeatureIdCount(best.personalId());
     if (n < 0)
         return kNoPerson;
-    return int64_t(best.similarity()) > matchBar(threshold, n) ? best.personalId() : kNoPerson;
+    bool bothSmall = false;
+    if (n == 1 && smallFace(probe)) {
+        const auto stored = getFeatures(best.personalId());
+        bothSmall = stored && stored->size() == 1 && smallFace(stored->front());
+    }
+    return int64_t(best.similarity()) > matchBar(threshold, n, bothSmall) ? best.personalId() : kNoPerson;
 }
 
-int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount, int32_t singleMargin)
+bool MNLHelper::smallFace(const QByteArray& feature)
 {
-    // A dictionary person of one feature is one face seen once, most often a stranger of a
-    // group photo; two such faces alike are the least evidence of one person there is.
-    return int64_t(threshold) + (featureCount <= 1 ? singleMargin : 0);
+    int32_t eyes = 0;
+    return MNLWrapper::mnlGetFeatureEyeDistance(int32_t(feature.size()), reinterpret_cast<const uint8_t*>(feature.constData()),
+                                                &eyes)
+               == 0
+           && eyes > 0 && eyes < kSmallFaceEyes;
 }
 
-PersonRegrouping::Bars MNLHelper::regroupingBars(int32_t threshold, double joinBar, int32_t singleMargin)
+int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount, bool bothSmall, int32_t smallMargin)
 {
-    return {joinBar, int32_t(matchBar(threshold, 1, singleMargin)), threshold};
+    // A dictionary person of one feature is one face seen once, and a small face, cut from a
+    // group photo, mostly a stranger's; two such faces alike are the least evidence of one
+    // person there is, and small faces of different people come nearer than large ones.
+    if (featureCount > 1)
+        return int64_t(threshold);
+    return int64_t(threshold) + (bothSmall ? smallMargin : kSingleMargin);
+}
+
+PersonRegrouping::Bars MNLHelper::regroupingBars(int32_t threshold, double joinBar, int32_t smallMargin)
+{
+    PersonRegrouping::Bars bars;
+    bars.join = joinBar;
+    bars.single = int32_t(matchBar(threshold, 1, false));
+    bars.match = threshold;
+    bars.smallSingle = int32_t(matchBar(threshold, 1, true, smallMargin));
+    bars.small = smallFace;
+    return bars;
 }
 
 PersonRegrouping::Bars MNLHelper::regroupingBars(int32_t threshold)

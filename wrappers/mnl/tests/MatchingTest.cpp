@@ -198,8 +198,8 @@ TEST_F(FaceMatching, MatchRuleBoundaries)
         ASSERT_EQ(MNLHelper::registerFeature(mnltest::fakeFeature(i), two, &fid, &isNew), 0u);
     ASSERT_EQ(MNLHelper::registerFeature(mnltest::fakeFeature(7), one, &fid, &isNew), 0u);
 
-    // Every person must beat the threshold itself; a person of one feature, one face seen
-    // once (a stranger, mostly), the threshold and the margin of faces seen once.
+    // Every person must beat the threshold itself, a person of one feature the threshold and
+    // the margin of faces seen once (the fake features tell no size: they are not small).
     const int32_t single = 128 + MNLHelper::kSingleMargin;
     const struct {
         int64_t person;
@@ -216,11 +216,15 @@ TEST_F(FaceMatching, MatchRuleBoundaries)
         EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, 128), c.match ? c.person : MNLHelper::kNoPerson)
             << c.person << " at " << c.similarity;
     }
-    for (int32_t features = 0; features <= 5; ++features)
-        EXPECT_EQ(MNLHelper::matchBar(17, features), features <= 1 ? 17 + MNLHelper::kSingleMargin : 17) << features;
+    for (int32_t features = 0; features <= 5; ++features) {
+        EXPECT_EQ(MNLHelper::matchBar(17, features, true), features <= 1 ? 17 + MNLHelper::kSmallSingleMargin : 17)
+            << features;
+        EXPECT_EQ(MNLHelper::matchBar(17, features, false), features <= 1 ? 17 + MNLHelper::kSingleMargin : 17) << features;
+    }
     const PersonRegrouping::Bars bars = MNLHelper::regroupingBars(17);
     EXPECT_EQ(bars.join, 17 - MNLHelper::kJoinMargin);
     EXPECT_EQ(bars.single, 17 + MNLHelper::kSingleMargin);
+    EXPECT_EQ(bars.smallSingle, 17 + MNLHelper::kSmallSingleMargin);
     EXPECT_EQ(bars.match, 17);
     const QList<MNLWSimilarity> empty;
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&empty, 0), MNLHelper::kNoPerson);

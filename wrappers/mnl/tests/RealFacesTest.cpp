@@ -305,6 +305,47 @@ TEST_F(RealFaces, AFaceJustCutIsDescribedInTheColoursOfItsPicture)
 
 namespace {
 
+// A feature tells the size of its face: a face of a group photo's size (eyes closer than
+// kSmallFaceEyes) is small, a portrait's is not. Against a dictionary person of one small face
+// a small face must pass the threshold and the margin of small faces seen once; a large one
+// the margin of faces seen once; a person of several faces, the threshold alone.
+TEST_F(RealFaces, TwoSmallFacesSeenOnceNeedMoreThanTheThreshold)
+{
+    auto side = [](const Face& f) { return f.position.rightTop().x() - f.position.leftTop().x(); };
+    const Face& large = *std::max_element(m_movie.begin(), m_movie.end(),
+                                          [&](const Face& a, const Face& b) { return side(a) < side(b); });
+    ASSERT_GE(side(large) / 2, MNLHelper::kSmallFaceEyes) << "the film's largest face";
+    const QImage picture = toQImage(large.bgr);
+    const double scale = 2 * 16.0 / side(large); // eyes about 16 pixels apart
+    const QImage reduced = picture.scaled(int(picture.width() * scale), int(picture.height() * scale), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+    FacePosition small;
+    small.setLeftTop(large.position.leftTop() * scale);
+    small.setRightTop(large.position.rightTop() * scale);
+    small.setLeftBottom(large.position.leftBottom() * scale);
+    small.setRightBottom(large.position.rightBottom() * scale);
+    QByteArray smallFeature, largeFeature;
+    ASSERT_EQ(MNLHelper::featureWithImage(&reduced, &small, &smallFeature), 0u);
+    ASSERT_EQ(MNLHelper::featureWithImage(&picture, &large.position, &largeFeature), 0u);
+    EXPECT_TRUE(MNLHelper::smallFace(smallFeature));
+    EXPECT_FALSE(MNLHelper::smallFace(largeFeature));
+
+    const int64_t one = MNLHelper::convertExternalPersonId(0, 1), two = MNLHelper::convertExternalPersonId(0, 2);
+    int32_t fid = 0;
+    bool isNew = false;
+    ASSERT_EQ(MNLHelper::registerFeature(smallFeature, one, &fid, &isNew), 0u);
+    ASSERT_EQ(MNLHelper::registerFeature(smallFeature, two, &fid, &isNew), 0u);
+    ASSERT_EQ(MNLHelper::registerFeature(largeFeature, two, &fid, &isNew), 0u);
+    const int32_t threshold = 17, between = threshold + MNLHelper::kSmallSingleMargin - 1;
+    static_assert(MNLHelper::kSingleMargin + 1 < MNLHelper::kSmallSingleMargin);
+    const QList<MNLWSimilarity> toOne{MNLWSimilarity(one, between)}, toTwo{MNLWSimilarity(two, between)};
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toOne, threshold, smallFeature), MNLHelper::kNoPerson);
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toOne, threshold, largeFeature), one);
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toTwo, threshold, smallFeature), two);
+    const QList<MNLWSimilarity> past{MNLWSimilarity(one, threshold + MNLHelper::kSmallSingleMargin + 1)};
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&past, threshold, smallFeature), one);
+}
+
 // A face and its mirror image are one face: a feature is what the network makes of the face
 // and of its mirror image together, so a picture the other way round (a mirror, a front
 // camera) is described as the picture itself, where the network alone sees the two halves of
