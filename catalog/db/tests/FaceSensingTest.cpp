@@ -445,8 +445,10 @@ TEST_F(FaceSensing, ACatalogOfTheFormerFaceModelKeepsItsPersonsNamesAndFaces)
         // The photos as they were when the catalog took them in: a file changed since is
         // registered and sensed anew.
         sqlite3* db = nullptr;
-        copied = copied && sqlite3_open_v2(QFile::encodeName(fixture + QStringLiteral("/Database/imgdata")).constData(), &db,
-                                           SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+        // The copy is read, not the test data (a reader of a catalog in write-ahead mode leaves
+        // files beside it).
+        copied = copied && sqlite3_open_v2(QFile::encodeName(QDir(data()).filePath(QStringLiteral("imgdata"))).constData(),
+                                           &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
         sqlite3_stmt* rows = nullptr;
         copied = copied && sqlite3_prepare_v2(db, "SELECT fileName, updateDateTime FROM files", -1, &rows, nullptr) == SQLITE_OK;
         while (copied && sqlite3_step(rows) == SQLITE_ROW) {
