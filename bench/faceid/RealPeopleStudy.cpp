@@ -1074,8 +1074,9 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     return shipped;
   }
   if (!shared)
-    std::printf("\nreal people: %s is missing; the project's own copy of six of its people is judged\n",
-                sets.sharedFolder.c_str());
+    std::printf("\nreal people: %s; the project's own copy of six of its people is judged\n",
+                sets.sharedFolder.empty() ? "the labelled photos were not found"
+                                          : (sets.sharedFolder + " holds no labelled photos").c_str());
   std::map<SetKind, int> facesOf, labelledOf;
   std::set<std::string> everyone;
   for (const Face& f : s.faces) {
