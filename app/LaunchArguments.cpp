@@ -5,6 +5,7 @@
 #include "common/launch/InterprocessMessageSender.h"
 #include "common/launch/LocalConnection.h"
 #include "platform/core/CommandLine.h"
+#include "platform/core/QuitOnSignals.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,7 +13,11 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
 
 namespace {
 
@@ -201,7 +206,14 @@ LaunchRequest LaunchArguments::fromCommandLine(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
-    return fromArguments(arguments, QDir::currentPath(), [] { return knownFunctions(addOnFolder()); });
+    LaunchRequest request = fromArguments(arguments, QDir::currentPath(), [] { return knownFunctions(addOnFolder()); });
+    // A file that is not there is said here: a running instance would show another folder
+    // in its place without a word.
+    for (const QString& file : std::as_const(request.files)) {
+        if (request.error.isEmpty() && !QFileInfo::exists(file))
+            request.error = QStringLiteral("%1 does not exist").arg(file);
+    }
+    return request;
 }
 
 QStringList LaunchArguments::messages(const LaunchRequest& request)
@@ -256,27 +268,162 @@ std::optional<int> LaunchArguments::answerWithoutStarting(const LaunchRequest& r
     return std::nullopt;
 }
 
-bool LaunchArguments::handOver(const LaunchRequest& request)
+namespace {
+
+constexpr char kHandOverVariable[] = "LUMENO_HANDOVER";
+
+// What listens on the name without holding it is no instance: a start takes the name over.
+void noInstanceUnlessHeld(HandOver& h)
 {
+    h.sender.reset();
+    if (!localconnection::nameIsHeld(MainConnectionName())) {
+        h.state = HandOver::kNoInstance;
+        return;
+    }
+    h.state = HandOver::kNotAnswering;
+    if (h.peer == 0)
+        h.peer = localconnection::nameHolder(MainConnectionName());
+}
+
+// Posts the pending message and waits for the answers until `deadline`.
+void pursue(HandOver& h, std::chrono::steady_clock::time_point deadline, bool posted)
+{
+    using Clock = std::chrono::steady_clock;
+    while (h.pending < h.messages.size()) {
+        if (platform::QuitOnSignals::requested()) {
+            h.state = HandOver::kQuitAsked;
+            return;
+        }
+        if (!posted && h.sender->post(h.messages.at(h.pending)) != InterprocessMessageSender::kDelivered) {
+            noInstanceUnlessHeld(h);
+            return;
+        }
+        posted = true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        switch (h.sender->waitForAnswer(int(std::max<qint64>(left, 1)))) {
+        case InterprocessMessageSender::Answer::kDone:
+            ++h.pending;
+            posted = false;
+            break;
+        case InterprocessMessageSender::Answer::kNotServed:
+            h.state = HandOver::kRefused;
+            h.sender.reset();
+            return;
+        case InterprocessMessageSender::Answer::kQuitAsked:
+            h.state = HandOver::kQuitAsked;
+            return;
+        case InterprocessMessageSender::Answer::kGone:
+            // Not taken: sent again to whoever serves the name next.
+            noInstanceUnlessHeld(h);
+            return;
+        case InterprocessMessageSender::Answer::kNotYet:
+            // A socket whose name nobody holds answers never: no instance.
+            if (!localconnection::nameIsHeld(MainConnectionName())) {
+                h.sender.reset();
+                h.state = HandOver::kNoInstance;
+            } else {
+                h.state = HandOver::kNotAnswering;
+            }
+            return;
+        }
+    }
+    h.state = HandOver::kHanded;
+    h.sender.reset();
+}
+
+// Connects and pursues until `deadline`.
+void connectAndPursue(HandOver& h, std::chrono::steady_clock::time_point deadline, int connectWithinMs)
+{
+    auto sender = std::make_shared<InterprocessMessageSender>();
+    if (sender->connectServer(MainConnectionName(), connectWithinMs) != InterprocessMessageSender::kConnected) {
+        if (platform::QuitOnSignals::requested()) {
+            h.state = HandOver::kQuitAsked;
+            return;
+        }
+        noInstanceUnlessHeld(h);
+        return;
+    }
+    h.sender = sender;
+    h.peer = sender->peerProcessId();
+    pursue(h, deadline, false);
+}
+
+} // namespace
+
+HandOver LaunchArguments::handOver(const LaunchRequest& request, int answerWithinMs)
+{
+    HandOver h;
+    h.messages = messages(request);
     // An instance on its way out takes no request and still holds the catalog: its end comes
     // first, then this start goes on as the only one.
     localconnection::waitWhileQuitting(MainConnectionName(), kQuitWaitMs);
-    InterprocessMessageSender sender;
-    if (sender.connectServer(MainConnectionName()) != InterprocessMessageSender::kConnected)
-        return false;
-    for (const QString& message : messages(request)) {
-        if (sender.sendStringValue(message) != InterprocessMessageSender::kDelivered)
-            return false;
+    if (platform::QuitOnSignals::requested()) {
+        h.state = HandOver::kQuitAsked;
+        return h;
     }
-    return true;
+    connectAndPursue(h, std::chrono::steady_clock::now() + std::chrono::milliseconds(answerWithinMs),
+                     InterprocessMessageSender::kConnectTimeoutMs);
+    return h;
 }
 
-bool LaunchArguments::handOverAndSay(const LaunchRequest& request)
+void LaunchArguments::continueHandOver(HandOver& h, int ms)
 {
-    if (!handOver(request))
-        return false;
+    if (h.state != HandOver::kNotAnswering)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    if (h.sender)
+        pursue(h, deadline, true);
+    else
+        connectAndPursue(h, deadline, std::max(ms, 1));
+}
+
+void LaunchArguments::keepAcrossExec(HandOver& h)
+{
+    if (h.state != HandOver::kNotAnswering)
+        return;
+    int fd = -1;
+    if (h.sender) {
+        fd = h.sender->releaseDescriptor();
+        ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) & ~FD_CLOEXEC);
+    }
+    ::setenv(kHandOverVariable, QStringLiteral("%1 %2 %3").arg(fd).arg(h.pending).arg(h.peer).toLatin1().constData(), 1);
+}
+
+std::optional<HandOver> LaunchArguments::resumed(const LaunchRequest& request)
+{
+    const QByteArray kept = qgetenv(kHandOverVariable);
+    if (kept.isEmpty())
+        return std::nullopt;
+    ::unsetenv(kHandOverVariable);
+    const QList<QByteArray> parts = kept.split(' ');
+    if (parts.size() != 3)
+        return std::nullopt;
+    HandOver h;
+    h.messages = messages(request);
+    const int fd = parts.at(0).toInt();
+    h.pending = std::clamp(parts.at(1).toInt(), 0, int(h.messages.size()));
+    h.peer = parts.at(2).toLongLong();
+    h.state = HandOver::kNotAnswering;
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+        h.sender = std::make_shared<InterprocessMessageSender>();
+        h.sender->adopt(fd);
+    }
+    return h;
+}
+
+void LaunchArguments::sayHanded()
+{
     say(QStringLiteral("already running; the request was handed to the running instance."));
-    return true;
+}
+
+QString LaunchArguments::notAnsweringText(const HandOver& h)
+{
+    const QString who = h.peer > 0 ? QStringLiteral("the running Lumeno (process %1)").arg(h.peer)
+                                   : QStringLiteral("the running Lumeno");
+    return QStringLiteral("%1 does not answer: the request was not handed over, and this start cannot take the "
+                          "single-instance connection while it holds it. Wait for it, or end it%2, and start again.")
+        .arg(who, h.peer > 0 ? QStringLiteral(" (kill %1)").arg(h.peer) : QString());
 }
 
 void LaunchArguments::say(const QString& text)

@@ -10,7 +10,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+class InterprocessMessageSender;
 
 struct LaunchRequest {
     enum Query { kNoQuery, kHelp, kVersion };
@@ -18,6 +21,28 @@ struct LaunchRequest {
     QStringList files;  // absolute paths
     QString error;      // set when the command line cannot be served
     Query query = kNoQuery;
+};
+
+// How handing a request to a running instance stands. An instance that does not answer is
+// waited for in bounded slices, so that the start can show the user what it waits for and
+// end when asked.
+struct HandOver {
+    enum State {
+        kHanded,       // the running instance took every message
+        kNoInstance,   // none runs (or what listens holds no name): this start is the instance
+        kNotAnswering, // one runs and has not answered (yet)
+        kRefused,      // it answered that it does not serve the request
+        kQuitAsked,    // a signal asked this process to end
+    };
+    State state = kNoInstance;
+    QStringList messages;
+    // The message now waited for; those before it were taken.
+    int pending = 0;
+    // Connected with messages[pending] sent and unanswered; none while the instance queues no
+    // connection.
+    std::shared_ptr<InterprocessMessageSender> sender;
+    // The running instance's process, when known.
+    qint64 peer = 0;
 };
 
 class LaunchArguments {
@@ -34,7 +59,8 @@ public:
     static LaunchRequest fromArguments(const QStringList& arguments, const QString& currentFolder,
                                        const std::function<QStringList()>& functions);
     // The request of this process's command line, against the current folder and the functions
-    // of the add-ons beside the program (read only when one is named).
+    // of the add-ons beside the program (read only when one is named). A file that does not
+    // exist is refused.
     static LaunchRequest fromCommandLine(int argc, char** argv);
     // The functions the program serves itself and those the add-ons' entries in `addOnFolder`
     // offer (read from their entry plists, without loading them).
@@ -50,12 +76,23 @@ public:
     // the usage or the version on standard output (status 0), a command line it cannot use on
     // standard error (status 2). Empty for a start.
     static std::optional<int> answerWithoutStarting(const LaunchRequest& request);
-    // True when a running instance took every message of the request. An instance that is
-    // quitting is waited for first, at most kQuitWaitMs.
-    static bool handOver(const LaunchRequest& request);
-    // handOver(), saying on standard error when a running instance took the request.
-    static bool handOverAndSay(const LaunchRequest& request);
+    // Hands the request to a running instance, waiting at most `answerWithinMs` for its
+    // answers. An instance that is quitting is waited for first, at most kQuitWaitMs.
+    static HandOver handOver(const LaunchRequest& request, int answerWithinMs = kAnswerWithinMs);
+    // Goes on with a hand-over that is kNotAnswering for at most about `ms`.
+    static void continueHandOver(HandOver& handOver, int ms);
+    // A hand-over kNotAnswering kept open across exec() for the host program (its socket and
+    // the message waited for, in the environment), and taken up there; resumed() gives
+    // std::nullopt when this process was handed none.
+    static void keepAcrossExec(HandOver& handOver);
+    static std::optional<HandOver> resumed(const LaunchRequest& request);
+    // Says on standard error that the request was handed over.
+    static void sayHanded();
+    // What a start that ends on a running instance that does not answer says.
+    static QString notAnsweringText(const HandOver& handOver);
     // A line on standard error in the program's name.
     static void say(const QString& text);
     static constexpr int kQuitWaitMs = 20000;
+    // How long a start waits for a running instance's answer before it says that it does not answer.
+    static constexpr int kAnswerWithinMs = 2000;
 };

@@ -6,6 +6,7 @@
 #include "LaunchArguments.h"
 
 #include "app/controller/DiraVudeController.h"
+#include "app/launch/NotAnsweringWindow.h"
 #include "app/launch/StartWatch.h"
 #include "app/probe/JourneyProbe.h"
 #include "app/tree/TreeViewController.h"
@@ -25,6 +26,8 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <optional>
 
 #include <unistd.h>
 
@@ -54,23 +57,54 @@ void startNoSessionBus()
 void refuse(const QString& text)
 {
     LaunchArguments::say(text);
-    if (canShowWindows())
+    if (QApplication::instance() && canShowWindows() && !platform::QuitOnSignals::requested())
         QMessageBox::critical(nullptr, QStringLiteral("Lumeno"), text);
+}
+
+// What a hand-over that did not reach the point of this start being the instance ends with:
+// the status to exit with, or std::nullopt to go on as the instance.
+std::optional<int> endOfHandOver(const HandOver& handOver)
+{
+    switch (handOver.state) {
+    case HandOver::kHanded:
+        LaunchArguments::sayHanded();
+        return 0;
+    case HandOver::kNoInstance:
+        return std::nullopt;
+    case HandOver::kQuitAsked:
+        LaunchArguments::say(QStringLiteral("asked to end before the request was handed over."));
+        return 1;
+    case HandOver::kRefused:
+        LaunchArguments::say(QStringLiteral("the running Lumeno did not take the request."));
+        return 1;
+    case HandOver::kNotAnswering:
+        refuse(LaunchArguments::notAnsweringText(handOver));
+        return 1;
+    }
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Every wait of the start ends at once on SIGTERM, the hand-over's too.
+    platform::QuitOnSignals::installEarly();
     const LaunchRequest request = LaunchArguments::fromCommandLine(argc, argv);
     if (const auto answered = LaunchArguments::answerWithoutStarting(request))
         return *answered;
     // A start that shows nothing for a while says where it waits.
     StartWatch::begin("handing the request to the running Lumeno, which has not answered yet");
     // Before anything else: a running instance takes the request, and this process is done.
-    if (LaunchArguments::handOverAndSay(request)) {
-        StartWatch::end();
-        return 0;
+    // The launcher may have begun already and left an instance that does not answer to us.
+    HandOver handOver = LaunchArguments::resumed(request).value_or(HandOver {});
+    if (handOver.state != HandOver::kNotAnswering)
+        handOver = LaunchArguments::handOver(request);
+    if (handOver.state != HandOver::kNotAnswering) {
+        if (const auto status = endOfHandOver(handOver)) {
+            StartWatch::end();
+            return *status;
+        }
     }
     StartWatch::step("connecting to the window system");
     startNoSessionBus();
@@ -96,23 +130,54 @@ int main(int argc, char** argv)
     // Only the journey tests set its variable.
     JourneyProbe::startFromEnvironment(&app);
 
+    // A running instance that does not answer: the user sees so, and may wait or end it.
+    const auto waitForInstance = [&handOver]() -> std::optional<int> {
+        StartWatch::step("waiting for the running Lumeno, which does not answer");
+        const bool window = canShowWindows();
+        NotAnsweringWindow::wait(handOver, window);
+        if (window && handOver.state == HandOver::kNotAnswering) {
+            // The user quit this start in the window, which said it all.
+            LaunchArguments::say(QStringLiteral("the running Lumeno does not answer; this start was quit."));
+            return 1;
+        }
+        return endOfHandOver(handOver);
+    };
+    if (handOver.state == HandOver::kNotAnswering) {
+        if (const auto status = waitForInstance()) {
+            StartWatch::end();
+            return *status;
+        }
+    }
+
     StartWatch::step("taking the single-instance connection");
     DiraVudeController controller;
-    const bool tookName = controller.applicationWillFinishLaunching();
+    bool tookName = controller.applicationWillFinishLaunching();
     // The name came free at the quit's beginning: the instance that gave it up ends first.
     localconnection::waitWhileQuitting(MainConnectionName(), LaunchArguments::kQuitWaitMs);
-    if (!tookName) {
-        // Another instance came up at the same moment.
+    // Another instance came up at the same moment (or the one that did not answer went while
+    // another took its place): the request goes to it.
+    for (int attempt = 0; !tookName && attempt < 3; ++attempt) {
         StartWatch::step("handing the request to the Lumeno that took the single-instance connection first");
-        if (LaunchArguments::handOverAndSay(request)) {
+        handOver = LaunchArguments::handOver(request);
+        if (handOver.state == HandOver::kNotAnswering) {
+            if (const auto status = waitForInstance()) {
+                StartWatch::end();
+                return *status;
+            }
+        } else if (const auto status = endOfHandOver(handOver)) {
             StartWatch::end();
-            return 0;
+            return *status;
         }
+        tookName = controller.applicationWillFinishLaunching();
+    }
+    if (!tookName) {
         StartWatch::end();
         refuse(QStringLiteral("cannot take the single-instance connection: another Lumeno holds it and did not take "
                               "the request."));
         return 1;
     }
+    // The private folders of instances that were killed, which no quit removed.
+    platform::TemporaryFolder::removeLeftFolders();
     qint32 message = 0;
     if (!controller.isAcceptLaunch(&message)) {
         StartWatch::end();

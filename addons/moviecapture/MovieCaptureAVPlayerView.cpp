@@ -34,7 +34,11 @@ bool MovieCaptureAVPlayerView::assetWithPath(const QString& path)
     m_player = std::move(player);
     m_info = info;
     m_asset = asset;
-    connect(m_player.get(), &platform::MoviePlayer::imageChanged, this, &GXCenteringTargetView::setNeedsDisplay);
+    connect(m_player.get(), &platform::MoviePlayer::imageChanged, this, [this] {
+        setNeedsDisplay();
+        if (onPictureChanged)
+            onPictureChanged();
+    });
     setUpRequireProperty();
     QPointer<MovieCaptureAVPlayerView> self(this);
     QMetaObject::invokeMethod(this, [self] {
@@ -82,6 +86,7 @@ void MovieCaptureAVPlayerView::resetAVPlayerLayer()
         m_player->disconnect(this);
     }
     m_player.reset();
+    m_pictureBound = {};
     m_hasPlayer = false;
     m_readyForDisplay = false;
 }
@@ -173,6 +178,14 @@ void MovieCaptureAVPlayerView::stepForward()
 void MovieCaptureAVPlayerView::drawContent(QPainter* painter, const QRectF& rect)
 {
     painter->fillRect(rect, Qt::black);
+    if (m_player) {
+        // The frames are decoded, and kept for steps, at the size they are shown.
+        const QSize pixels = (rect.size() * painter->device()->devicePixelRatioF()).toSize();
+        if (pixels != m_pictureBound) {
+            m_pictureBound = pixels;
+            m_player->setPictureBound(pixels);
+        }
+    }
     if (m_player && m_readyForDisplay) {
         const QImage picture = m_player->currentImage();
         if (!picture.isNull()) {

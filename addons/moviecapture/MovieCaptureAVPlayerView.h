@@ -10,7 +10,10 @@
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/MovieTime.h"
 
+#include <QSize>
 #include <QSizeF>
+
+#include <functional>
 
 #include <memory>
 
@@ -55,6 +58,10 @@ public:
 
     void drawContent(QPainter* painter, const QRectF& rect) override;
 
+    // Called when the player shows another picture: an exact frame that a step or a seek asked
+    // for arrives after the call that asked for it.
+    std::function<void()> onPictureChanged;
+
 private:
     std::unique_ptr<platform::MoviePlayer> m_player;
     std::shared_ptr<MovieCaptureAsset> m_asset;
@@ -65,4 +72,5 @@ private:
     bool m_drawMark = false;
     bool m_hasPlayer = false;
     bool m_readyForDisplay = false;
+    QSize m_pictureBound;
 };

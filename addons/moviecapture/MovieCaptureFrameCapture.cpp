@@ -51,6 +51,8 @@ void MovieCaptureFrameCapture::singleCapture()
 {
     if (!m_player->asset() || !validateDoCapture(1))
         return;
+    // The frame the steps asked for, even if it is not on the screen yet.
+    m_player->waitForAskedFrame();
     doCaptureUsingAVAsset(m_player->asset(), m_player->currentTime(), 0, nullptr);
     if (count)
         count("mcap_SingleCapture");

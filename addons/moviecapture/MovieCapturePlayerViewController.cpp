@@ -115,9 +115,17 @@ bool MovieCapturePlayerViewController::setMovieForPath(const QString& path)
     if (!movie->assetWithPath(path))
         return false;
     m_movieFilePath = path;
+    // A step's or a seek's frame arrives after the call: its time is shown with it.
+    movie->onPictureChanged = [this] { updatePlayTime(); };
     m_playerView->movieCenteringView()->setActualSize(movie->naturalSize());
     updateCaptureButtons();
     return true;
+}
+
+void MovieCapturePlayerViewController::waitForAskedFrame()
+{
+    if (platform::MoviePlayer* movie = m_playerView->avPlayerView()->player())
+        movie->waitForAskedFrame(kAskedFrameTimeoutMs);
 }
 
 CMTime MovieCapturePlayerViewController::duration() const

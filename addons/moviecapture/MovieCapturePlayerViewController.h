@@ -33,6 +33,8 @@ class MovieCapturePlayerViewController : public QObject, public IMovieCaptureSli
 public:
     // The single-precision 0.11 s of the refresh.
     static constexpr int kRefreshIntervalMs = 110;
+    // The longest a capture waits for the frame that the steps before it asked for.
+    static constexpr int kAskedFrameTimeoutMs = 5000;
 
     explicit MovieCapturePlayerViewController(QObject* parent = nullptr);
     ~MovieCapturePlayerViewController() override;
@@ -84,6 +86,9 @@ public:
 
     // The open movie's duration and frame step, in the duration's time scale.
     CMTime duration() const;
+    // Shows the frame that the steps and seeks asked so far lead to, waiting for it (at most
+    // kAskedFrameTimeoutMs): a capture takes that frame, not an earlier one still on screen.
+    void waitForAskedFrame();
     qint64 frameStep() const;
     CMTime currentTime() const;
     // The time at a knob value in percent.

@@ -12,12 +12,18 @@
 
 #include "controls/hud/GXHUDButton.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
@@ -25,6 +31,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -142,6 +149,7 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     connect(m_customFramePopupButton, qOverload<int>(&QComboBox::activated), this, [this] { customFramePopupButtonChanged(); });
     connect(m_autoCaptureMode, &QButtonGroup::idClicked, this, [this] { autoCaptureModeChanged(); });
     connect(m_customFrameText, &QLineEdit::textEdited, this, [this] { controlTextDidChange(); });
+    m_customFrameText->installEventFilter(this);
     connect(m_customFrameText, &QLineEdit::editingFinished, this, [this] { changeCurrentFrameFormatter(); });
 
     // The unit starts at pictures with the all-frames side chosen.
@@ -517,6 +525,46 @@ void MovieCaptureRemoconWindow::changeEvent(QEvent* event)
     }
 }
 
+bool MovieCaptureRemoconWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window took the keyboard (a click on one of its buttons, say): the keys are the
+    // window's own (arrows, space, Return), not typing into the interval field, which takes
+    // them when it is clicked or reached by Tab.
+    if (watched == m_customFrameText && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason) {
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_customFrameText->hasFocus())
+                setFocus(Qt::OtherFocusReason);
+        }, Qt::QueuedConnection);
+    }
+    return GXTitlelessWindow::eventFilter(watched, event);
+}
+
+void MovieCaptureRemoconWindow::shareMenuShortcutsOf(QWidget* window)
+{
+    for (const QPointer<QAction>& action : std::as_const(m_sharedActions)) {
+        if (action)
+            removeAction(action);
+    }
+    m_sharedActions.clear();
+    QMenuBar* bar = window ? window->window()->findChild<QMenuBar*>() : nullptr;
+    if (!bar)
+        return;
+    // A window's shortcuts act only while it has the keyboard; the menu bar's commands are the
+    // whole program's and keep their keys over this floating window.
+    std::function<void(const QList<QAction*>&)> share = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            if (QMenu* menu = action->menu())
+                share(menu->actions());
+            else if (!action->shortcuts().isEmpty() && action->shortcutContext() == Qt::WindowShortcut) {
+                addAction(action);
+                m_sharedActions.append(action);
+            }
+        }
+    };
+    share(bar->actions());
+}
+
 void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
 {
     if (!m_controller)
@@ -532,8 +580,45 @@ void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Right: m_controller->stepForward(); break;
     case Qt::Key_Return:
     case Qt::Key_Enter: m_controller->capture(); break;
-    default: break;
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        // A modifier on its way to a shortcut (the menu bar's keys work here too).
+        break;
+    default:
+        // Typing, Escape and the like are not lost on this small window: the main window has
+        // the keyboard again and takes them. A shortcut that matched nothing stays here.
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            handToMainWindow(*event);
+        break;
     }
+}
+
+bool MovieCaptureRemoconWindow::focusNextPrevChild(bool next)
+{
+    // Tab goes from the window's own keys to its interval field, where that takes input, and
+    // from there to the main window: the keyboard reaches every pane from here too.
+    if (next && hasFocus() && m_customFrameText->isVisibleTo(this) && m_customFrameText->isEnabled()) {
+        m_customFrameText->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    handToMainWindow(QKeyEvent(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier));
+    return true;
+}
+
+void MovieCaptureRemoconWindow::handToMainWindow(const QKeyEvent& event)
+{
+    QWidget* main = m_originView ? m_originView->window() : nullptr;
+    if (!main || main == this || !main->isVisible())
+        return;
+    main->activateWindow();
+    QWidget* target = main->focusWidget() ? main->focusWidget() : main;
+    QKeyEvent copy(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), ushort(event.count()));
+    QCoreApplication::sendEvent(target, &copy);
 }
 
 void MovieCaptureRemoconWindow::paintEvent(QPaintEvent*)

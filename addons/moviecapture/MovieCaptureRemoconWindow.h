@@ -83,6 +83,10 @@ public:
     void customFramePopupButtonChanged();
     void autoCaptureModeChanged();
     void controlTextDidChange();
+    // The commands of `window`'s menu bar keep their keys while this window has the keyboard
+    // (Quit, Open Folder): their actions become this window's too. Again at each call, with the
+    // commands the menu bar has then.
+    void shareMenuShortcutsOf(QWidget* window);
     // Whether the window is the one with the keyboard (shade hidden); a test may say so.
     bool isKeyWindow() const;
     void becomeKeyWindow();
@@ -114,6 +118,8 @@ public:
     QWidget* frontShadowView() const { return m_frontShadowView; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -129,6 +135,8 @@ private:
     RunSpan runSpan() const;
     double customValue() const;
     void layoutControls();
+    // A key of no use here goes to the main window, which takes the keyboard back.
+    void handToMainWindow(const QKeyEvent& event);
     void placeByDefault();
 
     // Not held: the controller owns this window.
@@ -163,4 +171,5 @@ private:
     QWidget* m_autoCaptureView = nullptr;
     QWidget* m_frontShadowView = nullptr;
     bool m_keyWindow = false;
+    QList<QPointer<QAction>> m_sharedActions;
 };

@@ -352,6 +352,7 @@ void MovieCaptureViewController::showRemocon(bool show)
 {
     MovieCaptureRemoconWindow* remote = m_playerViewController->remoconWindow();
     if (show) {
+        remote->shareMenuShortcutsOf(m_parentWindow ? m_parentWindow.data() : window());
         remote->show();
         remote->raise();
         remote->activateWindow();

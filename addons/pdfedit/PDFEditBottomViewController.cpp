@@ -24,7 +24,7 @@ QPushButton* textButton(QWidget* parent, const char* name, const char* title)
 {
     auto* button = new QPushButton(PDFEditBundle::localizedString(QLatin1String(title)), parent);
     button->setObjectName(QLatin1String(name));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

@@ -41,7 +41,10 @@ void PDFEditBundle::prepareButton(GXHUDButton* button, const char* name, const Q
     if (!image.isEmpty())
         button->setPartsImage(partsImage(image));
     button->setToolTip(localizedString(QLatin1String(toolTip)));
-    button->setFocusPolicy(Qt::NoFocus);
+    // A picture button is read by what it does; Tab reaches it, a click leaves the keyboard
+    // with the page list.
+    button->setAccessibleName(button->toolTip());
+    button->setFocusPolicy(Qt::TabFocus);
     button->setBordered(false);
     button->setFixedSize(button->sizeHint().expandedTo(minimum));
 }

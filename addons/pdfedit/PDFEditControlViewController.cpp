@@ -37,6 +37,9 @@ PDFEditControlViewController::PDFEditControlViewController(PDFEditViewController
     m_previewButtonImage = PDFEditBundle::partsImage(QStringLiteral("BottomView_ControlView_PDFEdit_Detail_Preview"));
     m_thumbnailButton = makeButton<GXHUDFooterButton>(this, "thumbnailButton", QString(), "DiraVude_00193");
     m_previewButton = makeButton<GXHUDFooterButton>(this, "previewButton", QString(), "DiraVude_00194");
+    // Said as what they show, apart from the host's own thumbnail grid.
+    m_thumbnailButton->setAccessibleName(PDFEditBundle::localizedString(QStringLiteral("PDFEdit_ThumbnailModeName")));
+    m_previewButton->setAccessibleName(PDFEditBundle::localizedString(QStringLiteral("PDFEdit_PreviewModeName")));
     if (m_thumbnailButtonImage)
         m_thumbnailButton->setImage(m_thumbnailButtonImage->hold());
     if (m_previewButtonImage)
@@ -56,8 +59,9 @@ PDFEditControlViewController::PDFEditControlViewController(PDFEditViewController
     m_zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
     m_zoomSlider->setOrientation(Qt::Horizontal);
     m_zoomSlider->setFixedWidth(140);
-    m_zoomSlider->setFocusPolicy(Qt::NoFocus);
+    m_zoomSlider->setFocusPolicy(Qt::TabFocus);
     m_zoomSlider->setToolTip(PDFEditBundle::localizedString(QStringLiteral("DiraVude_00197")));
+    m_zoomSlider->setAccessibleName(m_zoomSlider->toolTip());
     setSliderRange(0, 2);
 
     auto* row = new QHBoxLayout(this);

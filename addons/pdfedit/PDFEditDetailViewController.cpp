@@ -1,5 +1,7 @@
 #include "addons/pdfedit/PDFEditDetailViewController.h"
 
+#include "controls/text/GXNumberField.h"
+
 #include "addons/pdfedit/PDFEditBundle.h"
 #include "addons/pdfedit/PDFEditControlViewController.h"
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
@@ -80,6 +82,7 @@ PDFEditDetailViewController::PDFEditDetailViewController(PDFEditViewController* 
     m_pageBar = new GXPageBar(this, m_firstPageButton, m_previousPageButton, m_nextPageButton, m_lastPageButton);
     m_pageBar->setObjectName(QStringLiteral("pageBar"));
     m_pageBar->totalPageText()->setObjectName(QStringLiteral("totalPageText"));
+    m_pageBar->numField()->setAccessibleName(PDFEditBundle::localizedString(QStringLiteral("PDFEdit_PageNumberName")));
     PDFEditViewController* c = controller;
     connect(m_firstPageButton, &QAbstractButton::clicked, this, [c] { c->selectFirst(); });
     connect(m_previousPageButton, &QAbstractButton::clicked, this, [c] { c->selectPrevious(); });

@@ -185,8 +185,10 @@ void PDFEditViewController::showErrorDialog(int type)
 
 bool PDFEditViewController::askDiscardChanges()
 {
-    return showMessage(QStringLiteral("IDS_ZNVEX_MSG_16"), localized("IDS_ZNVEX_MSG_17"), localized("IDS_ZNVEX_MSG_18"),
-                       MessageUtility::kIconInformational)
+    // Leaving drops the pages; Return keeps the user on the screen.
+    return MessageUtility::askWithSafeReturn(PDFEditBundle::localizedString(QStringLiteral("IDS_ZNVEX_MSG_16")),
+                                             localized("IDS_ZNVEX_MSG_17"), localized("IDS_ZNVEX_MSG_18"),
+                                             MessageUtility::kIconInformational, window())
            == 1;
 }
 

@@ -115,10 +115,11 @@ namespace {
 
 constexpr qint32 kWantToDelete = 0x40000005;
 
+// Return takes No: a key pressed by habit sends nothing to the Trash.
 qint32 askToTrash(const QString& text, QWidget* parentWindow)
 {
-    return MessageUtility::showMessage(text, HostBundle::text("DiraVude_00187"), HostBundle::text("DiraVude_00188"),
-                                       QString(), HostMessages::makeIconType(kWantToDelete), parentWindow);
+    return MessageUtility::askWithSafeReturn(text, HostBundle::text("DiraVude_00187"), HostBundle::text("DiraVude_00188"),
+                                             HostMessages::makeIconType(kWantToDelete), parentWindow);
 }
 
 } // namespace

@@ -400,6 +400,7 @@ void DiraVudeController::awakeFromNib()
     MainWindowNib& nib = *m_nib;
     nib.infoButton->setPartsImage(HostBundle::partsImage(QStringLiteral("BottomView_InformationViewDisplaySwitch")));
     nib.infoButton->setToolTip(HostBundle::text("InformationViewButtonToolTip"));
+    nib.infoButton->setAccessibleName(HostBundle::text("InformationViewButtonToolTip"));
     QObject::connect(nib.infoButton, &QAbstractButton::clicked, nib.window, [this] { infoButtonAction(); });
     nib.selectMenuButton->setText(HostBundle::text("NavigateWindowButtonText"));
     nib.selectMenuButton->setToolTip(HostBundle::text("NavigateWindowButtonToolTip"));

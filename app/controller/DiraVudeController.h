@@ -185,6 +185,8 @@ public:
     void keepUnreadableSettingsAside();
     // What the start found and the user must hear of, shown over the main window once it is up.
     void showStartNotices();
+    // Damage found in the catalog, said once in the window, with the way to a new catalog.
+    void tellCatalogDamage(const QString& notice);
     void initializeDiraVudeContents();
     void initializeDatabase();
     // Boot mode 1: on a worker thread while the window answers, then baseInfoRegistered()
@@ -515,6 +517,7 @@ private:
     bool m_needsTerminateCheck = true;
     bool m_isShowaNavigationWindow = false;
     bool m_catalogObserved = false;
+    bool m_catalogDamageTold = false;
     bool m_terminated = false;
     // Held while the controller lives: what a worker hands to the main thread checks it there.
     std::shared_ptr<int> m_lifeToken = std::make_shared<int>(0);

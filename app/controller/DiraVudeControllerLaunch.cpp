@@ -53,6 +53,7 @@
 #include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/core/TrustedPath.h"
+#include "platform/corvex/DataBaseConnection.h"
 #include "platform/print/CupsPrinter.h"
 
 #include <QApplication>
@@ -209,7 +210,11 @@ void DiraVudeController::keepUnreadableSettingsAside()
     if (notice.isEmpty())
         return;
     qCWarning(lcLaunch).noquote() << notice;
-    m_startNotices.append(notice);
+    // First, before the windows of a first start that this damage brings.
+    if (canShowWindows())
+        MessageUtility::showMessage(notice, QString(), QString(), QString(), MessageUtility::kIconWarning, nullptr);
+    else
+        m_startNotices.append(notice);
 }
 
 void DiraVudeController::showStartNotices()
@@ -328,8 +333,26 @@ void DiraVudeController::initializeDiraVudeContents()
 void DiraVudeController::initializeDatabase()
 {
     DBManager* manager = DBManager::instance();
-    if (!manager->corvexHelper())
+    if (!m_catalogObserved) {
+        // Posted on the thread that found the damage, perhaps while the catalog opens.
+        platform::NotificationCenter::defaultCenter().addObserver(
+            QLatin1String(corvex::DataBaseConnection::kDamageFoundNotification), nullptr,
+            [this, alive = std::weak_ptr<int>(m_lifeToken)](const platform::Notification& notification) {
+                const QString notice =
+                    notification.userInfo.value(QLatin1String(corvex::DataBaseConnection::kDamageNoticeKey)).toString();
+                if (QCoreApplication* app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(app, [this, alive, notice] {
+                        if (alive.lock())
+                            tellCatalogDamage(notice);
+                    }, Qt::QueuedConnection);
+            },
+            this);
+    }
+    if (!manager->corvexHelper()) {
         manager->initializeWithCommonFolder(GXFolderPath::usersCommonFolderPath());
+        if (!manager->startAnewNotice().isEmpty())
+            m_startNotices.append(manager->startAnewNotice());
+    }
     if (m_preferenceSettings)
         manager->setPreferenceSettings(m_preferenceSettings.get());
     if (m_catalogObserved)
@@ -352,6 +375,24 @@ void DiraVudeController::initializeDatabase()
             }, Qt::QueuedConnection);
         },
         this);
+}
+
+void DiraVudeController::tellCatalogDamage(const QString& notice)
+{
+    if (m_terminated || std::exchange(m_catalogDamageTold, true) || !canShowWindows())
+        return;
+    // Keeping it is the safe answer (Return): nothing is moved.
+    const int answer = MessageUtility::showMessage(notice, HostBundle::text("CatalogDamageKeep"),
+                                                   HostBundle::text("CatalogDamageStartAnew"), QString(),
+                                                   MessageUtility::kIconCritical, m_mainWindow.data());
+    if (answer != 0) // the alternate button
+        return;
+    QString error;
+    const QString text = DBManager::instance()->startAnewAtNextStart(&error)
+        ? HostBundle::text("CatalogDamageStartsAnew")
+        : HostBundle::text("CatalogDamageCannotStartAnew").arg(error);
+    MessageUtility::showMessage(text, QString(), QString(), QString(), MessageUtility::kIconInformational,
+                                m_mainWindow.data());
 }
 
 void DiraVudeController::registerBaseInfo()

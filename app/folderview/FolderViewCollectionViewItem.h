@@ -1,6 +1,7 @@
 // The cell of one file in the folder view: the thumbnail with the file's display name below
 // it, or without the name while the file-name preference is off; a cell without its name is
-// shorter by the name's height, so the rows close up.
+// shorter by the name's height, so the rows close up. A rated file shows its stars in the
+// thumbnail's lower left corner.
 #pragma once
 
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
@@ -13,6 +14,9 @@ public:
     explicit FolderViewCollectionViewItem(bool labelShown = true);
     FolderViewCollectionViewItem(const QSizeF& viewSize, bool labelShown);
     std::unique_ptr<GXCollectionViewItem> copy() const override;
+    void paint(QPainter* painter, GXCollectionView* view) override;
+    // Where the stars of a rating of `stars` lie in a cell of that size (empty for none).
+    QRectF ratingMarkFrame(const QSizeF& size, int stars) const;
 
 protected:
     // A cell follows its file's flag.

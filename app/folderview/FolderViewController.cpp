@@ -260,11 +260,14 @@ void FolderViewController::buildControlBar()
     m_thumbnailModeButton->setObjectName(QStringLiteral("oThumbnailModeButton"));
     m_thumbnailModeButton->setPartsImage(HostBundle::partsImage(QStringLiteral("BottomView_ControlView_FolderView_Detail_Thumbnail")));
     m_thumbnailModeButton->setToolTip(HostBundle::text("DiraVude_00193"));
+    // Not "Thumbnails": that is the grid's own name.
+    m_thumbnailModeButton->setAccessibleName(HostBundle::text("FolderView_ThumbnailModeName"));
     m_thumbnailModeButton->setChecked(true);
     m_detailModeButton = new GXHUDFooterButton;
     m_detailModeButton->setObjectName(QStringLiteral("oDetailViewModeButton"));
     m_detailModeButton->setPartsImage(HostBundle::partsImage(QStringLiteral("BottomView_ControlView_FolderView_Detail_Detail")));
     m_detailModeButton->setToolTip(HostBundle::text("DiraVude_00194"));
+    m_detailModeButton->setAccessibleName(HostBundle::text("DiraVude_00194"));
     m_detailModeButton->setEnabled(false);
     connect(m_detailModeButton, &QAbstractButton::clicked, this, [this] {
         if (m_grid->count() > 0)
@@ -274,11 +277,13 @@ void FolderViewController::buildControlBar()
     m_zoomOutButton->setObjectName(QStringLiteral("oZoomOutButton"));
     m_zoomOutButton->setPartsImage(HostBundle::partsImage(QStringLiteral("BottomView_ScaleSlider_Min")));
     m_zoomOutButton->setToolTip(HostBundle::text("DiraVude_00196"));
+    m_zoomOutButton->setAccessibleName(HostBundle::text("DiraVude_00196"));
     connect(m_zoomOutButton, &QAbstractButton::clicked, this, [this] { sliderMinButton(); });
     m_zoomInButton = new GXHUDButton;
     m_zoomInButton->setObjectName(QStringLiteral("oZoomInButton"));
     m_zoomInButton->setPartsImage(HostBundle::partsImage(QStringLiteral("BottomView_ScaleSlider_Max")));
     m_zoomInButton->setToolTip(HostBundle::text("DiraVude_00198"));
+    m_zoomInButton->setAccessibleName(HostBundle::text("DiraVude_00198"));
     connect(m_zoomInButton, &QAbstractButton::clicked, this, [this] { sliderMaxButton(); });
     m_slider = new GXHUDSlider;
     m_slider->setObjectName(QStringLiteral("oSlider"));
@@ -286,6 +291,9 @@ void FolderViewController::buildControlBar()
     m_slider->setRange(int(kZoomMinimum * 100), int(kZoomMaximum * 100));
     m_slider->setFixedWidth(120);
     m_slider->setToolTip(HostBundle::text("DiraVude_00197"));
+    m_slider->setAccessibleName(HostBundle::text("DiraVude_00197"));
+    // The arrows change the size once the slider has the keyboard.
+    m_slider->setFocusPolicy(Qt::StrongFocus);
     layout->addWidget(m_thumbnailModeButton);
     layout->addWidget(m_detailModeButton);
     layout->addStretch(1);
@@ -307,10 +315,19 @@ void FolderViewController::buildControlBar()
 
 // --- Messages ----------------------------------------------------------------------------------
 
-void FolderViewController::setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno)
+void FolderViewController::setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno, TextHandler text)
 {
     m_messageHandler = std::move(message);
     m_errnoHandler = std::move(sysErrno);
+    m_textHandler = std::move(text);
+}
+
+void FolderViewController::showMessageText(const QString& text) const
+{
+    if (m_textHandler)
+        m_textHandler(text);
+    else
+        m_host.showMessageText(text);
 }
 
 qint32 FolderViewController::showMessage(qint32 messageID) const

@@ -181,11 +181,16 @@ public:
     // How messages reach the user: the host's alerts unless replaced (tests answer them).
     using MessageHandler = std::function<qint32(qint32 messageID)>;
     using ErrnoHandler = std::function<void(int error)>;
-    void setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno);
+    using TextHandler = std::function<void(const QString& text)>;
+    void setMessageHandlers(MessageHandler message, ErrnoHandler sysErrno, TextHandler text = {});
+    // A message in words of its own (why a file cannot be opened or moved), with an OK button.
+    void showMessageText(const QString& text) const;
     qint32 showMessage(qint32 messageID) const;
     // The question before files of the folder go to the Trash (kMessageConfirmDelete), naming them.
     qint32 askToTrash(const QStringList& names) const;
     void showMessageWithSysErrno(int error) const;
+    // Why the named files of the folder could not go to the Trash, from the error the move ended with.
+    static QString trashFailureText(const QString& folder, const QStringList& names, int error);
     // Whether the path is an existing folder that grants the mode (2 write, 4 read).
     bool canAccessFolder(const QString& path, int mode, bool showAlert) const;
 
@@ -268,6 +273,7 @@ private:
     DetailViewFactory m_detailViewFactory;
     MessageHandler m_messageHandler;
     ErrnoHandler m_errnoHandler;
+    TextHandler m_textHandler;
     std::vector<platform::ObserverId> m_observers;
     // What the host's liaisons see of the folder view: the requester their results go back
     // to, as a call on the main thread.

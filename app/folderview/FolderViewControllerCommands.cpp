@@ -33,10 +33,13 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
+#include <QStorageInfo>
 #include <QPixmap>
 #include <QStackedWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <tuple>
 
 namespace {
@@ -525,11 +528,33 @@ void FolderViewController::menuDelete()
         m_detailModeButton->setEnabled(false);
         tellButtonBar(false);
     } else if (error != 0) {
-        showMessageWithSysErrno(error);
+        showMessageText(trashFailureText(folder, names, error));
     } else {
         // The files moved but the catalog did not follow: show what is really there.
         updateFolderView();
     }
+}
+
+QString FolderViewController::trashFailureText(const QString& folder, const QStringList& names, int error)
+{
+    QString reason;
+    // A volume turned read-only answers as a folder that may not be changed.
+    if ((error == EACCES || error == EPERM) && QStorageInfo(folder).isReadOnly())
+        error = EROFS;
+    switch (error) {
+    case EROFS:
+        reason = HostBundle::text("FolderView_ReasonReadOnlyVolume");
+        break;
+    case EACCES:
+    case EPERM:
+        reason = HostBundle::text("FolderView_ReasonLockedFolder");
+        break;
+    default:
+        reason = QString::fromLocal8Bit(std::strerror(error));
+        break;
+    }
+    return names.size() == 1 ? HostBundle::text("FolderView_TrashFailedOne").arg(names.first(), reason)
+                             : HostBundle::text("FolderView_TrashFailedMany").arg(names.size()).arg(reason);
 }
 
 void FolderViewController::menuCopy()
@@ -678,7 +703,8 @@ void FolderViewController::menuFavoriteRate(int rate)
             targets.append(item);
     }
     runWithProgress(m_host.mainWindow(), [&] { runRating(targets, rate); });
-    m_grid->update();
+    // The cells are painted on the grid's viewport: the stars show at once.
+    m_grid->viewport()->update();
     updateInfoView(false);
 }
 
@@ -766,6 +792,14 @@ QString FolderViewController::detailViewCurrentPath() const
 
 void FolderViewController::showDetailView()
 {
+    // A PDF locked by a password is never drawn here: say so rather than show a blank page.
+    completeListing();
+    const auto listed = items();
+    const int active = std::max(0, m_grid->layoutManager()->activeItemIndex());
+    if (active < listed.size() && FolderViewItemInfo::isLockedPdf(listed[active]->filePath())) {
+        showMessageText(HostBundle::text("FolderView_LockedPdf").arg(listed[active]->fileName()));
+        return;
+    }
     std::unique_ptr<IDetailViewFrame> frame;
     if (m_detailViewFactory)
         frame = m_detailViewFactory();
@@ -884,7 +918,7 @@ void FolderViewController::menuDetailViewDelete()
     quint32 dbError = 0;
     if (!FileDBUtility::fileRecycle(m_folderPath, m_folderPath, QFileInfo(path).fileName(), &error, &dbError)) {
         if (error != 0)
-            showMessageWithSysErrno(error);
+            showMessageText(trashFailureText(m_folderPath, { QFileInfo(path).fileName() }, error));
         return;
     }
     // Only the shown file goes, whatever else the grid has selected.

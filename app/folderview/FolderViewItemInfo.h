@@ -6,6 +6,7 @@
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 
 #include <atomic>
@@ -28,6 +29,12 @@ public:
     // Written by the rating worker while the grid paints.
     int rating() const { return m_rating.load(); }
     void setRating(int rating) { m_rating.store(rating); }
+
+    // A PDF that cannot be read without its password.
+    static bool isLockedPdf(const QString& path);
+    // What stands for a locked PDF's first page: a blank page with a padlock.
+    static QImage lockedPdfPicture(int extent);
+    QImage newNSImageOfPDF() override;
 
     QString fileName() const;
     QString folderName() const;

@@ -7,6 +7,7 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
 
+#include <QDebug>
 #include <QFileInfo>
 
 #include <atomic>
@@ -103,11 +104,13 @@ QString DiraVudeSettings::keepUnreadableFileAside(const QString& path, bool* out
     // The file is named once.
     if (why.startsWith(path + QLatin1String(": ")))
         why = why.mid(path.size() + 2);
+    // The reader's words are for the log; the user reads what it means for them.
+    qWarning().noquote() << "the settings file" << path << "cannot be read:" << why;
     QString error;
     const QString aside = platform::SecureFile::keepAside(path, &error);
     *outOfTheWay = !aside.isEmpty();
-    return aside.isEmpty() ? HostBundle::text("SettingsNotKeptAside").arg(path, why, error)
-                           : HostBundle::text("SettingsKeptAside").arg(path, why, aside);
+    return aside.isEmpty() ? HostBundle::text("SettingsNotKeptAside").arg(path, error)
+                           : HostBundle::text("SettingsKeptAside").arg(path, aside);
 }
 
 DiraVudeSettings* DiraVudeSettings::sharedDiraVudeSettings()

@@ -70,6 +70,7 @@ AddOnViewController::AddOnViewController(DiraVudeController& host, FolderViewPla
     m_printButton->setPartsImage(GXPartsImage::libraryPartsImage(QStringLiteral("ActionButton_Print")));
     m_printButton->setBordered(false);
     m_printButton->setToolTip(HostBundle::text("FolderUnit_00054"));
+    m_printButton->setAccessibleName(HostBundle::text("FolderUnit_00054"));
     connect(m_printButton, &QAbstractButton::clicked, this, [this] { buttonPrint(); });
     m_addOnView = new AddOnArea(m_addOnButtonView, m_printButton);
     m_addOnView->setObjectName(QStringLiteral("oAddOnView"));

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -569,4 +570,69 @@ LUMENO_JOURNEY(folder, AMoveToAVolumeThatFillsUpStopsHalfWayAndLosesNothing)
         app.catalogctl({QStringLiteral("show"), path}, &status);
         EXPECT_EQ(status, 0) << "the catalog does not know " << path.toStdString();
     }
+}
+
+// A PDF that needs a password to be read, catalogued as such: shown in its folder as a locked
+// page, after F5 too; opening it says why it does not open, and Return takes that away.
+LUMENO_JOURNEY(folder, APdfLockedByAPasswordIsShownAndSaysWhyItDoesNotOpen)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleLibrary() + QStringLiteral("/Documents");
+    const QString locked = folder + QStringLiteral("/Locked.pdf");
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("user-secret"), QStringLiteral("owner-secret"),
+                                        QStringLiteral("256"), QStringLiteral("--"), folder + QStringLiteral("/Lumeno sample.pdf"), locked});
+    if (!qpdf.waitForFinished(60000) || qpdf.exitStatus() != QProcess::NormalExit || qpdf.exitCode() != 0)
+        GTEST_SKIP() << "qpdf cannot encrypt here";
+    app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), folder});
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("show"), locked}).contains(QStringLiteral("password protected: yes")));
+
+    app.openMainWindow({folder});
+    const auto drawn = [](const Item& i) { return isDrawn(i); };
+    app.waitForItem(kGrid, QStringLiteral("Locked.pdf"), drawn, QStringLiteral("drawn"));
+    app.waitForItem(kGrid, QStringLiteral("Lumeno sample.pdf"), drawn, QStringLiteral("drawn"));
+    app.screenshot(QStringLiteral("shown-locked"));
+    app.clickItem(kGrid, QStringLiteral("Locked.pdf"));
+    app.key(QStringLiteral("F5"));
+    app.waitForItem(kGrid, QStringLiteral("Locked.pdf"), drawn, QStringLiteral("drawn after F5"));
+
+    app.doubleClickItem(kGrid, QStringLiteral("Locked.pdf"));
+    const journey::Alert said = app.waitForAlert(QStringLiteral("protected by a password"));
+    EXPECT_TRUE(said.text.contains(QStringLiteral("“Locked.pdf”"))) << said.text.toStdString();
+    app.screenshot(QStringLiteral("says-why"));
+    app.key(QStringLiteral("Return"));
+    app.waitUntil(QStringLiteral("the message is gone"), [&] { return !app.alert(); });
+    EXPECT_FALSE(app.widget(QStringLiteral("centeringView")).has_value()) << "the viewer opened a PDF it cannot read";
+    app.waitForItem(kGrid, QStringLiteral("Locked.pdf"));
+}
+
+// Photo › Rating › three stars on a photo: the catalog has the rating, and the thumbnail shows
+// three stars at once.
+LUMENO_JOURNEY(folder, ARatingFromThePhotoMenuShowsOnTheThumbnail)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    const auto drawn = [](const Item& i) { return isDrawn(i); };
+    const Item photo = app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"), drawn, QStringLiteral("drawn"));
+    // The stars' gold in the photo's lower part.
+    const auto gold = [&] {
+        const QImage screen = app.grabScreen();
+        const Item now = app.waitForItem(kGrid, QStringLiteral("IMG_0002.jpg"));
+        int n = 0;
+        for (int y = now.hitRect.center().y(); y <= now.hitRect.bottom(); ++y) {
+            for (int x = now.hitRect.left(); x <= now.hitRect.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                n += c.red() > 200 && c.green() > 150 && c.blue() < 120 ? 1 : 0;
+            }
+        }
+        return n;
+    };
+    const int before = gold();
+    app.clickItem(kGrid, photo.name);
+    app.chooseMainMenu({QStringLiteral("Photo"), QStringLiteral("Rating"), QString(3, QChar(0x2605))});
+    app.waitUntil(QStringLiteral("the thumbnail shows its stars"), [&] { return gold() > before + 30; });
+    app.screenshot(QStringLiteral("rated"));
+    app.stop();
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}).contains(QStringLiteral("rating: 3")));
 }

@@ -24,12 +24,14 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXThumbnailCacheManager.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 #include "controls/hud/GXHUDButton.h"
 #include "controls/hud/GXHUDSlider.h"
 #include "controls/hud/GXMenuItem.h"
 #include "controls/text/GXFileNameTextField.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -40,6 +42,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -517,6 +520,117 @@ TEST_F(FolderViewTest, DeleteMovesTheSelectionToTheTrashAndDropsItsRecordsOnlyWh
     EXPECT_EQ(names(), QStringList { "2.jpg" });
 }
 
+// A PDF locked by a password is listed with the other PDFs (the catalog has it), drawn as a
+// locked page rather than a failure, and opening it says why it does not open; one locked only
+// against changes opens as any PDF.
+TEST_F(FolderViewTest, APdfLockedByAPasswordIsListedAndSaysWhyItDoesNotOpen)
+{
+    // A one-page PDF written by hand, and its copies encrypted by qpdf.
+    QByteArray pdf("%PDF-1.4\n");
+    QList<qsizetype> offsets;
+    for (const QByteArray& body : { QByteArray("<< /Type /Catalog /Pages 2 0 R >>"),
+                                    QByteArray("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"),
+                                    QByteArray("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 280] >>") }) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (qsizetype o : offsets)
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    ASSERT_TRUE(testsupport::writeFile(path("lib/A/plain.pdf"), pdf));
+    const auto encrypt = [&](const char* user, const char* out) {
+        QProcess qpdf;
+        qpdf.start("qpdf", { "--encrypt", user, "owner-secret", "256", "--", path("lib/A/plain.pdf"), path(str(out)) });
+        return qpdf.waitForFinished(30000) && qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0;
+    };
+    if (!encrypt("user-secret", "lib/A/locked.pdf") || !encrypt("", "lib/A/owner-only.pdf"))
+        GTEST_SKIP() << "qpdf cannot encrypt here";
+    // The program's grids keep their thumbnails in the shared cache; without it no PDF is listed.
+    GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 8 << 20);
+    struct Uninitialize {
+        ~Uninitialize() { GXThumbnailCacheManager::uninitialize(); }
+    } uninitialize;
+    m_folderView = std::make_unique<FolderViewController>(m_host);
+    QStringList said;
+    m_folderView->setMessageHandlers([](qint32) { return 1; }, [](int) {}, [&](const QString& text) { said.append(text); });
+    m_folderView->setDetailViewFactory([] { return std::make_unique<FakeDetailViewer>(); });
+    show("lib/A");
+    QStringList listed = names();
+    listed.sort();
+    ASSERT_EQ(listed, (QStringList { "locked.pdf", "owner-only.pdf", "plain.pdf" }));
+    const int lockedAt = int(names().indexOf("locked.pdf"));
+    const int plainAt = int(names().indexOf("plain.pdf"));
+    EXPECT_TRUE(FolderViewItemInfo::isLockedPdf(path("lib/A/locked.pdf")));
+    for (const char* open : { "owner-only.pdf", "plain.pdf" })
+        EXPECT_FALSE(FolderViewItemInfo::isLockedPdf(path(str("lib/A/") + open))) << open;
+    FolderViewItemInfo* locked = m_folderView->items().at(lockedAt);
+    const QImage picture = locked->newNSImageOfPDF();
+    ASSERT_FALSE(picture.isNull()) << "a locked PDF is drawn as a failure";
+    EXPECT_LT(picture.width(), picture.height());
+
+    select({ "locked.pdf" });
+    m_folderView->collectionView()->layoutManager()->setFocusedIndex(lockedAt, false);
+    m_folderView->showDetailView();
+    EXPECT_FALSE(m_folderView->isShowingDetailView());
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.first().contains("“locked.pdf”") && said.first().contains("password")) << said.first().toStdString();
+    select({ "plain.pdf" });
+    m_folderView->collectionView()->layoutManager()->setFocusedIndex(plainAt, false);
+    m_folderView->showDetailView();
+    EXPECT_TRUE(m_folderView->isShowingDetailView());
+    EXPECT_EQ(said.size(), 1);
+    m_folderView->endProcessDetailView();
+    m_folderView.reset();
+}
+
+// A rating set from the menu shows as that many stars on the thumbnail at once, and goes
+// with the rating taken away.
+TEST_F(FolderViewTest, ARatingFromTheMenuShowsItsStarsOnTheThumbnail)
+{
+    photo("lib/A/1.jpg", 120);
+    QWidget* view = m_folderView->folderView();
+    view->resize(600, 400);
+    view->show();
+    show("lib/A");
+    ASSERT_EQ(names(), QStringList { "1.jpg" });
+    const auto starPixels = [&] {
+        QApplication::processEvents();
+        const QImage shot = view->grab().toImage();
+        const QRectF cell = m_folderView->collectionView()->layoutManager()->frameOfIndex(0);
+        const QRect area = QRectF(m_folderView->collectionView()->viewportPointFromDocument(cell.topLeft()), cell.size())
+                               .toAlignedRect()
+                               .intersected(shot.rect());
+        int gold = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                gold += c.red() > 200 && c.green() > 150 && c.blue() < 120 ? 1 : 0;
+            }
+        }
+        return gold;
+    };
+    const auto loaded = [&] { return !m_folderView->items().first()->image().isNull(); };
+    QElapsedTimer clock;
+    clock.start();
+    while (!loaded() && clock.elapsed() < 10000) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_TRUE(loaded());
+    EXPECT_EQ(starPixels(), 0);
+    select({ "1.jpg" });
+    m_folderView->menuFavoriteRate(3);
+    EXPECT_EQ(m_folderView->items().first()->rating(), 3);
+    const int three = starPixels();
+    EXPECT_GT(three, 30) << "no stars on the rated thumbnail";
+    m_folderView->menuFavoriteRate(5);
+    EXPECT_GT(starPixels(), three) << "five stars take more room than three";
+    m_folderView->menuFavoriteRate(0);
+    EXPECT_EQ(starPixels(), 0);
+}
+
 TEST_F(FolderViewTest, PasteAsksOnceOnConflictsAndDuplicatesIntoTheSameFolder)
 {
     photo("lib/A/1.jpg", 10);
@@ -666,6 +780,24 @@ TEST_F(FolderViewTest, ADropNeverLosesTheOnlyCopy)
     EXPECT_EQ(entries("lib/A"), (QStringList { "1.jpg", "2.jpg" }));
     EXPECT_TRUE(record("lib/A/1.jpg"));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A move dragged out of the folder that fails part way (a volume that fills up) has still taken
+// the photos before the failure away: the drag's end shows the folder as it now is.
+TEST_F(FolderViewTest, AMoveThatFailsPartWayLeavesTheGridShowingWhatStayed)
+{
+    const QString a1 = photo("lib/A/1.jpg");
+    photo("lib/A/2.jpg");
+    QDir().mkpath(path("lib/B"));
+    show("lib/A");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return names() == QStringList({ "1.jpg", "2.jpg" }); }, 10000)) << names().join(", ").toStdString();
+    // The first photo moved, then the drag ends as failed.
+    auto data = payload("FOLDERVIEW", { a1 }, "CopyOrMove");
+    ASSERT_EQ(drop(data.get(), "lib/B"), kStatusOK);
+    ASSERT_EQ(entries("lib/B"), QStringList { "1.jpg" });
+    m_folderView->folderViewDragAndDropController()->draggingViewDidDrop(nullptr, data.get(), {}, false);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return names() == QStringList { "2.jpg" }; }, 10000))
+        << "the grid shows " << names().join(", ").toStdString();
 }
 
 TEST_F(FolderViewTest, ARenameCopyTakesTheNextFreeNameAndTheSourcesRecord)

@@ -4,6 +4,7 @@
 #include "platform/testsupport/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -40,7 +41,9 @@ TEST(LaunchArguments, OptionsAreQuotedAndPathsMadeAbsolute)
 }
 
 // A process's own command line: the program's name is no file, relative files are of the current
-// folder, and a function is checked against those the program and its add-ons serve.
+// folder and must be there (a missing one is refused, naming it, rather than handed to a running
+// instance that would open something else), and a function is checked against those the program
+// and its add-ons serve.
 TEST(LaunchArguments, AProcesssCommandLineIsReadAgainstItsCurrentFolder)
 {
     QTemporaryDir folder;
@@ -54,12 +57,23 @@ TEST(LaunchArguments, AProcesssCommandLineIsReadAgainstItsCurrentFolder)
             argv.push_back(word.data());
         return LaunchArguments::fromCommandLine(int(argv.size()), argv.data());
     };
+    QFile photo(QStringLiteral("photo.jpg"));
+    ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+    photo.close();
     const LaunchRequest served = read({ "Lumeno", "-f=QDK", "photo.jpg" });
     EXPECT_TRUE(served.error.isEmpty()) << served.error.toStdString();
     EXPECT_EQ(served.options, QStringLiteral("-f=\"QDK\""));
     EXPECT_EQ(served.files, QStringList { here + QStringLiteral("/photo.jpg") });
     EXPECT_TRUE(read({ "Lumeno" }).files.isEmpty());
     EXPECT_FALSE(read({ "Lumeno", "-f=NOPE" }).error.isEmpty()) << "a function nothing serves";
+    for (const auto& missing : { std::vector<QByteArray> { "Lumeno", "Holiday" },
+                                 std::vector<QByteArray> { "Lumeno", "photo.jpg", "gone/IMG_1.jpg" } }) {
+        const LaunchRequest refused = read(missing);
+        EXPECT_TRUE(refused.error.contains(here + QLatin1Char('/') + QString::fromUtf8(missing.back())))
+            << refused.error.toStdString();
+        EXPECT_TRUE(refused.error.contains(QStringLiteral("does not exist"))) << refused.error.toStdString();
+        EXPECT_EQ(LaunchArguments::answerWithoutStarting(refused), std::optional<int>(2));
+    }
     QDir::setCurrent(before);
 }
 

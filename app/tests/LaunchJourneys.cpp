@@ -231,24 +231,23 @@ LUMENO_JOURNEY(launch, ACutSettingsFileIsKeptAsideAndTheStartIsANewUsers)
     ASSERT_EQ(file.write(cut), cut.size());
     file.close();
 
-    // The start is a new user's, and then the user is told where the old file went.
+    // The user is told first, in words of theirs, where the old file went; then the start is a
+    // new user's.
     app.start();
+    const QString aside = settings + QStringLiteral(".damaged");
+    const journey::Alert told = app.waitForAlert(aside);
+    EXPECT_TRUE(told.text.contains(QStringLiteral("“%1”").arg(settings))) << told.text.toStdString();
+    EXPECT_FALSE(told.text.contains(QStringLiteral("Premature"))) << told.text.toStdString();
+    EXPECT_FALSE(app.window(QStringLiteral("Welcome to Lumeno"))) << "the welcome came before the word why";
+    app.screenshot(QStringLiteral("settings-kept-aside"));
+    app.key(QStringLiteral("Return"));
     app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
     app.screenshot(QStringLiteral("welcome-after-cut-settings"));
     app.clickWidget(QStringLiteral("okButton"));
     app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
     app.key(QStringLiteral("Escape"));
-    const QString aside = settings + QStringLiteral(".damaged");
-    const journey::Alert told = app.waitForAlert(aside);
-    EXPECT_TRUE(told.text.contains(QStringLiteral("“%1”").arg(settings))) << told.text.toStdString();
-    app.screenshot(QStringLiteral("settings-kept-aside"));
-    // Over the main window, whose alert it is.
-    const std::optional<journey::Window> main = app.window(QStringLiteral("Lumeno"));
-    ASSERT_TRUE(main.has_value());
-    ASSERT_FALSE(told.buttons.isEmpty());
-    EXPECT_TRUE(main->rect.contains(told.buttons.front().rect.center()));
-    app.answerAlert(QStringLiteral("OK"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_FALSE(app.alert()) << "said once";
     app.stop();
 
     // The cut file is kept as it was; the quit wrote a whole new one in its place, which the

@@ -53,3 +53,33 @@ LUMENO_JOURNEY(folder, ScreenReaderReadsThePhotos)
     });
     EXPECT_FALSE(ScreenReader::hasState(ScreenReader::childNamed(grid(), shown.at(0).name), QStringLiteral("selected")));
 }
+
+// The controls under the grid and beside the tree, as a screen reader reads them: each by its
+// name, not only as "slider" or "push button".
+LUMENO_JOURNEY(window, ScreenReaderReadsTheControlsByName)
+{
+    const ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    const struct {
+        const char* role;
+        const char* name;
+    } controls[] = {
+        { "slider", "Thumbnail size" },
+        { "push button", "Smaller thumbnails" },
+        { "push button", "Larger thumbnails" },
+        // A button that stays pressed reads as a check box.
+        { "check box", "Show as thumbnails" },
+        { "push button", "Print the selected files" },
+    };
+    for (const auto& control : controls) {
+        app.waitUntil(QStringLiteral("a screen reader reads the %1 \"%2\"").arg(QLatin1String(control.role), QLatin1String(control.name)),
+                      [&] { return !reader.find(QLatin1String(control.role), QLatin1String(control.name)).isEmpty(); });
+    }
+    // The information button (it stays pressed while the panel shows), by the words of its tip.
+    const QString info = app.waitForWidget(QStringLiteral("oInfoButton")).accessibleName;
+    EXPECT_FALSE(info.isEmpty());
+    app.waitUntil(QStringLiteral("a screen reader reads the information button by name"),
+                  [&] { return !reader.find(QStringLiteral("check box"), info).isEmpty(); });
+}

@@ -1,7 +1,8 @@
 // Journeys through the photo search (the Photo Sharing add-on) against a stand-in of the relay
 // and the photo site that runs in the journey itself: words typed into the search field and
 // Return fill the result grid with the site's photos drawn, one of them saved through the Save
-// window lands in a folder of the library, and a relay that fails a search is told of.
+// window lands in a folder of the library, a relay that fails a search is told of, and a search
+// answered with an error page takes the earlier results off the screen and says what came.
 #include "app/tests/journey/Journey.h"
 
 #include "online/tests/RelayStandIn.h"
@@ -255,4 +256,56 @@ LUMENO_JOURNEY(search, ARelayThatFailsTheSearchIsToldAndTheWordsStay)
     EXPECT_TRUE(app.items(kResults).isEmpty());
     EXPECT_EQ(searchedWords(relay).join(QLatin1Char('|')).toStdString(), "storm");
     app.screenshot(QStringLiteral("words-kept"));
+}
+
+LUMENO_JOURNEY(search, AnErrorPageInsteadOfPhotosClearsTheEarlierResultsAndIsNamed)
+{
+    onlinetest::RelayStandIn relay;
+    const QByteArray pictures = relay.server.url(QStringLiteral("/pictures")).toEncoded();
+    QByteArray answer = "<rsp stat=\"ok\"><photos pages=\"3\" perpage=\"30\" total=\"75\">";
+    for (const QByteArray& title : {QByteArray("bay1"), QByteArray("bay2"), QByteArray("gone")}) {
+        answer += onlinetest::photoXml(title, title + ".jpg", pictures);
+        std::lock_guard<std::mutex> guard(relay.lock);
+        // The third thumbnail is a web page where a JPEG should be.
+        relay.pictures.insert("t/" + title + ".jpg", title == "gone" ? QByteArray("<html><body>gone</body></html>")
+                                                                     : patchworkPicture(qHash(title), 240, 180));
+    }
+    relay.setSearchAnswer(answer + "</photos></rsp>");
+    app.openMainWindow();
+    pointTheProgramAt(relay, app);
+
+    searchFor(app, QStringLiteral("bay"));
+    app.waitUntil(QStringLiteral("the result grid shows the three results drawn"), [&] {
+        const QList<Item> shown = app.items(kResults);
+        return shown.size() == 3 && std::all_of(shown.begin(), shown.end(), [](const Item& i) { return isDrawn(i); });
+    });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    const QImage found = app.screenshot(QStringLiteral("found-with-placeholder"));
+    const QList<Item> shown = app.items(kResults);
+    EXPECT_TRUE(showsPatchwork(found, shown[0].visibleHitRect));
+    EXPECT_FALSE(showsPatchwork(found, shown[2].visibleHitRect)) << "the result without a picture shows one";
+    EXPECT_TRUE(journey::Session::holdsPicture(found, shown[2].visibleHitRect)) << "the placeholder is not drawn";
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("resultText")).text, QStringLiteral("75 found"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("totalPages")).text, QStringLiteral("/ 3"));
+
+    // The next search meets a proxy's error page.
+    relay.setSearchAnswer("<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>"
+                          "<body><h1>502 Bad Gateway</h1></body></html>");
+    app.clickWidget(kField);
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("harbour"));
+    app.waitForWidget(kField, [](const journey::Widget& w) { return w.text == QLatin1String("harbour"); },
+                      QStringLiteral("the new words are in the field"));
+    app.key(QStringLiteral("Return"));
+    const journey::Alert told = app.waitForAlert(QStringLiteral("not a list of photos"));
+    EXPECT_TRUE(told.text.contains(QStringLiteral("The photo service answered: a web page titled \u201c502 Bad Gateway\u201d")))
+        << told.text.toStdString();
+    app.screenshot(QStringLiteral("told"));
+    app.key(QStringLiteral("Return"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_TRUE(app.items(kResults).isEmpty()) << "the earlier results stay";
+    EXPECT_TRUE(app.waitForWidget(QStringLiteral("resultText")).text.isEmpty());
+    EXPECT_TRUE(app.waitForWidget(QStringLiteral("totalPages")).text.isEmpty());
+    EXPECT_TRUE(app.waitForWidget(QStringLiteral("pageField")).text.isEmpty());
+    app.screenshot(QStringLiteral("cleared"));
 }

@@ -355,7 +355,12 @@ TEST_F(DiraVudeSettingsTest, AFileThatCannotBeReadIsKeptAsideNeverWrittenOver)
         QFile::remove(aside);
         ASSERT_TRUE(testsupport::writeFile(m_user, c.bytes)) << c.what;
         bool outOfTheWay = false;
-        EXPECT_FALSE(DiraVudeSettings::keepUnreadableFileAside(m_user, &outOfTheWay).isEmpty()) << c.what;
+        const QString notice = DiraVudeSettings::keepUnreadableFileAside(m_user, &outOfTheWay);
+        // In the user's words: which file, where it went, none of the reader's.
+        EXPECT_TRUE(notice.contains(QStringLiteral("“%1”").arg(m_user))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("“%1”").arg(aside))) << notice.toStdString();
+        for (const char* parser : { "malformed", "Premature", "line ", "dictionary", "property list" })
+            EXPECT_FALSE(notice.contains(QLatin1String(parser), Qt::CaseInsensitive)) << notice.toStdString();
         EXPECT_TRUE(outOfTheWay) << c.what;
         EXPECT_FALSE(QFileInfo::exists(m_user)) << c.what;
         EXPECT_EQ(testsupport::readFile(aside), c.bytes) << c.what;

@@ -80,7 +80,9 @@ TEST(SingleInstance, ALaterStartHandsItsRequestOverAndQuits)
     env.insert("HOME", other.path());
     QProcess second;
     second.setProcessEnvironment(env);
-    second.start(program(), { "-f=QDK_CreateListBG", "-d=list.txt", "photo.jpg" });
+    const QString photo = home.path() + "/photo.jpg";
+    QFile(photo).open(QIODevice::WriteOnly);
+    second.start(program(), { "-f=QDK_CreateListBG", "-d=list.txt", photo });
     ASSERT_TRUE(second.waitForFinished(15000)) << "the second instance quits at once";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
@@ -344,4 +346,98 @@ TEST(SingleInstance, AStartEndsWhenAStuckInstanceQueuesNoMoreConnections)
     ASSERT_TRUE(ended) << "still waiting 90 s after its start: " << said.toStdString();
     EXPECT_EQ(later.exitCode(), 1) << said.toStdString();
     EXPECT_TRUE(said.contains("cannot take the single-instance connection")) << said.toStdString();
+}
+
+// Beside a stuck instance (its socket takes the connection and nothing ever answers): without
+// the name held it is no instance, and the start comes up as the instance within moments;
+// with the name held, the start says within moments that the running Lumeno does not answer,
+// and ends within a bound with status 1 (a start with a screen shows a window instead; see
+// the launch journeys).
+TEST(SingleInstance, AStartBesideAnInstanceThatDoesNotAnswerIsBoundAndSaysSo)
+{
+    for (const bool holdsName : {false, true}) {
+        SCOPED_TRACE(holdsName ? "the stuck instance holds the name" : "a socket alone");
+        testsupport::TempHome home;
+        QByteArray native;
+        const int stuck = listenStuck(4, &native);
+        ASSERT_GE(stuck, 0);
+        int lock = -1;
+        if (holdsName) {
+            lock = ::open((native + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+        }
+        QProcess later;
+        later.setProcessChannelMode(QProcess::MergedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        later.start(program(), {});
+        ASSERT_TRUE(later.waitForStarted(10000));
+        if (!holdsName) {
+            // It took the name over (our socket's connect would answer at once): an instance
+            // that answers.
+            while (!localconnection::nameIsHeld(MainConnectionName()) && clock.elapsed() < 20000)
+                QThread::msleep(20);
+            ASSERT_TRUE(localconnection::nameIsHeld(MainConnectionName())) << later.readAll().toStdString();
+            EXPECT_TRUE(waitForInstance(20000));
+            EXPECT_EQ(later.state(), QProcess::Running);
+            stop(later);
+            EXPECT_EQ(later.exitCode(), 0) << later.readAll().toStdString();
+        } else {
+            const bool ended = later.waitForFinished(40000);
+            const QByteArray said = later.readAll();
+            if (!ended)
+                stop(later, SIGKILL);
+            ASSERT_TRUE(ended) << "still waiting 40 s after its start: " << said.toStdString();
+            EXPECT_EQ(later.exitCode(), 1) << said.toStdString();
+            EXPECT_TRUE(said.contains(QStringLiteral("(process %1) has not answered").arg(::getpid()).toUtf8()))
+                << said.toStdString();
+            EXPECT_TRUE(said.contains("cannot take the single-instance connection")) << said.toStdString();
+        }
+        ::close(stuck);
+        if (lock >= 0)
+            ::close(lock);
+        ::unlink(native.constData());
+    }
+}
+
+// SIGTERM while the start waits for an instance that does not answer ends it at once, also
+// for a start whose parent blocked the signal (the mask survives exec), in either program:
+// the launcher's first wait and the host's.
+TEST(SingleInstance, SigtermEndsAStartWaitingForAnInstanceThatDoesNotAnswer)
+{
+    testsupport::TempHome home;
+    QByteArray native;
+    const int stuck = listenStuck(4, &native);
+    ASSERT_GE(stuck, 0);
+    const int lock = ::open((native + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+    for (const int afterMs : {500, 4000}) {
+        SCOPED_TRACE(afterMs);
+        QProcess later;
+        later.setProcessChannelMode(QProcess::MergedChannels);
+        later.setChildProcessModifier([] {
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            ::sigprocmask(SIG_BLOCK, &term, nullptr);
+        });
+        later.start(program(), {});
+        ASSERT_TRUE(later.waitForStarted(10000));
+        QThread::msleep(afterMs);
+        ASSERT_EQ(later.state(), QProcess::Running);
+        QElapsedTimer clock;
+        clock.start();
+        ::kill(pid_t(later.processId()), SIGTERM);
+        const bool ended = later.waitForFinished(10000);
+        const qint64 took = clock.elapsed();
+        if (!ended)
+            stop(later, SIGKILL);
+        ASSERT_TRUE(ended) << "alive 10 s after SIGTERM";
+        EXPECT_LT(took, 3000);
+        EXPECT_EQ(later.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(later.exitCode(), 1);
+    }
+    ::close(stuck);
+    ::close(lock);
+    ::unlink(native.constData());
 }

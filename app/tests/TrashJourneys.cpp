@@ -1,7 +1,8 @@
 // Journeys through Move to Trash on a second volume (a tmpfs of the journey's own): a photo
-// deleted in the grid and a folder deleted in the tree go into that volume's trash with their
-// information files, out of the catalog; once the volume is read-only, Delete is refused with
-// the photo left where it is and nothing in any trash.
+// deleted in the grid and the folder shown deleted in the tree go into that volume's trash with
+// their information files, out of the catalog, and the grid then shows the folder the tree
+// selects; once the volume is read-only, Delete is refused with the reason, the photo left
+// where it is and nothing in any trash.
 #include "app/tests/journey/Journey.h"
 
 #include "platform/testsupport/PrivateVolume.h"
@@ -47,12 +48,14 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     const QString v = volume->path();
     const QStringList photos = QDir(source).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
     ASSERT_GE(photos.size(), 3);
-    ASSERT_TRUE(QDir().mkpath(v + QStringLiteral("/Trip")) && QDir().mkpath(v + QStringLiteral("/Album")));
+    // Album is Trip's only sub-folder: once it is gone the tree selects Trip.
+    const QString album = v + QStringLiteral("/Trip/Album");
+    ASSERT_TRUE(QDir().mkpath(album));
     for (int i = 0; i < 2; ++i)
         ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + photos[i], v + QStringLiteral("/Trip/") + photos[i]));
-    ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + photos[2], v + QStringLiteral("/Album/") + photos[2]));
+    ASSERT_TRUE(QFile::copy(source + QLatin1Char('/') + photos[2], album + QLatin1Char('/') + photos[2]));
     app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), v});
-    for (const QString& photo : {v + QStringLiteral("/Trip/") + photos[0], v + QStringLiteral("/Album/") + photos[2]}) {
+    for (const QString& photo : {v + QStringLiteral("/Trip/") + photos[0], album + QLatin1Char('/') + photos[2]}) {
         int status = -1;
         const QString shown = app.catalogctl({QStringLiteral("show"), photo}, &status);
         ASSERT_EQ(status, 0) << photo.toStdString() << " is not registered: " << shown.toStdString();
@@ -76,21 +79,42 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     EXPECT_EQ(journey::contentsOf(journey::trashedFrom(volumeTrash, QStringLiteral("Trip/") + photos[0], app.began()).file),
               journey::contentsOf(source + QLatin1Char('/') + photos[0]));
 
-    // A folder: Move to Trash in the tree's menu.
-    app.rightClickItem(kTree, QStringLiteral("Album"));
-    app.chooseMenuItem(QStringLiteral("Move to Trash"));
-    app.waitForAlert(QStringLiteral("the folder “Album” and everything in it to the Trash"));
+    // The folder shown: Move to Trash in the tree's menu. The grid then shows Trip, which the
+    // tree selects, and nothing of the trashed folder.
+    app.clickItem(kTree, QStringLiteral("Trip"));
+    app.key(QStringLiteral("Right"));
+    app.clickItem(kTree, QStringLiteral("Album"));
+    app.waitForItem(kGrid, photos[2]);
+    const QString question = QStringLiteral("the folder “Album” and everything in it to the Trash");
+    const auto askToTrashAlbum = [&] {
+        app.rightClickItem(kTree, QStringLiteral("Album"));
+        app.chooseMenuItem(QStringLiteral("Move to Trash"));
+        app.waitForAlert(question);
+    };
+    // Return takes the safe answer: the folder stays.
+    askToTrashAlbum();
+    app.answerAlertByKey(QStringLiteral("Return"));
+    EXPECT_TRUE(QFileInfo(album + QLatin1Char('/') + photos[2]).isFile()) << "Return sent the folder to the Trash";
+    askToTrashAlbum();
     app.answerAlert(QStringLiteral("Yes"));
     app.waitForItemGone(kTree, QStringLiteral("Album"));
-    EXPECT_FALSE(QFileInfo::exists(v + QStringLiteral("/Album")));
-    EXPECT_EQ(journey::contentsOf(journey::trashedFrom(volumeTrash, QStringLiteral("Album"), app.began()).file + QLatin1Char('/') + photos[2]),
+    EXPECT_FALSE(QFileInfo::exists(album));
+    EXPECT_EQ(journey::contentsOf(journey::trashedFrom(volumeTrash, QStringLiteral("Trip/Album"), app.began()).file + QLatin1Char('/') + photos[2]),
               journey::contentsOf(source + QLatin1Char('/') + photos[2]));
+    app.waitForItem(kTree, QStringLiteral("Trip"), [](const journey::Item& i) { return i.selected; }, QStringLiteral("selected"));
+    app.waitUntil(QStringLiteral("the grid shows Trip, not the trashed folder"), [&] {
+        QStringList shown;
+        for (const journey::Item& item : app.items(kGrid))
+            shown.append(item.name);
+        return shown == QStringList {photos[1]};
+    });
     app.screenshot(QStringLiteral("trashed"));
 
     // The volume read-only: Delete is refused, and nothing moves anywhere.
     ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
     deleteInTheGrid(photos[1]);
-    app.waitForAlert(QStringLiteral("could not be completed"));
+    const journey::Alert refused = app.waitForAlert(QStringLiteral("on a volume that cannot be written to"));
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("“%1” could not be moved to the Trash").arg(photos[1]))) << refused.text.toStdString();
     app.screenshot(QStringLiteral("refused"));
     app.answerAlert(QStringLiteral("OK"));
     app.waitForItem(kGrid, photos[1]);
@@ -104,7 +128,7 @@ LUMENO_JOURNEY(trash, PhotosAndFoldersOnAnotherVolume)
     int status = 0;
     app.catalogctl({QStringLiteral("show"), v + QStringLiteral("/Trip/") + photos[0]}, &status);
     EXPECT_EQ(status, 3);
-    app.catalogctl({QStringLiteral("show"), v + QStringLiteral("/Album/") + photos[2]}, &status);
+    app.catalogctl({QStringLiteral("show"), album + QLatin1Char('/') + photos[2]}, &status);
     EXPECT_EQ(status, 3);
     app.catalogctl({QStringLiteral("show"), v + QStringLiteral("/Trip/") + photos[1]}, &status);
     EXPECT_EQ(status, 0);

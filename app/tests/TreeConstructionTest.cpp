@@ -155,14 +155,14 @@ TEST_F(TreeConstructionTest, CategoryNodesAppearWithTheirFirstProjectInTheirShip
     const DirectoryInfoPtr created = tree->nodeAtIndexPath(GlobalMenuTreeModel::indexPathOf(tree->treeNodeWithAddOnId("PhotoLayoutPrint", "p2")));
     EXPECT_EQ(created->fullName(), "Workshop/PhotoLayoutPrint/p2");
     EXPECT_FLOAT_EQ(created->fontSize(), 16.0f);
-    // The rows follow the application's font (the desktop's); a project stands out by its size.
+    // The rows follow the application's font (the desktop's), a project's as every other's.
     const QFont shipped = QApplication::font();
     QApplication::setFont(QFont("DejaVu Serif", 15));
     const QFont projectFont = tree->treeNodeWithAddOnId("PhotoLayoutPrint", "p2").data(Qt::FontRole).value<QFont>();
     const QFont calendarFont = tree->topItemWithNodeId("CalendarGroup").data(Qt::FontRole).value<QFont>();
     QApplication::setFont(shipped);
     EXPECT_EQ(projectFont.family(), "DejaVu Serif");
-    EXPECT_DOUBLE_EQ(projectFont.pointSizeF(), 15.0 * 16 / 13);
+    EXPECT_DOUBLE_EQ(projectFont.pointSizeF(), 15.0);
     EXPECT_EQ(calendarFont.family(), "DejaVu Serif");
     EXPECT_DOUBLE_EQ(calendarFont.pointSizeF(), 15.0);
     EXPECT_EQ(selectedId(), "p2") << "selected when asked";

@@ -208,6 +208,34 @@ TEST_F(TreeFolderTest, NewFolderTakesTheNextFreeNameAndOpensItForEditing)
     EXPECT_EQ(m_helper->stopNestCount(), 0);
 }
 
+// A folder in which no folder can be made (on a volume turned read-only) greys New Folder with
+// the reason where it is pointed at; New Folder by its key says the reason, not the bare
+// "could not be completed". Read-only mounts, not modes: the tests may run as root.
+TEST_F(TreeFolderTest, NewFolderWhereNoneCanBeMadeIsGreyedAndSaysWhy)
+{
+    QString why;
+    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(path("lib/Card"), &why);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    ASSERT_TRUE(QDir().mkpath(path("lib/Card/Trip")));
+    QAction* newFolder = tree->menuItemWithTag(TreeFolderWorker::kTagNewFolder);
+    tree->setContextMenuItem(itemAt("lib/Card/Trip"));
+    tree->validateMenu();
+    EXPECT_TRUE(newFolder->isEnabled());
+    EXPECT_TRUE(newFolder->statusTip().isEmpty());
+
+    ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
+    tree->validateMenu();
+    EXPECT_FALSE(newFolder->isEnabled());
+    EXPECT_THAT(newFolder->toolTip().toStdString(), testing::HasSubstr("cannot be written to"));
+    tree->menuNewFolder(nullptr);
+    ASSERT_EQ(host.textMessages.size(), 1);
+    EXPECT_THAT(host.textMessages.first().toStdString(), testing::HasSubstr("“Trip”"));
+    EXPECT_TRUE(host.errnoMessages.isEmpty()) << "the bare \"could not be completed\"";
+    EXPECT_EQ(QDir(path("lib/Card/Trip")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    ASSERT_TRUE(volume->setReadOnly(false, &why)) << why.toStdString();
+}
+
 TEST_F(TreeFolderTest, RenamesChangeTheFolderAndItsRecordsOrNothing)
 {
     ASSERT_TRUE(QDir().mkpath(path("lib/Case/Alpha")));
@@ -274,6 +302,38 @@ TEST_F(TreeFolderTest, DeleteMovesTheFolderToTheTrashAndOutOfTheCatalog)
     tree->menuDelete(nullptr);
     EXPECT_TRUE(model()->nodeAt(photos)->isLeaf());
     EXPECT_TRUE(host.errnoMessages.isEmpty());
+}
+
+// The shown folder goes to the Trash: the folder the tree selects instead is the one shown, also
+// when it held the trashed one (once the trashed row is gone it may be the current row already).
+TEST_F(TreeFolderTest, TrashingTheShownFolderShowsTheFolderSelectedInstead)
+{
+    ASSERT_TRUE(QDir().mkpath(path("lib/Photos/2024/Trip/Day1")));
+    const struct {
+        const char* shown;
+        const char* then;
+    } cases[] = {
+        { "lib/Photos/2024/Trip/Day1", "lib/Photos/2024/Trip" }, // the only sub-folder: its folder
+        { "lib/Photos/2023", "lib/Photos/2024" }, // a neighbour
+        { "lib/Photos/2024", "lib/Photos" }, // the last one left
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(tree->selectPathFinderTree(path(c.shown), true));
+        ASSERT_EQ(host.shownFolders.value(host.shownFolders.size() - 1), path(c.shown));
+        host.shownFolders.clear();
+        tree->menuDelete(nullptr);
+        ASSERT_FALSE(QFileInfo::exists(path(c.shown)));
+        EXPECT_EQ(tree->currentNode()->fullName(), path(c.then));
+        EXPECT_EQ(host.shownFolders, QStringList { path(c.then) }) << "the grid still shows the trashed folder";
+    }
+    // A folder renamed around the shown one: the folder the tree selects is shown, not the old path.
+    ASSERT_TRUE(QDir().mkpath(path("lib/Photos/2025/Day1")));
+    ASSERT_TRUE(tree->selectPathFinderTree(path("lib/Photos/2025/Day1"), true));
+    host.shownFolders.clear();
+    renameItem(tree->oTreeController()->index(0, 0, tree->currentItem().parent().parent()), "2026");
+    EXPECT_EQ(tree->currentNode()->fullName(), path("lib/Photos"));
+    EXPECT_EQ(host.shownFolders, QStringList { path("lib/Photos") });
 }
 
 // A folder that cannot leave its folder (a read-only volume, a mount point) is greyed in the

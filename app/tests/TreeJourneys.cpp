@@ -248,3 +248,101 @@ LUMENO_JOURNEY(tree, NewFolderTakesTheTypedNameOrTheOfferedOne)
         return node && node->selected && app.items(kGrid).isEmpty();
     });
 }
+
+// Back from PDF Edit to the folder, the tree is where it was, not scrolled sideways.
+LUMENO_JOURNEY(tree, BackFromPdfEditTheTreeIsNotScrolledSideways)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleLibrary() + QStringLiteral("/Documents");
+    const QString name = QStringLiteral("Lumeno sample.pdf");
+    app.openMainWindow({folder});
+    // Where a top row would start, from the rows on screen (a row steps right by one indent a
+    // level), from the tree's left edge: how far the tree is scrolled sideways.
+    const auto topRowStart = [&] {
+        const std::optional<journey::Widget> tree = app.widget(kTree);
+        std::optional<Item> shallow;
+        std::optional<Item> deep;
+        for (const Item& item : app.items(kTree)) {
+            if (!item.onScreen)
+                continue;
+            if (!shallow || item.depth < shallow->depth)
+                shallow = item;
+            if (!deep || item.depth > deep->depth)
+                deep = item;
+        }
+        if (!tree || !shallow || deep->depth == shallow->depth)
+            throw journey::JourneyError(QStringLiteral("the tree shows no rows of two levels"));
+        const double indent = double(deep->hitRect.left() - shallow->hitRect.left()) / (deep->depth - shallow->depth);
+        const double top = shallow->hitRect.left() - shallow->depth * indent;
+        return top - tree->visibleRect.left();
+    };
+    app.waitForItem(kGrid, name);
+    const double before = topRowStart();
+    app.clickItem(kGrid, name);
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const journey::Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    app.screenshot(QStringLiteral("pdf-edit"));
+    app.clickWidget(QStringLiteral("Done"));
+    app.waitForItem(kGrid, name);
+    app.waitForItem(kTree, QStringLiteral("Documents"), [](const Item& i) { return i.selected && i.onScreen; },
+                    QStringLiteral("the folder is selected in sight"));
+    app.screenshot(QStringLiteral("back"));
+    EXPECT_EQ(topRowStart(), before) << "the tree is scrolled sideways";
+}
+
+namespace {
+
+// The name field where a person sees it: inside the tree, on the row of the folder it names,
+// from about where that row's name starts.
+void expectFieldOnItsRow(journey::Session& app, const QString& folder, const QString& label)
+{
+    std::optional<journey::Widget> field;
+    app.waitUntil(QStringLiteral("the name field of \"%1\" has the keyboard").arg(folder), [&] {
+        field = app.focusWidget();
+        return field && field->className == QLatin1String("GlobalMenuNameField") && field->visible;
+    });
+    app.screenshot(label);
+    const journey::Widget tree = app.waitForWidget(kTree);
+    const Item row = app.waitForItem(kTree, folder);
+    EXPECT_TRUE(tree.visibleRect.contains(field->visibleRect)) << label.toStdString() << ": the field is not inside the tree";
+    EXPECT_EQ(field->visibleRect, field->rect) << label.toStdString() << ": the field is cut";
+    EXPECT_TRUE(row.onScreen) << label.toStdString() << ": its row is out of sight";
+    EXPECT_LE(std::abs(field->rect.center().y() - row.rect.center().y()), row.rect.height() / 2)
+        << label.toStdString() << ": the field is not on its row";
+    // Its row's triangle and icon come before the name.
+    EXPECT_GE(field->rect.left(), row.rect.left()) << label.toStdString() << ": the field starts left of its row";
+    EXPECT_LE(field->rect.left(), row.rect.left() + 48) << label.toStdString() << ": the field is far from its row's name";
+}
+
+} // namespace
+
+// New Folder and F2 in a deep tree, the tree scrolled to its start: each name field is drawn
+// on its row, in sight, and what is typed into it names the folder.
+LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
+{
+    app.useSampleLibrary(false);
+    QString deep = app.picturesFolder() + QStringLiteral("/Deep");
+    for (int level = 1; level <= 9; ++level)
+        deep += QStringLiteral("/Level %1").arg(level);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    app.openMainWindow({deep});
+    app.waitForItem(kTree, QStringLiteral("Level 9"), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
+
+    app.rightClickItem(kTree, QStringLiteral("Level 9"));
+    app.chooseMenuItem(QStringLiteral("New Folder"));
+    expectFieldOnItsRow(app, QStringLiteral("untitled folder"), QStringLiteral("new-folder-field"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Picnic"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kTree, QStringLiteral("Picnic"), [](const Item& i) { return i.selected; }, QStringLiteral("the new folder is selected"));
+    EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Picnic")).isDir());
+
+    app.key(QStringLiteral("F2"));
+    expectFieldOnItsRow(app, QStringLiteral("Picnic"), QStringLiteral("rename-field"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Beach"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kTree, QStringLiteral("Beach"), [](const Item& i) { return i.selected; }, QStringLiteral("the renamed folder is selected"));
+    EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Beach")).isDir());
+}

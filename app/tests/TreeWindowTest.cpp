@@ -3,6 +3,7 @@
 // is edited in place (typed, pasted with a line break, Escape), and rows are dragged: a top
 // node to another place, files from the file manager onto a folder.
 #include "app/tests/TreeFixture.h"
+#include "app/tree/GMenuTextFieldCell.h"
 
 #include "app/tree/GlobalMenuPasteboard.h"
 
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -332,4 +334,44 @@ TEST_F(TreeWindowTest, ASelectedFolderScrollsTheTreeSidewaysNoFurtherThanItsName
     }
     EXPECT_TRUE(leftAlone) << "no folder started in the tree's right half";
     EXPECT_TRUE(scrolled) << "no folder lay deeper than the tree is wide";
+}
+
+// A name longer than the tree is wide ends in an ellipsis at the tree's edge and reads whole
+// once the tree is scrolled to it; the rows of works and groups take the folders' font.
+TEST_F(TreeWindowTest, ALongNameEndsInAnEllipsisAtTheEdgeAndEveryRowHasOneFont)
+{
+    const QString longName = QStringLiteral("A folder whose name is far longer than the tree is wide");
+    ASSERT_TRUE(QDir().mkpath(path("lib/") + longName));
+    tree->treeView()->resize(220, 560);
+    ASSERT_TRUE(tree->selectPathFinderTree(path("lib/") + longName, false));
+    QCoreApplication::processEvents();
+    outline()->horizontalScrollBar()->setValue(0);
+    auto* cell = qobject_cast<GMenuTextFieldCell*>(outline()->itemDelegate());
+    ASSERT_TRUE(cell);
+    const QModelIndex item = tree->currentItem();
+    const QFont font = item.data(Qt::FontRole).value<QFont>();
+    const auto shown = [&] {
+        QRectF text;
+        GMenuTextFieldCell::divideCellFrame(outline()->visualRect(item), true, nullptr, &text);
+        return cell->shownName(longName, font, text.left());
+    };
+    EXPECT_TRUE(shown().endsWith(QChar(0x2026))) << shown().toStdString();
+    EXPECT_LE(QFontMetricsF(font).horizontalAdvance(shown()), outline()->viewport()->width());
+    outline()->horizontalScrollBar()->setValue(outline()->horizontalScrollBar()->maximum());
+    EXPECT_EQ(shown(), longName);
+    // A short name is never cut.
+    const QModelIndex other = rowOf("lib/Other");
+    QRectF otherText;
+    GMenuTextFieldCell::divideCellFrame(outline()->visualRect(other), true, nullptr, &otherText);
+    outline()->horizontalScrollBar()->setValue(0);
+    EXPECT_EQ(cell->shownName(QStringLiteral("Other"), font, otherText.left()), QStringLiteral("Other"));
+
+    auto group = addOnNode("Calendar", "EventGroup");
+    tree->addChildNodeAtEndOfTop(group);
+    auto event = projectNode("Calendar", "Party");
+    event->setFontSize(DirectoryInfo::kProjectFontSize);
+    ASSERT_TRUE(tree->addChildNode(event, tree->topIndexPathWithNodeId("EventGroup")));
+    const QModelIndex eventRow = tree->treeNodeWithAddOnId("Calendar", "Party");
+    ASSERT_TRUE(eventRow.isValid());
+    EXPECT_EQ(eventRow.data(Qt::FontRole).value<QFont>(), font) << "an event's row has a font of its own";
 }

@@ -10,6 +10,7 @@
 #include "controls/appearance/GXFontColors.h"
 #include "controls/hud/GXSplitView.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr double kFixedFieldWidth = 134.0;
+constexpr double kFixedFieldWidth = GMenuTextFieldCell::kFieldWidth;
 constexpr double kFieldWidthThreshold = 136.0;
 
 QString parentPathOf(const QString& path)
@@ -106,10 +107,22 @@ void GMenuTextFieldCell::paint(QPainter* painter, const QStyleOptionViewItem& op
         color = GXFontColors::selectColor();
     color.setAlphaF(float(color.alphaF() * alpha));
     painter->setPen(color);
-    painter->setFont(index.data(Qt::FontRole).value<QFont>());
+    const QFont font = index.data(Qt::FontRole).value<QFont>();
+    painter->setFont(font);
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                      node->displayName());
+                      shownName(node->displayName(), font, textRect.left()));
     painter->restore();
+}
+
+QString GMenuTextFieldCell::shownName(const QString& name, const QFont& font, double textLeft) const
+{
+    // The column is as wide as the longest name and scrolls sideways; a name that runs past
+    // the tree's right edge ends there in an ellipsis, so that a cut name reads as cut.
+    const double room = m_outline->viewport()->width() - kColumnWidthMargin - textLeft;
+    const QFontMetricsF metrics(font);
+    if (room <= 0 || metrics.horizontalAdvance(name) <= room)
+        return name;
+    return metrics.elidedText(name, Qt::ElideRight, room);
 }
 
 QSize GMenuTextFieldCell::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -164,8 +177,11 @@ void GMenuTextFieldCell::updateEditorGeometry(QWidget* editor, const QStyleOptio
     if (!visible.contains(background.toAlignedRect()) && visible.contains(background.topLeft().toPoint())) {
         const int shift = int(std::ceil(background.right() - visible.width() + kColumnWidthMargin));
         if (shift > 0) {
-            m_outline->horizontalScrollBar()->setValue(m_outline->horizontalScrollBar()->value() + shift);
-            editor->setGeometry(background.translated(-shift, 0).toAlignedRect());
+            // The scroll may stop short at the column's end: the field moves as far as the row did.
+            QScrollBar* bar = m_outline->horizontalScrollBar();
+            const int before = bar->value();
+            bar->setValue(before + shift);
+            editor->setGeometry(background.translated(before - bar->value(), 0).toAlignedRect());
             return;
         }
     }

@@ -171,10 +171,16 @@ void GlobalMenuOutlineView::drawBranches(QPainter* painter, const QRect& rect, c
 void GlobalMenuOutlineView::paintEvent(QPaintEvent* event)
 {
     QTreeView::paintEvent(event);
-    if (!m_dropTarget.valid || m_dropTarget.operation == 0)
-        return;
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
+    // Where the keys go shows: a ring round the tree while it has the keyboard.
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+    if (!m_dropTarget.valid || m_dropTarget.operation == 0)
+        return;
     const QColor mark = GXFontColors::selectColor();
     if (m_dropTarget.childIndex < 0) {
         const QRect row = visualRect(m_dropTarget.item);
@@ -310,6 +316,16 @@ void GlobalMenuOutlineView::scrollSelectRowToVisible(ScrollHint hint)
     const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
     if (selected.isEmpty())
         return;
+    // A tree being hidden (a screen that takes the whole window) passes through a width of
+    // nothing, and one shown again through its narrowest, before it has its own width back: it
+    // keeps the place it had sideways until then.
+    if (!isVisible() || viewport()->width() < indentation() + kNameStartShown)
+        return;
+    if (m_comingBack) {
+        scrollTo(selected.first(), hint);
+        horizontalScrollBar()->setValue(m_sidewaysWhenHidden);
+        return;
+    }
     // The one column is as wide as the deepest name, and a centring scroll would centre the
     // whole column sideways: only the rows move up or down here. The row's triangle and the
     // start of its name are then brought in, sideways no further than that, so that the rows
@@ -324,6 +340,28 @@ void GlobalMenuOutlineView::scrollSelectRowToVisible(ScrollHint hint)
         bar->setValue(bar->value() + row.left() - indentation());
     else if (row.left() + shown > viewport()->width())
         bar->setValue(bar->value() + row.left() + shown - viewport()->width());
+}
+
+void GlobalMenuOutlineView::hideEvent(QHideEvent* event)
+{
+    if (!m_comingBack)
+        m_sidewaysWhenHidden = horizontalScrollBar()->value();
+    m_comingBack = true;
+    QTreeView::hideEvent(event);
+}
+
+void GlobalMenuOutlineView::showEvent(QShowEvent* event)
+{
+    QTreeView::showEvent(event);
+    if (!m_comingBack)
+        return;
+    // The widths settle once the layouts have run: then it is back where it was.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || !m_comingBack)
+            return;
+        m_comingBack = false;
+        horizontalScrollBar()->setValue(m_sidewaysWhenHidden);
+    });
 }
 
 void GlobalMenuOutlineView::followSelection()
@@ -372,8 +410,29 @@ void GlobalMenuOutlineView::editColumn(const QModelIndex& item)
         m_displayName = node->displayName();
     m_clickedRowEdit = item.row();
     m_editedIndex = item;
+    // The name is edited where it is read: its row in sight, the start of its name and the
+    // field beside it inside the tree, the tree held there while the field is open.
+    m_followSelection = false;
     scrollTo(item);
+    bringNameIntoView(item);
     QTreeView::edit(item, QAbstractItemView::AllEditTriggers, nullptr);
+}
+
+void GlobalMenuOutlineView::bringNameIntoView(const QModelIndex& item)
+{
+    const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(item);
+    const int margin = int(GMenuTextFieldCell::kColumnWidthMargin);
+    const int width = viewport()->width();
+    const int nameStart = visualRect(item).left() + margin
+        + (node && !node->icon().isNull() ? int(GMenuTextFieldCell::kNodeIconSize) + margin : 0);
+    const int field = std::min(width - margin, GMenuTextFieldCell::kFieldWidth);
+    // Far enough that the field ends inside, never so far that the name's start leaves.
+    int shift = std::max(0, nameStart + field + margin - width);
+    shift = std::min(shift, nameStart - margin);
+    if (nameStart - shift < margin)
+        shift = nameStart - margin;
+    if (shift != 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
 }
 
 bool GlobalMenuOutlineView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
@@ -397,12 +456,14 @@ void GlobalMenuOutlineView::focusInEvent(QFocusEvent* event)
 {
     m_isFirstResponder = true;
     QTreeView::focusInEvent(event);
+    viewport()->update();
 }
 
 void GlobalMenuOutlineView::focusOutEvent(QFocusEvent* event)
 {
     m_isFirstResponder = false;
     QTreeView::focusOutEvent(event);
+    viewport()->update();
 }
 
 // --- Pointer ---------------------------------------------------------------------------------

@@ -97,6 +97,10 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Scrolls sideways so that the item's name starts inside the tree with room for its field.
+    void bringNameIntoView(const QModelIndex& item);
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -137,6 +141,9 @@ private:
     bool m_pressHandled = false;
     bool m_followSelection = false;
     bool m_following = false;
+    // Hidden, or shown again and not yet laid out: the sideways place to come back to.
+    bool m_comingBack = false;
+    int m_sidewaysWhenHidden = 0;
     DropTarget m_dropTarget;
     // What a drag from another program shows the tree: only its files.
     std::shared_ptr<QMimeData> m_foreignPasteboard;

@@ -287,10 +287,10 @@ QVariant GlobalMenuTreeModel::data(const QModelIndex& index, int role) const
         return node->displayName();
     case Qt::DecorationRole:
         return node->icon();
-    case Qt::FontRole: {
-        // The node's size (projects stand out) relative to the interface's font.
-        return interfaceFont(node->fontSize() > 0 ? node->fontSize() : DirectoryInfo::kDefaultFontSize);
-    }
+    case Qt::FontRole:
+        // Every row in one size: the works, events and persons read as rows of the same list
+        // (the rows of works and groups are only a little taller).
+        return interfaceFont(DirectoryInfo::kDefaultFontSize);
     default:
         return {};
     }

@@ -168,6 +168,8 @@ void TreeViewController::setUpView()
     auto* layout = new QVBoxLayout(m_treeView);
     layout->setContentsMargins(0, 0, 0, 0);
     m_scrollView = new GXHUDScrollView(m_treeView);
+    // The keys go to the tree inside, never to the frame around it.
+    m_scrollView->setFocusPolicy(Qt::NoFocus);
     m_scrollView->setAutoFillBackground(true);
     m_scrollView->setPalette(colours);
     layout->addWidget(m_scrollView);

@@ -234,6 +234,10 @@ public:
     // before anything moves (a volume, a folder that may not be changed, a read-only volume);
     // empty when nothing stands in the way.
     QString trashRefusal(const QString& folder) const;
+    // Why no folder can be made in the folder (it may not be written, say); empty when one can.
+    QString newFolderRefusal(const QString& folder) const;
+    // Why making a folder in the folder failed with the error `error`.
+    QString newFolderFailure(const QString& folder, int error) const;
     // Why moving the folder to the Trash failed with the error `error`.
     QString trashFailure(const QString& folder, int error) const;
     // Copies or moves the folder into the item's folder; a folder is never put into itself,
@@ -322,6 +326,8 @@ private:
     QString m_recoverDisplayName;
     QPersistentModelIndex m_itemAtDropLocation;
     bool m_editingPausedRegistration = false;
+    // Counts the selection actions run, so that a command can tell whether its selection ran one.
+    quint64 m_selectionActions = 0;
     // The row the context menu was opened on, and a finished edit waiting for its editor to go.
     QPersistentModelIndex m_clickedItem;
     QPersistentModelIndex m_endedEditItem;

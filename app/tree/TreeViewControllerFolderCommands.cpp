@@ -132,6 +132,34 @@ QString TreeViewController::trashFailure(const QString& folder, int code) const
 
 // --- New Folder --------------------------------------------------------------------------------
 
+QString TreeViewController::newFolderRefusal(const QString& folder) const
+{
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0)
+        return {};
+    return newFolderFailure(folder, errno);
+}
+
+QString TreeViewController::newFolderFailure(const QString& folder, int error) const
+{
+    const QString name = leafOf(folder).isEmpty() ? folder : leafOf(folder);
+    switch (error) {
+    case EROFS:
+        return localized("TreeView_NewFolderReadOnlyVolume",
+                         "No folder can be made in “%1”: it lies on a volume that cannot be written to.")
+            .arg(name);
+    case EACCES:
+    case EPERM:
+        return localized("TreeView_NewFolderLocked", "No folder can be made in “%1”: you may not change that folder.")
+            .arg(name);
+    case ENOSPC:
+    case EDQUOT:
+        return localized("TreeView_NewFolderFull", "No folder can be made in “%1”: its disk is full.").arg(name);
+    default:
+        return localized("TreeView_NewFolderFailed", "No folder could be made in “%1”: %2.")
+            .arg(name, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 void TreeViewController::menuNewFolder(const QAction* sender)
 {
     const QPersistentModelIndex item(clickedOrSelectedItem(sender));
@@ -145,9 +173,13 @@ void TreeViewController::menuNewFolder(const QAction* sender)
             return;
         candidate = joined(node->fullName(), base + QString::number(n));
     }
+    if (const QString refusal = newFolderRefusal(node->fullName()); !refusal.isEmpty()) {
+        m_host->showMessageText(refusal);
+        return;
+    }
     int err = 0;
     if (!FileUtility::createDirectoryAtPath(candidate, true, {}, &err)) {
-        m_host->showMessageWithSysErrno(err);
+        m_host->showMessageText(newFolderFailure(node->fullName(), err));
         return;
     }
     if (m_outline->isExpanded(item)) {
@@ -335,8 +367,14 @@ void TreeViewController::menuDelete(const QAction* sender)
         QList<int> next;
         bool flag = false;
         nextSelectIndexPathByUpdate(&next, parentPath, deletedPath, selectedPath, selectedNode, &flag);
+        // The folder shown went with it. Its row gone, the row selected instead may be the
+        // current one already, and selecting it again would show nothing new.
+        const bool shownWasTrashed = selectedPath == deletedPath || isSubIndexPath(selectedPath, deletedPath);
+        const quint64 actions = m_selectionActions;
         if (!next.isEmpty())
             selectNodeAtIndexPath(next, flag);
+        if (shownWasTrashed && m_selectionActions == actions)
+            actionWithSelectedNode(currentNode());
     } else if (isProject(node.get())) {
         const bool onView = item == QPersistentModelIndex(currentItem());
         StatusCode status = kStatusFailure;

@@ -64,7 +64,7 @@ void TreeViewController::menuAction(const QAction* item)
 
 bool TreeViewController::isMenuEnableNewFolder(const DirectoryInfo* node) const
 {
-    return isDirectory(node);
+    return isDirectory(node) && newFolderRefusal(node->fullName()).isEmpty();
 }
 
 bool TreeViewController::isMenuEnableRename(const DirectoryInfo* node) const
@@ -133,10 +133,13 @@ void TreeViewController::validateMenu()
     const DirectoryInfo* node = m_model->nodeAt(m_clickedItem);
     m_menuDelete->setText(isProject(node) ? localized("TreeView_Menu_DeleteNode", "Delete")
                                           : localized("TreeView_Menu_Delete", "Move to Trash"));
-    // A folder that cannot go says why where the greyed item is pointed at.
+    // A folder that cannot go, or take a new folder, says why where the greyed item is pointed at.
     const QString refusal = isDirectory(node) && QFileInfo::exists(node->fullName()) ? trashRefusal(node->fullName()) : QString();
     m_menuDelete->setToolTip(refusal);
     m_menuDelete->setStatusTip(refusal);
+    const QString noNewFolder = isDirectory(node) && QFileInfo::exists(node->fullName()) ? newFolderRefusal(node->fullName()) : QString();
+    m_menuNewFolder->setToolTip(noNewFolder);
+    m_menuNewFolder->setStatusTip(noNewFolder);
     for (QAction* action : m_menu->actions()) {
         if (!action->isSeparator())
             action->setEnabled(validateMenuItem(action));

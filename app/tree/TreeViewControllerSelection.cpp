@@ -58,6 +58,7 @@ void TreeViewController::actionWithSelectedNode(const DirectoryInfoPtr& node)
 {
     if (!node)
         return;
+    ++m_selectionActions;
     m_host->destroyLiaisonView();
     const QString type = node->nodeType();
     if (type == QLatin1String(DirectoryInfo::kNodeTypeRootDirectory) || type == QLatin1String(DirectoryInfo::kNodeTypeDirectory)) {

@@ -15,9 +15,13 @@
 #include <QListView>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
+
+constexpr int kRemapAfterMs = 4000;
 
 class WelcomeDialog : public QDialog {
 public:
@@ -121,6 +125,21 @@ int WelcomeWindowController::showModalWelcomeWindow()
                                                             screen->availableGeometry())
                            .topLeft());
     m_window->setWindowModality(Qt::ApplicationModal);
+    // A map request that the window manager never served (one taken while it was still
+    // coming up) leaves the first window of a first start unmapped and the screen black: a
+    // window that is still not shown after a while asks to be mapped again.
+    auto* remap = new QTimer(m_window);
+    remap->setInterval(kRemapAfterMs);
+    QObject::connect(remap, &QTimer::timeout, m_window, [window = m_window.data(), remap] {
+        if (!window->isVisible() || (window->windowHandle() && window->windowHandle()->isExposed())) {
+            remap->stop();
+            return;
+        }
+        qWarning("the welcome window was not shown by the window manager; asking again");
+        window->hide();
+        window->show();
+    });
+    remap->start();
     return m_window->exec();
 }
 

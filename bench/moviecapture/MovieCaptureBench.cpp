@@ -4,19 +4,22 @@
 //     asks for them; the mean time a frame. Targets: ours <= 1.5 x the reference, and at most
 //     50 ms a frame.
 //  2. Random seek: frames at spread times, each found from its key frame. Target: <= 1.5 x.
-//  3. A step through the screen: the player screen as the host shows it, its remote's step
+//  3. Steps through the screen: the player screen as the host shows it, its remote's step
 //     button clicked 20 times, each click timed until the new frame is painted, beside the
-//     movie layer's own step to the same frames; then its step back button clicked 100 times
-//     at a held key's pace from the middle of the movie, across key frames, beside the movie
-//     layer's step back without the frames it keeps. Target: every step either way within one
-//     frame's duration.
+//     movie layer's own step to the same frames; then a seek by a click on the remote's
+//     slider and the Left key held for 90 steps at a held key's pace (30 a second), then the
+//     Right key, on 1080p H.264, 4K H.264 and 1080p H.265 movies with ffmpeg's default key
+//     frame spacing (250), each step timed from its key press until its frame is painted,
+//     beside the movie layer stepping back without the frames it keeps. Target: every step
+//     either way within one frame's duration (40 ms).
 //
 //   moviecapture_bench [--steps N] [--seeks N] [--movie FILE]
 // Without --movie, ffmpeg makes the movies a camera or a phone gives, most in ticks of
 // 1/600 s, where frame times are no multiples of one frame length: the opencv-doc movies
 // Megamind.avi (720 x 528, 23.976 frames a second) and vtest.avi (768 x 576, timed at 29.97)
-// as H.264 with a key frame every 2 s, Megamind also in its own MPEG-4 Part 2 (DivX), and
-// 10 s of 1920 x 1080 H.264 at 29.97 and at 25 frames a second.
+// as H.264 with a key frame every 2 s, Megamind also in its own MPEG-4 Part 2 (DivX), 10 s of
+// 1920 x 1080 H.264 at 29.97 (a key frame every 2 s) and at 25 frames a second (ffmpeg's
+// default spacing), and for the screen 10 s of 4K H.264 and of 1080p H.265 at 25.
 #include "bench/BenchTargets.h"
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
 #include "addons/moviecapture/MovieCaptureAsset.h"
@@ -24,6 +27,8 @@
 #include "addons/moviecapture/MovieCapturePlayerView.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
+#include "addons/moviecapture/MovieCaptureSlider.h"
+#include "addons/moviecapture/MovieCaptureSliderCell.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 #include "addons/moviecapture/MovieCaptureView.h"
 #include "addons/moviecapture/MovieCaptureViewController.h"
@@ -32,15 +37,19 @@
 
 #include "platform/core/TemporaryFolder.h"
 #include "platform/media/MovieFile.h"
+#include "platform/media/MoviePlayer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -254,15 +263,77 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return true;
 }
 
-// The player screen as the host shows it, on `movie`: 20 clicks on the remote's step button,
-// each timed until its frame is painted, beside the movie layer's own 20 steps (decoded and
-// converted to a picture). False when the target is missed, -1 when it cannot be run.
-int measureScreenStep(const QString& movie)
+// What a held key did: each step's time from its key press until its frame (or one past it)
+// was shown and painted, and the frame shown at the end.
+struct HeldSteps {
+    std::vector<double> ms;
+    int reached = -1;
+    double slowest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
+};
+
+// `key` held on the remote for `count` steps, repeating every `paceMs` as a held key repeats:
+// each press goes when its time comes, whether or not the frames of the earlier ones are
+// there yet. `frameShown` tells the frame on the screen. A step whose frame never comes counts
+// as the time until the hold gave up (10 s after the last press).
+HeldSteps holdKey(QWidget* remote, QWidget* screen, Qt::Key key, int count, double paceMs, int from,
+                  const std::function<int()>& frameShown)
+{
+    const int direction = key == Qt::Key_Left ? -1 : 1;
+    HeldSteps held;
+    std::vector<qint64> pressed(size_t(count), 0);
+    QElapsedTimer clock;
+    clock.start();
+    int sent = 0;
+    int done = 0;
+    while (done < count) {
+        const qint64 now = clock.nsecsElapsed();
+        if (sent < count && now >= qint64(double(sent) * paceMs * 1e6)) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), sent > 0);
+            pressed[size_t(sent)] = clock.nsecsElapsed();
+            QApplication::sendEvent(remote, &press);
+            ++sent;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const int shown = frameShown();
+        bool painted = false;
+        if (shown < 0) {
+            QThread::usleep(300);
+            continue;
+        }
+        while (done < sent && (shown - (from + direction * (done + 1))) * direction >= 0) {
+            if (!painted) {
+                screen->repaint();
+                painted = true;
+            }
+            held.ms.push_back(double(clock.nsecsElapsed() - pressed[size_t(done)]) / 1e6);
+            ++done;
+        }
+        if (sent == count && done < count && clock.nsecsElapsed() - pressed.back() > qint64(10e9)) {
+            for (; done < count; ++done)
+                held.ms.push_back(double(clock.nsecsElapsed() - pressed[size_t(done)]) / 1e6);
+            break;
+        }
+        QThread::usleep(300);
+    }
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(remote, &release);
+    held.reached = frameShown();
+    return held;
+}
+
+// The player screen as the host shows it, on `movie`. With `clicks`, 20 clicks on the remote's
+// step button, each timed until its frame is painted, beside the movie layer's own 20 steps.
+// Then a seek by a click on the remote's slider at 80 % (deep in a group of 250 pictures, the
+// key frame spacing ffmpeg gives by default), and the Left key held for 90 steps at a held
+// key's pace (30 a second), then the Right key for 90 steps, each step timed until its frame
+// is painted; beside the movie layer stepping back from there without the frames it keeps
+// (each step found from the key frame, as steps back were first). Target: every step either
+// way within one frame's duration. False when a target is missed, -1 when it cannot be run.
+int measureScreenStep(const QString& movie, bool clicks)
 {
     constexpr int kSteps = 20;
-    // Steps back from frame 190 of the 1080p movie (a key frame every 50) to frame 90.
-    constexpr int kBackFrom = 190;
-    constexpr int kBackSteps = 100;
+    constexpr int kHeldSteps = 90;
+    constexpr double kRepeatMs = 1000.0 / 30.0;
     const QString root = platform::TemporaryFolder::createFolder(QStringLiteral("moviecapture-screen"));
     mctest::StubHost host;
     host.dataRoot = QDir(root).filePath(QStringLiteral("data"));
@@ -301,64 +372,72 @@ int measureScreenStep(const QString& movie)
             && waitFor([&] { return movieView->isReadyForDisplay() && movieView->player()->isSetUp(); }, 30000)) {
             // Whatever the player does once it is made (loading, prerolling) happens first.
             QTest::qWait(2000);
-            QWidget* button = player->remoconWindow()->stepForwardButton();
-            std::vector<double> ours;
-            double worst = 0;
-            for (int i = 0; i < kSteps; ++i) {
-                QElapsedTimer timer;
-                timer.start();
-                QTest::mouseClick(button, Qt::LeftButton);
-                screen->repaint();
-                const double ms = timer.nsecsElapsed() / 1e6;
-                ours.push_back(ms);
-                worst = std::max(worst, ms);
-            }
-            const int shown = int(std::llround(double(player->currentTime().value) / player->frameStep()));
-            std::vector<double> layer;
-            if (auto file = platform::MovieFile::open(movie)) {
-                file->currentFrame();
+            const qint64 frame = player->frameStep();
+            const auto frameShown = [&] {
+                return movieView->player()->isBusy() ? -1 : int(std::llround(double(player->currentTime().value) / double(frame)));
+            };
+            const auto shownNow = [&] { return int(std::llround(double(player->currentTime().value) / double(frame))); };
+            const double frameMs = 1000.0 / std::max(1.0, double(movieView->asset()->nominalFrameRate()));
+            const QString name = QFileInfo(movie).fileName();
+            bool met = true;
+            if (clicks) {
+                QWidget* button = player->remoconWindow()->stepForwardButton();
+                std::vector<double> ours;
+                double worst = 0;
                 for (int i = 0; i < kSteps; ++i) {
                     QElapsedTimer timer;
                     timer.start();
-                    if (!file->stepForward() || file->currentFrame().isNull())
-                        break;
-                    layer.push_back(timer.nsecsElapsed() / 1e6);
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    // The window's loop sleeps until the frame comes, as it does for a person.
+                    while (frameShown() != i + 1 && timer.elapsed() < 10000) {
+                        QEventLoop loop;
+                        QObject::connect(movieView->player(), &platform::MoviePlayer::imageChanged, &loop, &QEventLoop::quit);
+                        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+                        loop.exec();
+                    }
+                    screen->repaint();
+                    const double ms = timer.nsecsElapsed() / 1e6;
+                    ours.push_back(ms);
+                    worst = std::max(worst, ms);
                 }
+                const int shown = shownNow();
+                std::vector<double> layer;
+                if (auto file = platform::MovieFile::open(movie)) {
+                    file->currentFrame();
+                    for (int i = 0; i < kSteps; ++i) {
+                        QElapsedTimer timer;
+                        timer.start();
+                        if (!file->stepForward() || file->currentFrame().isNull())
+                            break;
+                        layer.push_back(timer.nsecsElapsed() / 1e6);
+                    }
+                }
+                const bool clicksMet = shown == kSteps && worst <= frameMs;
+                std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks)  movie layer %8.2f ms  "
+                            "frame %.1f ms  %s\n",
+                            "screen step", median(ours), worst, shown, kSteps, median(layer), frameMs,
+                            bench::target(QStringLiteral("movie %1 screen step within one frame").arg(name).toStdString(),
+                                          clicksMet));
+                met = clicksMet;
             }
-            const double frameMs = 1000.0 / std::max(1.0, double(movieView->asset()->nominalFrameRate()));
-            const double step = median(ours);
-            const bool met = shown == kSteps && worst <= frameMs;
-            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks)  movie layer %8.2f ms  "
-                        "frame %.1f ms  %s\n",
-                        "screen step", step, worst, shown, kSteps, median(layer), frameMs,
-                        bench::target("movie screen step within one frame", met));
 
-            // Backwards, as a held Left key repeats (a step each frame's time), from the middle of
-            // the movie across two key frames' groups, each click timed until its frame is
-            // painted; beside the movie layer stepping back to the same frames without the frames
-            // it keeps (as every step back was before).
-            const qint64 frame = player->frameStep();
-            const qint64 from = frame * kBackFrom;
-            movieView->setCurrentTime({from, player->currentTime().timescale, 1, 0});
-            QTest::qWait(500);
-            QWidget* back = player->remoconWindow()->stepBackwardButton();
-            std::vector<double> backs;
-            double slowestBack = 0;
-            for (int i = 0; i < kBackSteps; ++i) {
-                QElapsedTimer timer;
-                timer.start();
-                QTest::mouseClick(back, Qt::LeftButton);
-                screen->repaint();
-                const double ms = timer.nsecsElapsed() / 1e6;
-                backs.push_back(ms);
-                slowestBack = std::max(slowestBack, ms);
-                QTest::qWait(std::max(1, int(frameMs - ms)));
-            }
-            const int backAt = int(std::llround(double(player->currentTime().value) / double(frame)));
+            // The seek: a click on the remote's slider, then the frame it shows.
+            MovieCaptureSlider* slider = player->remoconWindow()->movieSlider();
+            const QPoint at(int(std::lround(slider->cell()->locationFromSliderValue(80))), slider->height() / 2);
+            QTest::mouseClick(slider, Qt::LeftButton, {}, at);
+            QElapsedTimer sought;
+            sought.start();
+            waitFor([&] { return !movieView->player()->isBusy(); }, 30000);
+            const double seekMs = sought.nsecsElapsed() / 1e6;
+            const int from = shownNow();
+            const HeldSteps back = holdKey(player->remoconWindow(), screen, Qt::Key_Left, kHeldSteps, kRepeatMs, from, shownNow);
+            const HeldSteps forward =
+                holdKey(player->remoconWindow(), screen, Qt::Key_Right, kHeldSteps, kRepeatMs, back.reached, shownNow);
+
             std::vector<double> layerBack;
             if (auto file = platform::MovieFile::open(movie)) {
-                if (file->seek(double(from) / double(player->currentTime().timescale))) {
-                    for (int i = 0; i < kBackSteps / 3; ++i) {
+                if (file->seek(double(from * frame) / double(player->currentTime().timescale))) {
+                    for (int i = 0; i < 3; ++i) {
                         QElapsedTimer timer;
                         timer.start();
                         if (!file->stepBackward() || file->currentFrame().isNull())
@@ -367,13 +446,20 @@ int measureScreenStep(const QString& movie)
                     }
                 }
             }
-            const bool backMet = backAt == kBackFrom - kBackSteps && slowestBack <= frameMs;
-            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks from %d)  movie layer without "
-                        "kept frames %8.2f ms (slowest %.2f)  frame %.1f ms  %s\n",
-                        "screen back", median(backs), slowestBack, backAt, kBackSteps, kBackFrom, median(layerBack),
-                        layerBack.empty() ? 0.0 : *std::max_element(layerBack.begin(), layerBack.end()), frameMs,
-                        bench::target("movie screen step back within one frame", backMet));
-            result = met && backMet ? 1 : 0;
+            const bool backMet = back.reached == from - kHeldSteps && back.slowest() <= frameMs;
+            const bool forwardMet = forward.reached == from && forward.slowest() <= frameMs;
+            std::printf("  held keys on %s after a seek to frame %d (%.0f ms), %d steps each way at %.0f a second, "
+                        "frame %.1f ms:\n",
+                        qPrintable(name), from, seekMs, kHeldSteps, 1000.0 / kRepeatMs, frameMs);
+            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d)  movie layer without kept frames %8.2f ms  %s\n",
+                        "held back", median(back.ms), back.slowest(), back.reached, median(layerBack),
+                        bench::target(QStringLiteral("movie %1 held step back within one frame").arg(name).toStdString(),
+                                      backMet));
+            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d)  %s\n", "held forward", median(forward.ms),
+                        forward.slowest(), forward.reached,
+                        bench::target(QStringLiteral("movie %1 held step forward within one frame").arg(name).toStdString(),
+                                      forwardMet));
+            result = met && backMet && forwardMet ? 1 : 0;
         } else {
             std::fprintf(stderr, "moviecapture_bench: the player screen did not show %s\n", qPrintable(movie));
         }
@@ -388,6 +474,30 @@ int measureScreenStep(const QString& movie)
     MovieCaptureUtility::setMessageHandlerForTesting({});
     MovieCaptureUtility::setDiraVudeIF(nullptr);
     return result;
+}
+
+// Movies of the screen's steps, with ffmpeg's own defaults but for the size (libx264 and libx265:
+// a key frame every 250 frames): 10 s of 1920 x 1080 H.264 (the last of makeMovies), and of
+// 3840 x 2160 H.264 and 1920 x 1080 H.265 at 25 frames a second.
+QStringList makeScreenMovies(const QString& folder)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    QStringList movies {QDir(folder).filePath(QStringLiteral("hd-25.mp4"))};
+    const std::pair<const char*, const char*> made[] = {{"uhd-25.mp4", "3840x2160"}, {"hevc-25.mp4", "1920x1080"}};
+    for (const auto& [name, size] : made) {
+        const QString path = QDir(folder).filePath(QLatin1String(name));
+        const bool hevc = QLatin1String(name).startsWith(QLatin1String("hevc"));
+        QProcess::execute(ffmpeg, {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+                                   QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                   QStringLiteral("testsrc2=size=%1:rate=25:duration=10").arg(QLatin1String(size)),
+                                   QStringLiteral("-c:v"), hevc ? QStringLiteral("libx265") : QStringLiteral("libx264"),
+                                   QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-an"), path});
+        if (QFile::exists(path))
+            movies.append(path);
+        else
+            std::fprintf(stderr, "moviecapture_bench: %s could not be made (ffmpeg)\n", name);
+    }
+    return movies;
 }
 
 QStringList makeMovies()
@@ -415,8 +525,7 @@ QStringList makeMovies()
              + h264 + tick600},
         {"hd-600.mp4", {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), hd.arg(QStringLiteral("30000/1001"))},
          h264 + tick600 + QStringList {QStringLiteral("-g"), QStringLiteral("60")}},
-        {"hd-25.mp4", {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), hd.arg(25)},
-         h264 + QStringList {QStringLiteral("-g"), QStringLiteral("50")}},
+        {"hd-25.mp4", {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), hd.arg(25)}, h264},
     };
     QStringList movies;
     for (const Made& m : made) {
@@ -466,13 +575,18 @@ int main(int argc, char** argv)
         }
         allMet = allMet && result == 1;
     }
-    // The screen on the 1080p movie at 25 frames a second (or the one given).
+    // The screen on the movies of ffmpeg's default key frame spacing (or the one given); the
+    // clicks on the first.
     if (status == 0) {
-        const QString hd = movie.isEmpty() ? QDir(QFileInfo(movies.last()).path()).filePath(QStringLiteral("hd-25.mp4")) : movie;
-        const int result = QFile::exists(hd) ? measureScreenStep(hd) : -1;
-        if (result < 0)
-            status = 1;
-        allMet = allMet && result == 1;
+        const QStringList screens = movie.isEmpty() ? makeScreenMovies(QFileInfo(movies.last()).path()) : QStringList {movie};
+        for (const QString& path : screens) {
+            const int result = QFile::exists(path) ? measureScreenStep(path, path == screens.first()) : -1;
+            if (result < 0) {
+                status = 1;
+                break;
+            }
+            allMet = allMet && result == 1;
+        }
     }
     platform::TemporaryFolder::remove();
     if (status == 0)

@@ -5,6 +5,9 @@
 // Also printed: when the first thumbnail was on screen, and the longest time the main thread
 // stayed away from its event loop while the pictures were made.
 // Each time is the median of the runs. Target: at most 2 times pdftoppm.
+// Then the Save window of PDF edit: from Save All until the window is up, for every page of
+// the file beside one page of it, and the main thread's longest time away from its loop
+// meanwhile. Targets: every page within 2 times one page plus 50 ms, and no gap over 100 ms.
 //
 //   pdfedit_bench [file.pdf] [--runs n] [--shot file.png]
 #include "bench/BenchTargets.h"
@@ -26,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -146,6 +150,70 @@ Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot)
     return result;
 }
 
+struct SaveOpening {
+    double shown = 0;      // seconds from the request to the window up
+    double longestGap = 0; // the main thread's longest time away from its loop
+    bool complete = false;
+};
+
+// Opens the file in PDF edit and asks to save all its pages, or its first page alone; the
+// time until the Save window is shown, then Cancel.
+SaveOpening openSaveWindow(BenchHost* host, const QString& pdf, bool allPages)
+{
+    SaveOpening result;
+    QWidget window;
+    window.resize(1200, 760);
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    PDFEditView view;
+    view.setDiraVudeIF(host);
+    view.initialize();
+    if (view.setDataSource({ pdf }, 0) != kStatusOK)
+        return result;
+    QWidget* addOnView = nullptr;
+    QWidget* controlView = nullptr;
+    QMenu* menu = nullptr;
+    if (view.createView(&window, &addOnView, &controlView, &menu) != kStatusOK)
+        return result;
+    column->addWidget(addOnView, 1);
+    column->addWidget(controlView);
+    window.show();
+    view.notifyViewAdded();
+    PDFEditViewController* controller = PDFEditViewController::sharedController();
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setInterval(1);
+    qint64 last = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        result.longestGap = std::max(result.longestGap, double(now - last) / 1e9);
+        last = now;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("PDFSaveWindow") && modal->isVisible()) {
+            result.shown = double(now) / 1e9;
+            result.complete = true;
+            tick.stop();
+            if (auto* cancel = modal->findChild<QPushButton*>(QStringLiteral("cancelButton")))
+                cancel->click();
+        } else if (now > 60'000'000'000LL) {
+            tick.stop();
+        }
+    });
+    clock.start();
+    tick.start();
+    if (allPages) {
+        controller->saveAllPages();
+    } else {
+        controller->selectFirst();
+        controller->saveSelectedPages();
+    }
+    tick.stop();
+    view.destroyView();
+    view.unInitialize();
+    PDFEditViewController::sharedRelease();
+    return result;
+}
+
 double pdftoppm(const QString& pdf, const QString& folder)
 {
     QDir(folder).removeRecursively();
@@ -219,5 +287,24 @@ int main(int argc, char** argv)
                 reference, ratio, bench::target("PDF edit thumbnails <= 2 x pdftoppm", ratio <= 2));
     std::printf("  first thumbnail shown %.0f ms; longest main-thread gap %.0f ms (worst run %.0f ms)\n",
                 median(firsts) * 1e3, median(gaps) * 1e3, *std::max_element(gaps.begin(), gaps.end()) * 1e3);
+
+    std::vector<double> all36, one, saveGaps;
+    for (int run = 0; run < runs; ++run) {
+        const SaveOpening every = openSaveWindow(&host, pdf, true);
+        const SaveOpening single = openSaveWindow(&host, pdf, false);
+        if (!every.complete || !single.complete) {
+            std::fprintf(stderr, "pdfedit_bench: the Save window did not come up\n");
+            return bench::targetsExitCode(1);
+        }
+        all36.push_back(every.shown);
+        one.push_back(single.shown);
+        saveGaps.push_back(every.longestGap);
+    }
+    const double every = median(all36), single = median(one);
+    const double worstGap = *std::max_element(saveGaps.begin(), saveGaps.end());
+    std::printf("PDF edit, Save window up: every page (%d) %.0f ms, one page %.0f ms (target <= 2 x + 50 ms: %s)\n", pages,
+                every * 1e3, single * 1e3, bench::target("Save window of every page <= 2 x one page + 50 ms", every <= 2 * single + 0.05));
+    std::printf("  longest main-thread gap %.0f ms (worst run; target <= 100 ms: %s)\n", worstGap * 1e3,
+                bench::target("Save window main-thread gap <= 100 ms", worstGap <= 0.1));
     return bench::targetsExitCode();
 }

@@ -5,18 +5,19 @@
 // the call that opens the dialog over the program's window, through its previews and two
 // setting changes (4 x 6 in paper, then the date stamp; borderless is the printer's default),
 // each waited for until the preview shows it, to Print and the job completed at the queue; with
-// Auto Photo Fix ticked (the default) and with it unticked (a third change). Beside it, in the
+// Auto Photo Fix ticked (the default) and with it unticked (a third change). The dialog opens over
+// a window that shows the first photos, as the program's folder view does. Beside it, in the
 // same run, the reference: a plain program that decodes each photo with Qt at the size that
 // covers the page at 600 dpi and draws it with its date into a QPdfWriter (then hands the PDF
 // to the same queue with lp, timed to its job completed, for a second ratio). Each side runs in
 // a process of its own so that its peak memory is its own; the sides take turns, round after
 // round, and the medians are compared. Throughout our flow a timer on the main thread measures
 // the longest time its event loop did not turn (a click waits that long), the opening (before
-// the window is on screen) told apart.
+// the window is on screen) told apart and judged by itself, in every round, the first too.
 //
 // Targets: at most 1.2 times the reference's decode and PDF with Auto Photo Fix, at most 1.0
-// times without; with the dialog on screen the main thread never held for more than 100 ms; at
-// most 1 GiB peak memory. A missed target, or a flow that did not print 24 borderless 4 x 6 in
+// times without; the dialog on screen within 100 ms of the call, and with it on screen the main
+// thread never held for more than 100 ms; at most 1 GiB peak memory. A missed target, or a flow that did not print 24 borderless 4 x 6 in
 // pages, exits non-zero. PRINT_BENCH_STALLS=1 tells each side's longer stalls and steps.
 //
 //   print_bench [ROUNDS]              (all sides, the ratios; 5 rounds unless told)
@@ -52,6 +53,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMainWindow>
@@ -187,8 +189,11 @@ public:
     // The window is on screen: what came before was its opening, which is told apart.
     void windowShown()
     {
-        m_opening = std::max(m_longest, double(nowNs() - m_last) / 1e6);
+        const qint64 now = nowNs();
+        m_opening = std::max(m_longest, double(now - m_last) / 1e6);
         m_longest = 0;
+        // The stall up to here was the opening's: the next tick must not count it again.
+        m_last = now;
         m_step = "looking at the preview";
     }
     double openingMs() const { return m_opening; }
@@ -210,6 +215,9 @@ private:
 // Whether the dialog's preview shows the pictures of its current settings.
 bool previewShown(ImagePrintDialogController* dialog)
 {
+    // The printer is looked for as the window opens; the user waits for it before choosing.
+    if (dialog->isPreviewPending() || dialog->treeController()->printerSearchResult() != 1)
+        return false;
     if (auto* grid = dynamic_cast<ThumbnailPreviewController*>(dialog->currentViewController()))
         return !grid->isLoading();
     if (auto* slot = dynamic_cast<EditablePreviewController*>(dialog->currentViewController()))
@@ -306,10 +314,22 @@ Flow ours(const QStringList& photos, const QString& settings, bool autoPhotoFix,
             if (auto* box = qobject_cast<QDialog*>(modal))
                 box->accept();
     });
-    // The dialog opens over the program's window, as Print... opens it.
+    // The dialog opens over the program's window, as Print... opens it: a window that shows the
+    // selected photos, as the program's folder view does (so that, as there, pictures have been
+    // read in this process before the dialog opens).
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Lumeno"));
-    window.setCentralWidget(new QLabel(QStringLiteral("%1 photos selected").arg(photos.size())));
+    auto* grid = new QWidget;
+    auto* row = new QHBoxLayout(grid);
+    for (int i = 0; i < std::min(4, int(photos.size())); ++i) {
+        QImageReader reader(photos.at(i));
+        reader.setScaledSize(reader.size().scaled(160, 160, Qt::KeepAspectRatio));
+        auto* thumbnail = new QLabel;
+        thumbnail->setPixmap(QPixmap::fromImage(reader.read()));
+        row->addWidget(thumbnail);
+    }
+    row->addWidget(new QLabel(QStringLiteral("%1 photos selected").arg(photos.size())));
+    window.setCentralWidget(grid);
     window.resize(1200, 800);
     window.show();
     QEventLoop shown;
@@ -555,6 +575,10 @@ int main(int argc, char** argv)
         pages = std::min({pages, a.pages, b.pages});
         peak = std::max({peak, a.peak, b.peak});
         refPeak = std::max(refPeak, c.peak);
+        // The dialog's first opening in its process, the first round's on a cold file cache
+        // too: each is what a user waits on after Print...
+        for (const Side* s : {&a, &b})
+            openings.push_back(s->openingStallMs);
         if (round == 0)
             continue;
         for (const Side* s : {&a, &b}) {
@@ -563,7 +587,6 @@ int main(int argc, char** argv)
                 stallWhere = s->stallWhere;
             }
             stalls.push_back(s->stallMs);
-            openings.push_back(s->openingStallMs);
         }
         fixed.push_back(seconds(a.started, a.completed));
         plain.push_back(seconds(b.started, b.completed));
@@ -609,12 +632,17 @@ int main(int argc, char** argv)
                 median(referencePdfOnly), median(reference), refPeak);
     std::printf("ratio to the reference with its job completed at the queue too: with Auto Photo Fix %.2f, without %.2f\n",
                 median(fixedQueueRatio), median(plainQueueRatio));
-    std::printf("opening the dialog (the call to the window on screen, no event turn meanwhile): median %.0f ms, at most %.0f "
+    std::printf("opening the dialog (the call to the window on screen, no event turn meanwhile; every round): median %.0f ms, at most %.0f "
                 "ms; with the dialog on screen the longest stall of each flow: median %.0f ms, at most %.0f ms\n",
                 median(openings), openings.empty() ? 0.0 : *std::max_element(openings.begin(), openings.end()), median(stalls),
                 longestStall);
+    QStringList each;
+    for (const double ms : openings)
+        each << QString::number(ms, 'f', 0);
+    std::printf("each opening in ms, round by round (with Auto Photo Fix, without): %s\n", qPrintable(each.join(QLatin1Char(' '))));
+    const double longestOpening = openings.empty() ? 0.0 : *std::max_element(openings.begin(), openings.end());
     const bool fixMet = fixRatio <= 1.2, plainMet = plainRatioMedian <= 1.0, stallMet = longestStall <= kStallTargetMs,
-               memoryMet = peak <= 1024;
+               memoryMet = peak <= 1024, openingMet = longestOpening <= kStallTargetMs;
     std::printf("ratio to Qt decode + QPdfWriter with Auto Photo Fix %.2f (target <= 1.20): %s; without %.2f (target <= 1.00): "
                 "%s; longest main-thread stall with the dialog on screen %.0f ms while %s (target <= %.0f): %s; peak memory %s "
                 "1024 MiB\n",
@@ -622,6 +650,8 @@ int main(int argc, char** argv)
                 bench::target("print without Auto Photo Fix <= 1.0 x Qt decode + QPdfWriter", plainMet), longestStall,
                 qPrintable(stallWhere.replace('_', ' ')), kStallTargetMs,
                 bench::target("print dialog's main thread never held over 100 ms", stallMet), memoryMet ? "within" : "OVER");
+    std::printf("longest opening of the dialog, every round's first included, %.0f ms (target <= %.0f): %s\n", longestOpening,
+                kStallTargetMs, bench::target("print dialog on screen within 100 ms of Print...", openingMet));
     bench::target("print peak memory <= 1 GiB", memoryMet);
     bench::target("print: 24 borderless 4 x 6 in pages at the queue", printedRight);
     return bench::targetsExitCode();

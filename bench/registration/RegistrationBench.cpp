@@ -6,18 +6,21 @@
 //   - detail registration of 10,000 JPEGs with EXIF dates, beside exiv2 reading the same
 //     metadata of the same files;
 //   - how long a writer waits for a running registration pass to stop;
-//   - the face-sensing pass (picture opened, layout and faces sensed, faces matched, face
-//     records, thumbnails and features written) over a library of 260 photos of 12
-//     megapixels, beside libjpeg-turbo decoding the same files at full size, at the shipped
-//     grouping precision; the photos show three people (make-sensing-photos.sh), one of
-//     them four times in one picture, whose faces are four persons since two faces of one
-//     picture are never one person: the pass must make six persons.
+//   - the face-sensing pass as the program runs it (a registration pass on its thread, at
+//     the program's default threads: pictures opened, layout and faces sensed, faces
+//     matched, face records, thumbnails and features written) over a library of 260 photos
+//     of 12 megapixels, beside libjpeg-turbo decoding the same files at full size, at the
+//     shipped grouping precision; the photos show three people (make-sensing-photos.sh),
+//     one of them four times in one picture, whose faces are four persons since two faces
+//     of one picture are never one person: the pass must sense every photo and make six
+//     persons. The load average is printed with it.
 // Targets: the scan's next start within 1.5 times the find walk and its first start within 3
 // times it, registration at least 200 files/s and at most 1.5 times exiv2's time, a writer's
-// wait well under half a second, sensing at least 3 photos/s and at most 3 times the decode. A
-// missed target makes the exit status non-zero (bench/BenchTargets.h).
+// wait well under half a second, the sensing pass at least 10 photos/s and at most 3 times
+// the decode. A missed target makes the exit status non-zero (bench/BenchTargets.h).
 //
-//   registration_bench [DATA_FOLDER]
+//   registration_bench [DATA_FOLDER] [--sensing]
+// With --sensing only the sensing pass and its reference run (to look at it with a profiler).
 // The generated files are kept in DATA_FOLDER (default: the build's bench-data folder) and
 // reused by the next run. Caches are warm: every file is read once before timing. The
 // sensing photos are made by tools/tqv/make-sensing-photos.sh from Debian's sample pictures
@@ -35,6 +38,7 @@
 #include "common/image/FaceImageUtility.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
+#include "platform/facenet/FaceDetectorNet.h"
 #include "tools/catalog/JpegLibrary.h"
 
 #include <QCoreApplication>
@@ -172,6 +176,18 @@ double childrenCpuSeconds()
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+// The load average of the last minute: the machine is shared, so the figures say what it was.
+double loadAverage()
+{
+    double load = -1;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (std::fscanf(f, "%lf", &load) != 1)
+            load = -1;
+        std::fclose(f);
+    }
+    return load;
+}
+
 const char* verdict(const char* what, bool ok)
 {
     bench::target(what, ok);
@@ -217,20 +233,132 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// The face-sensing pass beside libjpeg-turbo decoding the same photos.
+int sensingPass(const QString& data)
+{
+    QElapsedTimer t;
+    // ---- The face-sensing pass beside libjpeg-turbo ---------------------------------------
+    const QStringList photos = sensingLibrary(data, 26);
+    if (photos.size() < 200) {
+        std::fprintf(stderr, "the sensing photos could not be made (%lld)\n", (long long)photos.size());
+        return bench::targetsExitCode(2);
+    }
+    warm(photos);
+    // The reference: every photo decoded at full size to RGBA, one after the other.
+    double decode = 0;
+    {
+        tjhandle tj = tjInitDecompress();
+        std::vector<unsigned char> pixels;
+        t.restart();
+        for (const QString& f : photos) {
+            QFile in(f);
+            in.open(QIODevice::ReadOnly);
+            const QByteArray jpeg = in.readAll();
+            const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
+            int w = 0, h = 0, sub = 0, cs = 0;
+            tjDecompressHeader3(tj, bytes, (unsigned long)jpeg.size(), &w, &h, &sub, &cs);
+            pixels.resize(std::size_t(w) * h * 4);
+            tjDecompress2(tj, bytes, (unsigned long)jpeg.size(), pixels.data(), w, w * 4, h, TJPF_RGBA, 0);
+        }
+        decode = seconds(t);
+        tjDestroy(tj);
+    }
+    // The picture opened as the sensing step opens it (the first of its costs).
+    t.restart();
+    for (qsizetype i = 0; i < photos.size(); i += 13)
+        FaceImageUtility::openImageWithPath(photos[i], QSizeF(32, 32), QSizeF(50000, 50000), false, nullptr);
+    const double opening = seconds(t) / double((photos.size() + 12) / 13);
+    // Of that, the decode alone (the rest is the copy onto the analysis canvas).
+    t.restart();
+    for (qsizetype i = 0; i < photos.size(); i += 13)
+        CGImageUtility::newCGImageAtPath(photos[i], nullptr, false, true, CGImageUtility::kNoSizeLimit);
+    const double openingDecode = seconds(t) / double((photos.size() + 12) / 13);
+    QTemporaryDir sensingData;
+    double sensing = 0, sensingCpu = 0;
+    double loadBefore = loadAverage(), loadAfter = 0;
+    std::size_t faces = 0, persons = 0;
+    int sensed = 0, workers = 0;
+    uint64_t detectorPasses = 0;
+    {
+        Catalog catalog(sensingData.path(), data + QStringLiteral("/sensing-library"), true, true);
+        catalog.helper->baseInfoRegister();
+        const CorvexObjectList files = allFiles();
+        catalog.helper->registDetailInfos(files, CORVEXHelper::kDetailUnitCount, nullptr, nullptr);
+        workers = catalog.helper->sensing().sensingWorkers();
+        // The pass as the program runs it: the timer's tick starts the registration thread,
+        // whose pass senses every photo; timed from the tick to the thread's end.
+        catalog.helper->setBackgroundProcessComplete(false);
+        catalog.helper->forceStopRegisteringEntrustIntervalTimer(0);
+        catalog.helper->setBackgroundProcessStartRequest(true);
+        const uint64_t passesBefore = facenet::FaceDetectorNet::passes();
+        t.restart();
+        const double cpuBefore = bench::processCpuSeconds();
+        catalog.helper->checkBackGroundRegisteringStart();
+        if (!catalog.helper->isAliveBackgroundThread()) {
+            std::fprintf(stderr, "the registration pass did not start\n");
+            return bench::targetsExitCode(2);
+        }
+        catalog.helper->waitAndReleaseBackgroundThread();
+        sensing = seconds(t);
+        sensingCpu = bench::processCpuSeconds() - cpuBefore;
+        loadAfter = loadAverage();
+        detectorPasses = facenet::FaceDetectorNet::passes() - passesBefore;
+        if (!catalog.helper->backgroundProcessComplete())
+            std::fprintf(stderr, "the sensing pass did not complete: %s\n",
+                         catalog.helper->lastSensingError().toUtf8().constData());
+        OptionalCorvexObjectList list;
+        CorvexUtilWrapper::getObjects(&list, kCorvexFaceObjectType);
+        faces = list ? list->size() : 0;
+        catalog.helper->getPersonObjects(&list);
+        persons = list ? list->size() : 0;
+        for (const CorvexObjectPtr& f : allFiles())
+            sensed += static_cast<CorvexFileObject*>(f.get())->fileState().toInt() == 40;
+    }
+    const double count = double(photos.size());
+    // Three people, the grid picture's four faces of one of them being four persons.
+    constexpr std::size_t kPersons = 6;
+    std::printf("\nface sensing of %lld photos of 12 megapixels (%d sensed %s, %zu faces in %zu persons; the photos show "
+                "3 people, one of them 4 times in one picture: %zu persons %s)\n",
+                (long long)photos.size(), sensed, verdict("sensing senses every photo", sensed == photos.size()), faces,
+                persons, kPersons, verdict("sensing makes six persons", persons == kPersons));
+    std::printf("  sensing pass on the registration thread, %d workers (open, sense, match, thumbnails, writes): %7.2f s  "
+                "%6.2f photos/s  %s (>= 10 photos/s)\n",
+                workers, sensing, count / sensing, verdict("sensing pass >= 10 photos/s", count / sensing >= 10));
+    std::printf("    load average %.1f before, %.1f after; processor time %.1f s (%.0f ms a photo); %.2f detector "
+                "passes a photo\n",
+                loadBefore, loadAfter, sensingCpu, sensingCpu / count * 1000, double(detectorPasses) / count);
+    std::printf("  libjpeg-turbo full-size decode of the same files:      %7.2f s  %6.2f photos/s\n", decode,
+                count / decode);
+    std::printf("  sensing / decode = %.2f  %s (<= 3)\n", sensing / decode, verdict("sensing <= 3 x decode", sensing / decode <= 3.0));
+    std::printf("  of which opening the picture for analysis:             %7.1f ms per photo (decode %.1f ms, "
+                "canvas copy %.1f ms; libjpeg-turbo %.1f ms)\n",
+                opening * 1000, openingDecode * 1000, (opening - openingDecode) * 1000, decode / count * 1000);
+    return bench::targetsExitCode();
+}
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--next-start") == 0)
         return nextStart(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
-    const QString data = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QStringLiteral(LUMENO_BENCH_DATA_DIR "/registration");
+    // "--sensing" runs the sensing pass alone (to look at it with a profiler).
+    bool sensingOnly = false;
+    QString data = QStringLiteral(LUMENO_BENCH_DATA_DIR "/registration");
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--sensing") == 0)
+            sensingOnly = true;
+        else
+            data = QString::fromLocal8Bit(argv[i]);
+    }
     const QString library = data + QStringLiteral("/library10k");
     const QString tree = data + QStringLiteral("/tree100k");
 
     std::printf("registration benchmark, warm cache, %u hardware threads\n", std::thread::hardware_concurrency());
     QElapsedTimer t;
     t.start();
+    if (sensingOnly)
+        return sensingPass(data);
     jpeglibrary::Options lib;
     lib.count = kLibraryFiles;
     if (jpeglibrary::make(library, lib) != kLibraryFiles)
@@ -395,78 +523,5 @@ int main(int argc, char** argv)
                     waits.size(), waits[waits.size() / 2], worst, verdict("writer wait < 500 ms", worst < 500));
     }
 
-    // ---- The face-sensing pass beside libjpeg-turbo ---------------------------------------
-    const QStringList photos = sensingLibrary(data, 26);
-    if (photos.size() < 200) {
-        std::fprintf(stderr, "the sensing photos could not be made (%lld)\n", (long long)photos.size());
-        return bench::targetsExitCode(2);
-    }
-    warm(photos);
-    // The reference: every photo decoded at full size to RGBA, one after the other.
-    double decode = 0;
-    {
-        tjhandle tj = tjInitDecompress();
-        std::vector<unsigned char> pixels;
-        t.restart();
-        for (const QString& f : photos) {
-            QFile in(f);
-            in.open(QIODevice::ReadOnly);
-            const QByteArray jpeg = in.readAll();
-            const auto* bytes = reinterpret_cast<const unsigned char*>(jpeg.constData());
-            int w = 0, h = 0, sub = 0, cs = 0;
-            tjDecompressHeader3(tj, bytes, (unsigned long)jpeg.size(), &w, &h, &sub, &cs);
-            pixels.resize(std::size_t(w) * h * 4);
-            tjDecompress2(tj, bytes, (unsigned long)jpeg.size(), pixels.data(), w, w * 4, h, TJPF_RGBA, 0);
-        }
-        decode = seconds(t);
-        tjDestroy(tj);
-    }
-    // The picture opened as the sensing step opens it (the first of its costs).
-    t.restart();
-    for (qsizetype i = 0; i < photos.size(); i += 13)
-        FaceImageUtility::openImageWithPath(photos[i], QSizeF(32, 32), QSizeF(50000, 50000), false, nullptr);
-    const double opening = seconds(t) / double((photos.size() + 12) / 13);
-    // Of that, the decode alone (the rest is the copy onto the analysis canvas).
-    t.restart();
-    for (qsizetype i = 0; i < photos.size(); i += 13)
-        CGImageUtility::newCGImageAtPath(photos[i], nullptr, false, true, CGImageUtility::kNoSizeLimit);
-    const double openingDecode = seconds(t) / double((photos.size() + 12) / 13);
-    QTemporaryDir sensingData;
-    double sensing = 0;
-    std::size_t faces = 0, persons = 0;
-    int sensed = 0;
-    {
-        Catalog catalog(sensingData.path(), data + QStringLiteral("/sensing-library"), true, true);
-        catalog.helper->baseInfoRegister();
-        const CorvexObjectList files = allFiles();
-        catalog.helper->registDetailInfos(files, CORVEXHelper::kDetailUnitCount, nullptr, nullptr);
-        t.restart();
-        const quint32 result = catalog.helper->registSensingInfos(allFiles(), nullptr, true);
-        sensing = seconds(t);
-        if (result != 0)
-            std::fprintf(stderr, "the sensing pass ended with %u: %s\n", result,
-                         catalog.helper->lastSensingError().toUtf8().constData());
-        OptionalCorvexObjectList list;
-        CorvexUtilWrapper::getObjects(&list, kCorvexFaceObjectType);
-        faces = list ? list->size() : 0;
-        catalog.helper->getPersonObjects(&list);
-        persons = list ? list->size() : 0;
-        for (const CorvexObjectPtr& f : allFiles())
-            sensed += static_cast<CorvexFileObject*>(f.get())->fileState().toInt() == 40;
-    }
-    const double count = double(photos.size());
-    // Three people, the grid picture's four faces of one of them being four persons.
-    constexpr std::size_t kPersons = 6;
-    std::printf("\nface sensing of %lld photos of 12 megapixels (%d sensed, %zu faces in %zu persons; the photos show "
-                "3 people, one of them 4 times in one picture: %zu persons %s)\n",
-                (long long)photos.size(), sensed, faces, persons, kPersons, verdict("sensing makes six persons", persons == kPersons));
-    std::printf("  sensing pass (open, sense, match, thumbnails, writes): %7.2f s  %6.2f photos/s  %s (>= 3 photos/s)\n",
-                sensing, count / sensing, verdict("sensing >= 3 photos/s", count / sensing >= 3));
-    std::printf("  libjpeg-turbo full-size decode of the same files:      %7.2f s  %6.2f photos/s\n", decode,
-                count / decode);
-    std::printf("  sensing / decode = %.2f  %s (<= 3)\n", sensing / decode, verdict("sensing <= 3 x decode", sensing / decode <= 3.0));
-    std::printf("  of which opening the picture for analysis:             %7.1f ms per photo (decode %.1f ms, "
-                "canvas copy %.1f ms; libjpeg-turbo %.1f ms)\n",
-                opening * 1000, openingDecode * 1000, (opening - openingDecode) * 1000, decode / count * 1000);
-    return bench::targetsExitCode();
+    return sensingPass(data);
 }

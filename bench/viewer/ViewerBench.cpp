@@ -4,8 +4,9 @@
 //     screen size and the repaint); beside it Qt decoding the same files at the window's size
 //     (QImageReader with a scaled size). Target: ours <= 1.5 x.
 //  2. Movie seek: the movie viewer's player, paused, seeks to spread positions and has the
-//     exact frame there; beside it FFmpeg's libraries, the file opened once, seeking to the
-//     same positions and decoding the frame there. Target: ours <= 1.5 x.
+//     exact frame there (the seek answers at once, the frame follows from the player's own
+//     thread: timed until it is there); beside it FFmpeg's libraries, the file opened once,
+//     seeking to the same positions and decoding the frame there. Target: ours <= 1.5 x.
 //
 //   viewer_bench [--photos N] [--seeks N] [--movie FILE] [--shot PNG]
 // --shot saves a picture of the viewer's window after the last step, to look at.
@@ -21,10 +22,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -183,15 +186,29 @@ std::vector<double> playerSeeks(const QString& movie, int count, double* duratio
     *duration = double(info.durationValue) / double(std::max(1, info.timeScale));
     for (double at : positionsOf(*duration, count)) {
         const qint64 before = player->currentImage().cacheKey();
-        const double cpuBefore = 1e3 * bench::threadCpuSeconds();
+        const double cpuBefore = 1e3 * bench::processCpuSeconds();
         QElapsedTimer timer;
         timer.start();
         player->seek({qint64(at * info.timeScale), info.timeScale});
+        // The window's loop sleeps until the frame comes, as it does for a person.
+        while (player->isBusy() && timer.elapsed() < 30000) {
+            QEventLoop loop;
+            QObject::connect(player.get(), &platform::MoviePlayer::imageChanged, &loop, &QEventLoop::quit);
+            QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+            if (player->isBusy())
+                loop.exec();
+        }
         const bool shown = player->currentImage().cacheKey() != before && !player->currentImage().isNull();
         times.push_back(timer.nsecsElapsed() / 1e6);
-        cpu->push_back(1e3 * bench::threadCpuSeconds() - cpuBefore);
+        cpu->push_back(1e3 * bench::processCpuSeconds() - cpuBefore);
         if (!shown)
             return {};
+        // The work the player does between requests (the frames before this one, for steps
+        // back) is not this seek's: it is let run before the next, as while a person looks.
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 300)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return times;
 }
@@ -318,7 +335,8 @@ int main(int argc, char** argv)
     }
     std::printf("movie seek in %s (%.1f s), %d seeks, medians:\n", qPrintable(QDir(movie).dirName()), duration, seeks);
     report("movie seek", median(ours), median(theirs));
-    std::printf("movie seek's CPU time on the seeking thread, medians: ours %.2f ms  reference %.2f ms  ratio %.2f\n",
+    std::printf("movie seek's CPU time (the whole process: the player decodes on a thread of its own), medians: ours %.2f ms  "
+                "reference %.2f ms  ratio %.2f\n",
                 median(oursCpu), median(theirsCpu), median(theirsCpu) > 0 ? median(oursCpu) / median(theirsCpu) : 0.0);
     return bench::targetsExitCode();
 }

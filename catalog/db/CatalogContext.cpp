@@ -36,6 +36,10 @@ quint32 CatalogContext::open(const QString& path, const std::function<void()>& o
     quint32 result = openConnection(path);
     if (result == kCatalogSuccess)
         result = CorvexUtilWrapper::loadObjects();
+    // Damage that the load did not meet: the catalog opens as far as it can be read, takes no
+    // more writes, and says so.
+    if (result == kCatalogSuccess)
+        CorvexUtilWrapper::checkIntegrity();
     if (result == kCatalogSuccess && onLoaded)
         onLoaded();
     finishOpening(result, path);
@@ -94,6 +98,8 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
             if (caches)
                 caches->set_value();
             result = CorvexUtilWrapper::loadObjects();
+            if (result == kCatalogSuccess)
+                CorvexUtilWrapper::checkIntegrity();
             if (result == kCatalogSuccess && afterLoad)
                 afterLoad();
             OptionalCorvexObjectList loaded;

@@ -320,6 +320,11 @@ QString CorvexUtilWrapper::lastErrorMessage()
     return CorvexUtilManager::lastEngineError().message;
 }
 
+quint32 CorvexUtilWrapper::checkIntegrity()
+{
+    return convertCorvexError(CorvexUtilManager::checkIntegrity());
+}
+
 QString CorvexUtilWrapper::openNotice()
 {
     return CorvexUtilManager::openNotice();

@@ -68,6 +68,8 @@ public:
     // What opening the catalog had to give up (a damaged journal's last changes), for the
     // user; empty when nothing was lost.
     static QString openNotice();
+    // Reads the whole open catalog: damage found stops its writes and is told (kCatalogSuccess when whole).
+    static quint32 checkIntegrity();
 
     static std::shared_ptr<ICorvexCancel> createCanceler();
     static void releaseCanceler(std::shared_ptr<ICorvexCancel>& canceler);

@@ -4,7 +4,9 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -94,10 +96,59 @@ void DBManager::checkDataSaveFolderWithCommonFolder(const QString& commonFolder)
     m_faceTumbFolderPath.set(thumbs);
 }
 
+bool DBManager::startAnewAtNextStart(QString* error)
+{
+    const QString mark = QDir(m_commonFolder).filePath(QString::fromLatin1(kStartAnewMark));
+    QFile file(mark);
+    if (m_commonFolder.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        if (error)
+            *error = m_commonFolder.isEmpty() ? QStringLiteral("no catalog is open") : file.errorString();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+void DBManager::startAnewIfMarked(const QString& commonFolder)
+{
+    m_startAnewNotice.clear();
+    const QDir common(commonFolder);
+    const QString mark = common.filePath(QString::fromLatin1(kStartAnewMark));
+    if (!QFileInfo::exists(mark))
+        return;
+    // Everything of the old catalog goes together: its faces' features and thumbnails belong
+    // to its records.
+    QString aside = common.filePath(QStringLiteral("Catalog kept aside %1")
+                                        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"))));
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = aside.section(QLatin1Char('('), 0, 0).trimmed() + QStringLiteral(" (%1)").arg(n);
+    QString failed;
+    if (!QDir().mkdir(aside)) {
+        failed = QStringLiteral("cannot make the folder “%1”").arg(aside);
+    } else {
+        for (const char* name : {kDatabaseFolder, kFaceDictionaryFolder, kFaceThumbnailFolder}) {
+            const QString from = common.filePath(QString::fromLatin1(name));
+            if (QFileInfo::exists(from) && !QDir().rename(from, QDir(aside).filePath(QString::fromLatin1(name))))
+                failed = QStringLiteral("cannot move “%1” there").arg(from);
+        }
+    }
+    if (!failed.isEmpty()) {
+        // The mark stays: the next start tries again; nothing is opened in a half-moved state
+        // without the user knowing.
+        m_startAnewNotice = QStringLiteral("Lumeno could not start a new catalog (%1); it tries again at its next start.").arg(failed);
+        return;
+    }
+    QFile::remove(mark);
+    m_startAnewNotice = QStringLiteral("Lumeno started a new catalog and registers your folders anew. The old catalog is "
+                                       "kept in “%1”.").arg(aside);
+}
+
 void DBManager::initializeWithCommonFolder(const QString& commonFolder)
 {
     if (commonFolder.isEmpty())
         return;
+    m_commonFolder = commonFolder;
+    startAnewIfMarked(commonFolder);
     checkDataSaveFolderWithCommonFolder(commonFolder);
     CORVEXHelper* helper = CORVEXHelper::instance();
     setCorvexHelper(helper);

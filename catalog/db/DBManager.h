@@ -72,7 +72,20 @@ public:
     // The recorded version ("" when none or unreadable).
     QString recordedDatabaseVersion() const;
 
+    // A new catalog at the next start: a mark in the common folder, by which that start
+    // moves the catalog's folders (database, face dictionary, face thumbnails) into a folder
+    // of their own beside them before it opens anything. False with the reason when the mark
+    // cannot be written.
+    bool startAnewAtNextStart(QString* error = nullptr);
+    // What the last initializeWithCommonFolder() did with such a mark, for the user; empty
+    // when there was none.
+    QString startAnewNotice() const { return m_startAnewNotice; }
+    static constexpr const char* kStartAnewMark = "Start a new catalog";
+
 private:
+    void startAnewIfMarked(const QString& commonFolder);
+    QString m_startAnewNotice;
+    QString m_commonFolder;
     DBManager() = default;
     ~DBManager();
 

@@ -31,6 +31,7 @@
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
 #include "common/image/FaceImageUtility.h"
+#include "platform/core/AddressSpace.h"
 #include "platform/core/RegularFile.h"
 #include "platform/imageio/ImageSource.h"
 #include "wrappers/mnl/MNLHelper.h"
@@ -41,13 +42,16 @@
 #include <QHash>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
-#include <future>
+#include <deque>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
-#include <system_error>
 
 using facade::as;
 using facade::intOf;
@@ -157,46 +161,139 @@ bool libraryIdsHold(const CorvexPersonObject& person, qint64 id)
 
 } // namespace
 
-// The pictures after the one on the pass's thread: the next one opened and sensed on a
-// worker, the one after it opened on another. The engines behind the sensing share no state
-// with the face dictionary's (their caches and detector sets are guarded and lent per run),
-// so it runs while the pass computes the features of the picture before. One sensing at a
-// time, checking the stop first: a stop waits for one picture's sensing at most. At most two
-// pictures are held ahead.
+// The pictures after the one on the pass's thread, opened and sensed side by side on workers
+// of the pass while it matches and writes the faces of the one before. The engines behind the
+// sensing share no state with the face dictionary's (their caches and detector sets are
+// guarded and lent per run), and each worker keeps its run on its own thread. The pictures
+// are taken in the pass's order whatever order they end in: a worker takes the first one
+// waiting, each result stays with its own picture.
+//
+// Held ahead: as many pictures as the workers and the memory for their decoded pixels allow
+// (kAheadBytes, less under an address-space limit), one at least. Every worker checks the
+// stop before it opens a picture and again before it senses it, so a stop waits for one
+// picture's sensing at most (the workers' pictures run at once). Workers wait on condition
+// variables, never in a spin.
 class SensingService::PicturesAhead {
 public:
-    PicturesAhead(bool faceDetect, const CancelWord* cancel) : m_faceDetect(faceDetect), m_cancel(cancel) {}
-    ~PicturesAhead() { drain(); }
+    // A picture the pass will want, and the memory its decoded pixels take.
+    struct Wanted {
+        QString path;
+        qint64 bytes = 0;
+    };
+
+    PicturesAhead(bool faceDetect, const CancelWord* cancel, int workers, SensingObserver observer)
+        : m_faceDetect(faceDetect), m_cancel(cancel), m_observer(std::move(observer))
+    {
+        m_budget = kAheadBytes;
+        if (const auto room = platform::AddressSpace::room()) {
+            // Under a limit, a quarter of what is left for the pictures and a thread for each
+            // 256 MB of it (each costs its stack, a malloc arena and a matrix buffer).
+            m_budget = std::min<qint64>(m_budget, *room / 4);
+            workers = std::min<qint64>(workers, *room / (qint64(256) << 20));
+        }
+        for (int i = 0; i < workers; ++i) {
+            try {
+                m_threads.emplace_back([this] { work(); });
+            } catch (const std::system_error&) {
+                break; // without a thread to spare the pass's thread senses its pictures itself
+            }
+        }
+    }
+    ~PicturesAhead()
+    {
+        if (!m_retired)
+            drain();
+        {
+            std::lock_guard hold(m_lock);
+            m_ending = true;
+        }
+        m_queued.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    // After a stop: the work ahead is dropped and the workers end as soon as their pictures
+    // are done, without the pass waiting for them (they touch no catalog data); the object
+    // is destroyed later, which waits for them.
+    void retire()
+    {
+        {
+            std::lock_guard hold(m_lock);
+            for (const std::shared_ptr<Job>& job : m_jobs)
+                abandon(job);
+            m_jobs.clear();
+            m_ending = true;
+            m_retired = true;
+        }
+        // Their pictures are wanted no more: the sensing runs give up at their next step.
+        m_dropped.store(true);
+        m_queued.notify_all();
+    }
     PicturesAhead(const PicturesAhead&) = delete;
     PicturesAhead& operator=(const PicturesAhead&) = delete;
 
-    // The picture at `path`, opened and sensed; `next` and `after` are the two pictures to
-    // open after it (empty: none).
-    SensedPicture take(const QString& path, const QString& next, const QString& after)
+    int workers() const { return int(m_threads.size()); }
+    // Retired and done: destroying it waits for nothing.
+    bool finished()
     {
-        if (!(m_sensing.valid() && m_sensingPath == path)) {
-            // Not the one ahead (the first of the pass, or the files went another way).
-            std::future<SensingPicture> opened = decodedOnly(path);
-            wait(m_sensing);
-            m_sensing = startSensing(path, std::move(opened));
+        std::lock_guard hold(m_lock);
+        return m_retired && m_running == 0;
+    }
+
+    // The picture `picture`, opened and sensed; `upcoming` are the pictures the pass will want
+    // after it, in its order, which are started meanwhile as far as the workers and the memory
+    // go. Work ahead for a picture that is no longer wanted is dropped. With workers, the pass's
+    // thread only waits: a stop ends the wait at once, the worker's picture is left to it.
+    SensedPicture take(const Wanted& picture, const std::vector<Wanted>& upcoming)
+    {
+        std::unique_lock hold(m_lock);
+        QSet<QString> wanted;
+        for (const Wanted& w : upcoming)
+            wanted.insert(w.path);
+        std::shared_ptr<Job> mine;
+        for (auto it = m_jobs.begin(); it != m_jobs.end();) {
+            if ((*it)->path == picture.path && !mine) {
+                mine = *it;
+                ++it;
+            } else if (!wanted.contains((*it)->path)) {
+                abandon(*it);
+                it = m_jobs.erase(it);
+            } else {
+                ++it;
+            }
         }
-        m_sensingPath.clear();
-        if (m_decodingPath != next) {
-            wait(m_decoding);
-            m_decodingPath.clear();
-            if (!next.isEmpty())
-                startDecoding(next);
+        if (!mine && !m_threads.empty()) {
+            // Not ahead (the first of the pass, or the files went another way): the first
+            // picture a worker takes.
+            mine = newJob(picture);
+            m_jobs.push_front(mine);
+            m_queued.notify_all();
         }
-        SensedPicture mine = m_sensing.valid() ? m_sensing.get()
-                                               : sensePicture(path, SensingPicture::open(path), m_faceDetect, m_cancel);
-        if (!next.isEmpty()) {
-            m_sensing = startSensing(next, decodedOnly(next));
-            if (m_sensing.valid())
-                m_sensingPath = next;
+        schedule(upcoming);
+        SensedPicture found;
+        if (mine) {
+            // The stopper sets the cancel word alone, so it is looked at now and then.
+            while (mine->state != Job::Done) {
+                if (stopped(m_cancel)) {
+                    m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), mine));
+                    abandon(mine);
+                    found.stopped = true;
+                    return found;
+                }
+                m_done.wait_for(hold, std::chrono::milliseconds(10));
+            }
+            m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), mine));
+            found = std::move(mine->result);
+            m_heldBytes -= mine->bytes;
+        } else {
+            // Without a worker the pass's thread senses its pictures itself.
+            const bool faceDetect = m_faceDetect;
+            hold.unlock();
+            found = sensePicture(picture.path, SensingPicture::open(picture.path), faceDetect, m_cancel);
+            hold.lock();
         }
-        if (!after.isEmpty())
-            startDecoding(after);
-        return mine;
+        // Room freed: the next ones may start.
+        schedule(upcoming);
+        return found;
     }
     // Whether the pictures are sensed with face detection; changing it drops the work ahead.
     void setFaceDetect(bool faceDetect)
@@ -204,66 +301,263 @@ public:
         if (faceDetect == m_faceDetect)
             return;
         drain();
+        std::lock_guard hold(m_lock);
         m_faceDetect = faceDetect;
     }
-    // Waits for the work ahead, which nothing takes any more.
+    // Drops the work ahead, which nothing takes any more, and waits for the pictures being
+    // opened or sensed.
     void drain()
     {
-        wait(m_sensing);
-        wait(m_decoding);
-        m_sensingPath.clear();
-        m_decodingPath.clear();
+        std::unique_lock hold(m_lock);
+        for (const std::shared_ptr<Job>& job : m_jobs)
+            abandon(job);
+        m_jobs.clear();
+        m_dropped.store(true);
+        m_done.wait(hold, [&] { return m_running == 0; });
+        m_dropped.store(false);
     }
 
 private:
-    template <typename T>
-    static void wait(std::future<T>& work)
+    struct Job {
+        enum State { Waiting, Running, Done };
+        QString path;
+        qint64 bytes = 0;
+        bool faceDetect = false;
+        State state = Waiting;
+        bool abandoned = false;
+        SensedPicture result;
+    };
+
+    // Under m_lock: starts the wanted pictures in order, as far as the memory goes; a later
+    // one never before an earlier one.
+    void schedule(const std::vector<Wanted>& upcoming)
     {
-        if (work.valid())
-            work.get();
-    }
-    // The picture being opened ahead, if it is the one at `path` (else none).
-    std::future<SensingPicture> decodedOnly(const QString& path)
-    {
-        if (!m_decoding.valid() || m_decodingPath != path)
-            return {};
-        m_decodingPath.clear();
-        return std::move(m_decoding);
-    }
-    // Without a thread to spare (an address-space limit) a picture is opened and sensed on
-    // the pass's thread when its turn comes.
-    std::future<SensedPicture> startSensing(const QString& path, std::future<SensingPicture> opened)
-    {
-        try {
-            return std::async(std::launch::async,
-                              [path, faceDetect = m_faceDetect, cancel = m_cancel,
-                               opened = std::move(opened)]() mutable {
-                                  return sensePicture(path, opened.valid() ? opened.get() : SensingPicture::open(path),
-                                                      faceDetect, cancel);
-                              });
-        } catch (const std::system_error&) {
-            return {};
+        if (m_threads.empty())
+            return;
+        bool added = false;
+        for (const Wanted& w : upcoming) {
+            if (std::any_of(m_jobs.begin(), m_jobs.end(), [&](const auto& j) { return j->path == w.path; }))
+                continue;
+            if (m_heldBytes > 0 && m_heldBytes + w.bytes > m_budget)
+                break;
+            m_jobs.push_back(newJob(w));
+            added = true;
         }
+        if (added)
+            m_queued.notify_all();
     }
-    void startDecoding(const QString& path)
+    // Under m_lock: a job for the picture, its memory counted.
+    std::shared_ptr<Job> newJob(const Wanted& w)
     {
-        wait(m_decoding);
-        m_decodingPath.clear();
-        try {
-            m_decoding = std::async(std::launch::async, &SensingPicture::open, path);
-            m_decodingPath = path;
-        } catch (const std::system_error&) {
-            m_decoding = {};
+        auto job = std::make_shared<Job>();
+        job->path = w.path;
+        job->bytes = w.bytes;
+        job->faceDetect = m_faceDetect;
+        m_heldBytes += w.bytes;
+        return job;
+    }
+    // Under m_lock: a waiting job goes at once; a running one's result is dropped when it ends.
+    void abandon(const std::shared_ptr<Job>& job)
+    {
+        job->abandoned = true;
+        if (job->state != Job::Running)
+            m_heldBytes -= job->bytes;
+    }
+    void work()
+    {
+        TQVHelper::setSensingOnCallingThread(true);
+        TQVHelper::setSensingStopOnCallingThread(&m_dropped);
+        std::unique_lock hold(m_lock);
+        for (;;) {
+            std::shared_ptr<Job> job;
+            m_queued.wait(hold, [&] {
+                if (m_ending)
+                    return true;
+                for (const std::shared_ptr<Job>& j : m_jobs)
+                    if (j->state == Job::Waiting) {
+                        job = j;
+                        return true;
+                    }
+                return false;
+            });
+            if (!job)
+                return;
+            job->state = Job::Running;
+            ++m_running;
+            hold.unlock();
+            SensedPicture result;
+            try {
+                if (m_observer)
+                    m_observer(job->path, false);
+                if (stopped(m_cancel))
+                    result.stopped = true;
+                else
+                    result = sensePicture(job->path, SensingPicture::open(job->path), job->faceDetect, m_cancel);
+                if (m_observer)
+                    m_observer(job->path, true);
+            } catch (...) {
+                // Nothing may leave a worker: the picture waits for a later pass.
+                result = SensedPicture();
+                result.unopened = true;
+            }
+            hold.lock();
+            --m_running;
+            job->state = Job::Done;
+            if (job->abandoned)
+                m_heldBytes -= job->bytes;
+            else
+                job->result = std::move(result);
+            m_done.notify_all();
         }
     }
 
     bool m_faceDetect;
     const CancelWord* const m_cancel;
-    std::future<SensedPicture> m_sensing;
-    QString m_sensingPath;
-    std::future<SensingPicture> m_decoding;
-    QString m_decodingPath;
+    const SensingObserver m_observer;
+    qint64 m_budget = 0;
+    std::vector<std::thread> m_threads;
+    std::mutex m_lock;
+    std::condition_variable m_queued; // a picture waits for a worker, or the workers end
+    std::condition_variable m_done;   // a picture is done
+    std::deque<std::shared_ptr<Job>> m_jobs; // the pass's order
+    qint64 m_heldBytes = 0; // pictures started and not taken
+    int m_running = 0;
+    bool m_ending = false;
+    bool m_retired = false;
+    std::atomic<bool> m_dropped{false}; // the pictures under way are wanted no more
 };
+
+void SensingService::finishAhead(std::unique_ptr<PicturesAhead> ahead, const CancelWord* cancel)
+{
+    if (!ahead)
+        return;
+    if (!stopped(cancel))
+        return; // waits for what is under way, which nothing takes any more
+    ahead->retire();
+    std::lock_guard guard(m_retiredLock);
+    m_retiredAhead.push_back(std::move(ahead));
+}
+
+void SensingService::dropFinishedAhead()
+{
+    std::vector<std::unique_ptr<PicturesAhead>> finished;
+    std::lock_guard guard(m_retiredLock);
+    for (auto it = m_retiredAhead.begin(); it != m_retiredAhead.end();) {
+        if ((*it)->finished()) {
+            finished.push_back(std::move(*it));
+            it = m_retiredAhead.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// The face thumbnails of the picture being written, drawn and written (each to disk) on a
+// thread of their own while the pass's thread matches the picture's next faces; the picture's
+// writes wait for them before they are committed, and a thumbnail that could not be written
+// fails the picture as it would have at once (its writes taken back, sensed again later).
+// Without a thread to spare they are written at once.
+class SensingService::ThumbnailWrites {
+public:
+    ThumbnailWrites()
+    {
+        try {
+            m_thread = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~ThumbnailWrites()
+    {
+        {
+            std::lock_guard hold(m_lock);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ThumbnailWrites(const ThumbnailWrites&) = delete;
+    ThumbnailWrites& operator=(const ThumbnailWrites&) = delete;
+
+    // The thumbnail at `path`, made as createFaceThumbnail makes it.
+    void add(const QImage& image, int faceId, std::shared_ptr<FacePosition> position, int orientation, int size,
+             const QString& folder, bool manual, const QString& path)
+    {
+        Write w{image, faceId, std::move(position), orientation, size, folder, manual, path};
+        if (!m_thread.joinable()) {
+            m_failed = m_failed || !run(w);
+            return;
+        }
+        {
+            std::lock_guard hold(m_lock);
+            m_queue.push_back(std::move(w));
+        }
+        m_changed.notify_all();
+    }
+    // A picture's thumbnails begin.
+    void begin()
+    {
+        std::lock_guard hold(m_lock);
+        m_failed = false;
+    }
+    // Waits for the thumbnails given since begin: true when every one was written.
+    bool wait()
+    {
+        std::unique_lock hold(m_lock);
+        m_changed.wait(hold, [&] { return m_queue.empty() && !m_writing; });
+        return !m_failed;
+    }
+
+private:
+    struct Write {
+        QImage image;
+        int faceId;
+        std::shared_ptr<FacePosition> position;
+        int orientation, size;
+        QString folder;
+        bool manual;
+        QString path;
+    };
+    static bool run(const Write& w)
+    {
+        try {
+            const QString made = FaceImageUtility::createFaceThumbnail(w.image, w.faceId, w.position.get(), w.orientation,
+                                                                       w.size, w.folder, w.manual);
+            return !made.isEmpty() && made == w.path && QFileInfo::exists(made);
+        } catch (...) {
+            return false;
+        }
+    }
+    void work()
+    {
+        std::unique_lock hold(m_lock);
+        for (;;) {
+            m_changed.wait(hold, [&] { return m_ending || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            Write w = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_writing = true;
+            hold.unlock();
+            const bool written = run(w);
+            w = Write();
+            hold.lock();
+            m_writing = false;
+            m_failed = m_failed || !written;
+            m_changed.notify_all();
+        }
+    }
+
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<Write> m_queue;
+    bool m_writing = false;
+    bool m_failed = false;
+    bool m_ending = false;
+};
+
+thread_local SensingService::ThumbnailWrites* SensingService::tThumbnailWrites = nullptr;
 
 // The working lists of one batch.
 struct SensingService::SensingBatch {
@@ -289,7 +583,41 @@ SensingService::SensingService(CatalogContext& context, PersonService& persons, 
 {
 }
 
-SensingService::~SensingService() = default;
+SensingService::~SensingService()
+{
+    std::lock_guard guard(m_retiredLock);
+    m_retiredAhead.clear();
+}
+
+int SensingService::defaultSensingWorkers()
+{
+    // The pass's own thread matches and writes beside them.
+    static const int workers = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, kMostSensingWorkers);
+    return workers;
+}
+
+void SensingService::setSensingWorkers(int workers)
+{
+    m_workers.store(workers < 0 ? defaultSensingWorkers() : std::min(workers, kMostSensingWorkers));
+}
+
+int SensingService::sensingWorkers() const
+{
+    const int workers = m_workers.load();
+    return workers < 0 ? defaultSensingWorkers() : workers;
+}
+
+void SensingService::setSensingObserver(SensingObserver observer)
+{
+    std::lock_guard guard(m_fieldLock);
+    m_sensingObserver = std::move(observer);
+}
+
+SensingService::SensingObserver SensingService::sensingObserver() const
+{
+    std::lock_guard guard(m_fieldLock);
+    return m_sensingObserver;
+}
 
 void SensingService::setSensingStep(SensingStep step)
 {
@@ -401,7 +729,10 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
     const std::size_t batchSize = kSensingBatchCount;
     // The next batch's first pictures are sensed while a batch ends (its last faces, the
     // regrouping).
-    PicturesAhead ahead(faces, cancel);
+    // The workers of passes that were stopped and have ended since (those still at a picture
+    // are not waited for: a stop may come meanwhile).
+    dropFinishedAhead();
+    auto ahead = std::make_unique<PicturesAhead>(faces, cancel, sensingWorkers(), sensingObserver());
     auto slice = [&](std::size_t start) {
         return CorvexObjectList(candidates.begin() + qsizetype(std::min(candidates.size(), start)),
                                 candidates.begin() + qsizetype(std::min(candidates.size(), start + batchSize)));
@@ -409,8 +740,9 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
     for (std::size_t start = 0; start < candidates.size(); start += batchSize) {
         const CorvexObjectList batch = slice(start);
         auto updates = std::make_shared<UpdateCorvexObjects>();
-        const quint32 result = senseBatch(batch, slice(start + batchSize), cancel, updates.get(), ahead);
+        const quint32 result = senseBatch(batch, slice(start + batchSize), cancel, updates.get(), *ahead);
         if (result != kCatalogSuccess || stopped(cancel)) {
+            finishAhead(std::move(ahead), cancel);
             UpdateCorvexObjects::dbUpdateNotification(
                 name, key, QString::fromLatin1(UpdateCorvexObjects::kSensingInfoUpdateStop), updates);
             if (result == kCatalogFaceDictionaryError || result == kCatalogFaceEngineError) {
@@ -429,8 +761,10 @@ quint32 SensingService::builtInSensing(const CorvexObjectList& files, const Canc
 quint32 SensingService::detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
                                                     UpdateCorvexObjects* updates)
 {
-    PicturesAhead ahead(useFaceDetection(), cancel);
-    return senseBatch(files, {}, cancel, updates, ahead);
+    auto ahead = std::make_unique<PicturesAhead>(useFaceDetection(), cancel, sensingWorkers(), sensingObserver());
+    const quint32 result = senseBatch(files, {}, cancel, updates, *ahead);
+    finishAhead(std::move(ahead), cancel);
+    return result;
 }
 
 quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexObjectList& following,
@@ -487,9 +821,23 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         const QString path = getFilePathWithObject(file.get());
         return QFileInfo::exists(path) ? path : QString();
     };
-    // The next file's picture is opened and sensed on a worker while this one's faces are
+    // The memory a picture's decoded pixels take as it is opened for sensing (a large one at a
+    // half, a quarter, ... of its sides); a size not known counts as 12 megapixels.
+    const auto pictureBytes = [](const CorvexFileObject& file) -> qint64 {
+        const auto info = file.fileObjectInfo();
+        const qint64 width = info ? qint64(info->pixelWidth().toDouble()) : 0;
+        const qint64 height = info ? qint64(info->pixelHeight().toDouble()) : 0;
+        if (width <= 0 || height <= 0)
+            return qint64(12) * 1000 * 1000 * 4;
+        qint64 divisor = 1;
+        while (double(width / divisor) * double(height / divisor) > SensingPicture::kPixels)
+            divisor *= 2;
+        return (width / divisor) * (height / divisor) * 4;
+    };
+    // The next files' pictures are opened and sensed on workers while this one's faces are
     // matched and written: the sensing depends on the picture alone, the rest on the catalog.
     ahead.setFaceDetect(faceDetect);
+    ThumbnailWrites thumbnails;
     // The persons the written pictures gave faces to, regrouped at the end.
     QSet<qint64> touched;
 
@@ -517,20 +865,21 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         if (registerAnalysisInformationToDB() && (state == 20 || state == 30)) {
             tooLarge = neverOpened(*file);
             if (!tooLarge) {
-                QString next, after;
+                // The pictures after it, in the pass's order, into the next batch.
+                std::vector<PicturesAhead::Wanted> upcoming;
                 const std::size_t known = files.size() + following.size();
-                for (std::size_t later = index + 1; later < known && after.isEmpty(); ++later) {
-                    const QString open =
-                        pictureToOpen(later < files.size() ? files[later] : following[later - files.size()]);
-                    if (next.isEmpty())
-                        next = open;
-                    else
-                        after = open;
+                const std::size_t window = std::size_t(std::max(2, 2 * ahead.workers()));
+                for (std::size_t later = index + 1; later < known && upcoming.size() < window; ++later) {
+                    const CorvexObjectPtr& o = later < files.size() ? files[later] : following[later - files.size()];
+                    const QString open = pictureToOpen(o);
+                    if (!open.isEmpty())
+                        upcoming.push_back({open, pictureBytes(*as<CorvexFileObject>(o))});
                 }
-                SensedPicture found = ahead.take(path, next, after);
+                SensedPicture found = ahead.take({path, pictureBytes(*file)}, upcoming);
                 // A stop taken back since the worker saw it: the picture is sensed now.
                 if (found.stopped && !stopped(cancel))
-                    found = sensePicture(path, std::move(found.picture), faceDetect, cancel);
+                    found = sensePicture(path, found.picture.image.isNull() ? SensingPicture::open(path) : std::move(found.picture),
+                                         faceDetect, cancel);
                 image = std::move(found.picture.image);
                 orientation = found.picture.orientation;
                 imageScale = found.picture.scale;
@@ -564,6 +913,21 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         picture.threshold = batch.threshold;
         picture.imageScale = imageScale;
         const quint32 pictureResult = writeTogether([&]() -> quint32 {
+            // The picture's thumbnails are written beside its next faces, and waited for
+            // before anything of it is committed, whatever the outcome.
+            struct Deferred {
+                ThumbnailWrites& writes;
+                explicit Deferred(ThumbnailWrites& w) : writes(w)
+                {
+                    w.begin();
+                    tThumbnailWrites = &w;
+                }
+                ~Deferred()
+                {
+                    tThumbnailWrites = nullptr;
+                    writes.wait();
+                }
+            } deferred(thumbnails);
             qint64 newState = -1;
             quint32 rc = kCatalogSuccess;
             if (tooLarge) {
@@ -610,6 +974,9 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
                 CorvexFileObjectExtension::setFileStateEx(*file, QVariant::fromValue(newState), picture.updates);
                 picture.updatedFiles.push_back(file);
             }
+            // A thumbnail that could not be written fails the picture, as it would have at once.
+            if (!thumbnails.wait())
+                return kCatalogFailure;
             return writeSensedPicture(picture, faceDetect);
         });
         if (pictureResult != kCatalogSuccess) {
@@ -909,6 +1276,9 @@ void SensingService::takeBackNewFace(SensingBatch& batch, const CorvexObjectPtr&
     const auto face = as<CorvexFaceObject>(faceObject);
     if (!face)
         return;
+    // Its thumbnail may still be on its way to the disk: deleted once it is there.
+    if (tThumbnailWrites)
+        tThumbnailWrites->wait();
     const CorvexObjectList one{faceObject};
     loadDetailInfoObjects(&one, kCorvexFaceObjectType);
     const auto info = face->faceObjectInfo();
@@ -1071,7 +1441,14 @@ quint32 SensingService::storeFaceDetailInfo(const QImage* image, int orientation
     }
     CorvexFaceObjectInfoExtension::setFaceSensingDataEx(*info, FaceInfo::encodeFaceInfo(stored.get()), updates);
     quint32 result = kCatalogSuccess;
-    if (image) {
+    if (image && tThumbnailWrites) {
+        // Written beside the pass's next steps; the picture's commit waits for it.
+        const int faceId = int(intOf(face->faceId()));
+        const QString path = FaceImageUtility::faceThumbnailPath(faceThumFolderPath(), faceId);
+        tThumbnailWrites->add(*image, faceId, scaledFacePosition(*position, imageScale), orientation, kFaceThumbnailSize,
+                              faceThumFolderPath(), stored->isManual(), path);
+        CorvexFaceObjectInfoExtension::setFaceThumbnailFilePathEx(*info, path, updates);
+    } else if (image) {
         const QString path = FaceImageUtility::createFaceThumbnail(*image, int(intOf(face->faceId())),
                                                                    scaledFacePosition(*position, imageScale).get(),
                                                                    orientation, kFaceThumbnailSize,

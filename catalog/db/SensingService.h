@@ -13,10 +13,11 @@
 // the owner fills in.
 //
 // Threads: the sensing runs on the registration thread, which holds the write gate: it
-// neither passes the gate nor waits for a pass. The next picture is opened and sensed (layout
-// and faces, which depend on the file alone) on a worker meanwhile, and the one after it
-// opened on another; the faces' features, matching and writes stay on the calling thread, in
-// order. Called on any other thread, it must be while
+// neither passes the gate nor waits for a pass. The pictures after the one it works on are
+// opened and sensed (layout and faces, which depend on the file alone) side by side on
+// workers of the pass meanwhile, into the next batch, as far as the workers and the memory
+// for their pixels go; the faces' features, matching and writes stay on the calling thread,
+// one picture after the other in the files' order. Called on any other thread, it must be while
 // no pass can run (the benches sense on their own thread with the timer stopped). The
 // high-priority list, the installed step and the last sensing error are guarded for every
 // thread.
@@ -34,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class CorvexFaceObject;
 class CorvexFileObject;
@@ -56,6 +58,10 @@ public:
     // Pictures above this many pixels are not opened for face analysis (a tiny file can
     // declare gigapixels); they count as sensed without faces.
     static constexpr qint64 kMaxSensingPixels = 100 * 1000 * 1000;
+    // The most workers that sense pictures ahead of the pass, and the memory the decoded
+    // pixels of the pictures they hold may take (one picture at least).
+    static constexpr int kMostSensingWorkers = 8;
+    static constexpr qint64 kAheadBytes = qint64(320) << 20;
 
     // A replacement of the built-in sensing step (images in state 20 and 30).
     using SensingStep = std::function<quint32(const CorvexObjectList& files, const CancelWord* cancel, bool sort)>;
@@ -93,6 +99,16 @@ public:
     // faces of the failing picture are taken back; the picture is sensed again later).
     quint32 detectFaceAndRegistPersonInfo(const CorvexObjectList& files, const CancelWord* cancel,
                                           UpdateCorvexObjects* updates);
+    // The workers that sense pictures ahead of the pass: one fewer than the cores, at most
+    // kMostSensingWorkers; none senses every picture on the pass's thread. Below 0: the
+    // default again.
+    static int defaultSensingWorkers();
+    void setSensingWorkers(int workers);
+    int sensingWorkers() const;
+    // Called on the thread that senses a picture ahead of the pass, before it is opened
+    // (`sensed` false) and once it is sensed (true); tests hold pictures back with it.
+    using SensingObserver = std::function<void(const QString& path, bool sensed)>;
+    void setSensingObserver(SensingObserver observer);
     // Why the last pass stopped its face work, for the user; empty when it did not.
     QString lastSensingError() const;
 
@@ -133,7 +149,19 @@ public:
 private:
     // The pictures opened and sensed ahead of the one being matched and written.
     class PicturesAhead;
+    // The face thumbnails of the picture being written, written beside its next faces; set on
+    // the pass's thread while it writes a picture.
+    class ThumbnailWrites;
+    static thread_local ThumbnailWrites* tThumbnailWrites;
+    // The end of a pass's pictures ahead: after a stop its workers finish their pictures
+    // without the pass waiting (kept until they are done and a later pass begins, or the
+    // end), else they are waited for.
+    void finishAhead(std::unique_ptr<PicturesAhead> ahead, const CancelWord* cancel);
+    void dropFinishedAhead();
+    std::mutex m_retiredLock;
+    std::vector<std::unique_ptr<PicturesAhead>> m_retiredAhead;
     quint32 builtInSensing(const CorvexObjectList& files, const CancelWord* cancel, bool sort);
+    SensingObserver sensingObserver() const;
     // One batch, `following` being the files of the next (whose first pictures are sensed
     // ahead while this batch ends).
     quint32 senseBatch(const CorvexObjectList& files, const CorvexObjectList& following, const CancelWord* cancel,
@@ -195,6 +223,8 @@ private:
     mutable std::mutex m_fieldLock;
     SensingStep m_sensingStep;
     QString m_lastSensingError;
+    std::atomic<int> m_workers{-1};
+    SensingObserver m_sensingObserver; // under m_fieldLock
     mutable std::mutex m_highPriorityLock;
     CorvexObjectList m_highPrioritySensingFileObjects;
 };

@@ -306,6 +306,15 @@ int CorvexUtilManager::executeVacuumWithPath(const QString& databasePath)
     return mapResult(rc, conn);
 }
 
+int CorvexUtilManager::checkIntegrity()
+{
+    auto conn = connection();
+    if (!conn)
+        return kCorvexUtilFailure;
+    const int rc = conn->checkIntegrity();
+    return rc >= 0 ? rc : mapResult(rc, conn);
+}
+
 QString CorvexUtilManager::openNotice()
 {
     const auto conn = connection();

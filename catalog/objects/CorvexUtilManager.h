@@ -43,6 +43,8 @@ public:
     static corvex::CorvexError lastEngineError();
     // What the opening had to give up, for the user (DataBaseConnection::openNotice).
     static QString openNotice();
+    // DataBaseConnection::checkIntegrity of the open catalog, as a result of this layer.
+    static int checkIntegrity();
 
     // The cached objects of kind 1-5, in no particular order; an empty list for another type.
     static int getAdvancedCorvexObjects(OptionalCorvexObjectList* objects, int objectType);

@@ -2,7 +2,11 @@
 
 #include "common/launch/LocalConnection.h"
 
+#include "platform/core/QuitOnSignals.h"
+
 #include <QFile>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <chrono>
@@ -28,6 +32,11 @@ void InterprocessMessageSender::closeConnection()
 
 qint32 InterprocessMessageSender::connectServer(const QString& name)
 {
+    return connectServer(name, kConnectTimeoutMs);
+}
+
+qint32 InterprocessMessageSender::connectServer(const QString& name, int timeoutMs)
+{
     closeConnection();
     const QString path = localconnection::socketPath(name);
     if (path.isEmpty())
@@ -41,16 +50,19 @@ qint32 InterprocessMessageSender::connectServer(const QString& name)
     address.sun_family = AF_UNIX;
     const QByteArray native = QFile::encodeName(path);
     std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int rc;
     for (;;) {
         rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
         if (rc == 0 || (errno != EINTR && errno != EAGAIN))
             break;
+        if (platform::QuitOnSignals::requested())
+            break;
         if (errno == EAGAIN) {
             if (std::chrono::steady_clock::now() >= deadline)
                 break;
-            ::poll(nullptr, 0, 50);
+            pollfd wake { platform::QuitOnSignals::wakeDescriptor(), POLLIN, 0 };
+            ::poll(&wake, wake.fd >= 0 ? 1 : 0, 50);
         }
     }
     // Nobody listening, or a socket that is not of this user: no server for us.
@@ -88,6 +100,26 @@ bool InterprocessMessageSender::noticeDeath()
 
 qint32 InterprocessMessageSender::call(char kind, const QByteArray& payload)
 {
+    const qint32 sent = postFrame(kind, payload);
+    if (sent != kDelivered)
+        return sent;
+    switch (waitForAnswer(kReplyTimeoutMs)) {
+    case Answer::kDone:
+        return kDelivered;
+    case Answer::kNotYet:
+    case Answer::kQuitAsked:
+        // The answer may still come and would be taken for the next call's: start afresh.
+        closeConnection();
+        return kFailed;
+    case Answer::kNotServed:
+    case Answer::kGone:
+        break;
+    }
+    return kFailed;
+}
+
+qint32 InterprocessMessageSender::postFrame(char kind, const QByteArray& payload)
+{
     if (m_descriptor < 0)
         return kNotConnected;
     if (noticeDeath())
@@ -108,31 +140,74 @@ qint32 InterprocessMessageSender::call(char kind, const QByteArray& payload)
         p += n;
         left -= n;
     }
+    return kDelivered;
+}
+
+qint32 InterprocessMessageSender::post(const QString& value)
+{
+    if (value.isNull())
+        return postFrame(localconnection::kKindNullString, {});
+    return postFrame(localconnection::kKindString, value.toUtf8());
+}
+
+InterprocessMessageSender::Answer InterprocessMessageSender::waitForAnswer(int timeoutMs)
+{
+    if (m_descriptor < 0)
+        return Answer::kGone;
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kReplyTimeoutMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     for (;;) {
+        if (platform::QuitOnSignals::requested())
+            return Answer::kQuitAsked;
         const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (remaining <= 0) {
-            // The answer may still come and would be taken for the next call's: start afresh.
-            closeConnection();
-            return kFailed;
-        }
-        pollfd pf { m_descriptor, POLLIN, 0 };
-        const int ready = ::poll(&pf, 1, int(remaining));
+        if (remaining <= 0 && timeoutMs > 0)
+            return Answer::kNotYet;
+        pollfd pf[2] { { m_descriptor, POLLIN, 0 }, { platform::QuitOnSignals::wakeDescriptor(), POLLIN, 0 } };
+        // The wake descriptor is only looked at, never read: the event loop reads it later.
+        const int ready = ::poll(pf, pf[1].fd >= 0 ? 2 : 1, int(std::max<qint64>(remaining, 0)));
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready <= 0)
+        if (ready <= 0 || !(pf[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (timeoutMs <= 0 && !platform::QuitOnSignals::requested())
+                return Answer::kNotYet;
             continue;
+        }
         char answer = 0;
         const ssize_t n = ::recv(m_descriptor, &answer, 1, 0);
         if (n < 0 && errno == EINTR)
             continue;
         if (n != 1) {
             connectionDidDie();
-            return kFailed;
+            return Answer::kGone;
         }
-        return answer == localconnection::kAnswerDone ? kDelivered : kFailed;
+        return answer == localconnection::kAnswerDone ? Answer::kDone : Answer::kNotServed;
     }
+}
+
+qint64 InterprocessMessageSender::peerProcessId() const
+{
+    ucred credentials {};
+    socklen_t length = sizeof credentials;
+    if (m_descriptor < 0 || ::getsockopt(m_descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return 0;
+    return credentials.pid;
+}
+
+int InterprocessMessageSender::releaseDescriptor()
+{
+    const int fd = m_descriptor;
+    m_descriptor = -1;
+    m_connected = false;
+    return fd;
+}
+
+void InterprocessMessageSender::adopt(int descriptor)
+{
+    closeConnection();
+    if (descriptor < 0)
+        return;
+    m_descriptor = descriptor;
+    m_connected = true;
 }
 
 qint32 InterprocessMessageSender::sendIntegerValue(qint32 value)

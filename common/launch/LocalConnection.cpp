@@ -1,5 +1,6 @@
 #include "common/launch/LocalConnection.h"
 
+#include "platform/core/QuitOnSignals.h"
 #include "platform/core/StandardFolders.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -142,12 +144,59 @@ bool waitWhileQuitting(const QString& name, int timeoutMs)
             held = false;
             break;
         }
-        if (std::chrono::steady_clock::now() >= deadline)
+        if (std::chrono::steady_clock::now() >= deadline || platform::QuitOnSignals::requested())
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ::close(fd);
     return !held;
+}
+
+namespace {
+
+QByteArray lockPathOf(const QString& name)
+{
+    const QString socket = socketPath(name);
+    return socket.isEmpty() ? QByteArray() : QFile::encodeName(socket + QLatin1String(".lock"));
+}
+
+} // namespace
+
+bool nameIsHeld(const QString& name)
+{
+    const QByteArray path = lockPathOf(name);
+    if (path.isEmpty())
+        return false;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool held = false;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+        ::flock(fd, LOCK_UN);
+    else
+        held = errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
+
+qint64 nameHolder(const QString& name)
+{
+    const QByteArray path = lockPathOf(name);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0)
+        return 0;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return 0;
+    // "1: FLOCK  ADVISORY  WRITE 1234 00:2a:5678 0 EOF": the holder and major:minor:inode.
+    const QByteArray file = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
+        + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' + QByteArray::number(quint64(st.st_ino));
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields.at(1) == "FLOCK" && fields.at(5) == file)
+            return fields.at(4).toLongLong();
+    }
+    return 0;
 }
 
 } // namespace localconnection

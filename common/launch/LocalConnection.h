@@ -43,7 +43,12 @@ QByteArray frame(Kind kind, const QByteArray& payload);
 // none any more nor opens the catalog while the quitting one still closes it.
 bool markQuitting(const QString& name);
 // Waits while another process holds the mark of `name`; false when it still does after
-// `timeoutMs`.
+// `timeoutMs`, or when a signal asked this process to end meanwhile.
 bool waitWhileQuitting(const QString& name, int timeoutMs);
+
+// Another process holds `name` (its lock, which a serving instance keeps to its end).
+bool nameIsHeld(const QString& name);
+// The process that holds `name`, as the kernel's list of locks says; 0 when none or unknown.
+qint64 nameHolder(const QString& name);
 
 } // namespace localconnection

@@ -3,6 +3,7 @@
 #include "common/ui/UiText.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +24,9 @@ AlertPanel::AlertPanel(int iconType, const QString& message, const QString& defa
     , m_iconType(iconType)
 {
     setObjectName(QStringLiteral("AlertPanel"));
-    setWindowTitle(QStringLiteral(" "));
+    // The program's name: a title line of a blank left the alert nameless in window lists (and
+    // apart from the main window's own title).
+    setWindowTitle(QStringLiteral("%1 Alert").arg(QGuiApplication::applicationDisplayName()));
 
     QStyle::StandardPixmap pixmap = QStyle::SP_MessageBoxWarning;
     if (iconType == 1)
@@ -83,6 +86,16 @@ QPushButton* AlertPanel::addButton(const QString& title, int code, const char* n
     connect(button, &QPushButton::clicked, this, [this, code] { done(code); });
     m_buttons->addWidget(button);
     return button;
+}
+
+void AlertPanel::makeAlternateTheReturnButton()
+{
+    if (!m_alternate)
+        return;
+    m_default->setDefault(false);
+    m_default->setAutoDefault(false);
+    m_alternate->setDefault(true);
+    m_alternate->setFocus();
 }
 
 void AlertPanel::reject()

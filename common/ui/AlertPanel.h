@@ -1,7 +1,8 @@
 // The alert panel of the message boxes: an icon by type (0 warning, 1 critical, 2
 // informational), the message shown literally, and up to three buttons that end the modal
 // loop with the button codes 1 (default), 0 (alternate) and -1 (other). Return presses the
-// default button; Escape the alternate one when there is one, else the default.
+// default button (or the alternate one, for a question whose safe answer it is); Escape the
+// alternate one when there is one, else the default.
 #pragma once
 
 #include <QDialog>
@@ -25,6 +26,9 @@ public:
     QPushButton* alternateButton() const { return m_alternate; }
     QPushButton* otherButton() const { return m_other; }
     int iconType() const { return m_iconType; }
+    // Return presses the alternate button (the safe answer of a question whose default
+    // button destroys something); no effect without one.
+    void makeAlternateTheReturnButton();
 
     void reject() override;
 

@@ -1,5 +1,7 @@
 #include "common/ui/FileChooser.h"
 
+#include "common/ui/ChooserIconProvider.h"
+#include "common/ui/FileChooserDialog.h"
 #include "common/ui/UiText.h"
 #include "common/util/FileUtility.h"
 #include "common/util/SafeFileOperations.h"
@@ -9,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -16,6 +19,10 @@
 #include <QPushButton>
 
 #include <cstring>
+
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace {
 
@@ -60,6 +67,8 @@ void FileChooser::restrict(QFileDialog* dialog, bool mayCreateFolders)
 {
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setOption(QFileDialog::ReadOnly, true);
+    // Icons and kinds from the listing alone: no file is opened to show it.
+    dialog->setIconProvider(ChooserIconProvider::shared());
     if (!mayCreateFolders || dialog->findChild<QPushButton*>(QStringLiteral("chooserNewFolderButton")))
         return;
     auto* button = new QPushButton(uitext::text(QStringLiteral("FileChooserNewFolder")), dialog);
@@ -70,6 +79,33 @@ void FileChooser::restrict(QFileDialog* dialog, bool mayCreateFolders)
         buttons->addButton(button, QDialogButtonBox::ActionRole);
     else if (auto* grid = qobject_cast<QGridLayout*>(dialog->layout()))
         grid->addWidget(button, grid->rowCount(), 0);
+}
+
+bool FileChooser::isOrdinaryFile(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    struct statfs fs;
+    if (::statfs(native.constData(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case PROC_SUPER_MAGIC:
+    case SYSFS_MAGIC:
+    case DEBUGFS_MAGIC:
+    case TRACEFS_MAGIC:
+    case SECURITYFS_MAGIC:
+    case CGROUP_SUPER_MAGIC:
+    case CGROUP2_SUPER_MAGIC:
+    case BPF_FS_MAGIC:
+    case PSTOREFS_MAGIC:
+    case EFIVARFS_MAGIC:
+    case DEVPTS_SUPER_MAGIC:
+        return false;
+    default:
+        return true;
+    }
 }
 
 QString FileChooser::startFolder(const QString& start)
@@ -83,7 +119,7 @@ QString FileChooser::startFolder(const QString& start)
 QString FileChooser::chooseFolder(QWidget* parent, const QString& title, const QString& start, bool mayCreateFolders,
                                   const QString& objectName, const std::function<void(QWidget*)>& look)
 {
-    QFileDialog panel(parent, title, startFolder(start));
+    FileChooserDialog panel(parent, title, startFolder(start));
     if (!objectName.isEmpty())
         panel.setObjectName(objectName);
     panel.setFileMode(QFileDialog::Directory);
@@ -100,7 +136,7 @@ QString FileChooser::chooseFolder(QWidget* parent, const QString& title, const Q
 QStringList FileChooser::chooseFiles(QWidget* parent, const QString& title, const QString& start, const QString& nameFilter,
                                      bool multiple)
 {
-    QFileDialog panel(parent, title, startFolder(start));
+    FileChooserDialog panel(parent, title, startFolder(start));
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!nameFilter.isEmpty())

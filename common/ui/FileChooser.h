@@ -2,7 +2,8 @@
 // desktop's dialog may delete and rename) and read-only, so that neither its Delete key nor its
 // context menu can delete, rename or drop anything; every deletion in the program goes through
 // its own Move to Trash. Where the user may make a folder to choose, the chooser has a button
-// that makes one and nothing else.
+// that makes one and nothing else. A chooser never reads a file to show it (ChooserIconProvider),
+// and a chooser of files hands back only ordinary files (FileChooserDialog).
 #pragma once
 
 #include <QString>
@@ -19,6 +20,10 @@ public:
 
     // Makes a dialog set up by its caller a chooser as above.
     static void restrict(QFileDialog* dialog, bool mayCreateFolders = false);
+    // Whether the path names an ordinary file (after links) on a file system of files: not a
+    // FIFO, socket or device, nor an entry of the kernel's pseudo file systems (/proc, /sys),
+    // whose reads may never end.
+    static bool isOrdinaryFile(const QString& path);
     // The folder a chooser opens in: `start` when it names an existing folder by an absolute
     // path, else the Pictures folder, else the home folder.
     static QString startFolder(const QString& start);

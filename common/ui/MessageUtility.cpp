@@ -19,11 +19,13 @@ qint32 id(quint32 value)
 }
 
 qint32 showOnMainThread(const QString& message, const QString& defaultButton, const QString& alternateButton,
-                        const QString& otherButton, qint32 iconType, QWidget* parentWindow)
+                        const QString& otherButton, qint32 iconType, QWidget* parentWindow, bool safeReturn = false)
 {
     std::unique_ptr<AlertPanel> panel(AlertPanel::create(iconType, message, defaultButton, alternateButton, otherButton));
     if (!panel)
         return MessageUtility::kNothingShown;
+    if (safeReturn)
+        panel->makeAlternateTheReturnButton();
     ModalWindowController controller;
     controller.setWindow(std::move(panel));
     controller.setParentWindow(parentWindow);
@@ -110,6 +112,15 @@ qint32 MessageUtility::showMessage(const QString& message, const QString& defaul
     QPointer<QWidget> parent(parentWindow);
     return mainthreadhop::call([&] {
         return showOnMainThread(message, defaultButton, alternateButton, otherButton, iconType, parent.data());
+    });
+}
+
+qint32 MessageUtility::askWithSafeReturn(const QString& message, const QString& defaultButton,
+                                         const QString& alternateButton, qint32 iconType, QWidget* parentWindow)
+{
+    QPointer<QWidget> parent(parentWindow);
+    return mainthreadhop::call([&] {
+        return showOnMainThread(message, defaultButton, alternateButton, QString(), iconType, parent.data(), true);
     });
 }
 

@@ -27,6 +27,10 @@ public:
     // Null titles leave buttons out (a null default gives the standard default button).
     static qint32 showMessage(const QString& message, const QString& defaultButton, const QString& alternateButton,
                               const QString& otherButton, qint32 iconType, QWidget* parentWindow);
+    // A question whose default button destroys something: the same answers, but Return takes
+    // the alternate (safe) button.
+    static qint32 askWithSafeReturn(const QString& message, const QString& defaultButton, const QString& alternateButton,
+                                    qint32 iconType, QWidget* parentWindow);
     static qint32 showMessageWithID(qint32 messageID, QWidget* parentWindow);
     static qint32 showMessageWithSysErrno(int error, QWidget* parentWindow);
     static qint32 messageIDFromSysErrno(int error);

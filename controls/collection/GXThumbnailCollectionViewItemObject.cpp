@@ -126,8 +126,9 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
         GXThumbnailCacheManager* cache = view ? view->cacheManager() : nullptr;
         if (!cache)
             return false;
+        // A PDF locked by a password is shown too (its picture says so): the catalog has it.
         if (!cache->isRegisteredAtPath(path))
-            cache->registerRalvoPDFAtPath(path, VWNWUtility::isDRFPDF(path));
+            cache->registerRalvoPDFAtPath(path, VWNWUtility::isDRFPDF(path) || VWNWUtility::pdfPasswordType(path) > 0);
         return cache->isRalvoPDFAtPath(path);
     }
     if (m_type == TypeMovie)

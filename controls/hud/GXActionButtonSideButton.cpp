@@ -34,3 +34,12 @@ void GXActionButtonSideButton::buttonDown()
     else if (m_Position == Right)
         row->rightButtonAction();
 }
+
+void GXActionButtonSideButton::hideEvent(QHideEvent* event)
+{
+    // The row hides an arrow on the press that brings it to its end; the release then goes
+    // elsewhere, and an arrow left held would go on scrolling the row with its repeat.
+    if (isDown())
+        setDown(false);
+    GXHUDButton::hideEvent(event);
+}

@@ -16,6 +16,9 @@ public:
     // Sends leftButtonAction() or rightButtonAction() to the row the arrow sits in.
     void buttonDown();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     int m_Position;
     ResourceImage m_ButtonImage;

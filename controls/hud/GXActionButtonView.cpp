@@ -4,6 +4,7 @@
 #include "controls/hud/GXActionButtonAreaView.h"
 #include "controls/hud/GXActionButtonSideButton.h"
 
+#include <QApplication>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -120,6 +121,9 @@ void GXActionButtonView::setActionButtonList(const QList<QWidget*>& buttons)
         m_actionButtons.append(view);
     }
     watchButtons();
+    // The keyboard goes through the buttons in the row's order.
+    for (qsizetype i = 1; i < m_actionButtons.size(); ++i)
+        QWidget::setTabOrder(m_actionButtons.at(i - 1), m_actionButtons.at(i));
     calcDispCount();
     arrangeObjects();
     m_areaView->update();
@@ -190,6 +194,53 @@ void GXActionButtonView::rightButtonAction()
     arrangeObjects();
 }
 
+void GXActionButtonView::showButtonAt(int index)
+{
+    m_actionButtons.removeAll(QPointer<QWidget>());
+    const int count = static_cast<int>(m_actionButtons.size());
+    if (index < 0 || index >= count || m_iDispBtnCount <= 0)
+        return;
+    if (index < m_iBaseBtn)
+        m_iBaseBtn = index;
+    else if (index >= m_iBaseBtn + m_iDispBtnCount)
+        m_iBaseBtn = index - m_iDispBtnCount + 1;
+    else
+        return;
+    delObjectsFromSuperView();
+    arrangeObjects();
+}
+
+bool GXActionButtonView::focusNextPrevChild(bool next)
+{
+    // A button with the keyboard that the arrows scroll away hands it on as anywhere else.
+    if (m_hidingButtons)
+        return QWidget::focusNextPrevChild(next);
+    m_actionButtons.removeAll(QPointer<QWidget>());
+    const QWidget* focused = QApplication::focusWidget();
+    int at = -1;
+    for (int i = 0; focused && i < m_actionButtons.size(); ++i)
+        if (m_actionButtons.at(i) == focused || m_actionButtons.at(i)->isAncestorOf(focused))
+            at = i;
+    if (at >= 0) {
+        const int step = next ? 1 : -1;
+        for (int i = at + step; i >= 0 && i < m_actionButtons.size(); i += step) {
+            QWidget* view = m_actionButtons.at(i);
+            if (!view->isEnabled() || !(view->focusPolicy() & Qt::TabFocus))
+                continue;
+            // A button scrolled out of the strip is hidden, and a hidden widget takes no focus.
+            // The one that has it lets go first, so that its hiding moves the focus nowhere.
+            if (QWidget* current = QApplication::focusWidget())
+                current->clearFocus();
+            showButtonAt(i);
+            view->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    // Past the row's end the window's order goes on; the buttons after this one in it are the
+    // row's, none of which can take the keyboard.
+    return QWidget::focusNextPrevChild(next);
+}
+
 void GXActionButtonView::frameDidChange()
 {
     if (!calcDispCount())
@@ -200,10 +251,12 @@ void GXActionButtonView::frameDidChange()
 
 void GXActionButtonView::delObjectsFromSuperView()
 {
+    m_hidingButtons = true;
     for (QObject* child : m_areaView->children()) {
         if (auto* view = qobject_cast<QWidget*>(child))
             view->hide();
     }
+    m_hidingButtons = false;
 }
 
 void GXActionButtonView::resizeEvent(QResizeEvent* event)

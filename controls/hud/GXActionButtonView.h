@@ -37,6 +37,8 @@ public:
     void rightButtonAction();
     // After a resize: arranges again when the number of buttons that fit changed.
     void frameDidChange();
+    // Scrolls as little as needed for the button at `index` to be shown.
+    void showButtonAt(int index);
     // Hides every button of the strip.
     void delObjectsFromSuperView();
     // Collects the row's children other than the arrows and the strip, in order, as its
@@ -58,6 +60,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // Tab and Shift+Tab go through every button of the row in its order, scrolling the row to
+    // the one that takes the keyboard, and leave it past either end.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // How many buttons of the current size fit into the strip.
@@ -76,4 +81,5 @@ private:
     double m_actionButtonWidth = 90;
     double m_actionButtonHeight = 70;
     double m_actionButtonMargin = 4;
+    bool m_hidingButtons = false;
 };

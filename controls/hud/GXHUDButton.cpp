@@ -94,6 +94,13 @@ void GXHUDButton::paintEvent(QPaintEvent*)
     syncCell();
     QPainter painter(this);
     m_cell->drawWithFrame(painter, QRectF(rect()));
+    if (hasFocus()) {
+        // Where the keys go: a ring in the highlight colour inside the bounds.
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
+    }
 }
 
 void GXHUDButton::enterEvent(QEnterEvent* event)
@@ -146,6 +153,17 @@ void GXHUDButton::changeEvent(QEvent* event)
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange)
         update();
+}
+
+bool GXHUDButton::event(QEvent* event)
+{
+    // A button that shows only a picture is read by its tool tip, not as "push button".
+    if (event->type() == QEvent::ToolTipChange && text().isEmpty()
+        && (accessibleName().isEmpty() || accessibleName() == m_nameFromToolTip)) {
+        m_nameFromToolTip = toolTip();
+        setAccessibleName(m_nameFromToolTip);
+    }
+    return QAbstractButton::event(event);
 }
 
 void GXHUDButton::resizeEvent(QResizeEvent* event)

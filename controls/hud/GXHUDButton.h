@@ -51,10 +51,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void setUp();
 
     std::unique_ptr<GXHUDButtonCell> m_cell;
+    // The accessible name taken from the tool tip, so that a later tip replaces it.
+    QString m_nameFromToolTip;
 };

@@ -371,6 +371,25 @@ void GXStackViewBase::paintEvent(QPaintEvent* event)
     drawContent(&painter, QRectF(event->rect()).translated(offset));
     painter.restore();
     drawEmptyMessage(&painter);
+    // Where the keys go shows: a ring round the view while it has the keyboard.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+}
+
+void GXStackViewBase::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void GXStackViewBase::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void GXStackViewBase::resizeEvent(QResizeEvent* event)

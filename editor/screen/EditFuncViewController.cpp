@@ -76,6 +76,7 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
     makeButton(kLayout, text("ActionButtonLayout"), text("ToolTipLayoutButton"), &EditFuncViewController::layoutAction);
     m_insert = new ActionPopUpButton(view);
     m_insert->setObjectName(QStringLiteral("oInsertPopupButton"));
+    m_insert->setFocusPolicy(Qt::TabFocus);
     m_insert->setText(text("ActionButtonInsert"));
     m_insert->setAccessibleName(text("ActionButtonInsert"));
     m_insert->setToolTip(text("ToolTipAddObjectButton"));
@@ -105,7 +106,7 @@ EditFuncViewController::EditFuncViewController(EditViewBaseController* controlle
 
     const auto pageButton = [&](const char* title, const char* tip, void (EditFuncViewController::*action)()) {
         auto* b = new GXHUDButton(view);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         b->setText(text(title));
         b->setToolTip(text(tip));
         // The arrows and the printer are pictures: the tool tip names them.
@@ -136,7 +137,8 @@ GXHUDButton* EditFuncViewController::makeButton(quint32 kind, const QString& tit
                                                 void (EditFuncViewController::*action)(), GXHUDButton* made)
 {
     GXHUDButton* b = made ? made : new GXHUDButton(m_view);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the buttons; a click leaves the keyboard where it was (a text being typed).
+    b->setFocusPolicy(Qt::TabFocus);
     b->setText(title);
     b->setToolTip(toolTip);
     b->setAccessibleName(title);
@@ -185,8 +187,8 @@ void EditFuncViewController::buttonAction(QObject* sender)
 {
     if (m_controller)
         m_controller->hideBackgroundToolTipImmediately();
-    // The buttons take no focus, so a text being typed is handed in here, before the button
-    // acts on the project (a print would leave it out).
+    // A click takes no focus, so a text being typed is handed in here, before the button acts
+    // on the project (a print would leave it out).
     if (EditDataManagerBase* data = dataManager())
         if (const auto sheet = data->currentEditPageManager())
             if (EditPageManagerBase* page = sheet->objectPageManager(); page && page->isTextBoxEditing())
@@ -250,6 +252,11 @@ void EditFuncViewController::setHiddenActionButtons(quint32 mask)
         if (!shown.contains(it.value()))
             it.value()->hide();
     m_row->setActionButtonList(shown);
+    // After the row, the page buttons and the printer.
+    if (!shown.isEmpty())
+        QWidget::setTabOrder(shown.back(), m_prev);
+    QWidget::setTabOrder(m_prev, m_next);
+    QWidget::setTabOrder(m_next, m_print);
 }
 
 void EditFuncViewController::setCanPagedownButton(quint32 pageIndex)

@@ -31,6 +31,7 @@
 
 #include "common/ui/MessageUtility.h"
 #include "common/ui/FileChooser.h"
+#include "common/ui/FileChooserDialog.h"
 #include "common/ui/MessageWindow.h"
 #include "common/ui/MessageWindowController.h"
 #include "common/util/GXHelper.h"
@@ -630,8 +631,8 @@ std::optional<QStringList> EditViewBaseController::addImageFromOpenDialog(bool m
         if (GXHelper::isImageFile(QStringLiteral("a.") + extension))
             patterns << QStringLiteral("*.") + extension << QStringLiteral("*.") + extension.toUpper();
     const auto strings = ResourceSelector::resourceSelectorWithClass(QStringLiteral("EditDataManagerBase"));
-    QFileDialog panel(m_view ? m_view->window() : nullptr, strings->loadLocalizedString(QStringLiteral("FileOpenDialogTitle")),
-                      m_latestOpenedFolder);
+    FileChooserDialog panel(m_view ? m_view->window() : nullptr,
+                            strings->loadLocalizedString(QStringLiteral("FileOpenDialogTitle")), m_latestOpenedFolder);
     panel.setObjectName(QStringLiteral("FileOpenDialog"));
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(multipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);

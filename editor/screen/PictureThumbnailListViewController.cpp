@@ -553,8 +553,11 @@ void PictureThumbnailListViewController::collectionViewDidRemoveObject(GXCollect
 
 void PictureThumbnailListViewController::collectionViewDidItemCountChange(GXCollectionView*)
 {
-    if (EditDataManagerBase* data = dataManager())
+    if (EditDataManagerBase* data = dataManager()) {
         data->checkImageNumberAndSlotNumber(false);
+        // Auto Fill needs photos to fill with: the shown page does not change for this.
+        data->setEnabledToAutoFlowButton();
+    }
 }
 
 void PictureThumbnailListViewController::collectionViewDidActiveItemChange(GXCollectionView*,

@@ -7,6 +7,7 @@
 #include "MaterialScreen.h"
 
 #include "controls/collection/GXDragPayload.h"
+#include "controls/hud/GXActionButtonView.h"
 #include "controls/hud/GXHUDButton.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
@@ -587,6 +588,70 @@ TEST_F(Commands, ActionBarFollowsThePagesAndTheMasks)
     EXPECT_FALSE(addPage->isEnabled());
     EXPECT_FALSE(deletePage->isEnabled());
     EXPECT_TRUE(bar->nextPageButton()->isEnabled());
+}
+
+// The bar by keyboard alone in a window too narrow for it: Tab goes through every button the row
+// holds, scrolled out or not, in the row's order and on to the page buttons, Shift+Tab comes
+// back the same way; the button with the keyboard shows it, and Space presses it.
+TEST_F(Commands, TheBarIsWalkedByTabEvenWhereItIsScrolled)
+{
+    EditFuncViewController* bar = screen->editFuncViewController();
+    window.resize(900, 700);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    bar->addPageAction();
+    screen->showPreview(0);
+    bar->setEnabledActionButtons({ true, 0xFFE });
+    QApplication::processEvents();
+    auto* row = bar->view()->findChild<GXActionButtonView*>();
+    ASSERT_TRUE(row);
+    const QList<QWidget*> buttons = bar->shownButtons();
+    ASSERT_LT(row->displayButtonCount(), buttons.size()) << "the row must scroll for this test";
+    QList<QWidget*> expected;
+    for (QWidget* b : buttons)
+        if (b->isEnabled())
+            expected.append(b);
+    for (QWidget* b : { static_cast<QWidget*>(bar->prevPageButton()), static_cast<QWidget*>(bar->nextPageButton()),
+                        static_cast<QWidget*>(bar->printButton()) })
+        if (b->isEnabled())
+            expected.append(b);
+    ASSERT_GT(expected.size(), row->displayButtonCount() + 1);
+
+    expected.front()->setFocus(Qt::TabFocusReason);
+    const QImage ringed = expected.front()->grab().toImage();
+    QList<QWidget*> reached { QApplication::focusWidget() };
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        reached.append(focused);
+        ASSERT_TRUE(focused && focused->isVisible()) << "step " << i;
+    }
+    EXPECT_EQ(reached, expected);
+    EXPECT_GT(row->baseButtonIndex(), 0) << "the row scrolled to the buttons it hid";
+    EXPECT_NE(expected.front()->grab().toImage(), ringed) << "the button with the keyboard looks like the others";
+    for (int i = int(expected.size()) - 2; i >= 0; --i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), expected.at(i))
+            << "back to " << expected.at(i)->accessibleName().toStdString() << ", at "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->accessibleName().toStdString() : std::string("nothing"));
+    }
+    EXPECT_EQ(row->baseButtonIndex(), 0);
+
+    // Every control of the bar is named for a screen reader.
+    for (QAbstractButton* b : bar->view()->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(b->accessibleName().isEmpty()) << b->metaObject()->className() << " " << b->text().toStdString();
+
+    // Space on the focused Add Page adds a page.
+    const quint32 pages = data->previewCount();
+    GXHUDButton* addPage = bar->button(EditFuncViewController::kAddPage);
+    while (QApplication::focusWidget() != addPage) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), before);
+    }
+    QTest::keyClick(addPage, Qt::Key_Space);
+    QApplication::processEvents();
+    EXPECT_EQ(data->previewCount(), pages + 1);
 }
 
 TEST_F(Commands, CutThenPasteOnAnotherPageKeepsTheObjectWithIdsOfThatPage)

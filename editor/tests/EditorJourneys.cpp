@@ -18,6 +18,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 using journey::Item;
 using journey::Widget;
 
@@ -1166,4 +1168,147 @@ LUMENO_JOURNEY(editor, AddPhotosNamesWhatIsNoPhoto)
     app.answerAlert(QStringLiteral("OK"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     EXPECT_EQ(app.items(kMaterials).size(), materials) << "nothing was added";
+}
+
+// A FIFO named like a photo and typed into the open panel is refused there, with why, and the
+// panel stays: reading it would never end.
+LUMENO_JOURNEY(editor, AddPhotosRefusesAFifo)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const int materials = int(app.items(kMaterials).size());
+    const QString fifo = app.picturesFolder() + QStringLiteral("/pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    clickBarButton(app, QStringLiteral("Add Photos"));
+    app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));
+    app.type(fifo);
+    app.key(QStringLiteral("Return"));
+    app.waitForAlert(QStringLiteral("“pipe.jpg” cannot be chosen: it is not an ordinary file"));
+    app.screenshot(QStringLiteral("refused"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(app.items(kMaterials).size(), materials) << "something was added";
+}
+
+namespace {
+
+// The buttons of the edit screen's bar that can be seen now, in order.
+QStringList shownBarButtons(journey::Session& app, const QStringList& names)
+{
+    QList<Widget> shown;
+    for (const QString& name : names)
+        for (const Widget& w : app.widgets(name))
+            if (w.window == QLatin1String("Lumeno") && w.visible && !w.visibleRect.isEmpty())
+                shown.append(w);
+    std::sort(shown.begin(), shown.end(), [](const Widget& a, const Widget& b) { return a.rect.x() < b.rect.x(); });
+    QStringList out;
+    for (const Widget& w : shown)
+        out.append(w.accessibleName);
+    return out;
+}
+
+} // namespace
+
+// The bar paged to its end and back with its arrows stays back when the pointer leaves it, so
+// that the first buttons are there to click; and the keyboard alone reaches every button.
+LUMENO_JOURNEY(editor, TheBarPagedBackStaysBackAndTabReachesEveryButton)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const QStringList names {QStringLiteral("Add Photos"), QStringLiteral("Theme"), QStringLiteral("Background"),
+                             QStringLiteral("Layout"), QStringLiteral("Insert"), QStringLiteral("Add Page"),
+                             QStringLiteral("Delete Page"), QStringLiteral("Auto Fill"), QStringLiteral("Correct"),
+                             QStringLiteral("Effects"), QStringLiteral("Settings"), QStringLiteral("Undo")};
+    const QStringList first = shownBarButtons(app, names);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_EQ(first.front(), QStringLiteral("Add Photos"));
+    ASSERT_LT(first.size(), names.size()) << "the bar must be too narrow for its buttons";
+    const auto arrow = [&](const QString& name) {
+        const auto w = app.widget(name);
+        return w && w->visible && !w->visibleRect.isEmpty();
+    };
+    // To the end, one click at a time, each moving the bar one button on.
+    for (int i = 0; i < names.size() && arrow(QStringLiteral("More buttons")); ++i) {
+        const QStringList before = shownBarButtons(app, names);
+        app.clickWidget(QStringLiteral("More buttons"));
+        app.waitUntil(QStringLiteral("the bar moves on"), [&] { return shownBarButtons(app, names) != before; });
+    }
+    EXPECT_EQ(shownBarButtons(app, names).back(), QStringLiteral("Undo"));
+    app.screenshot(QStringLiteral("bar-at-its-end"));
+    // And back to the start.
+    for (int i = 0; i < names.size() && arrow(QStringLiteral("Earlier buttons")); ++i) {
+        const QStringList before = shownBarButtons(app, names);
+        app.clickWidget(QStringLiteral("Earlier buttons"));
+        app.waitUntil(QStringLiteral("the bar moves back"), [&] { return shownBarButtons(app, names) != before; });
+    }
+    // The pointer off the bar, onto the page, for longer than an arrow's repeat.
+    const QRect bar = app.widget(QStringLiteral("oActionButtonView"))->rect;
+    app.moveTo(QPoint(bar.center().x(), bar.top() - 120));
+    QThread::msleep(1500);
+    app.screenshot(QStringLiteral("bar-back-pointer-away"));
+    EXPECT_EQ(shownBarButtons(app, names), first) << "the bar springs forward again";
+
+    // The first buttons are there to click: each opens its window, and Escape closes it.
+    struct Opened {
+        const char* button;
+        const char* window;
+    };
+    for (const Opened& o : {Opened {"Add Photos", "Add Photos to the Project"}, Opened {"Theme", "Choose a theme"}}) {
+        SCOPED_TRACE(o.button);
+        app.clickWidget(QString::fromLatin1(o.button));
+        app.waitForActiveWindow(QString::fromLatin1(o.window));
+        app.key(QStringLiteral("Escape"));
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    }
+    app.clickWidget(QStringLiteral("Background"));
+    app.waitUntil(QStringLiteral("the background dialog is up"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        return std::any_of(windows.cbegin(), windows.cend(), [](const journey::Window& w) { return w.active && w.modal; });
+    });
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+
+    // By keyboard: Tab into the bar, then through it; every enabled button takes the keys in
+    // turn, shown while it has them, the hidden ones scrolled in (Auto Fill is past the first
+    // screenful; Settings, Correct, Effects, Undo and Delete Page are off in a fresh collage).
+    const auto focusedName = [&] {
+        const auto f = app.focusWidget();
+        return f ? (f->accessibleName.isEmpty() ? f->objectName : f->accessibleName) : QString();
+    };
+    for (int i = 0; i < 40 && !names.contains(focusedName()); ++i)
+        app.key(QStringLiteral("Tab"));
+    ASSERT_TRUE(names.contains(focusedName())) << "Tab never reaches the bar; the keys are at " << qPrintable(focusedName());
+    while (true) {
+        const QString at = focusedName();
+        app.key(QStringLiteral("shift+Tab"));
+        QString now;
+        app.waitUntil(QStringLiteral("Shift+Tab moves the keys"), [&] { return (now = focusedName()) != at; });
+        if (!names.contains(now)) {
+            app.key(QStringLiteral("Tab"));
+            app.waitUntil(QStringLiteral("Tab comes back to the bar"), [&] { return focusedName() == at; });
+            break;
+        }
+    }
+    QStringList reached;
+    for (int i = 0; i < 2 * names.size(); ++i) {
+        const QString at = focusedName();
+        if (!names.contains(at))
+            break;
+        const auto w = app.focusWidget();
+        EXPECT_TRUE(w->visible && !w->visibleRect.isEmpty()) << qPrintable(at) << " has the keys out of sight";
+        reached.append(at);
+        if (at == QLatin1String("Layout"))
+            app.screenshot(QStringLiteral("keys-on-layout"));
+        app.key(QStringLiteral("Tab"));
+        app.waitUntil(QStringLiteral("Tab moves the keys"), [&] { return focusedName() != at; });
+    }
+    app.screenshot(QStringLiteral("keys-past-the-bar"));
+    for (const QString& name : {QStringLiteral("Add Photos"), QStringLiteral("Theme"), QStringLiteral("Layout"),
+                                QStringLiteral("Add Page"), QStringLiteral("Auto Fill")})
+        EXPECT_TRUE(reached.contains(name)) << qPrintable(name) << " not reached; reached " << qPrintable(reached.join(QStringLiteral(", ")));
+    EXPECT_EQ(reached.front(), QStringLiteral("Add Photos"));
 }

@@ -10,6 +10,7 @@
 #include "editor/page/SlotViewController.h"
 #include "editor/project/ProjectFileManager.h"
 #include "editor/screen/EditUndoMaterialAddOrRemove.h"
+#include "editor/screen/EditFuncViewController.h"
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/screen/PictureThumbnailListViewController.h"
 #include "editor/view/EditViewStatus.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include "common/ui/ModalWindowController.h"
 #include "controls/collection/GXDragPayload.h"
+#include "controls/hud/GXHUDButton.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 
 #include <QDragEnterEvent>
@@ -96,6 +98,38 @@ TEST_F(Materials, AddedPhotosAreCopiesUnderRandomNamesThatAnUndoTakesBack)
         EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_TRUE(filesIn(files->pathAddOnXPrintWorkXPrintLmqUndo()).isEmpty());
     EXPECT_TRUE(QDir(files->pathAddOnXPrintWorkXPrintLmqUndo()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Auto Fill follows the material list's count while the same page stays shown: photos added
+// to a work that had none turn it on, and taking them all out again (here by undo) turns it off.
+TEST_F(Materials, AutoFillFollowsTheCountOfPhotosWithoutAnotherPageShown)
+{
+    for (const QString& photo : photos)
+        ASSERT_TRUE(QFile::remove(photo));
+    // A work without photos opens with the note that says how to add them.
+    edittest::InformationNotes notes;
+    open();
+    ASSERT_EQ(list->materialCount(), 0);
+    GXHUDButton* autoFill = screen->editFuncViewController()->button(EditFuncViewController::kAutoFlow);
+    ASSERT_TRUE(autoFill);
+    const QString page = data->currentEditPageManager()->pageID();
+    ASSERT_FALSE(data->arrayObjectInfoInPage(page, kTypeImageSlot, true, true).value_or(QList<QVariantMap>()).isEmpty())
+        << "the page has frames to fill";
+    EXPECT_FALSE(autoFill->isEnabled()) << "nothing to fill with";
+
+    QDir(outside.path()).mkpath("new");
+    const QStringList two = edittest::writePhotos(outside.filePath("new"), 2);
+    ASSERT_EQ(view.addImagesToWorkshop(two, nullptr), kStatusOK);
+    ASSERT_EQ(list->materialCount(), 2);
+    EXPECT_EQ(data->currentEditPageManager()->pageID(), page);
+    EXPECT_TRUE(autoFill->isEnabled()) << "the added photos can fill the page";
+
+    data->undoManager()->undo();
+    ASSERT_EQ(list->materialCount(), 0);
+    EXPECT_FALSE(autoFill->isEnabled()) << "the photos are gone again";
+    data->undoManager()->redo();
+    ASSERT_EQ(list->materialCount(), 2);
+    EXPECT_TRUE(autoFill->isEnabled());
 }
 
 TEST_F(Materials, AProjectHoldsAtMostAThousandPhotos)

@@ -57,6 +57,9 @@ enum : uint16_t {
     kPxqCancelled = 1032,
     // The relay's answer is no XML document (NUL and control characters, a cut document).
     kPxqNotXml = 1033,
+    // The relay's answer is a document, but not its answer: a web page (an error page of a
+    // proxy), or a list of photos whose counts are no counts (negative, not numbers).
+    kPxqNotPhotoList = 1034,
     kPxqFailure = 61441,
 };
 
@@ -75,4 +78,8 @@ public:
     virtual uint16_t pxqlib_Terminate(void* handle) = 0;
     // Stops the relay request running in the process (it ends with 1032); 61441 when none runs.
     virtual uint16_t pxqlib_Cancel() = 0;
+    // What the relay answered when the last initialisation or search failed, in words ("HTTP
+    // 502 Bad Gateway", "a web page titled ..."), as UTF-8 into `text` (cut to `size` bytes with
+    // its terminator): 0; 61441 when there is nothing to tell or no room.
+    virtual uint16_t pxqlib_LastAnswer(char* text, size_t size) = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/core/ClassRegistry.h"
 
 #include <cstdlib>
+#include <cstring>
 
 LUMENO_REGISTER_CLASS(PXQLIB, platform::Object)
 
@@ -49,4 +50,22 @@ uint16_t PXQLIB::pxqlib_Terminate(void* handle)
 uint16_t PXQLIB::pxqlib_Cancel()
 {
     return RelayServer::sharedRelayServer()->HttpCancel();
+}
+
+uint16_t PXQLIB::pxqlib_LastAnswer(char* text, size_t size)
+{
+    if (!text || size == 0)
+        return kPxqFailure;
+    QByteArray said = RelayServer::sharedRelayServer()->lastAnswer().toUtf8();
+    if (said.isEmpty()) {
+        text[0] = '\0';
+        return kPxqFailure;
+    }
+    // Cut on a character's first byte, never inside one.
+    qsizetype length = std::min<qsizetype>(said.size(), qsizetype(size) - 1);
+    while (length > 0 && length < said.size() && (uchar(said[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(text, said.constData(), size_t(length));
+    text[length] = '\0';
+    return kPxqSuccess;
 }

@@ -17,4 +17,5 @@ public:
     uint16_t pxqlib_DisposeMemory(tagSEARCHRESULTHEADER* block) override;
     uint16_t pxqlib_Terminate(void* handle) override;
     uint16_t pxqlib_Cancel() override;
+    uint16_t pxqlib_LastAnswer(char* text, size_t size) override;
 };

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QSysInfo>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -86,6 +87,39 @@ uint16_t relayErrorCode(uint64_t number)
     }
 }
 
+// The words that go with an HTTP status, for telling what the relay answered.
+QString httpStatusText(uint32_t status)
+{
+    static const struct {
+        uint32_t code;
+        const char* text;
+    } known[] = {
+        {301, "Moved Permanently"}, {302, "Found"}, {303, "See Other"}, {307, "Temporary Redirect"},
+        {400, "Bad Request"}, {401, "Unauthorized"}, {402, "Payment Required"}, {403, "Forbidden"},
+        {404, "Not Found"}, {405, "Method Not Allowed"}, {406, "Not Acceptable"},
+        {407, "Proxy Authentication Required"}, {408, "Request Timeout"}, {409, "Conflict"}, {410, "Gone"},
+        {429, "Too Many Requests"}, {500, "Internal Server Error"}, {501, "Not Implemented"}, {502, "Bad Gateway"},
+        {503, "Service Unavailable"}, {504, "Gateway Timeout"},
+    };
+    for (const auto& k : known) {
+        if (k.code == status)
+            return QStringLiteral("HTTP %1 %2").arg(status).arg(QLatin1String(k.text));
+    }
+    return QStringLiteral("HTTP %1").arg(status);
+}
+
+QString titledPage(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral("a web page") : QStringLiteral("a web page titled \u201c%1\u201d").arg(title);
+}
+
+// A count of the answer that is no count of photos: negative, or no number at all.
+bool isNoCount(const QString& value)
+{
+    const QString text = value.trimmed();
+    return text.isEmpty() || text[0] < QLatin1Char('0') || text[0] > QLatin1Char('9');
+}
+
 struct PhotoRecordText {
     QByteArray title, authorName, thumbnailURL, imageURL, workURL;
     uint16_t license = 0;
@@ -103,6 +137,12 @@ struct RelayServer::Answer {
     tagSEARCHRESULTHEADER header;
     uint32_t perPage = 0;
     std::vector<PhotoRecordText> photos;
+    // What kind of document it was: the relay's answer has an rsp element; a web page has none.
+    bool sawRsp = false;
+    QString firstElement;
+    QString title;
+    // Counts of the photos element that are no counts, as they were written.
+    QStringList noCounts;
 
     // False when the document cannot be read.
     bool read(const QString& path)
@@ -112,9 +152,19 @@ struct RelayServer::Answer {
             return false;
         QXmlStreamReader xml(&file);
         bool inPhoto = false;
+        bool inTitle = false;
         PhotoRecordText photo;
         while (!xml.atEnd()) {
             const QXmlStreamReader::TokenType token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                if (firstElement.isEmpty())
+                    firstElement = xml.name().toString();
+                inTitle = xml.name().compare(QLatin1String("title"), Qt::CaseInsensitive) == 0 && title.isEmpty();
+            } else if (token == QXmlStreamReader::Characters && inTitle) {
+                title += xml.text();
+            } else if (token == QXmlStreamReader::EndElement) {
+                inTitle = false;
+            }
             if (token == QXmlStreamReader::StartElement && !parseError) {
                 start(xml, inPhoto, photo);
             } else if (token == QXmlStreamReader::EndElement && xml.name() == QLatin1String("photo") && inPhoto) {
@@ -133,6 +183,7 @@ struct RelayServer::Answer {
         const auto has = [&](const char* name) { return attributes.hasAttribute(QLatin1String(name)); };
         const QStringView name = xml.name();
         if (name == QLatin1String("rsp")) {
+            sawRsp = true;
             if (value("stat").isEmpty())
                 parseError = true;
             else
@@ -143,6 +194,10 @@ struct RelayServer::Answer {
             else
                 rsrcvErrCode = value("code");
         } else if (name == QLatin1String("photos")) {
+            for (const char* count : {"total", "pages", "perpage"}) {
+                if (has(count) && !value(count).isEmpty() && isNoCount(value(count)))
+                    noCounts.append(QStringLiteral("%1 \u201c%2\u201d").arg(QLatin1String(count), value(count)));
+            }
             if (value("pages").isEmpty())
                 return void(parseError = true);
             header.pages = uint32_t(leadingNumber(value("pages")));
@@ -187,6 +242,14 @@ struct RelayServer::Answer {
                 photo.received |= 0x20;
             }
         }
+    }
+
+    // What the document was, in words, when it is not the relay's answer.
+    QString whatItIs() const
+    {
+        if (firstElement.compare(QLatin1String("html"), Qt::CaseInsensitive) == 0)
+            return titledPage(title.simplified().left(120));
+        return QStringLiteral("an XML document of \u201c%1\u201d").arg(firstElement.left(60));
     }
 
     // The result block of the kept photos; null when memory is short.
@@ -352,17 +415,18 @@ uint16_t RelayServer::getClassified(const QByteArray& url, const QString& dstFil
         if (status.dwCommunicationStatus != 0)
             return kPxqCommunication;
         const uint32_t http = status.dwHttpStatusCode;
-        if (http >= 500 && http <= 503) {
-            if (attempt < kServerErrorRepeats)
-                continue;
-            return kPxqCommunication;
-        }
-        if (http >= 401 && http <= 409)
-            return kPxqCommunication;
         if (http == 200)
             return kPxqSuccess;
-        if (http == 301 || http == 302 || http == 303 || http == 307)
-            return redirectUsable ? kPxqSuccess : kPxqFailure;
+        const bool redirect = http == 301 || http == 302 || http == 303 || http == 307;
+        if (redirect && redirectUsable)
+            return kPxqSuccess;
+        if (http >= 500 && http <= 503 && attempt < kServerErrorRepeats)
+            continue;
+        // The relay answered, but not with an answer: said with its status (the HTTP client keeps
+        // no body of such an answer).
+        tell(httpStatusText(http));
+        if ((http >= 500 && http <= 503) || (http >= 401 && http <= 409))
+            return kPxqCommunication;
         return kPxqFailure;
     }
 }
@@ -399,6 +463,7 @@ uint16_t RelayServer::InitRlySvr(uint16_t software, const char* language, const 
         return kPxqFailure;
     *handle = nullptr;
     std::lock_guard<std::mutex> operation(m_operation);
+    tell({});
     QByteArray lookup = m_settings.redirectURL.toUtf8() + '?';
     if (site == 1) {
         lookup += "&FNC=LMQ_RELAY";
@@ -444,6 +509,7 @@ uint16_t RelayServer::SearchPhotoRlySvr(void* handle, const char* residence, uin
     if (!handle || !residence || !text || !result)
         return kPxqFailure;
     std::lock_guard<std::mutex> operation(m_operation);
+    tell({});
     QString encoded;
     if (!ConvertToUrlEncoding(text, &encoded))
         return kPxqFailure;
@@ -479,6 +545,18 @@ uint16_t RelayServer::SearchPhotoRlySvr(void* handle, const char* residence, uin
             code = kPxqNotXml;
             break;
         }
+        if (!answer.sawRsp) {
+            // A well-formed page that is not the relay's answer (a proxy's error page): not an
+            // empty result.
+            tell(answer.whatItIs());
+            code = kPxqNotPhotoList;
+            break;
+        }
+        if (answer.rsrcvStatus != QLatin1String("fail") && !answer.noCounts.isEmpty()) {
+            tell(QStringLiteral("a list of photos whose counts are no counts (%1)").arg(answer.noCounts.join(QStringLiteral(", "))));
+            code = kPxqNotPhotoList;
+            break;
+        }
         if (answer.rsrcvStatus != QLatin1String("fail")) {
             tagSEARCHRESULTHEADER* block = answer.makeBlock();
             if (!block) {
@@ -507,6 +585,18 @@ uint16_t RelayServer::ReleaseRlySvr(void* handle)
         return kPxqFailure;
     delete static_cast<CRelayBaseInfo*>(handle);
     return kPxqSuccess;
+}
+
+void RelayServer::tell(const QString& answered)
+{
+    std::lock_guard<std::mutex> guard(m_answerLock);
+    m_lastAnswer = answered;
+}
+
+QString RelayServer::lastAnswer() const
+{
+    std::lock_guard<std::mutex> guard(m_answerLock);
+    return m_lastAnswer;
 }
 
 uint16_t RelayServer::HttpCancel()

@@ -40,6 +40,9 @@ public:
                                uint16_t perpage, uint16_t licenseSet, uint32_t page, tagSEARCHRESULTHEADER** result);
     uint16_t ReleaseRlySvr(void* handle);
     uint16_t HttpCancel();
+    // What the relay answered when the last initialisation or search failed (empty when it
+    // answered as it should, or did not answer at all).
+    QString lastAnswer() const;
 
     // UTF-8 text form-encoded, ideographic spaces taken as spaces; false only for a null text.
     static bool ConvertToUrlEncoding(const char* text, QString* dst);
@@ -51,7 +54,10 @@ private:
     uint16_t HttpGet(const QByteArray& url, const QString& dstFile, int timeout, HTTPSTATUS* status);
     uint16_t getClassified(const QByteArray& url, const QString& dstFile, int timeout, bool redirectUsable);
     uint16_t checkCondition(void* base, const char* residence, uint32_t site);
+    void tell(const QString& answered);
 
+    mutable std::mutex m_answerLock;
+    QString m_lastAnswer;
     Settings m_settings;
     std::unique_ptr<IKSQKHTTP> httpPlugin;
     QString m_workFolder;

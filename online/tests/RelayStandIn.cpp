@@ -118,6 +118,7 @@ testhttp::Reply RelayStandIn::answer(const testhttp::Request& request)
     } else if (request.path.contains("Method=Photos.PublicSearch")) {
         std::this_thread::sleep_for(std::chrono::milliseconds(searchDelayMs.load()));
         std::lock_guard<std::mutex> guard(lock);
+        reply.status = searchHttp;
         reply.pieces = { searchAnswer };
         reply.repeat = searchAnswerRepeat.load();
         reply.pauseMs = searchPauseMs.load();

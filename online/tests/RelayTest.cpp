@@ -224,6 +224,57 @@ TEST_F(PhotoSearch, SearchesThatCannotBeAskedOrFindNothingSayWhy)
     }
 }
 
+// A relay (or a proxy before it) that answers with a web page or with counts that count
+// nothing: refused as no list of photos, never as "nothing found", and what it answered is told.
+TEST_F(PhotoSearch, APageOrImpossibleCountsAreNoListAndWhatCameIsTold)
+{
+    ASSERT_EQ(initialise(), kPxqSuccess);
+    const QByteArray page = "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>"
+                            "<body><h1>502 Bad Gateway</h1><p>nginx</p></body></html>";
+    const struct {
+        const char* what;
+        int http;
+        QByteArray answer;
+        uint16_t code;
+        const char* told;
+    } cases[] = {
+        { "an error page answered 200", 200, page, kPxqNotPhotoList, "a web page titled \u201c502 Bad Gateway\u201d" },
+        { "an error page answered 502", 502, page, kPxqCommunication, "HTTP 502 Bad Gateway" },
+        { "another document", 200, "<status><ok/></status>", kPxqNotPhotoList, "an XML document of \u201cstatus\u201d" },
+        { "negative counts", 200,
+          "<rsp stat=\"ok\"><photos pages=\"-3\" perpage=\"30\" total=\"-15\">" + photoXml("a", "a.jpg") + "</photos></rsp>",
+          kPxqNotPhotoList, "a list of photos whose counts are no counts (total \u201c-15\u201d, pages \u201c-3\u201d)" },
+        { "counts that are words", 200, "<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"many\"></photos></rsp>",
+          kPxqNotPhotoList, "(total \u201cmany\u201d)" },
+        { "a forbidden search", 403, "", kPxqCommunication, "HTTP 403 Forbidden" },
+    };
+    for (const auto& c : cases) {
+        relay.searchHttp = c.http;
+        relay.setSearchAnswer(c.answer);
+        tagSEARCHRESULTHEADER* block = nullptr;
+        EXPECT_EQ(search("cats", &block), c.code) << c.what;
+        EXPECT_EQ(block, nullptr) << c.what;
+        char said[256];
+        EXPECT_EQ(pxqlib->pxqlib_LastAnswer(said, sizeof said), kPxqSuccess) << c.what;
+        EXPECT_NE(std::string(said).find(c.told), std::string::npos) << c.what << ": " << said;
+    }
+    // A search that succeeds has nothing to tell; a small buffer gets a cut, terminated text.
+    relay.searchHttp = 200;
+    relay.setSearchAnswer(page);
+    tagSEARCHRESULTHEADER* block = nullptr;
+    search("cats", &block);
+    char small[8];
+    ASSERT_EQ(pxqlib->pxqlib_LastAnswer(small, sizeof small), kPxqSuccess);
+    EXPECT_EQ(std::string(small), "a web p");
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"1\">" + photoXml("a", "a.jpg")
+                          + "</photos></rsp>");
+    ASSERT_EQ(search("cats", &block), kPxqSuccess);
+    pxqlib->pxqlib_DisposeMemory(block);
+    char none[64];
+    EXPECT_EQ(pxqlib->pxqlib_LastAnswer(none, sizeof none), kPxqFailure);
+    EXPECT_EQ(pxqlib->pxqlib_LastAnswer(nullptr, 10), kPxqFailure);
+}
+
 // A hostile relay: an answer without end is refused once it is longer than any page of
 // results can be, and one sent a byte every half second ends at the relay's time-out (five
 // seconds here), not when the relay stops.

@@ -31,6 +31,7 @@ public:
     const QList<DRFCSavePage>& pages() const { return m_pages; }
     void addPage(const DRFCSavePage& page) { m_pages.append(page); }
     void insertPage(const DRFCSavePage& page) { m_pages.prepend(page); }
+    void setPages(const QList<DRFCSavePage>& pages) { m_pages = pages; }
 
     int exopenOption() const { return m_exopenOption; }
     void setExopenOption(int option) { m_exopenOption = option; }
@@ -41,6 +42,10 @@ public:
     int region() const { return m_region; }
     void setRegion(int region) { m_region = region; }
     bool useSourceName() const { return m_useSourceName; }
+    // False when the capture makes only some pages of an output whose other pages are not in
+    // the system's own form: then its pages are not either.
+    bool ownFormAllowed() const { return m_ownFormAllowed; }
+    void setOwnFormAllowed(bool allowed) { m_ownFormAllowed = allowed; }
     void setUseSourceName(bool value) { m_useSourceName = value; }
 
     // The progress window's cancel flag, asked before each page; none never cancels.
@@ -56,5 +61,6 @@ private:
     int m_exmodeType = 0;
     int m_region = 0;
     bool m_useSourceName = false;
+    bool m_ownFormAllowed = true;
     std::function<bool()> m_cancelTest;
 };

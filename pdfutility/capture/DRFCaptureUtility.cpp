@@ -237,7 +237,7 @@ bool DRFCaptureUtility::execDRFCapture(const DRFCSaveInfo& info, const QString& 
         return false;
 
     const QList<DRFCSavePage>& pages = info.pages();
-    bool ownForm = info.fileType() == 0;
+    bool ownForm = info.fileType() == 0 && info.ownFormAllowed();
     if (ownForm) {
         for (const DRFCSavePage& page : pages) {
             if (isValidSizeAtPath(page.filePath(), page.pdfPageNum(), true) & kSizeTooSmallOrLarge) {
@@ -406,48 +406,100 @@ QString DRFCaptureUtility::createCachePDF(DRFCSaveInfo& info, const QString& cac
     return cachePath;
 }
 
+bool DRFCaptureUtility::isKeptPage(const DRFCSaveInfo& info, const DRFCSavePage& page)
+{
+    return info.fileType() == 0 && hasPdfExtension(page.filePath()) && page.pdfPageNum() >= 1;
+}
+
 bool DRFCaptureUtility::savePDF(DRFCSaveInfo& info, const QString& cacheDirectory, int* err, bool* written)
 {
     if (err)
         *err = kDRFCaptureSaveErrorNone;
     if (written)
         *written = false;
+    const QList<DRFCSavePage> pages = info.pages();
+    // Only what has no PDF page of its own goes through the capture: drawing a PDF page anew
+    // would turn its text and fonts into a picture many times its size.
+    QList<DRFCSavePage> madePages;
+    for (const DRFCSavePage& page : pages) {
+        if (!isKeptPage(info, page))
+            madePages.append(page);
+    }
     WorkFolder work(cacheDirectory);
-    bool canceled = false;
-    const QString cachePath = work.path().isEmpty() ? QString() : createCachePDF(info, work.path(), &canceled);
-    if (canceled)
-        return true;
-    if (cachePath.isEmpty()) {
-        if (err)
-            *err = kDRFCaptureSaveErrorFailed;
-        return false;
+    QString cachePath;
+    if (!madePages.isEmpty() || pages.isEmpty()) {
+        bool canceled = false;
+        DRFCSaveInfo capture = info;
+        capture.setPages(madePages);
+        // The output is in the system's own form only when every page of it is: a page of
+        // another program's PDF among them leaves the pictures without creator and thumbnails.
+        QHash<QString, QList<QSizeF>> sizesOfFile;
+        for (const DRFCSavePage& page : pages) {
+            if (!isKeptPage(info, page))
+                continue;
+            auto sizes = sizesOfFile.find(page.filePath());
+            if (sizes == sizesOfFile.end()) {
+                // Each file is read once, whatever number of its pages the output holds.
+                if (!isCompatiblePDF(page.filePath())) {
+                    capture.setOwnFormAllowed(false);
+                    break;
+                }
+                sizes = sizesOfFile.insert(page.filePath(), VWNWUtility::pageSizesOfPDF(page.filePath()));
+            }
+            const QSizeF size = sizes->value(page.pdfPageNum() - 1);
+            if (!size.isValid() || sizeCheck(size.width(), size.height()) != 0) {
+                capture.setOwnFormAllowed(false);
+                break;
+            }
+        }
+        cachePath = work.path().isEmpty() ? QString() : createCachePDF(capture, work.path(), &canceled);
+        if (canceled)
+            return true;
+        if (cachePath.isEmpty()) {
+            if (err)
+                *err = kDRFCaptureSaveErrorFailed;
+            return false;
+        }
     }
 
-    const QList<DRFCSavePage>& pages = info.pages();
     const bool targetExisted = QFileInfo::exists(info.filepath());
     std::vector<VWNWADDPAGE> entries(std::size_t(pages.size()));
     QHash<QString, VWNWHANDLE> readers;
+    bool canceled = false;
+    bool unreadable = false;
+    int madeNumber = 0;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (info.canceled()) {
             canceled = true;
             break;
         }
-        VWNWHANDLE& reader = readers[cachePath];
+        const DRFCSavePage& page = pages.at(i);
+        const bool kept = isKeptPage(info, page);
+        const QString source = kept ? page.filePath() : cachePath;
+        VWNWHANDLE& reader = readers[source];
         if (!reader) {
             int32_t error = 0;
-            reader = pdfutility::pdfEngine().VWNWread_open(QFile::encodeName(cachePath).constData(), 0, 0, &error);
+            reader = pdfutility::pdfEngine().VWNWread_open(QFile::encodeName(source).constData(), 0, 0, &error);
+            if (!reader || error != 0) {
+                unreadable = true;
+                break;
+            }
         }
         VWNWADDPAGE& entry = entries[std::size_t(i)];
         entry = VWNWADDPAGE{};
         entry.reader = reader;
         entry.flags = VWNW_ADDPAGE_TURN;
-        if (!(info.exopenOption() & DRFCSaveInfo::kOptionOrientation))
-            entry.flags |= uint32_t(quarterTurnCode(pages.at(i).angle()));
-        entry.page = uint16_t(i + 1);
-        entry.page2 = uint16_t(i + 1);
+        // A kept page was never turned upright by the capture: the user's turn applies.
+        if (kept || !(info.exopenOption() & DRFCSaveInfo::kOptionOrientation))
+            entry.flags |= uint32_t(quarterTurnCode(page.angle()));
+        const int number = kept ? page.pdfPageNum() : ++madeNumber;
+        entry.page = uint16_t(number);
+        entry.page2 = uint16_t(number);
     }
     int result = 0;
-    if (!canceled) {
+    if (unreadable) {
+        result = VWNW_ERR_OPEN;
+    } else if (!canceled) {
         VWNWEDITHANDLE edit = pdfutility::pdfEngine().VWNWedit_start(QFile::encodeName(info.filepath()).constData(), 0);
         pdfutility::pdfEngine().VWNWedit_addpage(edit, entries.data(), int32_t(entries.size()));
         result = pdfutility::pdfEngine().VWNWedit_end(&edit, 0);
@@ -456,7 +508,8 @@ bool DRFCaptureUtility::savePDF(DRFCSaveInfo& info, const QString& cacheDirector
         if (reader)
             pdfutility::pdfEngine().VWNWread_close(&reader);
     }
-    QFile::remove(cachePath);
+    if (!cachePath.isEmpty())
+        QFile::remove(cachePath);
     const int error = vwnwErrorToDRFCaptureSaveError(result);
     if (err)
         *err = error;

@@ -30,11 +30,17 @@ public:
     static constexpr int kSizeOverLimit = 0x1;       // with 0x2: a side over 10500
     static constexpr int kUnreadable = 0x10;
 
-    // Writes the job's PDF: the capture into a cache PDF, then the pages assembled with the
-    // user's turns. `err` receives a capture save error. A job cancelled through its cancel
-    // test writes nothing and answers true with error 0; `written` tells whether a file was
-    // written, so that callers never list a cancelled output as saved.
+    // Writes the job's PDF: the pages that must be made anew (pictures) are captured into a
+    // cache PDF, then every page is assembled in order with the user's turns. For a PDF
+    // output a page of a PDF file is copied as it is, with its content, text, fonts and size;
+    // recognition and corrections apply to the pictures only. `err` receives a capture save
+    // error. A job cancelled through its cancel test writes nothing and answers true with
+    // error 0; `written` tells whether a file was written, so that callers never list a
+    // cancelled output as saved.
     static bool savePDF(DRFCSaveInfo& info, const QString& cacheDirectory, int* err, bool* written = nullptr);
+    // Whether the job's page is copied from its PDF as it is (true) or made anew from a
+    // rendering or a picture by the capture (false).
+    static bool isKeptPage(const DRFCSaveInfo& info, const DRFCSavePage& page);
     // The capture into a cache PDF in a private folder; its path, or null. `canceled` tells
     // whether the job was cancelled (then nothing is written either).
     static QString createCachePDF(DRFCSaveInfo& info, const QString& cacheDirectory, bool* canceled = nullptr);

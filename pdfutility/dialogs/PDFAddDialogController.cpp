@@ -1,6 +1,7 @@
 #include "pdfutility/dialogs/PDFAddDialogController.h"
 
 #include "common/ui/FileChooser.h"
+#include "common/ui/FileChooserDialog.h"
 #include "common/ui/MessageUtility.h"
 #include "common/util/FileUtility.h"
 #include "pdfutility/PdfUtilityFramework.h"
@@ -44,7 +45,7 @@ void PDFAddDialogController::cancelButtonAction()
 
 void PDFAddDialogController::selectAddButtonAction()
 {
-    QFileDialog chooser(window(), pdfutilityframework::localizedString(QStringLiteral("IDS_MSG_OPENPANEL_TITLE")));
+    FileChooserDialog chooser(window(), pdfutilityframework::localizedString(QStringLiteral("IDS_MSG_OPENPANEL_TITLE")));
     chooser.setObjectName(QStringLiteral("PDFAddOpenPanel"));
     FileChooser::restrict(&chooser); // no folder creation
     chooser.setFileMode(QFileDialog::ExistingFile);

@@ -16,8 +16,11 @@ PDFJPEGSettingPanel::PDFJPEGSettingPanel(QWidget* parent)
     setObjectName(QStringLiteral("PDFJPEGSettingPanel"));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(localizedString("IDS_JPEG_QUALITY"), this));
+    auto* label = new QLabel(localizedString("IDS_JPEG_QUALITY"), this);
+    row->addWidget(label);
     m_imageQualityPopUp = new QComboBox(this);
+    m_imageQualityPopUp->setAccessibleName(localizedString("IDS_JPEG_QUALITY_NAME"));
+    label->setBuddy(m_imageQualityPopUp);
     m_imageQualityPopUp->addItems({localizedString("IDS_JPEG_QUALITY_HIGH"), localizedString("IDS_JPEG_QUALITY_NORMAL"),
                                    localizedString("IDS_JPEG_QUALITY_LOW")});
     row->addWidget(m_imageQualityPopUp);

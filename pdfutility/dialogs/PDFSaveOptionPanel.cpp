@@ -22,6 +22,9 @@ PDFSaveOptionPanel::PDFSaveOptionPanel(QWidget* parent)
     m_languageLabel = new QLabel(localizedString("IDS_OPTION_LANGUAGE"), this);
     grid->addWidget(m_languageLabel, 1, 0);
     m_language = new QComboBox(this);
+    m_language->setObjectName(QStringLiteral("language"));
+    m_language->setAccessibleName(localizedString("IDS_LANGUAGE_NAME"));
+    m_languageLabel->setBuddy(m_language);
     // Item tags are the OCR language codes of the scan settings.
     const std::pair<int, const char*> languages[] = {
         {0, "English"}, {1, "Fran\u00e7ais"}, {3, "Deutsch"}, {4, "Italiano"}, {5, "Nederlands"},

@@ -9,8 +9,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 using pdfutilityframework::localizedString;
@@ -43,15 +45,22 @@ PDFSaveWindow::PDFSaveWindow(QWidget* parent)
     setObjectName(QStringLiteral("PDFSaveWindow"));
     auto* grid = new QGridLayout(this);
 
-    grid->addWidget(new QLabel(localizedString("IDS_SAVE_FOLDER"), this), 0, 0);
+    auto* folderLabel = new QLabel(localizedString("IDS_SAVE_FOLDER"), this);
+    grid->addWidget(folderLabel, 0, 0);
     m_directoryPath = new QLineEdit(this);
+    m_directoryPath->setObjectName(QStringLiteral("directoryPath"));
+    m_directoryPath->setAccessibleName(localizedString("IDS_SAVE_FOLDER_NAME"));
+    folderLabel->setBuddy(m_directoryPath);
     m_directoryPath->setReadOnly(true);
     m_directoryPath->setMinimumWidth(380);
     grid->addWidget(m_directoryPath, 0, 1);
     m_browseButton = new QPushButton(localizedString("IDS_SAVE_BROWSE"), this);
+    m_browseButton->setObjectName(QStringLiteral("browseButton"));
+    m_browseButton->setAccessibleName(localizedString("IDS_SAVE_BROWSE_NAME"));
     grid->addWidget(m_browseButton, 0, 2);
 
-    grid->addWidget(new QLabel(localizedString("IDS_SAVE_NAME"), this), 1, 0);
+    auto* nameLabel = new QLabel(localizedString("IDS_SAVE_NAME"), this);
+    grid->addWidget(nameLabel, 1, 0);
     // The name field is the control library's, found by its class name as the window is
     // built; the library must be loaded in the process.
     std::unique_ptr<platform::Object> made =
@@ -66,10 +75,16 @@ PDFSaveWindow::PDFSaveWindow(QWidget* parent)
         m_fileNameEdit = new QLineEdit(this);
     }
     m_fileNameEdit->setObjectName(QStringLiteral("fileName"));
+    m_fileNameEdit->setAccessibleName(localizedString("IDS_SAVE_NAME_NAME"));
+    nameLabel->setBuddy(m_fileNameEdit);
     grid->addWidget(m_fileNameEdit, 1, 1, 1, 2);
 
-    grid->addWidget(new QLabel(localizedString("IDS_SAVE_KIND"), this), 2, 0);
+    auto* kindLabel = new QLabel(localizedString("IDS_SAVE_KIND"), this);
+    grid->addWidget(kindLabel, 2, 0);
     m_fileKind = new FileKindPopUp(this);
+    m_fileKind->setObjectName(QStringLiteral("fileKind"));
+    m_fileKind->setAccessibleName(localizedString("IDS_SAVE_KIND_NAME"));
+    kindLabel->setBuddy(m_fileKind);
     const std::pair<int, const char*> kinds[] = {
         {kFileKindJPEG, "IDS_KIND_JPEG"},          {kFileKindTIFF, "IDS_KIND_TIFF"},
         {kFileKindPNG, "IDS_KIND_PNG"},            {kFileKindPDFPerPage, "IDS_KIND_PDF_PER_PAGE"},
@@ -80,13 +95,48 @@ PDFSaveWindow::PDFSaveWindow(QWidget* parent)
         m_fileKind->addItem(localizedString(key), tag);
     grid->addWidget(m_fileKind, 2, 1);
     m_fileKindSetting = new QPushButton(localizedString("IDS_SAVE_SETTINGS"), this);
+    m_fileKindSetting->setObjectName(QStringLiteral("fileKindSetting"));
+    m_fileKindSetting->setAccessibleName(localizedString("IDS_SAVE_SETTINGS_NAME"));
     grid->addWidget(m_fileKindSetting, 2, 2);
 
     m_todayDir = new QCheckBox(localizedString("IDS_SAVE_TODAY_DIR"), this);
+    m_todayDir->setObjectName(QStringLiteral("todayDir"));
     grid->addWidget(m_todayDir, 3, 1, 1, 2);
+
+    m_contentNotice = new QLabel(this);
+    m_contentNotice->setObjectName(QStringLiteral("contentNotice"));
+    m_contentNotice->setAccessibleName(localizedString("IDS_SAVE_NOTICE_NAME"));
+    m_contentNotice->setWordWrap(true);
+    m_contentNotice->setTextFormat(Qt::PlainText);
+    m_contentNotice->setFocusPolicy(Qt::TabFocus); // read aloud and reachable, not editable
+    m_contentNotice->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_contentNotice->hide();
+    grid->addWidget(m_contentNotice, 4, 1, 1, 2);
+
+    auto* checking = new QHBoxLayout;
+    m_checkingBar = new QProgressBar(this);
+    m_checkingBar->setObjectName(QStringLiteral("checkingBar"));
+    m_checkingBar->setAccessibleName(localizedString("IDS_SAVE_CHECKING"));
+    m_checkingBar->setRange(0, 0); // busy: the length of the work is not known
+    m_checkingBar->setTextVisible(false);
+    m_checkingBar->setMaximumWidth(120);
+    m_checkingLabel = new QLabel(localizedString("IDS_SAVE_CHECKING"), this);
+    m_checkingLabel->setObjectName(QStringLiteral("checkingLabel"));
+    checking->addWidget(m_checkingBar);
+    checking->addWidget(m_checkingLabel, 1);
+    grid->addLayout(checking, 5, 1, 1, 2);
+    showChecking(false);
 
     const dialogbuttonrow::Buttons buttons = dialogbuttonrow::make(this, localizedString("IDS_SAVE_BUTTON"));
     m_cancelButton = buttons.cancel;
     m_saveButton = buttons.defaultButton;
-    grid->addLayout(buttons.row, 4, 0, 1, 3);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    m_saveButton->setObjectName(QStringLiteral("saveButton"));
+    grid->addLayout(buttons.row, 6, 0, 1, 3);
+}
+
+void PDFSaveWindow::showChecking(bool checking)
+{
+    m_checkingBar->setVisible(checking);
+    m_checkingLabel->setVisible(checking);
 }

@@ -8,7 +8,9 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class IGXSaveFileNameTextField;
 
@@ -26,6 +28,12 @@ public:
     QPushButton* saveButton() const { return m_saveButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
     QPushButton* browseButton() const { return m_browseButton; }
+    // What the save keeps of the pages and what it makes anew, said before saving.
+    QLabel* contentNotice() const { return m_contentNotice; }
+    // The sign that the pages are still being looked at; Save waits for it.
+    QLabel* checkingLabel() const { return m_checkingLabel; }
+    QProgressBar* checkingBar() const { return m_checkingBar; }
+    void showChecking(bool checking);
     // Told just before the file-kind pop-up opens.
     void setFileKindWillPopUp(std::function<void()> handler);
 
@@ -39,4 +47,7 @@ private:
     QPushButton* m_saveButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_browseButton = nullptr;
+    QLabel* m_contentNotice = nullptr;
+    QLabel* m_checkingLabel = nullptr;
+    QProgressBar* m_checkingBar = nullptr;
 };

@@ -18,10 +18,16 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QLabel>
+#include <QLocale>
+#include <QMutex>
+#include <QThread>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QProgressBar>
 #include <QRadioButton>
 
 namespace {
@@ -42,6 +48,48 @@ bool isPdf(const QString& path)
 bool isPdfKind(int tag)
 {
     return tag == kFileKindPDFPerPage || tag == kFileKindPDFAdd || tag == kFileKindPDFAll;
+}
+
+QMutex& probeLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::function<int(const PDFSaveInfo&)>& imageErrorProbe()
+{
+    static std::function<int(const PDFSaveInfo&)> probe;
+    return probe;
+}
+
+int lookAtPicture(const PDFSaveInfo& item)
+{
+    {
+        QMutexLocker guard(&probeLock());
+        if (imageErrorProbe())
+            return imageErrorProbe()(item);
+    }
+    return PDFSaveWindowController::getImageError(item);
+}
+
+// "2", "2 and 5", "2-4, 7 and 9": the numbers as runs.
+QString pageList(const QList<int>& numbers)
+{
+    QStringList runs;
+    for (qsizetype i = 0; i < numbers.size();) {
+        qsizetype j = i;
+        while (j + 1 < numbers.size() && numbers.at(j + 1) == numbers.at(j) + 1)
+            ++j;
+        runs << (j > i + 1 ? QStringLiteral("%1\u2013%2").arg(numbers.at(i)).arg(numbers.at(j))
+                           : QString::number(numbers.at(i)));
+        if (j == i + 1)
+            runs << QString::number(numbers.at(j));
+        i = j + 1;
+    }
+    if (runs.size() == 1)
+        return runs.constFirst();
+    const QString last = runs.takeLast();
+    return runs.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 // The name shown for a file: its base name, with ':' and '/' exchanged.
@@ -97,6 +145,10 @@ PDFSaveWindowController::PDFSaveWindowController(const QList<PDFSaveInfo>& items
 
 PDFSaveWindowController::~PDFSaveWindowController()
 {
+    // The look at the pictures ends before the window it reports to goes.
+    m_checkStop = true;
+    if (m_checkThread.joinable())
+        m_checkThread.join();
     platform::NotificationCenter::defaultCenter().removeObservers(this);
     if (window() && window()->fileName())
         window()->fileName()->setFileNameDelegate(nullptr);
@@ -201,7 +253,14 @@ void PDFSaveWindowController::setSaveDirectoryPath()
         folder = QDir(base).filePath(name);
     }
     window()->directoryPath()->setText(folder);
-    window()->saveButton()->setEnabled(!(FileUtility::isValidPath(base, QString(), kWritableChecks) & kWritableChecks));
+    setSaveAllowed(!(FileUtility::isValidPath(base, QString(), kWritableChecks) & kWritableChecks));
+}
+
+void PDFSaveWindowController::setSaveAllowed(bool allowed)
+{
+    m_saveAllowed = allowed;
+    // Save waits for the look at the pictures: their options are not known before it ends.
+    window()->saveButton()->setEnabled(allowed && !m_checking);
 }
 
 void PDFSaveWindowController::todayDirChangeAction()
@@ -252,10 +311,72 @@ void PDFSaveWindowController::setLabelGrey(QWidget* label, bool grey)
 
 void PDFSaveWindowController::setQualityAndDetailState()
 {
+    // Only pictures go through the capture engine; the pages of PDF files are kept as they
+    // are, so their resolution has no say in the options.
+    QList<PDFSaveInfo> pictures;
+    for (const PDFSaveInfo& item : std::as_const(m_itemInfoArray)) {
+        if (!isPdf(item.filePath()))
+            pictures.append(item);
+    }
+    if (pictures.isEmpty()) {
+        applyItemChecks({});
+        updateContentNotice();
+        return;
+    }
+    // Decoding large pictures takes time: the dialog shows at once and says it is looking.
+    m_checking = true;
+    window()->showChecking(true);
+    setSaveAllowed(m_saveAllowed);
+    QPointer<QWidget> target(window());
+    m_checkThread = std::thread([this, pictures, target] {
+        QList<int> words;
+        for (const PDFSaveInfo& item : pictures) {
+            if (m_checkStop)
+                return;
+            const int word = lookAtPicture(item);
+            words.append(word);
+            if (word & 0x6)
+                break; // the first such picture decides
+        }
+        {
+            std::lock_guard guard(m_checkLock);
+            m_checkWords = words;
+        }
+        // Delivered only while the window lives: it goes after this thread is joined.
+        QMetaObject::invokeMethod(target.data(), [this] { finishItemChecks(); }, Qt::QueuedConnection);
+    });
+}
+
+void PDFSaveWindowController::waitForItemChecks()
+{
+    if (m_checkThread.joinable())
+        m_checkThread.join();
+    finishItemChecks();
+}
+
+void PDFSaveWindowController::finishItemChecks()
+{
+    std::optional<QList<int>> words;
+    {
+        std::lock_guard guard(m_checkLock);
+        words.swap(m_checkWords);
+    }
+    if (!words)
+        return;
+    if (m_checkThread.joinable())
+        m_checkThread.join(); // it has posted its result and is ending
+    applyItemChecks(*words);
+    m_checking = false;
+    window()->showChecking(false);
+    setSaveAllowed(m_saveAllowed);
+    updateContentNotice();
+}
+
+void PDFSaveWindowController::applyItemChecks(const QList<int>& words)
+{
     PDFSaveOptionPanel* p = m_optionPanel.get();
     bool bilevel = false;
-    for (const PDFSaveInfo& item : std::as_const(m_itemInfoArray)) {
-        const int word = getImageError(item);
+    for (int word : words) {
         if (word & 0x6) {
             p->searchablePDF()->setEnabled(false);
             p->language()->setEnabled(false);
@@ -274,6 +395,82 @@ void PDFSaveWindowController::setQualityAndDetailState()
         p->compressionModeHigh()->setEnabled(false);
         p->compressionModeNormal()->setEnabled(false);
     }
+}
+
+bool PDFSaveWindowController::recognisesText() const
+{
+    return m_optionPanel->searchablePDF()->isEnabled() && m_localSettings.searchablePDF();
+}
+
+void PDFSaveWindowController::updateContentNotice()
+{
+    QLabel* notice = window()->contentNotice();
+    const QString text = contentNotice(m_itemInfoArray, selectedTag(), recognisesText(), calledFromScan());
+    notice->setText(text);
+    notice->setAccessibleDescription(text);
+    notice->setVisible(!text.isEmpty());
+}
+
+QString PDFSaveWindowController::contentNotice(const QList<PDFSaveInfo>& items, int fileKind, bool recognises,
+                                              bool scanMode)
+{
+    bool anyPdf = false;
+    QList<int> made;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (isPdf(items.at(i).filePath()))
+            anyPdf = true;
+        else
+            made.append(int(i + 1));
+    }
+    switch (fileKind) {
+    case kFileKindJPEG:
+    case kFileKindTIFF:
+    case kFileKindPNG:
+        return anyPdf ? text(QStringLiteral("IDS_NOTICE_PDF_TO_PICTURES")) : QString();
+    case kFileKindPDFPerPage:
+    case kFileKindPDFAdd:
+    case kFileKindPDFAll:
+        break;
+    default:
+        return {};
+    }
+    const QString suffix = recognises ? QStringLiteral("TEXT") : QStringLiteral("NO_TEXT");
+    if (made.isEmpty())
+        return text(QStringLiteral("IDS_NOTICE_ALL_KEPT"));
+    if (!anyPdf && fileKind != kFileKindPDFAdd)
+        return text(QStringLiteral("IDS_NOTICE_ALL_MADE_") + suffix);
+    // Items of the scanner are whole files, and added pages follow the existing PDF's: their
+    // positions are not page numbers.
+    if (scanMode || fileKind == kFileKindPDFAdd)
+        return text(QStringLiteral("IDS_NOTICE_PICTURES_MADE_") + suffix);
+    QString notice = text((made.size() == 1 ? QStringLiteral("IDS_NOTICE_ONE_MADE_") : QStringLiteral("IDS_NOTICE_SOME_MADE_"))
+                          + suffix);
+    notice.replace(QLatin1String("%1"), pageList(made));
+    return notice;
+}
+
+void PDFSaveWindowController::setImageErrorProbe(std::function<int(const PDFSaveInfo&)> probe)
+{
+    QMutexLocker guard(&probeLock());
+    imageErrorProbe() = std::move(probe);
+}
+
+void PDFSaveWindowController::showDiskSpaceMessage(const QString& path, qint64 neededBytes, qint64 freeBytes)
+{
+    const QFileInfo info(path);
+    const QLocale locale;
+    QString message = text(neededBytes > 0 ? QStringLiteral("IDS_ERROR_MSG_DISK_SPACE_AT")
+                                           : QStringLiteral("IDS_ERROR_MSG_DISK_FULL_AT"));
+    message.replace(QLatin1String("%1"), info.fileName());
+    message.replace(QLatin1String("%2"), QDir::toNativeSeparators(info.absolutePath()));
+    if (neededBytes > 0) {
+        message.replace(QLatin1String("%3"), locale.formattedDataSize(neededBytes));
+        message.replace(QLatin1String("%4"), locale.formattedDataSize(std::max<qint64>(freeBytes, 0)));
+    } else {
+        message.replace(QLatin1String("%3"), locale.formattedDataSize(std::max<qint64>(freeBytes, 0)));
+    }
+    MessageUtility::showMessage(message, text(QStringLiteral("IDS_OK")), QString(), QString(),
+                                MessageUtility::kIconCritical, nullptr);
 }
 
 void PDFSaveWindowController::fileKindPopUpWillChanging()
@@ -323,6 +520,7 @@ void PDFSaveWindowController::fileKindPopUpChanged()
         w->fileNameEdit()->setEnabled(true);
     }
     updateFileKindSettingButton();
+    updateContentNotice();
 }
 
 void PDFSaveWindowController::pdfAddCancel()
@@ -339,7 +537,7 @@ void PDFSaveWindowController::fileNameTextFieldDidChange(QLineEdit*, const QStri
 {
     const QString name = GXHelper::correctFileName(fileName);
     const bool writable = !(FileUtility::isValidPath(baseDirectoryPath(), QString(), kWritableChecks) & kWritableChecks);
-    window()->saveButton()->setEnabled(!name.isEmpty() && writable);
+    setSaveAllowed(!name.isEmpty() && writable);
     if (selectedTag() != kFileKindPDFAdd)
         m_backupFileName = name;
     m_fileNemeChanged = true;
@@ -416,6 +614,7 @@ void PDFSaveWindowController::sheetDidEnd(QDialog* sheet, int returnCode)
         m_localSettings.setCompressionMode(0);
     else if (p->compressionModeHigh()->isChecked())
         m_localSettings.setCompressionMode(1);
+    updateContentNotice();
 }
 
 void PDFSaveWindowController::browseDirectory()
@@ -478,6 +677,8 @@ std::optional<QList<PDFSaveInfo>> PDFSaveWindowController::getValidItemArray(con
     QList<PDFSaveInfo> remaining;
     QList<bool> invalid;
     bool dropped = false;
+    // Pages of one file share its answer: a long PDF is opened once, not once a page.
+    QHash<QString, bool> usableFile;
     for (qsizetype i = items.size() - 1; i >= 0; --i) {
         const PDFSaveInfo& item = items.at(i);
         if (!FileUtility::fileExistsAtPath(item.filePath())) {
@@ -485,7 +686,10 @@ std::optional<QList<PDFSaveInfo>> PDFSaveWindowController::getValidItemArray(con
             continue;
         }
         remaining.prepend(item);
-        invalid.prepend(!checkAvailable(item.filePath()));
+        auto known = usableFile.find(item.filePath());
+        if (known == usableFile.end())
+            known = usableFile.insert(item.filePath(), checkAvailable(item.filePath()));
+        invalid.prepend(!*known);
     }
     // The owner's permissions are kept: pages of a PDF that forbids changes are not saved
     // anew (the new file would hold them without the protection).
@@ -547,6 +751,8 @@ bool PDFSaveWindowController::validateWindow(const QString& folder, const QStrin
 void PDFSaveWindowController::doOk()
 {
     PDFSaveWindow* w = window();
+    if (m_checking)
+        return; // Save is off until the pictures have been looked at
     const bool scan = calledFromScan();
     const std::optional<QList<PDFSaveInfo>> valid = getValidItemArray(m_itemInfoArray, scan);
     if (!valid)
@@ -605,8 +811,20 @@ void PDFSaveWindowController::doOk()
                 }
             }
         }
+        QHash<QString, QList<QSizeF>> pageSizes;
         for (const PDFSaveInfo& item : usable) {
-            if (DRFCaptureUtility::isValidSizeAtPath(item.filePath(), item.pdfPageNum(), true) & 0x1) {
+            int check = 0;
+            if (isPdf(item.filePath()) && item.pdfPageNum() >= 1) {
+                // Every page size of a file from one reading of it.
+                auto sizes = pageSizes.find(item.filePath());
+                if (sizes == pageSizes.end())
+                    sizes = pageSizes.insert(item.filePath(), VWNWUtility::pageSizesOfPDF(item.filePath()));
+                const QSizeF size = sizes->value(item.pdfPageNum() - 1);
+                check = (size.width() > 10500 || size.height() > 10500) ? 0x3 : 0;
+            } else {
+                check = DRFCaptureUtility::isValidSizeAtPath(item.filePath(), item.pdfPageNum(), true);
+            }
+            if (check & 0x1) {
                 showErrorMessage(QStringLiteral("IDS_ZNVEX_MSG_105"), MessageUtility::kIconWarning);
                 return;
             }
@@ -641,6 +859,27 @@ void PDFSaveWindowController::doOk()
         job.setUseSourceName(m_useSourceName);
         fileCount = tag == kFileKindPDFPerPage ? int(job.pages().size()) : 1;
         dictionary.saveInfo = job;
+    }
+
+    // Before any long work: a folder without the room the files need is said at once, and
+    // the dialog stays for another folder.
+    qint64 needed = 0;
+    QString firstTarget;
+    if (dictionary.saveInfo) {
+        needed = PDFSaveJob::estimatedBytes(dictionary.saveInfo->pages());
+        firstTarget = pdfPath;
+    } else {
+        for (const PDFSaveInfo& source : std::as_const(dictionary.sourceImages))
+            needed += PDFSaveJob::estimatedBytes(source, tag);
+        const QString extension = tag == kFileKindOriginal ? QString() : checkExtension;
+        firstTarget = QDir(folder).filePath(m_useSourceName || tag == kFileKindOriginal
+                                                ? QFileInfo(dictionary.sourceImages.value(0).filePath()).fileName()
+                                                : w->fileNameEdit()->text() + extension);
+    }
+    const qint64 free = PDFSaveJob::freeBytes(folder);
+    if (free >= 0 && free < needed) {
+        showDiskSpaceMessage(firstTarget, needed, free);
+        return;
     }
 
     w->hide();
@@ -743,7 +982,10 @@ bool PDFSaveWindowController::doSaveTo(const QString& pdfPath, PDFSaveJobDiction
         m_saveFileName = pdfPath;
     }
     if (dictionary.returnCode != kPDFSaveErrorNone) {
-        showErrorMessageAtPDFSaveErrorID(dictionary.returnCode);
+        if (dictionary.returnCode == kPDFSaveErrorDiskFull && !dictionary.failedPath.isEmpty())
+            showDiskSpaceMessage(dictionary.failedPath, dictionary.neededBytes, dictionary.freeBytes);
+        else
+            showErrorMessageAtPDFSaveErrorID(dictionary.returnCode);
         return false;
     }
     return true;

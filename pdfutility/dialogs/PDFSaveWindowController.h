@@ -24,9 +24,12 @@
 #include <QList>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 // Told on the worker thread when a save job starts and ends; both optional.
 class IPDFSaveWindowControllerDelegate {
@@ -100,6 +103,19 @@ public:
     void doSheetCancel();
     void fileNameTextFieldDidChange(QLineEdit* field, const QString& fileName) override;
 
+    // The pictures among the items are looked at on a worker thread as the dialog opens (it
+    // shows at once, with a sign of the work, and Save waits for them). Waits for that work
+    // and applies its result; a dialog that is running does so by itself.
+    void waitForItemChecks();
+    bool checkingItems() const { return m_checking; }
+    // What a save of `items` as `fileKind` keeps and makes anew, said in the dialog before
+    // saving; empty when there is nothing to say.
+    static QString contentNotice(const QList<PDFSaveInfo>& items, int fileKind, bool recognises, bool scanMode);
+    // Replaces the look at one picture (null puts getImageError back), for tests.
+    static void setImageErrorProbe(std::function<int(const PDFSaveInfo&)> probe);
+    // Shows the full-disk message that names the file and its folder.
+    static void showDiskSpaceMessage(const QString& path, qint64 neededBytes, qint64 freeBytes);
+
     bool calledFromScan() const;
     int selectedTag() const;
     // The limit word of an item: 0x1 bilevel, 0x2 resolution outside 75..600, 0x4 a side
@@ -115,6 +131,11 @@ public:
 private:
     void windowDidLoad();
     void setQualityAndDetailState();
+    void applyItemChecks(const QList<int>& words);
+    void finishItemChecks();
+    void setSaveAllowed(bool allowed);
+    void updateContentNotice();
+    bool recognisesText() const;
     void sheetDidEnd(QDialog* sheet, int returnCode);
     void pdfAddCancel();
     QString firstItemName() const;
@@ -140,4 +161,11 @@ private:
     bool m_fileNemeChanged = false;
     QString m_backupFileName;
     platform::ObserverId m_addCancelObserver = 0;
+    // The look at the pictures: its thread, the stop asked of it and what it found.
+    std::thread m_checkThread;
+    std::atomic<bool> m_checkStop{false};
+    std::mutex m_checkLock;
+    std::optional<QList<int>> m_checkWords;
+    bool m_checking = false;
+    bool m_saveAllowed = false;
 };

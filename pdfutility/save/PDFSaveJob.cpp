@@ -14,7 +14,11 @@
 #include <QSet>
 #include <QThread>
 
+#include <QHash>
+#include <QMutex>
+
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -78,6 +82,35 @@ QString extensionOfKind(int fileKind)
     case kFileKindPNG: return QStringLiteral(".png");
     default: return QString();
     }
+}
+
+// Room a written file needs beyond its pages: its header, tables and document information.
+constexpr qint64 kOutputMargin = 64 * 1024;
+
+QMutex& probeLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::function<qint64(const QString&)>& freeBytesProbe()
+{
+    static std::function<qint64(const QString&)> probe;
+    return probe;
+}
+
+// The nearest folder of `path` that exists: a dated sub-folder may not be made yet.
+QString existingFolderOf(const QString& path)
+{
+    QFileInfo info(path);
+    QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    return folder;
 }
 
 void setError(int* err, int code)
@@ -242,6 +275,73 @@ QString PDFSaveJob::drfCacheDirPath() const
     return cacheDirPath.isEmpty() ? QString() : joined(cacheDirPath, QStringLiteral("DRF"));
 }
 
+qint64 PDFSaveJob::estimatedBytes(const QList<DRFCSavePage>& pages)
+{
+    QHash<QString, int> pageCounts;
+    qint64 bytes = kOutputMargin;
+    for (const DRFCSavePage& page : pages) {
+        const QFileInfo info(page.filePath());
+        if (isPdf(page.filePath()) && page.pdfPageNum() >= 1) {
+            auto count = pageCounts.find(page.filePath());
+            if (count == pageCounts.end())
+                count = pageCounts.insert(page.filePath(), std::max(1, VWNWUtility::pdfPageNum(page.filePath())));
+            bytes += info.size() / *count + 1;
+        } else {
+            bytes += info.size();
+        }
+    }
+    return bytes;
+}
+
+qint64 PDFSaveJob::estimatedBytes(const PDFSaveInfo& source, int fileKind)
+{
+    if (fileKind == kFileKindOriginal || !isPdf(source.filePath()))
+        return QFileInfo(source.filePath()).size() + kOutputMargin;
+    // A PDF page drawn as a picture at 300 dpi: a JPEG takes about a byte a pixel at most, a
+    // TIFF or PNG up to three.
+    QSizeF size;
+    if (VWNWUtility::pageSizeAtPath(source.filePath(), std::max(1, source.pdfPageNum()), &size) != 0)
+        size = QSizeF(612, 792);
+    const double pixels = (size.width() / 72.0 * 300.0) * (size.height() / 72.0 * 300.0);
+    return qint64(pixels * (fileKind == kFileKindJPEG ? 1.0 : 3.0)) + kOutputMargin;
+}
+
+qint64 PDFSaveJob::freeBytes(const QString& path)
+{
+    const QString folder = existingFolderOf(path);
+    {
+        QMutexLocker guard(&probeLock());
+        if (freeBytesProbe())
+            return freeBytesProbe()(folder);
+    }
+    return FileUtility::diskFreeBytes(folder);
+}
+
+void PDFSaveJob::setFreeBytesProbe(std::function<qint64(const QString&)> probe)
+{
+    QMutexLocker guard(&probeLock());
+    freeBytesProbe() = std::move(probe);
+}
+
+bool PDFSaveJob::hasRoomFor(const QString& target, qint64 bytes, PDFSaveJobDictionary& dictionary)
+{
+    const qint64 free = freeBytes(target);
+    if (free < 0 || free >= bytes)
+        return true;
+    dictionary.failedPath = target;
+    dictionary.neededBytes = bytes;
+    dictionary.freeBytes = free;
+    return false;
+}
+
+void PDFSaveJob::noteDiskFull(const QString& target, PDFSaveJobDictionary& dictionary)
+{
+    // The writer found the disk full part way: what the folder has now is told.
+    dictionary.failedPath = target;
+    dictionary.neededBytes = 0;
+    dictionary.freeBytes = freeBytes(target);
+}
+
 QString PDFSaveJob::progressMessage(int done, int total)
 {
     const QString key = total < 2 ? QStringLiteral("IDS_PROGRESS_MSG_SAVE") : QStringLiteral("IDS_PROGRESS_MSG_SAVE2");
@@ -297,7 +397,7 @@ bool PDFSaveJob::doSaveImageToFileType(const PDFSaveInfo& item, const QString& p
     return ok;
 }
 
-void PDFSaveJob::saveToImageFile(const PDFSaveJobDictionary& dictionary, int fileKind, PDFSaveJobProgress* progress,
+void PDFSaveJob::saveToImageFile(PDFSaveJobDictionary& dictionary, int fileKind, PDFSaveJobProgress* progress,
                                  int* err)
 {
     if (!err)
@@ -334,6 +434,10 @@ void PDFSaveJob::saveToImageFile(const PDFSaveJobDictionary& dictionary, int fil
         const QString target = makeSequenceFilename(basePath, start, err);
         if (target.isEmpty())
             return;
+        if (!hasRoomFor(target, estimatedBytes(source, fileKind), dictionary)) {
+            *err = kPDFSaveErrorDiskFull;
+            return;
+        }
         bool ok = false;
         if (!isPdf(source.filePath())) {
             ok = doSaveImageToFileType(source, target, fileKind, err);
@@ -352,13 +456,16 @@ void PDFSaveJob::saveToImageFile(const PDFSaveJobDictionary& dictionary, int fil
                 : CGImageUtility::saveToOrgImgMetadata(page, target, type, metadata, nullptr, &error);
             *err = writeError(ok, error);
         }
-        if (!ok)
+        if (!ok) {
+            if (*err == kPDFSaveErrorDiskFull)
+                noteDiskFull(target, dictionary);
             return;
+        }
         reportFile(progress, i + 1, total, target);
     }
 }
 
-void PDFSaveJob::saveOriginalFormat(const PDFSaveJobDictionary& dictionary, PDFSaveJobProgress* progress, int* err)
+void PDFSaveJob::saveOriginalFormat(PDFSaveJobDictionary& dictionary, PDFSaveJobProgress* progress, int* err)
 {
     if (!err)
         return;
@@ -376,6 +483,10 @@ void PDFSaveJob::saveOriginalFormat(const PDFSaveJobDictionary& dictionary, PDFS
         const QString target = makeSequenceFilename(joined(folder, name), 0, err);
         if (target.isEmpty())
             return;
+        if (!hasRoomFor(target, estimatedBytes(source, kFileKindOriginal), dictionary)) {
+            *err = kPDFSaveErrorDiskFull;
+            return;
+        }
         const QString extension = QFileInfo(source.filePath()).suffix().toLower();
         bool ok = false;
         if (extension == QLatin1String("jpg") || extension == QLatin1String("jpeg")) {
@@ -401,14 +512,17 @@ void PDFSaveJob::saveOriginalFormat(const PDFSaveJobDictionary& dictionary, PDFS
                                                                                 : kPDFSaveErrorFailed;
             }
         }
-        if (!ok)
+        if (!ok) {
+            if (*err == kPDFSaveErrorDiskFull)
+                noteDiskFull(target, dictionary);
             return;
+        }
         reportFile(progress, i + 1, total, target);
         QThread::msleep(100);
     }
 }
 
-bool PDFSaveJob::saveSinglePDF(const PDFSaveJobDictionary& dictionary, PDFSaveJobProgress* progress, int* err)
+bool PDFSaveJob::saveSinglePDF(PDFSaveJobDictionary& dictionary, PDFSaveJobProgress* progress, int* err)
 {
     if (!err)
         return false;
@@ -437,6 +551,10 @@ bool PDFSaveJob::saveSinglePDF(const PDFSaveJobDictionary& dictionary, PDFSaveJo
         const QString target = makeSequenceFilename(basePath, start, err);
         if (target.isEmpty())
             return false;
+        if (!hasRoomFor(target, estimatedBytes({page}), dictionary)) {
+            *err = kPDFSaveErrorDiskFull;
+            return false;
+        }
         DRFCSaveInfo one;
         one.setFilepath(target);
         one.setFileType(templateJob.fileType());
@@ -450,6 +568,8 @@ bool PDFSaveJob::saveSinglePDF(const PDFSaveJobDictionary& dictionary, PDFSaveJo
         bool written = false;
         if (!DRFCaptureUtility::savePDF(one, drfCacheDirPath(), &captureError, &written)) {
             *err = drfCaptureSaveErrorToPDFSaveError(captureError);
+            if (*err == kPDFSaveErrorDiskFull)
+                noteDiskFull(target, dictionary);
             return false;
         }
         // A capture cancelled inside the engine wrote nothing and is not listed.
@@ -474,10 +594,17 @@ void PDFSaveJob::saveOnePDF(PDFSaveJobDictionary& dictionary)
     job.setFilepath(target);
     const QString extension = QFileInfo(target).suffix();
     job.setFileType(extension == QLatin1String("txt") ? 1 : extension == QLatin1String("pdf") ? 0 : 2);
+    // Before the pictures are recognised, which may take minutes.
+    if (!hasRoomFor(target, estimatedBytes(job.pages()), dictionary)) {
+        dictionary.returnCode = kPDFSaveErrorDiskFull;
+        return;
+    }
     int captureError = 0;
     bool written = false;
     const bool ok = DRFCaptureUtility::savePDF(job, drfCacheDirPath(), &captureError, &written);
     dictionary.returnCode = drfCaptureSaveErrorToPDFSaveError(captureError);
+    if (dictionary.returnCode == kPDFSaveErrorDiskFull)
+        noteDiskFull(target, dictionary);
     if (ok && written)
         savedPathArray.append(target);
 }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The one error code a job hands back to the dialog.
@@ -45,6 +46,11 @@ struct PDFSaveJobDictionary {
     QList<PDFSaveInfo> sourceImages;     // one per file to write: image kinds only
     std::optional<DRFCSaveInfo> saveInfo; // the capture job: PDF kinds only
     int returnCode = kPDFSaveErrorNone;
+    // The file that could not be written for want of space, with what it needed and what
+    // its folder had; empty when the disk did not run full.
+    QString failedPath;
+    qint64 neededBytes = 0;
+    qint64 freeBytes = -1;
 };
 
 // The progress window as the worker sees it. The job's capture jobs ask canceled() before
@@ -80,12 +86,27 @@ public:
     static QString makeSequenceFilename(const QString& basePath, qint64 sequence, int* err);
     static QString sequenceCandidate(const QString& baseName, qint64 sequence);
 
-    void saveToImageFile(const PDFSaveJobDictionary& dictionary, int fileKind, PDFSaveJobProgress* progress,
+    void saveToImageFile(PDFSaveJobDictionary& dictionary, int fileKind, PDFSaveJobProgress* progress,
                          int* err);
     bool doSaveImageToFileType(const PDFSaveInfo& item, const QString& path, int fileKind, int* err) const;
-    void saveOriginalFormat(const PDFSaveJobDictionary& dictionary, PDFSaveJobProgress* progress, int* err);
-    bool saveSinglePDF(const PDFSaveJobDictionary& dictionary, PDFSaveJobProgress* progress, int* err);
+    void saveOriginalFormat(PDFSaveJobDictionary& dictionary, PDFSaveJobProgress* progress, int* err);
+    bool saveSinglePDF(PDFSaveJobDictionary& dictionary, PDFSaveJobProgress* progress, int* err);
     void saveOnePDF(PDFSaveJobDictionary& dictionary);
+
+    // What the outputs will take on disk, estimated from what the sources hold: a page kept
+    // from a PDF its share of the file, a picture its file, a PDF page drawn as a picture its
+    // pixels. Each output gets a margin for its own structure.
+    static qint64 estimatedBytes(const QList<DRFCSavePage>& pages);
+    static qint64 estimatedBytes(const PDFSaveInfo& source, int fileKind);
+    // Free bytes where `path` (a file or folder, made or not yet) would lie; -1 when unknown.
+    static qint64 freeBytes(const QString& path);
+    // Replaces the free-space probe (null puts the real one back), for tests of a full disk.
+    static void setFreeBytesProbe(std::function<qint64(const QString&)> probe);
+    // False, with the file and the figures noted in the dictionary, when the folder of
+    // `target` has less than `bytes` free.
+    static bool hasRoomFor(const QString& target, qint64 bytes, PDFSaveJobDictionary& dictionary);
+    // Notes `target` as the file a full disk stopped.
+    static void noteDiskFull(const QString& target, PDFSaveJobDictionary& dictionary);
 
     // The file exists, is not hidden and is readable, and opens as a PDF or decodes as an image.
     static bool checkAvailable(const QString& path);

@@ -76,11 +76,20 @@ TEST_F(CaptureUtility, SearchablePdfOfTextPagesInTheSystemsOwnForm)
     EXPECT_TRUE(DRFCaptureUtility::isCompatiblePDF(info.filepath()));
     EXPECT_EQ(leftoversInTemporaryFolder(), before);
 
-    // Its pages count as own material again; high compression without recognition.
+    // Its pages count as own material again. They are copied as they are, text layer and
+    // all, so the creator still says searchable, whatever the new job asks.
     DRFCSaveInfo again = job(file(QStringLiteral("again.pdf")), 0, {info.filepath()});
     again.setExmodeType(2);
     ASSERT_TRUE(DRFCaptureUtility::savePDF(again, QString(), &err));
-    EXPECT_EQ(pdftest::inspectPdf(again.filepath()).creator, "Ralvo SC1802");
+    EXPECT_EQ(pdftest::inspectPdf(again.filepath()).creator, "Ralvo SC1811");
+    EXPECT_EQ(pdffixtures::pdfText(again.filepath()).count(kFox), 1); // the job holds its first page
+    // A picture added to them is made in the same own form.
+    DRFCSaveInfo mixed = job(file(QStringLiteral("mixed.pdf")), 0, {textPng(QStringLiteral("c.png")), info.filepath()});
+    mixed.setExmodeType(2);
+    ASSERT_TRUE(DRFCaptureUtility::savePDF(mixed, QString(), &err));
+    const pdftest::PdfFacts mixedFacts = pdftest::inspectPdf(mixed.filepath());
+    EXPECT_EQ(mixedFacts.creator, "Ralvo SC1802");
+    EXPECT_EQ(mixedFacts.thumbnail, std::vector<bool>({true, true}));
 }
 
 TEST_F(CaptureUtility, PagesOfAnotherProgramsPdfAreWrittenWithoutCreatorOrThumbnails)

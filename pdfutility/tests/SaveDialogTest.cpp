@@ -22,11 +22,15 @@
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <QProgressBar>
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -107,6 +111,7 @@ protected:
         QDir().mkpath(out());
         auto controller = std::make_unique<PDFSaveWindowController>(items, &settings, out());
         controller->setCacheDirPath(home.file(QStringLiteral("cache")));
+        controller->waitForItemChecks();
         return controller;
     }
     void setName(PDFSaveWindowController* c, const QString& name)
@@ -306,6 +311,139 @@ TEST_F(SaveDialog, TheFilesOwnResolutionDecidesNotTheReadersDefault)
     auto unnamed = dialog({PDFSaveInfo(path)});
     EXPECT_FALSE(unnamed->optionPanel()->searchablePDF()->isEnabled());
     EXPECT_FALSE(unnamed->optionPanel()->compressionModeHigh()->isEnabled());
+}
+
+// The dialog comes up at once: the pictures are looked at on another thread while it shows a
+// sign of the work, and Save waits for the result.
+TEST_F(SaveDialog, ThePicturesAreLookedAtBesideTheOpenDialog)
+{
+    std::mutex lock;
+    std::condition_variable released;
+    bool release = false;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> onMainThread{false};
+    PDFSaveWindowController::setImageErrorProbe([&](const PDFSaveInfo& item) {
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        entered = true;
+        std::unique_lock guard(lock);
+        // Bounded: a look made on the main thread would otherwise never be released.
+        released.wait_for(guard, std::chrono::seconds(10), [&] { return release; });
+        return PDFSaveWindowController::getImageError(item);
+    });
+    QDir().mkpath(out());
+    PDFSaveWindowController c({PDFSaveInfo(image(QStringLiteral("a.png"))), PDFSaveInfo(pdf(QStringLiteral("d.pdf"), 1), 1)},
+                              &settings, out());
+    EXPECT_TRUE(c.checkingItems());
+    EXPECT_FALSE(c.window()->saveButton()->isEnabled());
+    EXPECT_FALSE(c.window()->checkingBar()->isHidden());
+    {
+        std::lock_guard guard(lock);
+        release = true;
+    }
+    released.notify_all();
+    c.waitForItemChecks();
+    PDFSaveWindowController::setImageErrorProbe(nullptr);
+    EXPECT_TRUE(entered);
+    EXPECT_FALSE(onMainThread);
+    EXPECT_FALSE(c.checkingItems());
+    EXPECT_TRUE(c.window()->saveButton()->isEnabled());
+    EXPECT_TRUE(c.window()->checkingBar()->isHidden());
+    EXPECT_TRUE(c.optionPanel()->searchablePDF()->isEnabled()); // the 300 dpi picture allows recognition
+}
+
+// What is kept and what is made anew is said before saving, in the window.
+TEST_F(SaveDialog, TheWindowSaysWhichPagesBecomePicturesAndWhetherTheyGetText)
+{
+    const QString doc = pdf(QStringLiteral("d.pdf"), 2);
+    const QString a = image(QStringLiteral("a.png"));
+    const PDFSaveInfo p1(doc, 1), p2(doc, 2), pic(a);
+    struct Case {
+        QList<PDFSaveInfo> items;
+        int kind;
+        bool recognises;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{p1, p2}, 5, false, "Every page is kept as it is"},
+        {{p1, pic, p2, pic, pic}, 5, false, "Pages 2, 4 and 5 are made from pictures and saved as pictures without text"},
+        {{pic, pic, pic, p1}, 3, true, "Pages 1\u20133 are made from pictures and saved as pictures with recognised text"},
+        {{p1, pic}, 5, true, "Page 2 is made from a picture and saved as a picture with recognised text"},
+        {{pic, pic}, 5, false, "Every page is made from a picture and saved as a picture without text"},
+        {{p1, pic}, 0, false, "The pages of PDF files are saved as pictures: their text is not kept."},
+    };
+    for (const Case& c : cases) {
+        const QString said = PDFSaveWindowController::contentNotice(c.items, c.kind, c.recognises, false);
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.says))) << said.toStdString();
+    }
+    EXPECT_TRUE(PDFSaveWindowController::contentNotice({pic}, 0, false, true).isEmpty());
+
+    // In the window: recognition off in the stored settings.
+    auto shown = dialog({p1, pic});
+    shown->selectFileKindPopUpItem(5);
+    EXPECT_FALSE(shown->window()->contentNotice()->isHidden());
+    EXPECT_TRUE(shown->window()->contentNotice()->text().contains(QLatin1String("without text")))
+        << shown->window()->contentNotice()->text().toStdString();
+}
+
+// A folder short of room is said before any work, naming the file and the folder; the
+// dialog stays for another folder and nothing is written. The job checks again before each
+// file it writes.
+TEST_F(SaveDialog, AFolderShortOfRoomIsToldBeforeTheWork)
+{
+    PDFSaveJob::setFreeBytesProbe([](const QString&) { return qint64(4096); });
+    const QString doc = pdf(QStringLiteral("Doc.pdf"), 3);
+    auto c = dialog({PDFSaveInfo(doc, 1), PDFSaveInfo(doc, 3)});
+    Delegate delegate;
+    c->setDelegate(&delegate);
+    for (int tag : {6, 4, 2, 1, 0}) // as PDF edit offers it
+        c->deleteFileKindPopUpItem(tag);
+    c->selectFileKindPopUpItem(5);
+    const QString name = c->window()->fileNameEdit()->text() + QStringLiteral(".pdf");
+    QString seen;
+    bool cancelled = false;
+    whenModal(QStringLiteral("PDFSaveWindow"), [&](QWidget*) {
+        whenModal(QStringLiteral("AlertPanel"), [&](QWidget* w) {
+            auto* panel = static_cast<AlertPanel*>(w);
+            seen = panel->messageLabel()->text();
+            whenModal(QStringLiteral("PDFSaveWindow"), [&](QWidget*) {
+                cancelled = true;
+                c->window()->cancelButton()->click();
+            });
+            panel->defaultButton()->click();
+        });
+        c->window()->saveButton()->click();
+    });
+    c->showWindow();
+    EXPECT_TRUE(cancelled); // the dialog was still there after the message
+    EXPECT_EQ(c->resultCode(), 0);
+    EXPECT_TRUE(seen.contains(QLatin1Char('"') + name + QLatin1Char('"'))) << seen.toStdString();
+    EXPECT_TRUE(seen.contains(QDir::toNativeSeparators(out()))) << seen.toStdString();
+    EXPECT_EQ(delegate.starts.load(), 0); // no job began
+    EXPECT_EQ(names(), QString());
+
+    // The job on its own: each kind refuses before writing and names its first file.
+    for (int kind : {int(kFileKindPDFAll), int(kFileKindPDFPerPage), int(kFileKindJPEG)}) {
+        SCOPED_TRACE(kind);
+        PDFSaveJob job;
+        PDFSaveJobDictionary dict;
+        dict.imageType = kind;
+        dict.directoryPath = out();
+        job.fileName = QStringLiteral("Short");
+        if (kind == kFileKindJPEG)
+            PDFSaveJob::makeSaveDictionary(&dict, {PDFSaveInfo(doc, 1)}, kind);
+        else
+            dict.saveInfo = PDFSaveJob::createSaveInfo(QDir(out()).filePath(QStringLiteral("Short.pdf")),
+                                                       {PDFSaveInfo(doc, 1), PDFSaveInfo(doc, 3)}, false);
+        job.run(dict, nullptr);
+        EXPECT_EQ(dict.returnCode, kPDFSaveErrorDiskFull);
+        EXPECT_EQ(QFileInfo(dict.failedPath).fileName(),
+                  kind == kFileKindJPEG ? QStringLiteral("Short.jpg") : QStringLiteral("Short.pdf"));
+        EXPECT_EQ(dict.freeBytes, 4096);
+        EXPECT_GT(dict.neededBytes, 4096);
+        EXPECT_TRUE(job.savedPathArray.isEmpty());
+        EXPECT_EQ(names(), QString());
+    }
+    PDFSaveJob::setFreeBytesProbe(nullptr);
 }
 
 } // namespace

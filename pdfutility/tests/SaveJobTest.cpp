@@ -7,6 +7,7 @@
 #include "pdfutility/tests/PdfUtilityTestSupport.h"
 #include "platform/imageio/ImageProperties.h"
 #include "platform/imageio/ImageSource.h"
+#include "platform/pdf/tests/PdfTestSupport.h"
 #include "platform/testsupport/TestSupport.h"
 #include "tools/pdf/PdfFixtures.h"
 
@@ -313,6 +314,51 @@ TEST_F(SaveJob, PdfPerPageAndForAllPagesNeverListWhatWasNotWritten)
     broken.run(bad, nullptr);
     EXPECT_EQ(bad.returnCode, 2);
     EXPECT_FALSE(QFileInfo::exists(QDir(out()).filePath(QStringLiteral("Bad.pdf"))));
+}
+
+// The pages of a text PDF, some turned, one moved and one left out, as PDF edit hands them
+// over, with recognition off: saved in one file and one file per page, each page keeps its
+// text and the output stays near the source's size, in the order and with the turns chosen.
+TEST_F(SaveJob, PdfPagesTurnedMovedAndLeftOutKeepTheirTextAndSize)
+{
+    const QString source = pdf(QStringLiteral("Text.pdf"), 5);
+    const qint64 sourceSize = QFileInfo(source).size();
+    // Page 5 first, page 2 turned a quarter clockwise, page 3 left out.
+    const QList<PDFSaveInfo> items = {PDFSaveInfo(source, 5), PDFSaveInfo(source, 1), PDFSaveInfo(source, 2, -90),
+                                      PDFSaveInfo(source, 4)};
+    const QList<int> order = {5, 1, 2, 4};
+    ASSERT_TRUE(QDir().mkpath(out()));
+    for (int kind : {int(kFileKindPDFAll), int(kFileKindPDFPerPage)}) {
+        SCOPED_TRACE(kind);
+        PDFSaveJob job;
+        PDFSaveJobDictionary dict;
+        dict.imageType = kind;
+        dict.saveInfo = PDFSaveJob::createSaveInfo(QDir(out()).filePath(QStringLiteral("Kept%1.pdf").arg(kind)), items, false);
+        dict.saveInfo->setExopenOption(0);
+        dict.saveInfo->setDictpath(QStringLiteral("/"));
+        job.run(dict, nullptr);
+        ASSERT_EQ(dict.returnCode, 0);
+        QString text;
+        std::vector<int> turns;
+        qint64 written = 0;
+        for (const QString& path : job.savedPathArray) {
+            text += pdffixtures::pdfText(path);
+            const pdftest::PdfFacts facts = pdftest::inspectPdf(path);
+            turns.insert(turns.end(), facts.rotate.begin(), facts.rotate.end());
+            written += QFileInfo(path).size();
+        }
+        ASSERT_EQ(job.savedPathArray.size(), kind == kFileKindPDFAll ? 1 : 4);
+        EXPECT_EQ(turns, std::vector<int>({0, 0, 90, 0}));
+        int at = -1;
+        for (int page : order) {
+            const int found = text.indexOf(QStringLiteral("Page %1 of a plain").arg(page));
+            EXPECT_GT(found, at) << "page " << page << " missing or out of order in: " << text.toStdString();
+            at = found;
+        }
+        EXPECT_FALSE(text.contains(QLatin1String("Page 3 "))) << text.toStdString();
+        // One file holds the pages with their fonts once; four files each carry the font.
+        EXPECT_LT(written, sourceSize * (kind == kFileKindPDFAll ? 2 : 5)) << written << " bytes from " << sourceSize;
+    }
 }
 
 } // namespace

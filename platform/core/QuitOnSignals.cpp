@@ -17,6 +17,8 @@ namespace {
 
 int g_pipe[2] = { -1, -1 };
 bool g_asked = false;
+volatile sig_atomic_t g_requested = 0;
+bool g_handlersSet = false;
 
 struct Listener {
     QPointer<QObject> context;
@@ -27,20 +29,61 @@ std::vector<Listener> g_listeners;
 void onSignal(int sig)
 {
     const char c = char(sig);
-    // Only async-signal-safe calls here: the event loop reads the byte.
+    g_requested = 1;
+    // Only async-signal-safe calls here: the event loop (or a wait's poll) reads the byte.
     [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &c, 1);
+}
+
+bool setHandlers()
+{
+    if (g_handlersSet)
+        return true;
+    if (g_pipe[0] < 0) {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
+            return false;
+        ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    }
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigset_t ours;
+    sigemptyset(&ours);
+    for (const int sig : { SIGTERM, SIGINT, SIGHUP }) {
+        ::sigaction(sig, &sa, nullptr);
+        sigaddset(&ours, sig);
+    }
+    // A program started by one that blocked them (exec keeps the mask, as it keeps an
+    // ignored signal, which the handler above replaces) would never hear them.
+    ::pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
+    g_handlersSet = true;
+    return true;
 }
 
 } // namespace
 
+bool QuitOnSignals::installEarly()
+{
+    return setHandlers();
+}
+
+bool QuitOnSignals::requested()
+{
+    return g_requested != 0;
+}
+
+int QuitOnSignals::wakeDescriptor()
+{
+    return g_pipe[0];
+}
+
 bool QuitOnSignals::install()
 {
+    static bool installed = false;
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app || g_pipe[0] >= 0)
+    if (!app || installed || !setHandlers())
         return false;
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0)
-        return false;
-    ::fcntl(g_pipe[1], F_SETFL, O_NONBLOCK);
+    installed = true;
     auto* notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, app);
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char c = 0;
@@ -56,19 +99,7 @@ bool QuitOnSignals::install()
         QCoreApplication::quit();
     });
     QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] { g_asked = false; });
-    struct sigaction sa {};
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigset_t ours;
-    sigemptyset(&ours);
-    for (const int sig : { SIGTERM, SIGINT, SIGHUP }) {
-        ::sigaction(sig, &sa, nullptr);
-        sigaddset(&ours, sig);
-    }
-    // A program started by one that blocked them (exec keeps the mask, as it keeps an
-    // ignored signal, which the handler above replaces) would never hear them.
-    ::pthread_sigmask(SIG_UNBLOCK, &ours, nullptr);
+    // A signal that came before (waits only look at the pipe) is served by the loop's first turn.
     return true;
 }
 

@@ -7,6 +7,9 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <mutex>
 #include <unistd.h>
 
@@ -16,6 +19,20 @@ namespace {
 
 std::mutex g_lock;
 QString g_path;
+int g_folderLock = -1;
+constexpr char kPrefix[] = "lumeno-";
+
+// The lock on the folder itself that tells others this process still uses it.
+int lockFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
 
 QString folderLocked()
 {
@@ -25,6 +42,9 @@ QString folderLocked()
     if (::mkdtemp(templ.data()) == nullptr)
         return {};
     g_path = QFileInfo(QFile::decodeName(templ)).canonicalFilePath();
+    if (g_folderLock >= 0)
+        ::close(g_folderLock);
+    g_folderLock = lockFolder(g_path);
     return g_path;
 }
 
@@ -88,6 +108,35 @@ void TemporaryFolder::remove()
     if (!g_path.isEmpty())
         QDir(g_path).removeRecursively();
     g_path.clear();
+    if (g_folderLock >= 0)
+        ::close(g_folderLock);
+    g_folderLock = -1;
+}
+
+int TemporaryFolder::removeLeftFolders()
+{
+    std::lock_guard guard(g_lock);
+    const QDir runtime(StandardFolders::runtimeFolder());
+    int removed = 0;
+    for (const QString& name : runtime.entryList({QLatin1String(kPrefix) + QLatin1String("??????")},
+                                                 QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot)) {
+        const QString folder = runtime.filePath(name);
+        if (!g_path.isEmpty() && QFileInfo(folder).canonicalFilePath() == g_path)
+            continue;
+        // The sockets' folder of a shared runtime folder is of another kind.
+        if (name == QLatin1String(kPrefix) + QString::number(::geteuid()))
+            continue;
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st {};
+        // Ours alone, and no process holds it: held while it goes, so that nobody takes it meanwhile.
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && QDir(folder).removeRecursively())
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 } // namespace platform

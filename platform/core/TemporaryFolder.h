@@ -1,5 +1,5 @@
 // The process's private temporary folder: made once with mkdtemp (mode 0700) under the
-// runtime folder, removed at shutdown. Every temporary file of the system goes in here,
+// runtime folder, locked by its process while it lives (flock on the folder), removed at shutdown. Every temporary file of the system goes in here,
 // never under a fixed name in a shared folder.
 #pragma once
 
@@ -19,6 +19,11 @@ public:
     static bool contains(const QString& path);
     // Deletes the folder and all it holds; a later path() makes a new one.
     static void remove();
+    // Removes the folders that processes which ended without remove() (killed) left in the
+    // runtime folder: each folder is locked by its process while it lives, so one whose lock
+    // can be taken is dead. Folders of running processes and anything else stay. The number
+    // removed.
+    static int removeLeftFolders();
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/corvex/DataBaseConnection.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/SecureFile.h"
 #include "platform/corvex/KeyValue.h"
 #include "platform/corvex/SqliteValue.h"
@@ -243,6 +244,7 @@ struct DataBaseConnection::Impl {
     // Damage seen during use: further writes are refused until the catalog is reopened.
     bool damaged = false;
     QString openNotice;
+    QString damageNotice;
     const CorvexEventWaitHandle* currentWait = nullptr;
     std::unordered_map<quint64, sqlite3_stmt*> statements;
     mutable CorvexError lastError;
@@ -270,8 +272,8 @@ struct DataBaseConnection::Impl {
     {
         const int code = codeForSqlite(rc);
         const QString detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
-        if (code == kCorvexCorrupt)
-            damaged = true;
+        if (code == kCorvexCorrupt && db)
+            noteDamage(detail);
         QString message;
         switch (code) {
         case kCorvexCancelled: message = QStringLiteral("The catalog operation (%1) was stopped.").arg(what); break;
@@ -294,6 +296,25 @@ struct DataBaseConnection::Impl {
         default: message = QStringLiteral("%1 failed on the catalog database %2: %3.").arg(what, name(), detail); break;
         }
         return fail(code, message);
+    }
+
+    // Damage in the open file: no more writes, and the user is told once.
+    void noteDamage(const QString& detail)
+    {
+        damaged = true;
+        if (!damageNotice.isEmpty())
+            return;
+        damageNotice = QStringLiteral(
+                           "The catalog database %1 is damaged (%2).\n\nLumeno keeps it as it is and shows what it "
+                           "could read of it, but nothing more is saved in it from now on: ratings, events, names "
+                           "of people and photos found from now on are not kept when Lumeno quits. Your photos "
+                           "themselves are not touched.\n\nTo go on with a catalog that keeps your work, start a "
+                           "new one: the damaged catalog is kept aside, and Lumeno registers your folders anew.")
+                           .arg(name(), detail);
+        qCWarning(lcCorvex).noquote() << damageNotice;
+        platform::NotificationCenter::defaultCenter().postNotification(
+            QLatin1String(DataBaseConnection::kDamageFoundNotification), nullptr,
+            {{QLatin1String(DataBaseConnection::kDamageNoticeKey), damageNotice}});
     }
 
     int exec(const char* sql, const QString& what)
@@ -322,6 +343,7 @@ struct DataBaseConnection::Impl {
         db = nullptr;
         path.clear();
         damaged = false;
+        damageNotice.clear();
         currentWait = nullptr;
     }
 
@@ -780,11 +802,13 @@ int DataBaseConnection::Impl::openLocked(const QString& givenPath)
     if (exists && QFileInfo(journal).isFile()) {
         if (const JournalLoss loss = journalLoss(journal); loss.commits > 0) {
             const QString copy = keepCopy(journal);
-            const QString written = QFileInfo(journal).lastModified().toString(Qt::ISODate);
+            // The journal keeps no times of its changes: only when it was written last, which
+            // may be later than them (a damage written to it, say).
+            const QString written = QFileInfo(journal).lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
             openNotice = QStringLiteral("The journal %1 of the catalog was damaged: the last %2 changes written to the "
-                                        "catalog (the latest at %3, %4 pages) could not be recovered and are lost; the "
-                                        "catalog is as it was before them. %5 What those changes had registered is "
-                                        "registered again.")
+                                        "catalog (%4 pages of the journal) could not be recovered and are lost; the "
+                                        "catalog is as it was before them. The journal was last written at %3. %5 "
+                                        "What those changes had registered is registered again.")
                              .arg(QStringLiteral("\"%1\"").arg(journal))
                              .arg(loss.commits)
                              .arg(written)
@@ -916,6 +940,37 @@ QString DataBaseConnection::openNotice() const
 {
     std::lock_guard guard(d->lock);
     return d->openNotice;
+}
+
+QString DataBaseConnection::damageNotice() const
+{
+    std::lock_guard guard(d->lock);
+    return d->damageNotice;
+}
+
+int DataBaseConnection::checkIntegrity()
+{
+    std::lock_guard guard(d->lock);
+    if (!d->db)
+        return d->fail(kCorvexNotOpen, QStringLiteral("Checking: no catalog database is open."));
+    if (d->damaged)
+        return kCorvexCorrupt;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(d->db, "PRAGMA quick_check(3)", -1, &stmt, nullptr);
+    QStringList found;
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            found.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        return d->failSqlite(rc, QStringLiteral("Checking"));
+    if (found == QStringList {QStringLiteral("ok")})
+        return kCorvexOK;
+    d->noteDamage(QStringLiteral("database disk image is malformed"));
+    return d->fail(kCorvexCorrupt, QStringLiteral("The catalog database %1 is damaged: %2; it is left as it is.")
+                                       .arg(d->name(), found.join(QLatin1String("; "))));
 }
 
 int DataBaseConnection::runInOneTransaction(const QString& what, const std::function<int()>& body, bool redoable)

@@ -102,6 +102,16 @@ public:
     // journal that could not be recovered (SQLite rolls the catalog back to the last change
     // before the damage), with where the journal's copy is kept. Empty when nothing was lost.
     QString openNotice() const;
+    // Reads every page of the open catalog (SQLite's quick check): damage found there stops
+    // further writes, as damage found in use does. kCorvexOK for a whole file.
+    int checkIntegrity();
+    // What the user is told of damage found in the open catalog (what is damaged, that it is
+    // kept as it is and nothing more is saved in it); empty while none was found. The first
+    // finding also posts kDamageFoundNotification, from the thread that found it, with the
+    // text under kDamageNoticeKey.
+    QString damageNotice() const;
+    static constexpr const char* kDamageFoundNotification = "catalog damage found";
+    static constexpr const char* kDamageNoticeKey = "Notice";
 
 private:
     struct Impl;

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <cmath>
 
 namespace facenet {
@@ -29,6 +33,78 @@ constexpr struct {
                {1, 256, 128, 1},  {3, 128, 256, 2}, {1, 256, 64, 1},  {3, 64, 128, 2}};
 constexpr float kBatchNormEpsilon = 0.0010000000474974513f;
 constexpr float kOverlapLimit = 0.5f;
+
+// The maps of a pass.
+struct Workspace {
+    FeatureMap in, a, b, conv11, enc, cls;
+    std::array<FeatureMap, kPredictors> maps;
+    std::vector<float> scratch;
+};
+
+// The maps of a pass (about 50 MB at the largest layers) are kept for the next one: made
+// afresh for every picture, their pages cost more to fault in and clear than several of the
+// network's layers take to run. At most kKeptMaps sets are made, whatever the number of
+// threads that detect (pictures sensed side by side would each keep 50 MB); a pass beyond
+// them waits for a set, which three passes at once leave seldom to wait for: the detector is
+// a fifth of a picture's sensing.
+class MapsPool {
+public:
+    static constexpr int kKeptMaps = 3;
+
+    class Lease {
+    public:
+        Lease() : m_maps(pool().take()) {}
+        ~Lease() { pool().give(std::move(m_maps)); }
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Workspace& operator*() const { return *m_maps; }
+
+    private:
+        std::unique_ptr<Workspace> m_maps;
+    };
+
+private:
+    static MapsPool& pool()
+    {
+        static MapsPool p;
+        return p;
+    }
+    std::unique_ptr<Workspace> take()
+    {
+        std::unique_lock hold(m_lock);
+        m_given.wait(hold, [&] { return !m_free.empty() || m_made < kKeptMaps; });
+        if (!m_free.empty()) {
+            auto maps = std::move(m_free.back());
+            m_free.pop_back();
+            return maps;
+        }
+        ++m_made;
+        hold.unlock();
+        try {
+            return std::make_unique<Workspace>();
+        } catch (...) {
+            hold.lock();
+            --m_made;
+            m_given.notify_one();
+            throw;
+        }
+    }
+    void give(std::unique_ptr<Workspace> maps)
+    {
+        {
+            std::lock_guard hold(m_lock);
+            m_free.push_back(std::move(maps));
+        }
+        m_given.notify_one();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_given;
+    std::vector<std::unique_ptr<Workspace>> m_free;
+    int m_made = 0;
+};
+
+std::atomic<uint64_t> gPasses{0};
 
 float iou(const std::array<float, 4>& a, const std::array<float, 4>& b)
 {
@@ -157,19 +233,13 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
     const Impl& n = *m_impl;
     if (!n.ready || !rgb || width <= 0 || height <= 0 || stride < 3 * width)
         return {};
+    gPasses.fetch_add(1, std::memory_order_relaxed);
 
     // The picture padded to a square (zeros after it) and resampled to the input side as
     // TensorFlow's bilinear resize without half-pixel centres does, then scaled to -1..1.
     const int side = std::max(width, height);
-    // The maps of a pass (about 50 MB at the largest layers) stay with the thread for its
-    // next picture: made afresh for every picture, their pages cost more to fault in and
-    // clear than several of the network's layers take to run.
-    struct Workspace {
-        FeatureMap in, a, b, conv11, enc, cls;
-        std::array<FeatureMap, kPredictors> maps;
-        std::vector<float> scratch;
-    };
-    thread_local Workspace work;
+    const MapsPool::Lease lease;
+    Workspace& work = *lease;
     FeatureMap &in = work.in, &a = work.a, &b = work.b, &conv11 = work.conv11, &enc = work.enc, &cls = work.cls;
     std::array<FeatureMap, kPredictors>& maps = work.maps;
     std::vector<float>& scratch = work.scratch;
@@ -266,6 +336,11 @@ std::vector<FaceDetectorNet::Detection> FaceDetectorNet::detect(const uint8_t* r
             out.push_back(d);
     }
     return out;
+}
+
+uint64_t FaceDetectorNet::passes()
+{
+    return gPasses.load(std::memory_order_relaxed);
 }
 
 std::string FaceDetectorNet::defaultManifestPath()

@@ -42,6 +42,10 @@ public:
     std::vector<Detection> detect(const uint8_t* rgb, int width, int height, int stride, float minScore = 0.5f,
                                   int maxResults = 100, const ParallelFor* parallel = nullptr) const;
 
+    // Forward passes run so far by every detector of the process (a close-up looked at once
+    // more counts twice): the sensing runs one for a picture's layout and faces together.
+    static uint64_t passes();
+
     // The shipped weights (see WeightManifest::shippedPath).
     static std::string defaultManifestPath();
 

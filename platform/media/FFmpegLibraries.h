@@ -19,7 +19,8 @@ extern "C" {
 // X(name) for every FFmpeg function MovieFile.cpp calls.
 #define LUMENO_FFMPEG_FUNCTIONS(X)                                                                                   \
     X(av_dict_free) X(av_dict_set) X(av_display_rotation_get) X(av_find_best_stream) X(av_find_input_format)         \
-    X(av_frame_alloc) X(av_frame_free) X(av_frame_move_ref) X(av_frame_ref) X(av_frame_unref)                      \
+    X(av_frame_alloc) X(av_frame_copy) X(av_frame_free) X(av_frame_get_buffer) X(av_frame_move_ref)                 \
+    X(av_frame_ref) X(av_frame_unref)                                                                                \
     X(av_guess_sample_aspect_ratio) X(av_image_get_buffer_size) X(av_log_format_line2)                               \
     X(av_log_get_level) X(av_log_set_callback) X(av_log_set_level) X(av_packet_alloc) X(av_packet_free)              \
     X(av_packet_get_side_data) X(av_packet_unref) X(av_read_frame) X(av_seek_frame) X(av_stream_get_side_data)       \

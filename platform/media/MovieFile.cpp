@@ -209,7 +209,10 @@ std::vector<qint64> readFrameTimes(const FrameTimesSource& source, const std::at
     return times;
 }
 
-// A decoded frame kept for steps: a reference of its own to the decoder's picture.
+// Marks a frame's picture as a copy made for keeping (HeldFrame), not the decoder's.
+const char kKeptMark = 0;
+
+// A decoded frame kept for steps: a copy of its own of the decoder's picture.
 struct HeldFrame {
     AVFrame* frame = nullptr;
     double time = 0;
@@ -235,6 +238,7 @@ struct MovieFile::State {
         // The frames are those before this time (seconds), oldest first.
         double before = -1;
         std::deque<HeldFrame> frames;
+        // Ends the fill under way (at its next packet); set for good when the movie goes.
         std::atomic<bool> cancelled {false};
         // Opened by the first fill, on its thread.
         std::unique_ptr<MovieFile> reader;
@@ -283,13 +287,22 @@ struct MovieFile::State {
     // frame follows them). At most heldLimit behind and half as many ahead.
     bool keepsFrames = false;
     size_t heldLimit = 0;
+    qint64 keptBytes = 0;
     std::deque<HeldFrame> behind;
     std::deque<HeldFrame> ahead;
     // Frames ahead were let go: the decoder no longer follows them, and the frame after them
     // (starting at resumeTime) is found by a seek.
     bool resumeBySeek = false;
     double resumeTime = 0;
+    // The decoder has been taken back to the key frame before resumeTime (refillAhead): the
+    // frames it decodes from there go on after those kept ahead.
+    bool resuming = false;
     std::unique_ptr<BackFill> backFill;
+    // The pictures given and the frames kept for steps fit inside this (empty: the natural
+    // size): a player's frames at the size it shows them, so that a 4K movie's steps keep as
+    // many frames as a small one's.
+    QSize bound;
+    SwsContext* shrinker = nullptr;
 
     ~State()
     {
@@ -297,6 +310,7 @@ struct MovieFile::State {
         release(behind);
         release(ahead);
         ff().sws_freeContext(scaler);
+        ff().sws_freeContext(shrinker);
         ff().av_frame_free(&current);
         ff().av_frame_free(&pending);
         ff().av_packet_free(&packet);
@@ -353,16 +367,101 @@ struct MovieFile::State {
         }
     }
 
+    // The size pictures are given at, before the turn: the natural size, or within the bound.
+    QSize pictureSize() const
+    {
+        const QSize natural = storedDisplaySize;
+        if (bound.isEmpty())
+            return natural;
+        const QSize box = rotation % 180 ? bound.transposed() : bound;
+        if (natural.width() <= box.width() && natural.height() <= box.height())
+            return natural;
+        return natural.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(2, 2));
+    }
+
+    // The size of a frame kept for steps: the picture's size, never larger than decoded.
+    QSize keptFrameSize() const
+    {
+        const AVCodecParameters* p = format->streams[stream]->codecpar;
+        const QSize picture = pictureSize();
+        return qint64(picture.width()) * picture.height() < qint64(p->width) * p->height ? picture
+                                                                                      : QSize(p->width, p->height);
+    }
+    bool shrinksKeptFrames() const
+    {
+        const AVCodecParameters* p = format->streams[stream]->codecpar;
+        return keptFrameSize() != QSize(p->width, p->height);
+    }
+    qint64 keptFrameBytes() const
+    {
+        const AVCodecParameters* p = format->streams[stream]->codecpar;
+        const QSize size = keptFrameSize();
+        const int bytes = shrinksKeptFrames() ? ff().av_image_get_buffer_size(AV_PIX_FMT_YUV420P, size.width(), size.height(), 1)
+                                              : ff().av_image_get_buffer_size(AVPixelFormat(p->format), p->width, p->height, 1);
+        return bytes > 0 ? bytes : std::max<qint64>(1, qint64(size.width()) * size.height() * 3);
+    }
+
+    // A frame to keep: a copy of `frame` of its own, so that the decoder's pictures are given
+    // back at once (holding dozens of them made it write each new frame into memory long out
+    // of the cache); larger than the picture is shown, a copy at that size in 4:2:0, so that a
+    // 4K movie's frames take no more than a small one's. `frame` is emptied; none (null) when
+    // no copy can be made.
+    HeldFrame hold(AVFrame* frame, double time)
+    {
+        HeldFrame held {ff().av_frame_alloc(), time};
+        const QSize size = keptFrameSize();
+        if (held.frame && frame->opaque == static_cast<const void*>(&kKeptMark) && QSize(frame->width, frame->height) == size) {
+            // Kept before (stepped over and kept again): already a copy of its own.
+            ff().av_frame_move_ref(held.frame, frame);
+        } else if (held.frame && shrinksKeptFrames()) {
+            held.frame->format = AV_PIX_FMT_YUV420P;
+            held.frame->opaque = const_cast<char*>(&kKeptMark);
+            held.frame->width = size.width();
+            held.frame->height = size.height();
+            // The colours are read as the decoded frame's: its matrix (told, or guessed from its
+            // own height) and range.
+            const int space = frame->colorspace;
+            held.frame->colorspace = space == AVCOL_SPC_UNSPECIFIED || space == AVCOL_SPC_RGB
+                                         ? (frame->height >= 720 ? AVCOL_SPC_BT709 : AVCOL_SPC_BT470BG)
+                                         : frame->colorspace;
+            held.frame->color_range = frame->color_range == AVCOL_RANGE_JPEG ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+            shrinker = ff().sws_getCachedContext(shrinker, frame->width, frame->height, AVPixelFormat(frame->format),
+                                                 size.width(), size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
+                                                 nullptr, nullptr);
+            bool made = shrinker && ff().av_frame_get_buffer(held.frame, 0) >= 0;
+            if (made) {
+                const int full = held.frame->color_range == AVCOL_RANGE_JPEG;
+                const int* same = ff().sws_getCoefficients(SWS_CS_DEFAULT);
+                ff().sws_setColorspaceDetails(shrinker, same, full, same, full, 0, 1 << 16, 1 << 16);
+                made = ff().sws_scale(shrinker, frame->data, frame->linesize, 0, frame->height, held.frame->data,
+                                      held.frame->linesize) > 0;
+            }
+            if (!made)
+                ff().av_frame_free(&held.frame);
+        } else if (held.frame) {
+            held.frame->format = frame->format;
+            held.frame->opaque = const_cast<char*>(&kKeptMark);
+            held.frame->width = frame->width;
+            held.frame->height = frame->height;
+            held.frame->colorspace = frame->colorspace;
+            held.frame->color_range = frame->color_range;
+            held.frame->sample_aspect_ratio = frame->sample_aspect_ratio;
+            if (ff().av_frame_get_buffer(held.frame, 0) < 0 || ff().av_frame_copy(held.frame, frame) < 0)
+                ff().av_frame_free(&held.frame);
+        }
+        ff().av_frame_unref(frame);
+        return held;
+    }
+
     // The current frame moves to the frames kept behind it (the oldest go past the limit, or
     // past `limit` when that is lower); `current` is left empty.
     void keepCurrentBehind(size_t limit = std::numeric_limits<size_t>::max())
     {
         if (!keepsFrames || !hasCurrent)
             return;
-        HeldFrame held {ff().av_frame_alloc(), currentTime};
+        HeldFrame held = hold(current, currentTime);
         if (!held.frame)
             return;
-        ff().av_frame_move_ref(held.frame, current);
         behind.push_back(held);
         while (behind.size() > std::min(heldLimit, limit)) {
             ff().av_frame_free(&behind.front().frame);
@@ -375,10 +474,17 @@ struct MovieFile::State {
         release(behind);
         release(ahead);
         resumeBySeek = false;
+        resuming = false;
     }
 
     bool next()
     {
+        if (ahead.empty() && resumeBySeek) {
+            // What lies beyond was let go while stepping back: the decoder finds it again from
+            // its key frame, the frames before it kept as they are.
+            while (ahead.empty() && refillAhead(true)) {
+            }
+        }
         if (!ahead.empty()) {
             keepCurrentBehind();
             ff().av_frame_unref(current);
@@ -390,7 +496,7 @@ struct MovieFile::State {
             return true;
         }
         if (resumeBySeek) {
-            // What lies beyond was let go while stepping back: found again from its key frame.
+            // It could not be found that way: by a seek.
             const double resume = resumeTime;
             resumeBySeek = false;
             return seekTo(resume);
@@ -412,18 +518,24 @@ struct MovieFile::State {
         return true;
     }
 
-    // An exact seek keeps only the last few frames on its way for the steps back that follow
-    // it; the fill's thread decodes those before them ahead of need. Holding every frame from
-    // the key frame on made the decoder write each new frame into memory long out of the cache
-    // (a group of pictures takes tens of megabytes): fifteen times the last-level misses.
-    static constexpr size_t kKeptOnSeek = 8;
+    // An exact seek keeps the last frames on its way for the steps back that follow it: as many
+    // as a held key passes (kHeldKeyRate steps a second) while the fill's thread decodes those
+    // before them, reckoned from the seek's own pace of decoding, with half again to spare; 8 at
+    // least, and within the limit. (A light movie keeps few, and its seek copies little; a 4K
+    // one, whose frames before take long, many.)
+    static constexpr size_t kKeptOnSeek = 0;
+    static constexpr size_t kKeptOnSeekAtLeast = 8;
+    static constexpr double kHeldKeyRate = 30.0;
 
-    // Frames on the way to the target are kept for steps back, at most `keptOnTheWay` of them.
-    bool seekTo(double seconds, size_t keptOnTheWay = std::numeric_limits<size_t>::max())
+    size_t aheadLimit() const { return std::max<size_t>(1, heldLimit / 2); }
+
+    // Takes the decoder back to the key frame at or before `seconds` and decodes its first
+    // frame into `pending`; the frames kept are left as they are. Demuxers land at or before
+    // the key frame asked for, but some only roughly: it steps further back until the first
+    // frame decoded lies at or before `seconds`.
+    bool decodeFromKeyFrameBefore(double seconds)
     {
         const double eps = frameDuration() / 1000.0;
-        // Demuxers land at or before the key frame asked for, but some only roughly: step
-        // further back until the first frame decoded lies at or before the target.
         for (double back : {0.0, 1.0, 4.0, 16.0, -1.0}) {
             const double from = back < 0 ? 0.0 : std::max(0.0, seconds - back);
             const int64_t ts = startPts + int64_t(std::floor(from / av_q2d(timeBase)));
@@ -431,42 +543,116 @@ struct MovieFile::State {
                 && (back >= 0 || ff().avformat_seek_file(format, stream, INT64_MIN, startPts, startPts, 0) < 0))
                 continue;
             ff().avcodec_flush_buffers(codec);
-            draining = ended = hasPending = hasCurrent = false;
-            currentTime = -1;
-            forgetKeptFrames();
-            ff().av_frame_unref(current);
-            if (!decodeInto(current))
+            draining = ended = hasPending = false;
+            ff().av_frame_unref(pending);
+            if (!decodeInto(pending))
                 continue;
-            const double first = secondsOf(current);
-            if (first > seconds + eps && from > 0.0)
+            if (secondsOf(pending) > seconds + eps && from > 0.0)
                 continue;  // landed too late; go further back
-            currentTime = first;
-            hasCurrent = true;
-            // A frame that starts at the target is the one shown there: no need to decode the
-            // next one to learn where this one ends.
-            if (std::abs(currentTime - seconds) <= eps)
-                return true;
-            for (;;) {
-                ff().av_frame_unref(pending);
-                if (!decodeInto(pending)) {
-                    // The last frame is current; it is shown until its own end.
-                    double end = currentTime + frameDuration();
-                    if (pictureEndTicks > 0)
-                        end = std::max(end, double(pictureEndTicks) * av_q2d(timeBase));
-                    return seconds < end + eps;
-                }
-                const double t = secondsOf(pending);
-                if (t > seconds + eps) {
-                    hasPending = true;
-                    return true;
-                }
-                // The frames on the way to the target are the ones a step back shows.
-                keepCurrentBehind(keptOnTheWay);
-                std::swap(current, pending);
-                currentTime = t;
-                if (std::abs(t - seconds) <= eps)
-                    return true;
+            hasPending = true;
+            return true;
+        }
+        return false;
+    }
+
+    // Frames on the way to the target are kept for steps back, at most `keptOnTheWay` of them
+    // (only those that can be among the last are copied).
+    bool seekTo(double seconds, size_t keptOnTheWay = std::numeric_limits<size_t>::max())
+    {
+        const double eps = frameDuration() / 1000.0;
+        forgetKeptFrames();
+        hasCurrent = false;
+        currentTime = -1;
+        ff().av_frame_unref(current);
+        if (!decodeFromKeyFrameBefore(seconds))
+            return false;
+        std::swap(current, pending);
+        hasPending = false;
+        currentTime = secondsOf(current);
+        hasCurrent = true;
+        // A frame that starts at the target is the one shown there: no need to decode the
+        // next one to learn where this one ends.
+        if (std::abs(currentTime - seconds) <= eps)
+            return true;
+        const bool byPace = keptOnTheWay == kKeptOnSeek;
+        size_t kept = std::min(heldLimit, byPace ? kKeptOnSeekAtLeast : keptOnTheWay);
+        const double keyFrame = currentTime;
+        const auto began = std::chrono::steady_clock::now();
+        int decoded = 0;
+        for (;;) {
+            ff().av_frame_unref(pending);
+            if (!decodeInto(pending)) {
+                // The last frame is current; it is shown until its own end.
+                double end = currentTime + frameDuration();
+                if (pictureEndTicks > 0)
+                    end = std::max(end, double(pictureEndTicks) * av_q2d(timeBase));
+                return seconds < end + eps;
             }
+            const double t = secondsOf(pending);
+            if (t > seconds + eps) {
+                hasPending = true;
+                return true;
+            }
+            if (byPace && ++decoded % 4 == 0) {
+                const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+                if (elapsed > 0) {
+                    const double rate = decoded / elapsed;
+                    const double distance = (seconds - keyFrame) / frameDuration();
+                    const double need = 1.5 * kHeldKeyRate * distance / (rate + kHeldKeyRate);
+                    kept = std::clamp<size_t>(size_t(std::ceil(need)), std::min(heldLimit, kKeptOnSeekAtLeast), heldLimit);
+                }
+            }
+            // The frames on the way to the target are the ones a step back shows.
+            if (currentTime >= seconds - (double(kept) + 2.0) * frameDuration())
+                keepCurrentBehind(kept);
+            std::swap(current, pending);
+            currentTime = t;
+            if (std::abs(t - seconds) <= eps)
+                return true;
+        }
+    }
+
+    // Finds again the frames after those kept ahead that were let go (resumeBySeek): the
+    // decoder goes back to the key frame before them and decodes on, the frames from
+    // resumeTime on joining those ahead up to their limit; from there the decoder follows them
+    // again. One frame's work when `oneFrame`, else all of it; false when nothing (more) is
+    // to be done this way.
+    bool refillAhead(bool oneFrame)
+    {
+        const double eps = frameDuration() / 1000.0;
+        while (keepsFrames && resumeBySeek && hasCurrent) {
+            if (!resuming) {
+                if (!decodeFromKeyFrameBefore(resumeTime))
+                    return false;  // left to a seek
+                resuming = true;
+            } else {
+                ff().av_frame_unref(pending);
+                hasPending = decodeInto(pending);
+            }
+            if (!hasPending) {
+                // Past the last frame: those kept ahead are all there are.
+                resumeBySeek = resuming = false;
+                return false;
+            }
+            hasPending = false;
+            const double t = secondsOf(pending);
+            if (t > resumeTime - eps) {
+                HeldFrame held = hold(pending, t);
+                if (!held.frame) {
+                    resuming = false;
+                    return false;
+                }
+                ahead.push_back(held);
+                resumeTime = t + eps;
+                if (ahead.size() >= aheadLimit()) {
+                    resumeBySeek = resuming = false;
+                    return false;
+                }
+            } else {
+                ff().av_frame_unref(pending);
+            }
+            if (oneFrame)
+                return true;
         }
         return false;
     }
@@ -480,9 +666,8 @@ struct MovieFile::State {
             if (behind.empty())
                 takeBackFill(true);
             if (!behind.empty()) {
-                HeldFrame passed {ff().av_frame_alloc(), currentTime};
+                HeldFrame passed = hold(current, currentTime);
                 if (passed.frame) {
-                    ff().av_frame_move_ref(passed.frame, current);
                     ahead.push_front(passed);
                     ff().av_frame_move_ref(current, behind.back().frame);
                     currentTime = behind.back().time;
@@ -490,9 +675,10 @@ struct MovieFile::State {
                     behind.pop_back();
                     // Beyond half the limit the farthest frames ahead go, and with them the
                     // decoder's place after them.
-                    while (ahead.size() > std::max<size_t>(1, heldLimit / 2)) {
+                    while (ahead.size() > aheadLimit()) {
                         resumeTime = ahead.back().time;
                         resumeBySeek = true;
+                        resuming = false;
                         ff().av_frame_free(&ahead.back().frame);
                         ahead.pop_back();
                     }
@@ -512,15 +698,28 @@ struct MovieFile::State {
         return seekTo(target);
     }
 
+    // Decodes the frame after the current one ahead of a step forward, where the decoder
+    // follows the current frame.
+    void decodeNextAhead()
+    {
+        if (!keepsFrames || !hasCurrent || hasPending || !ahead.empty() || resumeBySeek || ended)
+            return;
+        ff().av_frame_unref(pending);
+        hasPending = decodeInto(pending);
+    }
+
     // The time that the frames kept behind start at: the frames before it are the next to fill.
     double keptStart() const { return behind.empty() ? currentTime : behind.front().time; }
 
     // Starts filling the frames before the kept ones on the fill's thread, when fewer than
     // three quarters of the limit are kept, none is filling and the movie does not start there.
+    // A fill that was told to stop is waited for (its next packet).
     void startBackFill()
     {
         if (!keepsFrames || !hasCurrent)
             return;
+        // A fill that has finished gives its frames first; only then is the next one started.
+        takeBackFill(false);
         const double before = keptStart();
         if (before <= frameDuration() / 1000.0 || behind.size() * 4 >= heldLimit * 3)
             return;
@@ -528,9 +727,13 @@ struct MovieFile::State {
             backFill = std::make_unique<BackFill>();
         BackFill* fill = backFill.get();
         {
-            std::lock_guard<std::mutex> lock(fill->mutex);
+            std::unique_lock<std::mutex> lock(fill->mutex);
+            // A fill that was told to stop (a seek went elsewhere) ends at its next packet.
+            if (!fill->done && fill->cancelled)
+                fill->doneChanged.wait(lock, [fill] { return fill->done; });
             if (!fill->done)
                 return;
+            fill->cancelled = false;
             release(fill->frames);
             fill->done = false;
             fill->before = before;
@@ -542,7 +745,8 @@ struct MovieFile::State {
         const QString file = path;
         const bool asQuickTime = quickTime;
         const int limit = timeoutMs;
-        fill->thread = std::thread([fill, before, count, file, asQuickTime, limit] {
+        const QSize keptBound = bound;
+        fill->thread = std::thread([fill, before, count, file, asQuickTime, limit, keptBound] {
             std::deque<HeldFrame> frames;
             if (!fill->reader && !fill->cancelled)
                 fill->reader = MovieFile::openWith(file, nullptr, asQuickTime, limit);
@@ -551,6 +755,7 @@ struct MovieFile::State {
                 reader.opening.cancelled = &fill->cancelled;
                 reader.keepsFrames = true;
                 reader.heldLimit = count;
+                reader.bound = keptBound;
                 // The frame just before `before`, and the frames that lead up to it.
                 if (reader.seekTo(before - reader.frameDuration() / 500.0) && reader.currentTime < before) {
                     reader.keepCurrentBehind();
@@ -565,6 +770,28 @@ struct MovieFile::State {
             fill->done = true;
             fill->doneChanged.notify_all();
         });
+    }
+
+    // Tells a fill under way to stop: what it decodes is no longer wanted.
+    void stopBackFill()
+    {
+        if (backFill) {
+            std::lock_guard<std::mutex> lock(backFill->mutex);
+            if (!backFill->done)
+                backFill->cancelled = true;
+        }
+    }
+
+    // The frames a finished fill adds in front of the kept ones.
+    size_t backFillReady() const
+    {
+        if (!backFill)
+            return 0;
+        std::lock_guard<std::mutex> lock(backFill->mutex);
+        const bool wanted = std::abs(backFill->before - keptStart()) <= frameDuration() / 1000.0;
+        if (!backFill->done || !wanted)
+            return 0;
+        return std::min(backFill->frames.size(), heldLimit - std::min(heldLimit, behind.size()));
     }
 
     // Puts the frames of a finished fill in front of the kept ones when they are the ones
@@ -684,8 +911,9 @@ struct MovieFile::State {
 
     QImage toImage(const AVFrame* frame)
     {
-        const int width = storedDisplaySize.width();
-        const int height = storedDisplaySize.height();
+        const QSize size = pictureSize();
+        const int width = size.width();
+        const int height = size.height();
         if (width <= 0 || height <= 0 || frame->width <= 0 || frame->height <= 0)
             return {};
         scaler = ff().sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width,
@@ -881,13 +1109,10 @@ bool MovieFile::seek(double seconds)
 {
     if (!std::isfinite(seconds))
         return false;
-    const bool found = m_state->seekTo(std::max(0.0, seconds), State::kKeptOnSeek);
-    // Seeks in a row (a scrub) would each start a fill that the next one throws away, on a
-    // core and through memory that the next seek needs: the first step back starts it, while
-    // the frames kept on the way last. Only a seek that kept none starts it at once.
-    if (m_state->behind.empty())
-        m_state->startBackFill();
-    return found;
+    // What a fill under way decodes is for another place: it stops, and leaves the core to
+    // this seek. The next fill is the caller's to start (prepareSteps), once no seek follows.
+    m_state->stopBackFill();
+    return m_state->seekTo(std::max(0.0, seconds), State::kKeptOnSeek);
 }
 
 bool MovieFile::stepForward()
@@ -917,13 +1142,70 @@ void MovieFile::keepFramesForSteps(bool keep, qint64 bytes)
         s.hasPending = false;
     }
     s.keepsFrames = keep;
-    if (!keep)
+    s.keptBytes = bytes;
+    if (keep)
+        s.heldLimit = size_t(std::clamp<qint64>(bytes / s.keptFrameBytes(), 8, 240));
+}
+
+void MovieFile::setPictureBound(const QSize& bound)
+{
+    State& s = *m_state;
+    const QSize wanted = bound.isValid() ? bound.expandedTo(QSize(2, 2)) : QSize();
+    if (wanted == s.bound)
         return;
-    const AVCodecParameters* parameters = s.format->streams[s.stream]->codecpar;
-    const int picture = ff().av_image_get_buffer_size(AVPixelFormat(parameters->format), parameters->width,
-                                                      parameters->height, 1);
-    const qint64 frame = picture > 0 ? picture : qint64(parameters->width) * parameters->height * 3;
-    s.heldLimit = size_t(std::clamp<qint64>(bytes / std::max<qint64>(1, frame), 8, 240));
+    s.bound = wanted;
+    if (!s.keepsFrames)
+        return;
+    // More (or fewer) frames of the new size within the same bytes; those kept at the old size
+    // are shown at the new one until they go.
+    s.heldLimit = size_t(std::clamp<qint64>(s.keptBytes / s.keptFrameBytes(), 8, 240));
+    while (s.behind.size() > s.heldLimit) {
+        ff().av_frame_free(&s.behind.front().frame);
+        s.behind.pop_front();
+    }
+    while (s.ahead.size() > s.aheadLimit()) {
+        s.resumeTime = s.ahead.back().time;
+        s.resumeBySeek = true;
+        s.resuming = false;
+        ff().av_frame_free(&s.ahead.back().frame);
+        s.ahead.pop_back();
+    }
+    if (s.resumeBySeek && s.hasPending) {
+        ff().av_frame_unref(s.pending);
+        s.hasPending = false;
+    }
+}
+
+bool MovieFile::prepareSteps()
+{
+    State& s = *m_state;
+    if (!s.keepsFrames)
+        return false;
+    s.startBackFill();
+    if (s.refillAhead(true))
+        return true;
+    s.decodeNextAhead();
+    return false;
+}
+
+void MovieFile::setInterruptFlag(const std::atomic<bool>* flag)
+{
+    m_state->opening.cancelled = flag;
+}
+
+int MovieFile::framesKeptBefore() const
+{
+    return int(m_state->behind.size() + m_state->backFillReady());
+}
+
+int MovieFile::framesKeptAfter() const
+{
+    return int(m_state->ahead.size());
+}
+
+int MovieFile::keptFrameLimit() const
+{
+    return m_state->keepsFrames ? int(m_state->heldLimit) : 0;
 }
 
 QImage MovieFile::currentFrame()

@@ -60,13 +60,30 @@ public:
     // Makes the frame before the current one current; false at the first frame.
     bool stepBackward();
     // Keeps the decoded frames around the current one, as many as take `bytes` before it and
-    // half of that after it (8 at least), and decodes those before them on a thread of its own
-    // ahead of need, so that steps back, and forward again, take no more than a step forward (a
-    // player's frame steps). Off by default.
+    // half of that after it (8 at least), each a copy at the picture's size (setPictureBound),
+    // so that steps back, and forward again, take no more than a step forward (a player's frame
+    // steps). A seek keeps the last frames on its way; prepareSteps decodes those before them
+    // on a thread of its own ahead of need. Off by default.
     static constexpr qint64 kKeptFrameBytes = qint64(160) << 20;
     void keepFramesForSteps(bool keep, qint64 bytes = kKeptFrameBytes);
-    // The current frame as an RGB picture of the natural size (the first frame when none has
-    // been decoded yet); null when there is none.
+    // Pictures, and the frames kept for steps, fit inside `bound` (keeping their shape; never
+    // larger than the natural size): a player's at the size it shows them. None (an empty
+    // size) by default.
+    void setPictureBound(const QSize& bound);
+    // Work ahead of the steps that may follow, for a caller with nothing else to do: starts
+    // decoding the frames before those kept on the fill's thread (and answers at once), and,
+    // where steps back let the frames ahead go, decodes one of them again. True while more of
+    // that is left for further calls.
+    bool prepareSteps();
+    // Reading stops (every decoding answers false, or nothing) once `flag` turns true: for a
+    // caller on another thread that lets the object go while it decodes. None by default.
+    void setInterruptFlag(const std::atomic<bool>* flag);
+    // The frames a step back, and a step forward, finds decoded now; the most kept before.
+    int framesKeptBefore() const;
+    int framesKeptAfter() const;
+    int keptFrameLimit() const;
+    // The current frame as an RGB picture of the natural size, or within the bound (the first
+    // frame when none has been decoded yet); null when there is none.
     QImage currentFrame();
     // seek() then currentFrame().
     QImage frameAtTime(double seconds);

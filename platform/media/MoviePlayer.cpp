@@ -13,8 +13,17 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include <QMetaObject>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 
@@ -28,6 +37,164 @@ double secondsOf(const MoviePlayer::Time& time)
 }
 
 } // namespace
+
+// What the frame layer's thread answers for the requests it took together: the frame now
+// current there, with its time and picture.
+struct MoviePlayer::Shown {
+    // The requests answered, up to this one (counted from 1).
+    quint64 answered = 0;
+    quint64 turn = 0;
+    double seconds = 0;
+    // The position is the end of the movie (its last frame on screen).
+    bool atEnd = false;
+    // A step forward found no frame after the current one.
+    bool pastTheLast = false;
+    QImage image;
+};
+
+// The thread that owns the frame layer: it takes the seeks and steps in order (a seek makes
+// those before it moot), answers each batch with the frame it reached, and between batches
+// decodes ahead of the steps that may follow. It stops at once when the player goes: reading
+// is interrupted, so a seek under way ends at its next packet.
+class MoviePlayer::FrameWorker {
+public:
+    struct Request {
+        enum Kind { Seek, Step, Bound } kind = Seek;
+        double seconds = 0;
+        int count = 0;
+        QSize bound;
+        quint64 number = 0;
+        quint64 turn = 0;
+    };
+
+    FrameWorker(std::unique_ptr<MovieFile> file, double duration, double frameRate,
+                std::function<void(const Shown&)> answer)
+        : m_file(std::move(file))
+        , m_duration(duration)
+        , m_frameRate(frameRate)
+        , m_answer(std::move(answer))
+    {
+        m_file->setInterruptFlag(&m_stopping);
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~FrameWorker()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    // Waits for the answer to request `number` (or a later one); false after `timeoutMs`.
+    bool waitForAnswer(quint64 number, int timeoutMs, Shown* answer)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const bool answered = m_answeredChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                                         [&] { return m_last.answered >= number || m_stopping; });
+        *answer = m_last;
+        return answered && m_last.answered >= number;
+    }
+
+    void post(const Request& request)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_queue.push_back(request);
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void run()
+    {
+        bool moreToPrepare = true;
+        for (;;) {
+            std::deque<Request> batch;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                if (!moreToPrepare)
+                    m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+                if (m_stopping)
+                    return;
+                batch.swap(m_queue);
+            }
+            if (batch.empty()) {
+                // Nothing asked: a slice of the work ahead of the next steps.
+                moreToPrepare = m_file->prepareSteps();
+                continue;
+            }
+            handle(batch);
+            moreToPrepare = true;
+        }
+    }
+
+    void handle(const std::deque<Request>& batch)
+    {
+        size_t from = 0;
+        for (size_t i = 0; i < batch.size(); ++i) {
+            if (batch[i].kind == Request::Bound)
+                m_file->setPictureBound(batch[i].bound);
+            else if (batch[i].kind == Request::Seek)
+                from = i;
+        }
+        Shown shown;
+        bool moved = false;
+        for (size_t i = from; i < batch.size(); ++i) {
+            const Request& r = batch[i];
+            if (r.kind == Request::Bound)
+                continue;
+            moved = true;
+            shown.answered = r.number;
+            shown.turn = r.turn;
+            if (r.kind == Request::Seek) {
+                // Past the last frame's start the last frame is shown, and the position is the end.
+                if (!m_file->seek(r.seconds))
+                    m_file->seek(std::max(0.0, m_duration - 1.0 / std::max(1.0, m_frameRate)));
+                shown.atEnd = m_duration > 0 && r.seconds >= m_duration;
+                shown.pastTheLast = false;
+                continue;
+            }
+            shown.atEnd = false;
+            shown.pastTheLast = false;
+            for (int k = 0; k < std::abs(r.count); ++k) {
+                const double before = m_file->currentTime();
+                if (r.count > 0 ? m_file->stepForward() : m_file->stepBackward())
+                    continue;
+                // Past either end the frame there stays.
+                if (r.count > 0) {
+                    m_file->seek(std::max(0.0, before));
+                    shown.pastTheLast = true;
+                }
+                break;
+            }
+        }
+        if (!moved || m_stopping)
+            return;
+        shown.seconds = std::max(0.0, m_file->currentTime());
+        shown.image = m_file->currentFrame();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_last = shown;
+        }
+        m_answeredChanged.notify_all();
+        m_answer(shown);
+    }
+
+    std::unique_ptr<MovieFile> m_file;
+    const double m_duration;
+    const double m_frameRate;
+    std::function<void(const Shown&)> m_answer;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_answeredChanged;
+    std::deque<Request> m_queue;
+    Shown m_last;
+    std::atomic<bool> m_stopping {false};
+    std::thread m_thread;
+};
 
 std::unique_ptr<MoviePlayer> MoviePlayer::open(const QString& path, Info* info, int timeoutMs)
 {
@@ -52,27 +219,102 @@ std::unique_ptr<MoviePlayer> MoviePlayer::open(const QString& path, Info* info, 
     if (found.protectedContent)
         return fail(QStringLiteral("the movie is protected"));
     // Playable: its first picture decodes.
-    if (file->currentFrame().isNull())
+    const QImage first = file->currentFrame();
+    if (first.isNull())
         return fail(QStringLiteral("the first frame cannot be decoded"));
     found.playable = true;
     if (info)
         *info = found;
-    return std::unique_ptr<MoviePlayer>(new MoviePlayer(std::move(file), found));
+    return std::unique_ptr<MoviePlayer>(new MoviePlayer(std::move(file), found, first));
 }
 
-MoviePlayer::MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info)
-    : m_file(std::move(file))
-    , m_info(info)
-    , m_path(m_file->path())
+MoviePlayer::MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info, const QImage& first)
+    : m_info(info)
+    , m_rotation(file->rotation())
+    , m_path(file->path())
+    , m_image(first)
 {
     // A step back answers as fast as a step forward.
-    m_file->keepFramesForSteps(true);
+    file->keepFramesForSteps(true);
+    // The thread's answers reach this object on the main thread; none once it has gone (the
+    // worker goes first, and what it posted goes with this object).
+    m_worker = std::make_unique<FrameWorker>(std::move(file), secondsOf(duration()), info.frameRate,
+                                             [this](const Shown& shown) {
+                                                 QMetaObject::invokeMethod(this, [this, shown] { exactFrameShown(shown); },
+                                                                           Qt::QueuedConnection);
+                                             });
 }
 
 MoviePlayer::~MoviePlayer()
 {
+    m_worker.reset();
     if (m_player)
         m_player->stop();
+}
+
+void MoviePlayer::requestSeek(double seconds)
+{
+    FrameWorker::Request request;
+    request.kind = FrameWorker::Request::Seek;
+    request.seconds = seconds;
+    request.number = ++m_requested;
+    request.turn = m_turn;
+    m_pendingSeek = seconds;
+    m_pendingSeekNumber = request.number;
+    m_worker->post(request);
+}
+
+void MoviePlayer::requestStep(int count)
+{
+    FrameWorker::Request request;
+    request.kind = FrameWorker::Request::Step;
+    request.count = count;
+    request.number = ++m_requested;
+    request.turn = m_turn;
+    m_worker->post(request);
+}
+
+void MoviePlayer::setPictureBound(const QSize& pixels)
+{
+    FrameWorker::Request request;
+    request.kind = FrameWorker::Request::Bound;
+    request.bound = pixels;
+    m_worker->post(request);
+}
+
+bool MoviePlayer::waitForAskedFrame(int timeoutMs)
+{
+    if (!isBusy())
+        return true;
+    Shown shown;
+    const bool answered = m_worker->waitForAnswer(m_requested, timeoutMs, &shown);
+    if (answered)
+        exactFrameShown(shown);
+    return answered;
+}
+
+void MoviePlayer::exactFrameShown(const Shown& shown)
+{
+    // An answer already shown (taken by waitForAskedFrame before it was delivered).
+    if (shown.answered <= m_shownAnswer)
+        return;
+    m_shownAnswer = shown.answered;
+    m_answered = std::max(m_answered, shown.answered);
+    if (m_answered >= m_pendingSeekNumber)
+        m_pendingSeek = -1;
+    // Playing started since: Qt Multimedia's pictures are shown.
+    if (shown.turn != m_turn || !m_showingExact)
+        return;
+    m_exactSeconds = shown.seconds;
+    m_atEnd = shown.atEnd;
+    if (m_fallback && m_fallbackPlaying && shown.pastTheLast) {
+        m_fallbackTimer->stop();
+        m_fallbackPlaying = false;
+        m_atEnd = true;
+        emit playingChanged(false);
+    }
+    if (!shown.image.isNull())
+        setImage(shown.image);
 }
 
 void MoviePlayer::setUp()
@@ -104,7 +346,9 @@ void MoviePlayer::setUp()
     });
     m_player->setSource(QUrl::fromLocalFile(m_path));
     m_showingExact = true;
-    showFrameLayerFrame();
+    // The first frame, decoded when the movie was opened.
+    if (!m_image.isNull())
+        setImage(m_image);
 }
 
 void MoviePlayer::playerFailed()
@@ -123,33 +367,19 @@ void MoviePlayer::playerFailed()
     const double rate = m_info.frameRate > 0 ? m_info.frameRate : 25.0;
     m_fallbackTimer->setInterval(std::max(1, int(std::lround(1000.0 / rate))));
     connect(m_fallbackTimer, &QTimer::timeout, this, &MoviePlayer::fallbackTick);
-    if (!m_showingExact)
-        m_file->seek(double(position) / 1000.0);
-    m_showingExact = true;
-    showFrameLayerFrame();
+    if (!m_showingExact) {
+        m_showingExact = true;
+        requestSeek(double(position) / 1000.0);
+    }
     if (wasPlaying)
         play();
 }
 
 void MoviePlayer::fallbackTick()
 {
-    const double before = m_file->currentTime();
-    if (!m_file->stepForward()) {
-        m_file->seek(std::max(0.0, before));
-        m_fallbackTimer->stop();
-        m_fallbackPlaying = false;
-        m_atEnd = true;
-        emit playingChanged(false);
-        return;
-    }
-    showFrameLayerFrame();
-}
-
-void MoviePlayer::showFrameLayerFrame()
-{
-    const QImage frame = m_file->currentFrame();
-    if (!frame.isNull())
-        setImage(frame);
+    // A frame still on its way: the next tick asks for the one after it.
+    if (!isBusy())
+        requestStep(1);
 }
 
 void MoviePlayer::videoFrameChanged(const QVideoFrame& frame)
@@ -160,7 +390,7 @@ void MoviePlayer::videoFrameChanged(const QVideoFrame& frame)
     if (image.isNull())
         return;
     // The frame layer turns the stored picture as the file says; Qt Multimedia may not.
-    const int rotation = m_file->rotation();
+    const int rotation = m_rotation;
     if (rotation % 180 != 0 && image.size() != m_info.naturalSize && image.size().transposed() == m_info.naturalSize)
         image = image.transformed(QTransform().rotate(rotation));
     else if (rotation == 180 && m_info.naturalSize.width() > 0)
@@ -188,10 +418,14 @@ MoviePlayer::Time MoviePlayer::currentTime() const
     if (!isSetUp())
         return {0, m_info.timeScale};
     if (m_showingExact) {
+        // A seek answers at once: its time is shown while its frame is decoded.
+        const double end = secondsOf(duration());
+        if (m_pendingSeek >= 0)
+            return m_pendingSeek >= end && end > 0 ? duration()
+                                                   : Time {qint64(std::llround(m_pendingSeek * m_info.timeScale)), m_info.timeScale};
         if (m_atEnd)
             return duration();
-        const double seconds = std::max(0.0, m_file->currentTime());
-        return {qint64(std::llround(seconds * m_info.timeScale)), m_info.timeScale};
+        return {qint64(std::llround(m_exactSeconds * m_info.timeScale)), m_info.timeScale};
     }
     if (m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
         return duration();
@@ -221,9 +455,8 @@ void MoviePlayer::play()
         return;
     if (m_fallback) {
         if (m_atEnd) {
-            m_file->seek(0);
+            requestSeek(0);
             m_atEnd = false;
-            showFrameLayerFrame();
         }
         m_fallbackPlaying = true;
         m_fallbackTimer->start();
@@ -233,6 +466,8 @@ void MoviePlayer::play()
     // Steps and exact seeks move only the frame layer: Qt Multimedia's seek (with GStreamer,
     // an accurate one that it waits for) would hold the window for a third of a second or
     // more at every step. The player is moved to the frame shown when playing starts.
+    // What the frame layer answers from now on is for the frames before playing.
+    ++m_turn;
     if (m_showingExact) {
         const qint64 ms = millisecondsOf(currentTime());
         if (m_player->position() != ms)
@@ -270,12 +505,8 @@ void MoviePlayer::seek(const Time& time)
         m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
         return;
     }
-    if (!m_file->seek(seconds))
-        m_file->seek(std::max(0.0, end - 1.0 / std::max(1.0, m_info.frameRate)));
-    // The last frame is shown for a seek to the end, and the position is the end.
-    m_atEnd = end > 0 && seconds >= end;
     m_showingExact = true;
-    showFrameLayerFrame();
+    requestSeek(seconds);
 }
 
 void MoviePlayer::step(int count)
@@ -286,20 +517,11 @@ void MoviePlayer::step(int count)
     if (!m_showingExact && m_player) {
         // Start from the frame the player shows.
         const bool atEnd = m_player->mediaStatus() == QMediaPlayer::EndOfMedia;
-        m_file->seek(atEnd ? secondsOf(duration()) : double(m_player->position()) / 1000.0);
         m_showingExact = true;
+        requestSeek(atEnd ? secondsOf(duration()) : double(m_player->position()) / 1000.0);
     }
     m_atEnd = false;
-    for (int i = 0; i < std::abs(count); ++i) {
-        const double before = m_file->currentTime();
-        if (count > 0 ? m_file->stepForward() : m_file->stepBackward())
-            continue;
-        // Past either end the frame there stays.
-        if (count > 0)
-            m_file->seek(std::max(0.0, before));
-        break;
-    }
-    showFrameLayerFrame();
+    requestStep(count);
 }
 
 void MoviePlayer::setMuted(bool muted)

@@ -11,6 +11,11 @@
 // kept all the same. Should Qt Multimedia fail to play the file, the frame layer plays the
 // picture alone at the movie's frame rate.
 //
+// The frame layer decodes on a thread of its own: a step or an exact seek answers at once,
+// and the picture, with its time, follows when its frame is decoded (imageChanged). Between
+// requests that thread decodes ahead of the steps that may follow, either way, so that a
+// held key's steps find their frames ready.
+//
 // Main thread only.
 #pragma once
 
@@ -75,10 +80,20 @@ public:
     void play();
     void pause();
     // An exact seek: the frame shown at `time`, paused. Clamped to the movie. Only the frame
-    // layer moves: Qt Multimedia follows when play() starts.
+    // layer moves: Qt Multimedia follows when play() starts. Answers at once; the picture and
+    // currentTime() follow.
     void seek(const Time& time);
     // One frame forward (`count` > 0) or back; pauses. Only the frame layer moves, as above.
     void step(int count);
+    // A seek or a step is being done: the picture shown is not yet the one asked for.
+    bool isBusy() const { return m_requested > m_answered; }
+    // Waits on this thread for the frame that the seeks and steps asked so far lead to, and
+    // shows it: for an action that takes the frame asked for (a capture) rather than the one
+    // on screen. False when it has not come within `timeoutMs`.
+    bool waitForAskedFrame(int timeoutMs);
+    // The pictures of exact frames, and the frames kept for steps, fit inside `pixels` (the
+    // size they are shown at); none by default.
+    void setPictureBound(const QSize& pixels);
     bool isMuted() const { return m_muted; }
     void setMuted(bool muted);
     float volume() const { return m_volume; }
@@ -92,16 +107,21 @@ signals:
     void playingChanged(bool playing);
 
 private:
-    MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info);
-    void showFrameLayerFrame();
+    class FrameWorker;
+    struct Shown;
+    MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info, const QImage& first);
+    void exactFrameShown(const Shown& shown);
+    void requestSeek(double seconds);
+    void requestStep(int count);
     void videoFrameChanged(const QVideoFrame& frame);
     void playerFailed();
     void fallbackTick();
     void setImage(const QImage& image);
     qint64 millisecondsOf(const Time& time) const;
 
-    std::unique_ptr<MovieFile> m_file;
+    std::unique_ptr<FrameWorker> m_worker;
     Info m_info;
+    int m_rotation = 0;
     QString m_path;
     QMediaPlayer* m_player = nullptr;
     QVideoSink* m_sink = nullptr;
@@ -111,6 +131,17 @@ private:
     bool m_ready = false;
     // The frame layer's frame is on screen (after a step, an exact seek, or before playing).
     bool m_showingExact = true;
+    // The time of the frame layer's frame on screen, in seconds.
+    double m_exactSeconds = 0;
+    // Seeks and steps handed to the frame layer's thread, and those it has answered; the seek
+    // not yet answered, if any (seconds; negative for none).
+    quint64 m_requested = 0;
+    quint64 m_answered = 0;
+    quint64 m_shownAnswer = 0;
+    double m_pendingSeek = -1;
+    quint64 m_pendingSeekNumber = 0;
+    // Counts play() calls: what the thread answers for an earlier turn is not shown.
+    quint64 m_turn = 0;
     bool m_fallback = false;
     bool m_fallbackPlaying = false;
     // Playing as asked by play() and pause() (and ended by the player at the end).

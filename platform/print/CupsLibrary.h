@@ -10,7 +10,7 @@
 
 // X(name) for every libcups function the sources of this folder call.
 #define LUMENO_CUPS_FUNCTIONS(X)                                                                                     \
-    X(cupsAddIntegerOption) X(cupsAddOption) X(cupsCancelDestJob) X(cupsCopyDestConflicts) X(cupsCopyDestInfo)     \
+    X(cupsAddDest) X(cupsAddIntegerOption) X(cupsAddOption) X(cupsCancelDestJob) X(cupsCopyDestConflicts) X(cupsCopyDestInfo)     \
     X(cupsCreateDestJob) X(cupsEncryption) X(cupsEnumDests) X(cupsFindDestDefault) X(cupsFindDestSupported)        \
     X(cupsFinishDestDocument) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDestMediaByIndex)   \
     X(cupsGetDestMediaCount) X(cupsGetDestWithURI) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastErrorString)     \

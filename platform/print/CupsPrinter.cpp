@@ -1,6 +1,7 @@
 #include "platform/print/CupsPrinter.h"
 
 #include "platform/print/CupsLibrary.h"
+#include "platform/print/CupsWatch.h"
 #include "platform/print/JobWithdrawal.h"
 
 #include <QElapsedTimer>
@@ -61,65 +62,9 @@ QList<int> integers(ipp_attribute_t* attr)
     return out;
 }
 
-// libcups looks at a plain int while it connects; the flag is that int.
-static_assert(sizeof(std::atomic_int) == sizeof(int) && std::atomic_int::is_always_lock_free);
-
-int* cancelPointer(const PrinterWait& wait)
-{
-    return wait.cancel ? reinterpret_cast<int*>(wait.cancel.get()) : nullptr;
-}
-
-// What one call waits for: libcups asks it every fraction of a second that the connection is
-// quiet whether to go on waiting.
-struct Watch {
-    PrinterWait wait;
-    QElapsedTimer quiet;
-    bool cancelled = false;
-    bool timedOut = false;
-
-    explicit Watch(const PrinterWait& w)
-        : wait(w)
-    {
-        quiet.start();
-    }
-    void progressed() { quiet.restart(); }
-    bool gaveUp() const { return cancelled || timedOut; }
-    PrintOutcome why() const
-    {
-        return cancelled ? PrintOutcome::Cancelled : timedOut ? PrintOutcome::NotAnswering : PrintOutcome::Unreachable;
-    }
-
-    static int goOn(http_t*, void* data)
-    {
-        auto* watch = static_cast<Watch*>(data);
-        if (watch->wait.isCancelled())
-            watch->cancelled = true;
-        else if (watch->quiet.elapsed() >= watch->wait.timeoutMsec)
-            watch->timedOut = true;
-        return watch->gaveUp() ? 0 : 1;
-    }
-};
-
-// Puts a watch on a connection for the length of one call.
-class Watching {
-public:
-    Watching(http_t* http, Watch* watch)
-        : m_http(http)
-    {
-        if (m_http)
-            api().httpSetTimeout(m_http, 0.2, Watch::goOn, watch);
-    }
-    ~Watching()
-    {
-        if (m_http)
-            api().httpSetTimeout(m_http, 30.0, nullptr, nullptr);
-    }
-    Watching(const Watching&) = delete;
-    Watching& operator=(const Watching&) = delete;
-
-private:
-    http_t* m_http;
-};
+using cups::cancelPointer;
+using cups::Watch;
+using cups::Watching;
 
 // Options as libcups takes them; freed with the object.
 class OptionList {
@@ -434,6 +379,29 @@ std::unique_ptr<CupsPrinter> CupsPrinter::queue(const QString& name)
     impl->name = name;
     impl->dest = dest;
     impl->uri = fromUtf8(api().cupsGetOption("printer-uri-supported", dest->num_options, dest->options));
+    return std::unique_ptr<CupsPrinter>(new CupsPrinter(std::move(impl)));
+}
+
+std::unique_ptr<CupsPrinter> CupsPrinter::queue(const PrinterQueue& listed)
+{
+    if (listed.name.isEmpty() || listed.uri.isEmpty() || !cups::load())
+        return nullptr;
+    cups_dest_t* dest = nullptr;
+    const QByteArray name = listed.name.toUtf8();
+    if (api().cupsAddDest(name.constData(), nullptr, 0, &dest) != 1 || !dest)
+        return nullptr;
+    // What libcups's own lookup would have given the queue and this layer reads of it.
+    const std::pair<const char*, QString> options[] = {{"printer-uri-supported", listed.uri},
+                                                       {"device-uri", listed.deviceUri},
+                                                       {"printer-info", listed.info}};
+    for (const auto& [option, value] : options) {
+        if (!value.isEmpty())
+            dest->num_options = api().cupsAddOption(option, value.toUtf8().constData(), dest->num_options, &dest->options);
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->name = listed.name;
+    impl->dest = dest;
+    impl->uri = listed.uri;
     return std::unique_ptr<CupsPrinter>(new CupsPrinter(std::move(impl)));
 }
 

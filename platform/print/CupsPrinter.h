@@ -13,6 +13,7 @@
 
 #include "platform/print/PrintJobOptions.h"
 #include "platform/print/PrinterCapabilities.h"
+#include "platform/print/PrinterQueues.h"
 #include "platform/print/PrinterWait.h"
 
 #include <QString>
@@ -28,8 +29,11 @@ public:
     CupsPrinter(const CupsPrinter&) = delete;
     CupsPrinter& operator=(const CupsPrinter&) = delete;
 
-    // A queue of the scheduler.
+    // A queue of the scheduler, looked up by name there (on libcups's default connection).
     static std::unique_ptr<CupsPrinter> queue(const QString& name);
+    // A queue as a listing gave it: nothing is asked of the scheduler until its capabilities
+    // are read. Null without a name or an address.
+    static std::unique_ptr<CupsPrinter> queue(const PrinterQueue& listed);
     // A printer reached directly; null unless the address is an ipp or ipps URI with a host.
     static std::unique_ptr<CupsPrinter> direct(const QString& name, const QString& uri);
 

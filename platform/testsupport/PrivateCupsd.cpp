@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <csignal>
+
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -396,8 +398,21 @@ QStringList PrivateCupsd::documents(const IppTestPrinter& printer, int count, in
     }
 }
 
+void PrivateCupsd::pause()
+{
+    if (m_cupsd.state() == QProcess::Running)
+        ::kill(pid_t(m_cupsd.processId()), SIGSTOP);
+}
+
+void PrivateCupsd::resume()
+{
+    if (m_cupsd.state() == QProcess::Running)
+        ::kill(pid_t(m_cupsd.processId()), SIGCONT);
+}
+
 void PrivateCupsd::stop()
 {
+    resume();
     if (m_cupsd.state() != QProcess::NotRunning) {
         m_cupsd.terminate();
         if (!m_cupsd.waitForFinished(5000)) {

@@ -47,6 +47,9 @@ public:
     // at once when the filters' user could not reach it.
     bool start(const QList<Queue>& queues, QString* error = nullptr, const QString& folder = {});
     void stop();
+    // A scheduler that stops answering (halted, its port still taking connections) and goes on.
+    void pause();
+    void resume();
 
     // Adds an IPP Everywhere queue for the printer at `uri` as a user does, and waits until
     // the scheduler has made its description from the printer's answers.

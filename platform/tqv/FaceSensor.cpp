@@ -1,5 +1,7 @@
 #include "platform/tqv/FaceSensor.h"
 
+#include "platform/tqv/CallingThread.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -282,11 +284,16 @@ std::vector<Candidate> learnedCandidates(const ImageSource& source, const Reduce
     if (!input.isContinuous())
         input = input.clone();
     const double kx = static_cast<double>(upright.cols) / input.cols, ky = static_cast<double>(upright.rows) / input.rows;
-    // The network's layers spread over OpenCV's threads (one when the caller set it so).
+    // The network's layers spread over OpenCV's threads (one when the caller set it so), or
+    // cut into the same tasks run in order on this thread (CallingThread.h): its sums are
+    // the same either way.
     const facenet::ParallelFor parallel = [](int tasks, const std::function<void(int)>& run) {
-        cv::parallel_for_(cv::Range(0, tasks), [&](const cv::Range& r) {
-            for (int t = r.start; t < r.end; ++t)
+        forRange(cv::Range(0, tasks), [&](const cv::Range& r) {
+            for (int t = r.start; t < r.end; ++t) {
+                if (callingThreadOnly())
+                    throwIfStopped();
                 run(t);
+            }
         });
     };
     std::vector<Candidate> out;
@@ -351,6 +358,7 @@ std::vector<SensedFace> FaceSensor::sense(const ImageSource& source, const Reduc
 
     std::vector<SensedFace> faces;
     for (const Candidate& candidate : candidates) {
+        throwIfStopped();
         const cv::Rect2d& box = candidate.box;
 
         // Eyes in the upper face, sought in a square of the box's width around the eye line.

@@ -1,5 +1,7 @@
 #include "platform/tqv/ImageSampler.h"
 
+#include "platform/tqv/CallingThread.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -12,7 +14,7 @@ namespace tqv {
 namespace {
 
 // Box averages of factor x factor pixels, for 8-bit or 16-bit channels, each rounded to the
-// nearest byte; output rows are shared out among OpenCV's threads. The sums of an 8-bit box
+// nearest byte; output rows are shared out among OpenCV's threads (CallingThread.h). The sums of an 8-bit box
 // fit 32 bits, and for the usual small boxes the rounding division is a table (a division
 // for every channel of every pixel took longer than the reading).
 template <typename T, typename Sum>
@@ -30,7 +32,7 @@ void reduceRows(const ImageSource& s, int factor, int x0, int y0, int outW, int 
     // An 8-bit picture is summed down its columns first (a loop over whole rows that the
     // vectoriser takes), then across each box's columns.
     const bool columnsFirst = sizeof(T) == 1 && factor <= 257;
-    cv::parallel_for_(cv::Range(0, outH), [&](const cv::Range& rows) {
+    forRange(cv::Range(0, outH), [&](const cv::Range& rows) {
         std::vector<Sum> acc(static_cast<size_t>(outW) * 3);
         std::vector<uint16_t> columns(columnsFirst ? static_cast<size_t>(outW) * factor * bpp : 0);
         for (int oy = rows.start; oy < rows.end; ++oy) {

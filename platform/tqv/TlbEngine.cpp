@@ -1,6 +1,7 @@
 #include "platform/tqv/TlbEngine.h"
 
 #include "platform/tqv/BlockCache.h"
+#include "platform/tqv/CallingThread.h"
 #include "platform/tqv/CascadePool.h"
 #include "platform/tqv/EngineRegistry.h"
 #include "platform/tqv/FaceSensor.h"
@@ -200,6 +201,7 @@ tqv::Analysis analyse(const tqv::ImageSource& image, const tqv::Orientation& ori
     a.orientation = orientation.value();
     a.fingerprint = fingerprint(image);
     const tqv::ReducedCopy reduced = tqv::FaceSensor::reduce(image, kFacePixels);
+    tqv::throwIfStopped();
     if (seekFaces) {
         if (auto cascades = tqv::CascadePool::acquire()) {
             a.faces = tqv::FaceSensor::sense(image, reduced, orientation, tqv::FaceSearch{}, *cascades);
@@ -237,6 +239,16 @@ bool setImage(const Record* image, TLB* engine, TLBParam* record, tqv::PixelLayo
 }
 
 } // namespace
+
+void TLB_SetCallingThreadOnly(bool only)
+{
+    tqv::setCallingThreadOnly(only);
+}
+
+void TLB_SetCallingThreadStop(const std::atomic<bool>* stop)
+{
+    tqv::setCallingThreadStop(stop);
+}
 
 TLBParamHandle TLB_ParamInit(TLBParam* record)
 {

@@ -16,6 +16,7 @@
 
 #include "platform/tqv/TlbRecords.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,6 +25,14 @@
 // true, or false with the reason as NUL-terminated text cut to `size` bytes. A detector that
 // was missing is looked for again at each call.
 bool TLB_FaceDetectorReady(char* reason, int32_t size);
+
+// Whether the runs made on the calling thread from now on keep their work on it (true) or
+// share it out among the engine's threads (false, the default). The results are the same. A
+// caller that runs pictures side by side on threads of its own keeps each run on its thread.
+void TLB_SetCallingThreadOnly(bool only);
+// A word that, once true, makes the runs on the calling thread give up at their next step
+// (they fail as a run that cannot finish does); null for none, the default.
+void TLB_SetCallingThreadStop(const std::atomic<bool>* stop);
 
 // --- handles ---------------------------------------------------------------------------
 // A new parameter handle with every parameter at its reset state and no results; clears the

@@ -1,5 +1,7 @@
 #include "platform/tqv/ToneCorrection.h"
 
+#include "platform/tqv/CallingThread.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -299,7 +301,7 @@ void ToneCorrection::apply16(const CorrectionPlan& plan, uint16_t* firstRow, int
         return;
     const Tables t(plan);
     uint8_t* base = reinterpret_cast<uint8_t*>(firstRow);
-    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+    forRange(cv::Range(0, height), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * stride;
             for (int x = 0; x < width; ++x) {
@@ -320,7 +322,7 @@ void ToneCorrection::apply8(const CorrectionPlan& plan, uint8_t* firstRow, int w
     if (plan.isIdentity())
         return;
     const Tables t(plan);
-    cv::parallel_for_(cv::Range(0, height), [&](const cv::Range& rows) {
+    forRange(cv::Range(0, height), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             uint8_t* p = firstRow + static_cast<std::ptrdiff_t>(y) * stride;
             for (int x = 0; x < width; ++x, p += bytesPerPixel) {

@@ -10,7 +10,8 @@
 
 // X(name) for every plain engine function the table holds under its own name.
 #define LUMENO_TQV_ENGINE_FUNCTIONS(X)                                                                               \
-    X(TLB_FaceDetectorReady) X(TLB_ParamInit) X(TLB_ParamExit) X(TLB_Init) X(TLB_Exit) X(TLB_CheckDeviceType)       \
+    X(TLB_FaceDetectorReady) X(TLB_SetCallingThreadOnly) X(TLB_SetCallingThreadStop)       \
+    X(TLB_ParamInit) X(TLB_ParamExit) X(TLB_Init) X(TLB_Exit) X(TLB_CheckDeviceType)       \
     X(TLB_SetExifReset) X(TLB_SetExifVersion) X(TLB_SetExifExpTime) X(TLB_SetExifFlash) X(TLB_SetExifExpMode)       \
     X(TLB_SetExifWBMode) X(TLB_SetExifSceneCaptureType) X(TLB_SetExifCustomRendered) X(TLB_SetExifISOSpeedRatings)  \
     X(TLB_SetExifFileSource) X(TLB_SetExifColorSpace) X(TLB_SetExifGamma) X(TLB_SetExifOrientation)                 \

@@ -57,6 +57,11 @@ public:
     virtual QStringList calls() const = 0;
     virtual void clearCalls() = 0;
     virtual QList<OMRAFakeJob> jobs() const = 0;
-    // The default printers with no calls or jobs recorded: the state of a freshly loaded back end.
+    // The default printers with no calls or jobs recorded, a printing system that answers: the
+    // state of a freshly loaded back end.
     virtual void reset() = 0;
+    // While silent, the printing system says nothing to a listing, which gives up after its
+    // time-out as on a scheduler that does not answer; a listing under way answers as soon as
+    // it speaks again.
+    virtual void setSilent(bool silent) = 0;
 };

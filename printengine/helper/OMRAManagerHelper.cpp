@@ -44,15 +44,21 @@ int OMRAManagerHelper::useCount()
     return g_uses;
 }
 
-QStringList OMRAManagerHelper::enumPrinters(bool refresh)
+QStringList OMRAManagerHelper::enumPrinters(bool refresh, int* result)
 {
-    std::lock_guard guard(g_lock);
     OMRAEngine& engine = OMRAEngine::shared();
+    if (result)
+        *result = OMRAResult::kSuccess;
     if (!refresh && engine.hasEnumerated())
         return engine.printerNames();
+    // Not under the lock: the listing turns the event loop while it waits for the system.
     QStringList names;
-    if (engine.enumPrinters(OMRAEngine::kEnumAllPrinters, &names) != OMRAResult::kSuccess)
+    const int listed = engine.enumPrinters(OMRAEngine::kEnumAllPrinters, &names);
+    if (result)
+        *result = listed;
+    if (listed != OMRAResult::kSuccess)
         return {};
+    std::lock_guard guard(g_lock);
     for (auto it = m_printers.begin(); it != m_printers.end();) {
         if (names.contains(it.key()))
             ++it;

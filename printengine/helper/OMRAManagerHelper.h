@@ -30,9 +30,17 @@ public:
     static int useCount();
 
     // The printers' names; asks the engine again with `refresh` or when it never did.
-    QStringList enumPrinters(bool refresh);
+    // `result` says how the asking went (kNotAnswering, kCancelled, ...).
+    QStringList enumPrinters(bool refresh, int* result = nullptr);
     // The helper of a printer, or null when the engine knows no such printer.
     std::shared_ptr<OMRAPrinterHelper> getPrinter(const QString& name);
+    // Lists the printers and reads the settings of the one `choose` picks, off the main thread
+    // (OMRAEngine::searchPrinters); `done` comes on the main thread while `context` lives.
+    std::unique_ptr<OMRAPrinterSearchHandle> searchPrinters(QObject* context, OMRAEngine::Choose choose,
+                                                            OMRAEngine::SearchDone done)
+    {
+        return OMRAEngine::shared().searchPrinters(OMRAEngine::kEnumAllPrinters, context, std::move(choose), std::move(done));
+    }
     // The system's default printer, when it names one.
     QString defaultPrinterName() const { return OMRAEngine::shared().defaultPrinterName(); }
 

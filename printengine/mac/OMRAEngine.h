@@ -4,9 +4,11 @@
 // read again before the set returns and the delegate hears, on the main thread, of each one
 // whose value or choices changed.
 //
-// What a printer offers is read on first use, and jobs are sent, off the main thread behind
-// a wait window with Cancel (OMRAPrinterWait). A read that failed is answered by every item
-// of that printer until the printers are listed again, which lets the next use try again.
+// The printers are listed, what a printer offers is read on first use, and jobs are sent, off
+// the main thread behind a wait window with Cancel (OMRAPrinterWait). A read that failed is
+// answered by every item of that printer until the printers are listed again, which lets the
+// next use try again. searchPrinters() does the listing and the first read without a wait
+// window, for a window that shows at once and fills when the answer comes.
 #pragma once
 
 #include "printengine/interface/OMRABackend.h"
@@ -17,9 +19,12 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
+class QObject;
 class QProgressDialog;
 
 class OMRAEngineDelegate {
@@ -27,6 +32,34 @@ public:
     virtual ~OMRAEngineDelegate() = default;
     virtual bool engineDidUpdateItem(const QString& printer, OMRAItem item, int result, const QVariantMap& current,
                                      const QVariantMap& range) = 0;
+};
+
+// What a search found: the printers, and how reading the settings of the one chosen went.
+struct OMRAPrinterSearch {
+    // Of the listing: kSuccess (perhaps with no printer), kNotAnswering (the printing system
+    // said nothing), kNoEngine, kCancelled.
+    int result = OMRAResult::kSuccess;
+    QStringList printers; // the default first
+    QString defaultName;
+    QString chosen;       // empty without printers
+    int prepared = OMRAResult::kSuccess;
+};
+
+// A search under way; it is given up (and its answer never delivered) when the handle goes.
+class OMRAPrinterSearchHandle {
+public:
+    OMRAPrinterSearchHandle();
+    ~OMRAPrinterSearchHandle() { cancel(); }
+    OMRAPrinterSearchHandle(const OMRAPrinterSearchHandle&) = delete;
+    OMRAPrinterSearchHandle& operator=(const OMRAPrinterSearchHandle&) = delete;
+
+    void cancel() { m_wait.requestCancel(); }
+    bool isRunning() const { return !m_done->load() && !m_wait.isCancelled(); }
+
+private:
+    friend class OMRAEngine;
+    platform::print::PrinterWait m_wait;
+    std::shared_ptr<std::atomic_bool> m_done;
 };
 
 class OMRAEngine {
@@ -45,6 +78,19 @@ public:
 
     OMRAEngineDelegate* delegate() const { return m_delegate; }
     void setDelegate(OMRAEngineDelegate* delegate) { m_delegate = delegate; }
+
+    // How long the printing system may say nothing to a listing, and a printer to the first
+    // reading of its settings, in a search; the wait's time-out when that is shorter.
+    static constexpr int kListingQuietMsec = 5000;
+    static constexpr int kReadingQuietMsec = 10000;
+
+    using Choose = std::function<QString(const QStringList& printers, const QString& defaultName)>;
+    using SearchDone = std::function<void(const OMRAPrinterSearch&)>;
+    // Lists the printers on a worker thread, takes the list on the main thread, reads the
+    // settings of the printer `choose` picks on a worker thread, and calls `done` on the main
+    // thread while `context` lives. While a search reads a printer's settings its
+    // items answer kBusy rather than wait. Main thread only.
+    std::unique_ptr<OMRAPrinterSearchHandle> searchPrinters(unsigned mode, QObject* context, Choose choose, SearchDone done);
 
     // Asks the back end for its printers again and makes a driver for each.
     int enumPrinters(unsigned mode, QStringList* names);
@@ -79,9 +125,13 @@ private:
     struct Printer {
         std::shared_ptr<OMRAPrinterDriver> driver;
         std::mutex lock;
-        bool tried = false;
-        int prepared = OMRAResult::kSuccess;
+        std::atomic_bool tried {false};
+        std::atomic_int prepared {OMRAResult::kSuccess};
+        // A search reads it on a worker.
+        std::atomic_bool reading {false};
     };
+    // Takes a listing as the printers; kSuccess.
+    int takeListing(OMRABackend* back, const OMRAPrinterList& list, QStringList* names);
     std::shared_ptr<Printer> printerEntry(const QString& name) const { return m_printers.value(name); }
     // Reads what the printer offers unless that was tried since the last listing (or `again`),
     // in `panel` when one is shown.
@@ -89,7 +139,7 @@ private:
 
     QString m_backendName;
     QString m_backendError;
-    std::unique_ptr<OMRABackend> m_backend;
+    std::shared_ptr<OMRABackend> m_backend;
     bool m_loadTried = false;
     OMRAEngineDelegate* m_delegate = nullptr;
     QMap<QString, std::shared_ptr<Printer>> m_printers;

@@ -35,6 +35,8 @@ public:
     virtual void updatePreview() {}
     virtual void updateDatePrintSettings() {}
     virtual void updateMonochromeSettings() {}
+    // The tree has looked for the printers, found or not, and shows what it found.
+    virtual void printerSearchDidEnd() {}
 
     // The tree's objects, through its controller; null without one.
     PrinterSettingTreeValue* sharedTreeValue() const;

@@ -13,6 +13,8 @@
 #include "printengine/helper/OMRAPrinterHelper.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 #include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -86,6 +89,34 @@ void PrintDialogControllerBase::terminate()
     delete instance;
 }
 
+namespace {
+
+// Tells once when the window it watches has been drawn for the first time.
+class FirstPaintWatcher : public QObject {
+public:
+    FirstPaintWatcher(QWidget* window, std::function<void()> drawn)
+        : QObject(window)
+        , m_drawn(std::move(drawn))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Paint && m_drawn) {
+            // The next turn of the loop, after this paint has reached the screen.
+            QTimer::singleShot(0, this, std::exchange(m_drawn, {}));
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_drawn;
+};
+
+} // namespace
+
 bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, const std::any& info,
                                                          QWidget* ownerWindow, const QString& directory)
 {
@@ -116,6 +147,10 @@ bool PrintDialogControllerBase::showDialogWithDialogInfo(const Factory& make, co
     }
     controller->updatePrintButton();
     controller->setTotalNumCopiesText(0);
+    if (controller->window()) {
+        controller->m_waitForDrawing = true;
+        new FirstPaintWatcher(controller->window(), [controller] { controller->runAfterShown(); });
+    }
     controller->initializePreviewArea();
     controller->setParentWindow(ownerWindow);
     // A dialog of its owner window (the window system keeps it over it and places it there).
@@ -134,7 +169,13 @@ bool PrintDialogControllerBase::loadWindow()
     auto dialog = std::make_unique<PrintDialog>();
     // Titleless on screen, but named for the window list.
     dialog->setWindowTitle(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderPrintButton")));
-    dialog->setStyleSheet(QStringLiteral("QLabel { color: #d8d8d8; }") + QLatin1String(kButtonStyle));
+    // The labels' light grey comes from the palette and the buttons' look from their own style
+    // sheet: a sheet on the window would have every widget of the settings tree and the preview
+    // resolved against it again each time one of them moves into the window, which held the
+    // dialog's opening.
+    QPalette palette = dialog->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xd8, 0xd8, 0xd8));
+    dialog->setPalette(palette);
     auto* column = new QVBoxLayout(dialog.get());
     column->setContentsMargins(14, 14, 14, 8);
     column->setSpacing(8);
@@ -173,6 +214,8 @@ bool PrintDialogControllerBase::loadWindow()
     m_printPushButton = new QPushButton(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderPrintButton")), bar);
     m_printPushButton->setObjectName(QStringLiteral("printButton"));
     m_printPushButton->setDefault(true);
+    for (QPushButton* button : {m_cancelPushButton, m_printPushButton})
+        button->setStyleSheet(QLatin1String(kButtonStyle));
     buttons->addWidget(m_cancelPushButton);
     buttons->addWidget(m_printPushButton);
     column->addWidget(bar);
@@ -187,6 +230,49 @@ bool PrintDialogControllerBase::loadWindow()
 void PrintDialogControllerBase::modalLoopDidStart()
 {
     m_treeController->showPendingMessage();
+}
+
+void PrintDialogControllerBase::afterWindowShown(std::function<void()> work)
+{
+    if (m_windowDrawn || !m_waitForDrawing) {
+        work();
+        return;
+    }
+    m_afterShown.push_back(std::move(work));
+}
+
+void PrintDialogControllerBase::runAfterShown()
+{
+    m_windowDrawn = true;
+    for (auto& work : std::exchange(m_afterShown, {}))
+        work();
+    runAfterPrinters();
+}
+
+void PrintDialogControllerBase::afterPrintersSettled(std::function<void()> work)
+{
+    m_afterPrinters.push_back(std::move(work));
+    runAfterPrinters();
+}
+
+void PrintDialogControllerBase::runAfterPrinters()
+{
+    if (!m_printersSettled || (m_waitForDrawing && !m_windowDrawn))
+        return;
+    for (auto& work : std::exchange(m_afterPrinters, {}))
+        work();
+}
+
+void PrintDialogControllerBase::printerSearchDidEnd()
+{
+    m_printersSettled = true;
+    updatePrintButton();
+    printerSettingsDidArrive();
+    // In a turn of its own: the settings tree has just been filled in this one.
+    if (QWidget* shown = window())
+        QTimer::singleShot(0, shown, [this] { runAfterPrinters(); });
+    else
+        runAfterPrinters();
 }
 
 PrintDialog* PrintDialogControllerBase::printDialog() const
@@ -217,7 +303,14 @@ int PrintDialogControllerBase::prePrintAction()
         focus->clearFocus();
     const QString printer = m_treeController->treeValue()->printerNameValue();
     ManagerUse engine;
-    const QStringList printers = engine.manager ? engine.manager->enumPrinters(true) : QStringList();
+    int listed = OMRAResult::kSuccess;
+    const QStringList printers = engine.manager ? engine.manager->enumPrinters(true, &listed) : QStringList();
+    // A print system that did not answer (or whose wait was stopped) has not said that the
+    // printer is gone.
+    if (listed == OMRAResult::kNotAnswering)
+        return PrintDialogUtility::kPrintSystemNotAnswering;
+    if (listed == OMRAResult::kCancelled)
+        return listed;
     if (!printers.contains(printer))
         return PrintDialogUtility::kPrinterDeleted;
     // A press that reaches here while printing is not allowed (by a key, say) is refused with
@@ -288,6 +381,9 @@ void PrintDialogControllerBase::deleteTemporaryPageImage() const
 
 void PrintDialogControllerBase::printButton()
 {
+    // Nothing to print on yet (a key that reached the button while the printers are looked for).
+    if (m_treeController->isLookingForPrinters())
+        return;
     int status = prePrintAction();
     status = printAction(status);
     postPrintAction(status);

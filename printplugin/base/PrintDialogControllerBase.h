@@ -25,6 +25,7 @@
 #include <any>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class PlaceHolderView;
 class PrintDialog;
@@ -92,6 +93,24 @@ public:
     QString printExceptionName() const { return m_printExceptionName; }
     void setPrintExceptionName(const QString& name) { m_printExceptionName = name; }
 
+    // Runs `work` in a turn of the event loop after the running dialog's window was first drawn
+    // (at once when it has been, or when the dialog is not run), so that what is slow to make
+    // does not hold the window off the screen.
+    void afterWindowShown(std::function<void()> work);
+    bool windowWasShown() const { return m_windowDrawn; }
+    // The same, once the printers have also been looked for (found or not): for what is drawn
+    // on the printer's paper, so that it is drawn once.
+    void afterPrintersSettled(std::function<void()> work);
+    bool printersSettled() const { return m_printersSettled; }
+    // The tree has looked for the printers: the Print button and the mode follow.
+    void printerSearchDidEnd() override;
+    // A printer's settings came, at the opening or after looking again: what the mode shows
+    // of them follows. Nothing by default.
+    virtual void printerSettingsDidArrive() {}
+    // The mode's first preview waits for the window to be drawn (and, where it is drawn on
+    // the printer's paper, for the printer).
+    bool isPreviewPending() const { return m_previewPending; }
+
     PrintDialog* printDialog() const;
     QPushButton* printPushButton() const { return m_printPushButton; }
     QPushButton* cancelPushButton() const { return m_cancelPushButton; }
@@ -106,8 +125,12 @@ protected:
     // What the settings had to say while they were made is said over the window now shown.
     void modalLoopDidStart() override;
 
+    bool m_previewPending = false;
+
 private:
     bool loadWindow();
+    void runAfterShown();
+    void runAfterPrinters();
     void deleteTemporaryPageImage() const;
 
     std::unique_ptr<PrinterSettingTreeController> m_treeController;
@@ -118,6 +141,12 @@ private:
     QRect m_totalValueRect;
     QString m_totalFormat;
     QPushButton* m_printPushButton = nullptr;
+    bool m_windowDrawn = false;
+    // Set when the dialog is run: work handed to afterWindowShown waits for the first drawing.
+    bool m_waitForDrawing = false;
+    std::vector<std::function<void()>> m_afterShown;
+    bool m_printersSettled = false;
+    std::vector<std::function<void()>> m_afterPrinters;
     QPushButton* m_cancelPushButton = nullptr;
     QString m_userSettingDirectory;
     QString m_printExceptionName;

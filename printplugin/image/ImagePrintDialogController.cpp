@@ -242,9 +242,16 @@ void ImagePrintDialogController::displayViewController()
     view->show();
     next->arrangePreviewArea();
     next->resetCopies();
-    next->updatePreview();
     if (window())
         window()->adjustSize();
+    // The pictures' pages are laid out and their loads started once the dialog is on screen
+    // and the printer's paper is known, so that the window comes up at once and answers while
+    // they are made.
+    m_previewPending = true;
+    afterPrintersSettled([this] {
+        if (m_previewPending)
+            updatePreview();
+    });
 }
 
 bool ImagePrintDialogController::previewListAtPageNumber(unsigned page, std::vector<std::unique_ptr<ImagePrintPage>>* pages,
@@ -430,6 +437,7 @@ void ImagePrintDialogController::postPrintAction(int status)
 
 void ImagePrintDialogController::updatePreview()
 {
+    m_previewPending = false;
     if (m_currentViewController)
         m_currentViewController->updatePreview();
 }
@@ -470,4 +478,13 @@ void ImagePrintDialogController::updateIsConfigurableEdgeToEdge(bool)
 {
     if (m_formatView)
         rearrangePrintLayout();
+}
+
+void ImagePrintDialogController::printerSettingsDidArrive()
+{
+    if (m_formatView)
+        rearrangePrintLayout();
+    // The first preview waits for this; a later one (after looking again) is redrawn.
+    if (!m_previewPending)
+        updatePreview();
 }

@@ -56,6 +56,7 @@ public:
     void printerSettingsDidUpdate() override;
     void updateEdgeToEdgeSettings(int format) override;
     void updateIsConfigurableEdgeToEdge(bool configurable) override;
+    void printerSettingsDidArrive() override;
 
     // --- IImagePrintSourceOwner ---
     bool isEnableCopiesPerImage() const override;

@@ -93,7 +93,13 @@ void PDFPrintDialogController::displayViewController()
 {
     m_previewController->arrangePreviewArea();
     m_previewController->resetCopies();
-    m_previewController->updatePreview();
+    // The page is drawn once the dialog is on screen, so that the window comes up at once; it
+    // fits the preview whatever the printer, so it need not wait for one.
+    m_previewPending = true;
+    afterWindowShown([this] {
+        if (m_previewPending)
+            updatePreview();
+    });
 }
 
 unsigned PDFPrintDialogController::getImageListCount() const
@@ -176,6 +182,7 @@ void PDFPrintDialogController::postPrintAction(int status)
 
 void PDFPrintDialogController::updatePreview()
 {
+    m_previewPending = false;
     if (m_previewController)
         m_previewController->updatePreview();
 }

@@ -61,6 +61,8 @@ EditablePreviewItemController::EditablePreviewItemController(QWidget* parentView
     m_layoutView->setFixedSize(kLayoutWidth, kLayoutHeight);
     m_layoutView->setAlignment(Qt::AlignCenter);
     m_pageView = new PreviewPageView(m_layoutView);
+    // Shown with the first picture, on the paper's place and size.
+    m_pageView->hide();
     m_centeringView = new GXCenteringView(m_pageView);
     m_centeringView->setObjectName(QStringLiteral("imageableScrollView"));
     m_centeringView->setFrameShape(QFrame::NoFrame);

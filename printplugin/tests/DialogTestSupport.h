@@ -34,7 +34,10 @@ public:
         m_timer.setInterval(20);
         QObject::connect(&m_timer, &QTimer::timeout, [this, msec] {
             PrintDialogControllerBase* dialog = PrintDialogControllerBase::sharedInstance();
-            if (!dialog || !dialog->window() || !dialog->window()->isVisible()) {
+            // Acts once the window has been drawn and its printer has come, as a person does
+            // who sees them.
+            if (!dialog || !dialog->window() || !dialog->window()->isVisible() || !dialog->windowWasShown()
+                || !(m_beforePrinters || dialog->printersSettled())) {
                 if (dialog == nullptr && m_ran)
                     m_timer.stop();
                 return;
@@ -52,13 +55,45 @@ public:
         m_timer.start();
     }
     bool ran() const { return m_ran; }
+    // Acts as soon as the window has been drawn, before the printers have come.
+    void actBeforePrinters() { m_beforePrinters = true; }
     bool timedOut = false;
 
 private:
     std::function<void(PrintDialogControllerBase*)> m_action;
+    bool m_beforePrinters = false;
     QTimer m_timer;
     bool m_ran = false;
     int m_waited = 0;
+};
+
+// Calls `atPaint` when the shared dialog's window is drawn for the first time, as it stands
+// then (before that drawing reaches the screen).
+class FirstPaintProbe : public QObject {
+public:
+    explicit FirstPaintProbe(std::function<void(PrintDialogControllerBase*)> atPaint)
+        : m_atPaint(std::move(atPaint))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    bool seen() const { return m_seen; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!m_seen && event->type() == QEvent::Paint) {
+            PrintDialogControllerBase* dialog = PrintDialogControllerBase::sharedInstance();
+            if (dialog && watched == dialog->window()) {
+                m_seen = true;
+                m_atPaint(dialog);
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(PrintDialogControllerBase*)> m_atPaint;
+    bool m_seen = false;
 };
 
 // A picture of `size` whose halves along its longer side are `first` (left or top) and

@@ -23,14 +23,19 @@
 #include "controls/preview/GXCenteringView.h"
 #include "controls/preview/GXTrimmingFrame.h"
 
+#include "printengine/mac/OMRAPrinterWait.h"
+
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
+#include <array>
 #include <atomic>
 #include <future>
 
@@ -118,6 +123,77 @@ TEST_F(ImageDialog, PrintsOnePageAPictureFittedWithBorderOrCoveringBorderlessTur
         EXPECT_EQ(PrintDefaultPrinterNames::name(2), QStringLiteral("Fake Photo Printer"));
     }
     PrintDefaultPrinterNames::clearAll();
+}
+
+namespace {
+
+// Which of the four colours of the corners photo the middle of each quarter of the picture in
+// `image` has, clockwise from the upper left (the picture is what is not near white); -1 for none.
+std::array<int, 4> quarterColours(const QImage& image, const std::array<QColor, 4>& colours)
+{
+    QRect picture;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); 765 - c.red() - c.green() - c.blue() > 120)
+                picture |= QRect(x, y, 1, 1);
+    std::array<int, 4> found {-1, -1, -1, -1};
+    const QPointF middles[] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
+    for (int i = 0; i < 4 && picture.width() > 8 && picture.height() > 8; ++i) {
+        const QColor shown = image.pixelColor(picture.left() + int(middles[i].x() * picture.width()),
+                                              picture.top() + int(middles[i].y() * picture.height()));
+        for (int k = 0; k < 4; ++k)
+            if (near(shown, colours[size_t(k)]))
+                found[size_t(i)] = k;
+    }
+    return found;
+}
+
+} // namespace
+
+// The slot's turn: each quarter turn is clockwise in the preview and the printed page alike, and
+// four of them print the photo upright again.
+TEST_F(ImageDialog, AQuarterTurnIsClockwiseInThePreviewAndOnThePrintedPage)
+{
+    const std::array<QColor, 4> colours {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::yellow)};
+    QImage corners(400, 240, QImage::Format_RGB32);
+    {
+        QPainter painter(&corners);
+        painter.fillRect(0, 0, 200, 120, colours[0]);
+        painter.fillRect(200, 0, 200, 120, colours[1]);
+        painter.fillRect(200, 120, 200, 120, colours[2]);
+        painter.fillRect(0, 120, 200, 120, colours[3]);
+    }
+    const QString photo = home.file("corners.png");
+    ASSERT_TRUE(corners.save(photo));
+    const std::array<int, 4> upright {0, 1, 2, 3};
+    const std::array<int, 4> quarter {3, 0, 1, 2}; // the lower left comes to the upper left
+    struct Case {
+        int turns;
+        std::array<int, 4> expected;
+    };
+    for (const Case& c : {Case {0, upright}, Case {1, quarter}, Case {4, upright}}) {
+        SCOPED_TRACE(c.turns);
+        AlertAnswerer answers;
+        std::array<int, 4> previewed {};
+        DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+            ImagePrintDialogController* d = image(dialog);
+            d->formatView()->selectItem(0); // with a border: the whole photo on the sheet
+            auto* single = dynamic_cast<EditablePreviewController*>(d->currentViewController());
+            ASSERT_TRUE(single);
+            EditablePreviewItemController* slot = single->itemController();
+            for (int i = 0; i < c.turns; ++i)
+                slot->rotateButton();
+            ASSERT_TRUE(turnUntil([&] { return !d->isPreviewPending() && !slot->isLoading(); }));
+            QApplication::processEvents();
+            previewed = quarterColours(slot->centeringView()->viewport()->grab().toImage(), colours);
+            dialog->printButton();
+        });
+        ASSERT_TRUE(PrintOrderManager::imagePrintDialog(nullptr, folder, {photo}));
+        EXPECT_EQ(previewed, c.expected) << "the preview";
+        const QList<QImage> pages = printedPages();
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(quarterColours(pages.front(), colours), c.expected) << "the printed page";
+    }
 }
 
 TEST_F(ImageDialog, APrintWithNoPageFailsSayingSoAndSavesNothing)
@@ -461,4 +537,57 @@ TEST_F(ImageDialog, ThePreviewsDecodedPicturesServeWhileTheirFilesStayAsTheyWere
     EXPECT_EQ(changed.image.width(), changed.image.height());
     EXPECT_TRUE(near(changed.image.pixelColor(10, 10), Qt::green));
     EXPECT_EQ(cache.size(), 1);
+}
+
+// Cancel while the printers are still looked for closes the dialog at once, the listing is
+// given up, and the next opening finds the printers as usual.
+TEST_F(ImageDialog, ACancelWhileThePrintersAreLookedForClosesAtOnceAndTheNextOpeningFindsThem)
+{
+    OMRAPrinterWait::setTimeoutMsec(120000);
+    fake->setSilent(true);
+    bool lookingWhenCancelled = false;
+    DialogDriver cancelAtOnce([&](PrintDialogControllerBase* dialog) {
+        lookingWhenCancelled = dialog->treeController()->isLookingForPrinters();
+        dialog->cancelButton();
+    });
+    cancelAtOnce.actBeforePrinters();
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
+    EXPECT_TRUE(lookingWhenCancelled);
+    fake->setSilent(false);
+    OMRAPrinterWait::setTimeoutMsec(0);
+
+    QString chosen;
+    bool printable = false;
+    DialogDriver look([&](PrintDialogControllerBase* dialog) {
+        chosen = dialog->sharedTreeValue()->printerNameValue();
+        printable = dialog->printPushButton()->isEnabled();
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
+    EXPECT_TRUE(look.ran());
+    EXPECT_EQ(chosen, QStringLiteral("Fake Photo Printer"));
+    EXPECT_TRUE(printable);
+}
+
+// The print system goes quiet after the printer came: Print says so and the dialog stays for
+// another try, rather than calling the printer deleted and closing.
+TEST_F(ImageDialog, APrintSystemThatStopsAnsweringBeforePrintIsToldAndTheDialogStays)
+{
+    AlertAnswerer answers;
+    const qsizetype before = fake->jobs().size();
+    bool stayedOpen = false;
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        OMRAPrinterWait::setTimeoutMsec(300);
+        fake->setSilent(true);
+        QTest::mouseClick(dialog->printPushButton(), Qt::LeftButton);
+        stayedOpen = dialog->window()->isVisible();
+        fake->setSilent(false);
+        dialog->cancelButton();
+    });
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, photos(1)));
+    OMRAPrinterWait::setTimeoutMsec(0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(answers.texts.filter(QStringLiteral("print system did not answer")).size(), 1) << answers.texts.join(" / ").toStdString();
+    EXPECT_TRUE(answers.texts.filter(QStringLiteral("deleted")).isEmpty()) << answers.texts.join(" / ").toStdString();
+    EXPECT_EQ(fake->jobs().size(), before);
 }

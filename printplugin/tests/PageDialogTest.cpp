@@ -126,6 +126,43 @@ TEST_F(PageDialog, ThePdfPreviewShowsEachPageAndHidesNavigationForOnePage)
     EXPECT_TRUE(single.ran());
 }
 
+// Both dialogs come up before their page is drawn: at the window's first drawing the preview
+// is still empty, and the page follows at once; the project's is drawn once, on the printer's
+// paper, not again when the printer comes.
+TEST_F(PageDialog, ThePageIsDrawnOnceTheWindowIsUp)
+{
+    const QString pdf = home.file("one.pdf");
+    ASSERT_TRUE(writePdf(pdf, {QSizeF(300, 200)}, {Qt::green}));
+    SamplePrintData data(2, QStringLiteral("A4"));
+    auto shown = [](PrintDialogControllerBase* dialog) {
+        if (auto* project = dynamic_cast<WorkshopPrintDialogController*>(dialog))
+            return project->previewController()->imageView()->pixmap().toImage();
+        if (auto* document = dynamic_cast<PDFPrintDialogController*>(dialog))
+            return document->currentViewController()->imageView()->pixmap().toImage();
+        return QImage();
+    };
+    const std::function<bool()> opens[] = {
+        [&] { return PrintOrderManager::workshopPrintDialogWithData(nullptr, folder, &data); },
+        [&] { return PrintOrderManager::pdfPrintDialog(nullptr, folder, pdf); },
+    };
+    for (const auto& open : opens) {
+        AlertAnswerer answers;
+        bool emptyWhenDrawn = false;
+        QImage page;
+        FirstPaintProbe probe([&](PrintDialogControllerBase* dialog) { emptyWhenDrawn = shown(dialog).isNull(); });
+        DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+            EXPECT_TRUE(turnUntil([&] { return !dialog->isPreviewPending(); }));
+            page = shown(dialog);
+            dialog->cancelButton();
+        });
+        open();
+        EXPECT_TRUE(probe.seen());
+        EXPECT_TRUE(emptyWhenDrawn) << "the page was drawn before the window";
+        EXPECT_FALSE(page.isNull()) << "the page came once the window was up";
+    }
+    EXPECT_EQ(data.calls.count(QStringLiteral("makePrintpreview 1")), 1) << data.calls.join(", ").toStdString();
+}
+
 TEST_F(PageDialog, AOnePageProjectShowsItsSheetsWhenTheDialogOpens)
 {
     SamplePrintData data(1, QStringLiteral("A4"));

@@ -6,12 +6,24 @@
 #include "printplugin/tests/SamplePrintData.h"
 #include "printplugin/utility/PrintDialogUtility.h"
 
+#include "printplugin/paper/GXPaperSizeResources.h"
+#include "printplugin/paper/GXPaperTypeResources.h"
+
+#include "controls/hud/GXExpander.h"
+#include "controls/hud/GXHUDPopUpButton.h"
+
+#include "printengine/mac/OMRAPrinterWait.h"
 #include "printengine/tests/TestPrintView.h"
+
+#include "platform/core/PropertyList.h"
+#include "platform/testsupport/PrivateCupsd.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -236,4 +248,82 @@ TEST_F(IppPrint, AutoPhotoFixPrintsTheCorrectedPhotoAndOnlyWhenTicked)
     // spread again over much of the range.
     EXPECT_LE(spreads[1], 80);
     EXPECT_GT(spreads[0], spreads[1] + 40) << "corrected " << spreads[0] << ", plain " << spreads[1];
+}
+
+// A scheduler that takes connections and never answers (a private cupsd halted): the image
+// dialog comes up all the same and takes clicks while its printer pop-up says it is looking,
+// then says that the print system does not answer, with Print off. Once the scheduler goes on,
+// looking again finds its queues and chooses the printer the settings were saved with, not the
+// system's default.
+TEST(IppDialog, ComesUpWhileTheSchedulerIsSilentAndTakesItsPrinterOnceItAnswers)
+{
+    QString missing;
+    if (!IppTestPrinter::isAvailable(&missing) || !testsupport::PrivateCupsd::canAddQueues(&missing))
+        GTEST_SKIP() << missing.toStdString() << " is not installed";
+    testsupport::TempHome home;
+    testsupport::ScopedEnv env;
+    IppTestPrinter printer(QStringLiteral("Silent Photo"), IppTestPrinter::photoPrinterAttributes());
+    testsupport::PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(printer.start(&error) && cupsd.start({}, &error)
+                && cupsd.addQueue(QStringLiteral("Office_Queue"), printer.uri(), &error, true)
+                && cupsd.addQueue(QStringLiteral("Photo_Queue"), printer.uri(), &error))
+        << error.toStdString();
+    setResidence(QStringLiteral("US"));
+    GXPaperSizeResources::reload();
+    GXPaperTypeResources::reload();
+    env.set("CUPS_SERVER", cupsd.server());
+    env.unset("LUMENO_IPP_PRINTERS");
+    while (OMRAManagerHelper::useCount() > 0)
+        OMRAManagerHelper::terminate();
+    OMRAEngine::shared().setBackendName(QStringLiteral("cups"));
+    const QString folder = home.file(QStringLiteral("PrintSettings"));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(platform::PropertyList::writeFile(QDir(folder).filePath(PrinterSettingTreeValue::settingsFileName(0)),
+                                                  QVariantMap {{QStringLiteral("PrinterName"), QStringLiteral("Photo_Queue")}}));
+    ASSERT_TRUE(writeHalvesImage(home.file("photo.jpg"), QSize(600, 400), Qt::red, Qt::blue));
+    // The search gives up after four quiet seconds.
+    OMRAPrinterWait::setTimeoutMsec(4000);
+    cupsd.pause();
+
+    AlertAnswerer answers;
+    QString firstSaid, thenSaid, chosen;
+    bool printableWhileLooking = true, printableWhenSilent = true, printableOnceFound = false, tookClick = false;
+    DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+        PrinterSettingTreeController* tree = dialog->treeController();
+        GXHUDPopUpButton* list = tree->printerList();
+        firstSaid = list->currentText();
+        printableWhileLooking = dialog->printPushButton()->isEnabled();
+        // The window takes a click meanwhile: the detailed settings open.
+        QTest::mouseClick(tree->detailExpander(), Qt::LeftButton, {}, QPoint(60, 10));
+        tookClick = tree->detailExpander()->expand();
+        if (!turnUntil([&] { return !tree->isLookingForPrinters(); }, 60000))
+            return dialog->cancelButton();
+        thenSaid = tree->printerSearchNote()->text();
+        printableWhenSilent = dialog->printPushButton()->isEnabled();
+
+        cupsd.resume();
+        const int again = list->findText(QStringLiteral("Look for Printers Again"));
+        if (again < 0)
+            return dialog->cancelButton();
+        list->setCurrentIndex(again);
+        emit list->activated(again);
+        turnUntil([&] { return !tree->isLookingForPrinters() && dialog->printPushButton()->isEnabled(); }, 60000);
+        chosen = list->currentText();
+        printableOnceFound = dialog->printPushButton()->isEnabled();
+        dialog->cancelButton();
+    });
+    driver.actBeforePrinters();
+    EXPECT_FALSE(PrintOrderManager::imagePrintDialog(nullptr, folder, {home.file("photo.jpg")}));
+    OMRAPrinterWait::setTimeoutMsec(0);
+    cupsd.resume();
+    ASSERT_TRUE(driver.ran()) << "the dialog never came up";
+    EXPECT_EQ(firstSaid, QStringLiteral("Looking for printers…"));
+    EXPECT_FALSE(printableWhileLooking);
+    EXPECT_TRUE(tookClick);
+    EXPECT_TRUE(thenSaid.startsWith(QLatin1String("The print system does not answer."))) << thenSaid.toStdString();
+    EXPECT_FALSE(printableWhenSilent);
+    EXPECT_EQ(chosen, QStringLiteral("Photo_Queue")) << "the printer chosen before";
+    EXPECT_TRUE(printableOnceFound);
+    EXPECT_TRUE(answers.texts.isEmpty()) << answers.texts.join(" / ").toStdString();
 }

@@ -215,6 +215,61 @@ LUMENO_JOURNEY(print, PhotoThroughAQueueWithADateStamp)
     EXPECT_GT(ink.top(), 288 * 2 / 3);
 }
 
+LUMENO_JOURNEY(print, APrintSystemThatDoesNotAnswerIsToldAndLookedForAgain)
+{
+    REQUIRE_PRINTING_TOOLS();
+    PrinterQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(app, &error)) << error.toStdString();
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+    // The scheduler stops answering (halted, its port still open) before Print... is chosen.
+    queue.cupsd.pause();
+    const QString photo = QStringLiteral("IMG_0002.jpg");
+    app.clickItem(kGrid, photo);
+    app.rightClickItem(kGrid, photo);
+    app.chooseMenuItem(QStringLiteral("Print..."));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+
+    // The dialog is up and takes clicks while its printer pop-up says that it is looking; it
+    // cannot print meanwhile.
+    const QString looking = QStringLiteral("Looking for printers…");
+    const QString silent = QStringLiteral("Not answering");
+    const Widget first = app.waitForWidget(QStringLiteral("PrinterList"));
+    EXPECT_TRUE(first.text == looking || first.text == silent) << first.text.toStdString();
+    EXPECT_FALSE(app.waitForWidget(QStringLiteral("printButton")).enabled);
+    app.clickWidget(QStringLiteral("DetailExpander"));
+    app.waitForWidget(QStringLiteral("Date Stamp"), [](const Widget& w) { return w.visible; },
+                      QStringLiteral("the detailed settings open while the printers are looked for"));
+    app.screenshot(QStringLiteral("looking-for-printers"));
+    app.clickWidget(QStringLiteral("PrinterExpander"));
+
+    // Within seconds it says that the print system does not answer, and Print stays off.
+    app.waitForWidget(QStringLiteral("PrinterList"), [&](const Widget& w) { return w.text == silent; },
+                      QStringLiteral("the pop-up says the print system does not answer"));
+    const Widget note = app.waitForWidget(QStringLiteral("PrinterSearchNote"));
+    EXPECT_TRUE(note.text.startsWith(QLatin1String("The print system does not answer."))) << note.text.toStdString();
+    EXPECT_FALSE(app.waitForWidget(QStringLiteral("printButton")).enabled);
+    app.screenshot(QStringLiteral("print-system-not-answering"));
+
+    // It goes on: looking again finds the queue, and the photo prints there.
+    queue.cupsd.resume();
+    // As a person does: open the pop-up, step down to the offer, Return.
+    const QList<Item> offered = app.items(QStringLiteral("PrinterList"));
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[1].name, QStringLiteral("Look for Printers Again"));
+    app.clickWidget(QStringLiteral("PrinterList"));
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
+                      QStringLiteral("the printer comes and can be printed on"));
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("PrinterList")).text, QStringLiteral("Photo_Printer"));
+    app.screenshot(QStringLiteral("printer-found"));
+    pressPrint(app);
+    QString why;
+    EXPECT_EQ(queue.cupsd.documents(queue.printer, 1, journey::Session::scaled(120000), &why).size(), 1) << why.toStdString();
+}
+
 LUMENO_JOURNEY(print, StickersRefusedPaper)
 {
     REQUIRE_PRINTING_TOOLS();

@@ -13,7 +13,10 @@
 #include "printengine/helper/OMRAManagerHelper.h"
 #include "printengine/mac/OMRAEngine.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 
 class TestPrintDialog : public IPrintDialog {
 public:
@@ -31,6 +34,7 @@ public:
     void updatePreview() override { calls << QStringLiteral("preview"); }
     void updateDatePrintSettings() override { calls << QStringLiteral("date"); }
     void updateMonochromeSettings() override { calls << QStringLiteral("monochrome"); }
+    void printerSearchDidEnd() override { calls << QStringLiteral("searchEnded"); }
 
     PrinterSettingTreeController* controller = nullptr;
     PlaceHolderView holder;
@@ -47,7 +51,27 @@ inline OMRAFakeControl* resetFakeEngine()
     auto* fake = dynamic_cast<OMRAFakeControl*>(OMRAEngine::shared().backend());
     if (fake) {
         fake->setPrinters(fake->defaultPrinters());
+        fake->setSilent(false);
         fake->clearCalls();
     }
     return fake;
+}
+
+// Opens the tree in `mode` and waits for its printers, as a dialog's user does; the search's
+// result (1, 0x78000002 no printer, ...), else the code the opening refused with, or 0 when the
+// search had not ended after `msec`.
+inline int openTree(PrinterSettingTreeController* tree, int mode, const QString& folder, int msec = 20000)
+{
+    const int opened = tree->initializeByMode(mode, folder);
+    if (opened != 1)
+        return opened;
+    QElapsedTimer waited;
+    waited.start();
+    while (tree->isLookingForPrinters()) {
+        if (waited.elapsed() > msec)
+            return 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return tree->printerSearchResult();
 }

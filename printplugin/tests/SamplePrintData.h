@@ -51,6 +51,7 @@ public:
     }
     quint32 makePrintpreview(quint32 page, quint32 longSideSize, QImage* preview) override
     {
+        calls << QStringLiteral("makePrintpreview %1").arg(page);
         if (!preview)
             return kNullArgument;
         if (page < 1 || page > m_pages)

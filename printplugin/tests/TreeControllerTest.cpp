@@ -15,10 +15,13 @@
 #include "controls/hud/GXExpander.h"
 #include "controls/hud/GXHUDPopUpButton.h"
 
+#include "printengine/mac/OMRAPrinterWait.h"
+
 #include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QAbstractItemView>
+#include <QElapsedTimer>
 #include <QFrame>
 
 #include <gtest/gtest.h>
@@ -75,7 +78,7 @@ protected:
         tree->setUsesMetricSystem(true);
         dialog.controller = tree.get();
         tree->setPrintContentInfo(std::move(content));
-        return tree->initializeByMode(mode, folder);
+        return openTree(tree.get(), mode, folder);
     }
     void writeSettings(int mode, const QVariantMap& settings)
     {
@@ -450,4 +453,73 @@ TEST_F(Tree, APrinterWhoseSettingsCannotBeReadSaysWhatHappenedAndCannotPrint)
     ASSERT_EQ(open(1, project("A4")), 1);
     EXPECT_TRUE(tree->treeAvailability()->isAvailablePrint());
     EXPECT_TRUE(answerer.texts.isEmpty());
+}
+
+// The printers are looked for after the opening: until they come the pop-up says so and
+// nothing can be printed; a printing system that says nothing, or has no printer, is told
+// there with an offer to look again, which then finds what has come meanwhile.
+TEST_F(Tree, SaysWhileItLooksForPrintersAndLooksAgainWhenAsked)
+{
+    auto popUpItems = [this] {
+        QStringList items;
+        for (int i = 0; i < tree->printerList()->count(); ++i)
+            items << tree->printerList()->itemText(i);
+        return items;
+    };
+    auto lookAgain = [this] {
+        GXHUDPopUpButton* list = tree->printerList();
+        const int index = list->findText(QStringLiteral("Look for Printers Again"));
+        ASSERT_GE(index, 0);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        EXPECT_TRUE(tree->isLookingForPrinters());
+    };
+    auto waitForPrinters = [this] {
+        QElapsedTimer waited;
+        waited.start();
+        while (tree->isLookingForPrinters() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return tree->printerSearchResult();
+    };
+    OMRAPrinterWait::setTimeoutMsec(300);
+    fake->setSilent(true);
+    tree = std::make_unique<PrinterSettingTreeController>();
+    dialog.controller = tree.get();
+    ASSERT_EQ(tree->initializeByMode(0, folder), 1);
+    EXPECT_TRUE(tree->isLookingForPrinters());
+    EXPECT_EQ(popUpItems(), QStringList {QStringLiteral("Looking for printers…")});
+    EXPECT_TRUE(tree->rowOf(tree->printerSearchNote())->isHidden());
+    EXPECT_FALSE(tree->treeAvailability()->isAvailablePrint());
+    EXPECT_FALSE(tree->rowOf(tree->paperSizePopUpButton())->isEnabled());
+
+    EXPECT_EQ(waitForPrinters(), OMRAResult::kNotAnswering);
+    EXPECT_EQ(popUpItems(), (QStringList {QStringLiteral("Not answering"), QStringLiteral("Look for Printers Again")}));
+    EXPECT_EQ(tree->printerList()->currentText(), QStringLiteral("Not answering"));
+    EXPECT_FALSE(tree->rowOf(tree->printerSearchNote())->isHidden());
+    EXPECT_TRUE(tree->printerSearchNote()->text().startsWith(QLatin1String("The print system does not answer.")));
+    EXPECT_FALSE(tree->treeAvailability()->isAvailablePrint());
+    EXPECT_TRUE(dialog.calls.contains(QStringLiteral("searchEnded")));
+
+    // It answers, with no printer.
+    fake->setSilent(false);
+    fake->setPrinters({});
+    lookAgain();
+    EXPECT_EQ(waitForPrinters(), 0x78000002);
+    EXPECT_EQ(popUpItems(), (QStringList {QStringLiteral("No printer found"), QStringLiteral("Look for Printers Again")}));
+    EXPECT_TRUE(tree->printerSearchNote()->text().startsWith(QLatin1String("No printer is available.")));
+    EXPECT_FALSE(tree->treeAvailability()->isAvailablePrint());
+
+    // A printer was added meanwhile: it is chosen and its settings applied.
+    fake->setPrinters(fake->defaultPrinters());
+    dialog.calls.clear();
+    lookAgain();
+    EXPECT_EQ(waitForPrinters(), 1);
+    OMRAPrinterWait::setTimeoutMsec(0);
+    EXPECT_EQ(popUpItems(), (QStringList {kPhoto, kOffice}));
+    EXPECT_TRUE(tree->rowOf(tree->printerSearchNote())->isHidden());
+    EXPECT_EQ(tree->treeValue()->printerNameValue(), kPhoto);
+    EXPECT_TRUE(tree->treeAvailability()->isAvailablePrint());
+    EXPECT_TRUE(tree->rowOf(tree->paperSizePopUpButton())->isEnabled());
+    EXPECT_FALSE(tree->paperSizePopUpButton()->currentText().isEmpty());
+    EXPECT_TRUE(dialog.calls.contains(QStringLiteral("searchEnded")));
 }

@@ -37,7 +37,7 @@ protected:
         OMRAManagerHelper::instance();
         tree = std::make_unique<PrinterSettingTreeController>();
         dialog.controller = tree.get();
-        ASSERT_EQ(tree->initializeByMode(0, home.path()), 1);
+        ASSERT_EQ(openTree(tree.get(), 0, home.path()), 1);
     }
     void TearDown() override
     {
@@ -129,7 +129,7 @@ TEST(CupsTreeOfAQueue, WithNothingSavedStartsFromThePrintersDefaults)
         OMRAManagerHelper::instance();
         auto tree = std::make_unique<PrinterSettingTreeController>();
         dialog.controller = tree.get();
-        ASSERT_EQ(tree->initializeByMode(mode, home.path()), 1);
+        ASSERT_EQ(openTree(tree.get(), mode, home.path()), 1);
         EXPECT_NE(tree->treeRange()->paperSizeRangeController()->itemIDs().value(0), letter) << "not merely the first";
         EXPECT_EQ(tree->treeValue()->paperSizeValue().toUInt(), letter);
         EXPECT_EQ(tree->treeValue()->mediaValue().toUInt(), plain);

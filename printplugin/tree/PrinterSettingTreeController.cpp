@@ -27,6 +27,7 @@
 #include "controls/text/GXRangeField.h"
 
 #include "printengine/helper/OMRAManagerHelper.h"
+#include "printengine/mac/OMRAEngine.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -216,10 +217,6 @@ void PrinterSettingTreeController::buildView()
     pal.setColor(QPalette::Window, QColor(38, 38, 38));
     m_view->setPalette(pal);
     m_view->setAutoFillBackground(true);
-    // The dialogs style their own labels and buttons with a style sheet, under which a line
-    // edit paints a white box of its own over the text field's dark one, hiding its light
-    // text: the tree's fields keep the box they draw.
-    m_view->setStyleSheet(QStringLiteral("GXTextField { background: transparent; }"));
 
     m_expandView = new GXExpandView;
     m_expandView->setObjectName(QStringLiteral("TreeColumn"));
@@ -251,10 +248,20 @@ void PrinterSettingTreeController::buildView()
         QWidget* row = addRow(group, QLatin1String(key));
         auto* popUp = new GXHUDPopUpButton(row);
         popUp->setObjectName(QLatin1String(name));
+        popUp->setAccessibleName(text(key));
         popUp->setGeometry(kControlX, 2, kControlWidth, 22);
         return popUp;
     };
     m_printerList = popUpRow(m_printerExpandView, "PrintOrderSettingPrinter", "PrinterList");
+    {
+        QWidget* row = addRow(m_printerExpandView, {}, 46);
+        m_printerSearchNote = printerSettingTreeLabel(QString(), row);
+        m_printerSearchNote->setObjectName(QStringLiteral("PrinterSearchNote"));
+        m_printerSearchNote->setWordWrap(true);
+        m_printerSearchNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        m_printerSearchNote->setGeometry(24, 2, kTreeWidth - 32, 42);
+        row->hide();
+    }
     {
         QWidget* row = addRow(m_printerExpandView, QStringLiteral("PrintOrderSettingPaperSize"));
         m_paperSizePopUpButton = new PaperSizePopUpButton(row);
@@ -419,6 +426,13 @@ void PrinterSettingTreeController::bindControls()
     PrinterSettingTreeValue* v = m_treeValue.get();
     auto chosen = [](GXHUDPopUpButton* popUp, int index) { return popUp->itemData(index); };
     connect(m_printerList, &QComboBox::activated, this, [this, v](int index) {
+        if (!m_searchText.isEmpty()) {
+            if (m_printerList->itemData(index).toString() == QLatin1String("lookAgain"))
+                lookForPrinters();
+            else
+                refreshControls();
+            return;
+        }
         v->setPrinterNameValue(m_printerList->itemText(index));
         refreshControls();
     });
@@ -486,9 +500,21 @@ void PrinterSettingTreeController::refreshControls()
     {
         const QSignalBlocker block(m_printerList);
         m_printerList->clear();
-        for (const QVariant& name : m_treeRange->supportedPrintersController()->arrangedObjects())
-            m_printerList->addItem(name.toString());
-        m_printerList->setCurrentIndex(m_printerList->findText(v->printerNameValue()));
+        if (!m_searchText.isEmpty()) {
+            // Looking, or nothing found: the pop-up says so, and offers to look again.
+            m_printerList->addItem(m_searchText);
+            if (m_offerSearchAgain)
+                m_printerList->addItem(text("PrintOrderSettingLookAgain"), QStringLiteral("lookAgain"));
+            m_printerList->setCurrentIndex(0);
+        } else {
+            for (const QVariant& name : m_treeRange->supportedPrintersController()->arrangedObjects())
+                m_printerList->addItem(name.toString());
+            m_printerList->setCurrentIndex(m_printerList->findText(v->printerNameValue()));
+        }
+        m_printerList->setAccessibleDescription(m_searchNote.isEmpty() ? m_searchText : m_searchNote);
+        m_printerList->setToolTip(m_searchNote);
+        m_printerSearchNote->setText(m_searchNote);
+        m_printerSearchNote->setAccessibleName(m_searchNote);
     }
     fillChoices(m_paperSizePopUpButton, m_treeRange->paperSizeRangeController()->arrangedObjects(), v->paperSizeValue(),
                 [](const QVariantMap& entry) {
@@ -535,6 +561,7 @@ void PrinterSettingTreeController::refreshAvailability()
             changed = true;
         }
     };
+    show(rowOf(m_printerSearchNote), !m_searchNote.isEmpty());
     const bool properties = available("PrinterPropertyGroup");
     for (QWidget* control : {static_cast<QWidget*>(m_paperSizePopUpButton), static_cast<QWidget*>(m_mediaList),
                              static_cast<QWidget*>(m_paperSourceList)})
@@ -608,12 +635,94 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
     if (dialog && dialog->printerSettingView())
         dialog->printerSettingView()->setDisplayView(m_view);
 
+    {
+        ManagerUse use;
+        if (!OMRAEngine::shared().backend())
+            return PrintDialogUtility::kPrintFailed;
+    }
+    // The printer group open, as it is once the printer's settings are in.
+    for (GXExpander* expander : m_expandView->expanders()) {
+        if (expander != m_printerExpander)
+            expander->closeExpand();
+    }
+    m_printerExpander->setExpand(true);
+    lookForPrinters();
+    return OMRAResult::kSuccess;
+}
+
+void PrinterSettingTreeController::lookForPrinters()
+{
+    m_search.reset();
+    m_initialized = false;
+    m_searchResult = kStillLooking;
+    m_searchText = text("PrintOrderSettingLookingForPrinters");
+    m_searchNote.clear();
+    m_offerSearchAgain = false;
+    // Nothing can be printed, or set, before a printer is there.
+    m_treeAvailability->setIsConfigurablePrint(false);
+    refreshControls();
+    // The printer of the caller, else the one the settings were saved with, else the system's
+    // default, else the first.
+    const QString wanted = PrintDefaultPrinterNames::name(m_printMode);
+    const QString savedPrinter = m_treeValue->userSettingDictionary().value(QStringLiteral("PrinterName")).toString();
+    auto choose = [wanted, savedPrinter](const QStringList& printers, const QString& systemDefault) {
+        for (const QString& candidate : {wanted, savedPrinter, systemDefault}) {
+            if (!candidate.isEmpty() && printers.contains(candidate))
+                return candidate;
+        }
+        return printers.value(0);
+    };
     ManagerUse use;
-    if (!OMRAEngine::shared().backend())
-        return PrintDialogUtility::kPrintFailed;
-    const QStringList printers = use.manager->enumPrinters(true);
-    if (printers.isEmpty())
-        return PrintDialogUtility::kNoPrinter;
+    m_search = use.manager->searchPrinters(this, choose, [this](const OMRAPrinterSearch& search) { printersDidArrive(search); });
+}
+
+void PrinterSettingTreeController::endSearch(int result, const QString& why, const QString& note, bool offerAgain)
+{
+    m_searchResult = result;
+    m_searchText = why;
+    m_searchNote = note;
+    m_offerSearchAgain = offerAgain;
+    m_treeAvailability->setIsConfigurablePrint(false);
+    refreshControls();
+    if (IPrintDialog* dialog = IPrintDialog::shared())
+        dialog->printerSearchDidEnd();
+}
+
+void PrinterSettingTreeController::printersDidArrive(const OMRAPrinterSearch& search)
+{
+    if (search.result == OMRAResult::kNoEngine)
+        return endSearch(PrintDialogUtility::kPrintFailed, text("PrintOrderSettingNoPrintSystem"),
+                         text("PrintOrderSettingNoPrintSystemNote"), false);
+    if (search.result != OMRAResult::kSuccess)
+        return endSearch(OMRAResult::kNotAnswering, text("PrintOrderSettingPrintSystemNotAnswering"),
+                         text("PrintOrderSettingPrintSystemNotAnsweringNote"), true);
+    auto noPrinter = [this] {
+        endSearch(PrintDialogUtility::kNoPrinter, text("PrintOrderSettingNoPrinterFound"), text("PrintOrderSettingNoPrinterFoundNote"),
+                  true);
+    };
+    if (search.printers.isEmpty())
+        return noPrinter();
+    m_searchText.clear();
+    m_searchNote.clear();
+    m_offerSearchAgain = false;
+    if (applyPrinters(search.printers, search.chosen) != OMRAResult::kSuccess)
+        return noPrinter();
+    m_searchResult = OMRAResult::kSuccess;
+    IPrintDialog* dialog = IPrintDialog::shared();
+    if (dialog)
+        dialog->printerSearchDidEnd();
+    // A message about a dialog that is not on screen yet would stand alone before it: the
+    // dialog shows it once its window is up (showPendingMessage), over that window.
+    QWidget* window = dialog ? dialog->dialogWindow() : nullptr;
+    if (!window || window->isVisible())
+        showPendingMessage();
+}
+
+int PrinterSettingTreeController::applyPrinters(const QStringList& printers, const QString& chosen)
+{
+    const int printMode = m_printMode;
+    IPrintDialog* dialog = IPrintDialog::shared();
+    ManagerUse use;
     QVariantList names;
     for (const QString& name : printers)
         names.append(name);
@@ -622,15 +731,6 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
 
     const QVariantMap file = m_treeValue->userSettingDictionary();
     const QString savedPrinter = file.value(QStringLiteral("PrinterName")).toString();
-    QString chosen;
-    for (const QString& candidate : {PrintDefaultPrinterNames::name(printMode), savedPrinter, use.manager->defaultPrinterName()}) {
-        if (!candidate.isEmpty() && printers.contains(candidate)) {
-            chosen = candidate;
-            break;
-        }
-    }
-    if (chosen.isEmpty())
-        chosen = printers.first();
     m_treeValue->setDelegate(nullptr);
     m_treeValue->setPrinterNameValue(chosen);
     m_treeValue->setDelegate(this);
@@ -812,11 +912,6 @@ int PrinterSettingTreeController::initializeByMode(int printMode, const QString&
         m_paperSizePopUpButton->setDisabledWhenOneItem(true);
     refreshControls();
     relayout();
-    // A message about a dialog that is not on screen yet would stand alone before it: the
-    // dialog shows it once its window is up (showPendingMessage), over that window.
-    QWidget* window = dialog ? dialog->dialogWindow() : nullptr;
-    if (!window || window->isVisible())
-        showPendingMessage();
     m_initialized = true;
     return OMRAResult::kSuccess;
 }

@@ -6,6 +6,11 @@
 // choices, values and availability, and asks the open dialog to refresh its preview,
 // monochrome look, date stamp or print range.
 //
+// The printers are looked for off the main thread: the tree shows at once, its printer pop-up
+// saying that it is looking, and fills when the answer comes (or says that no printer was
+// found, or that the printing system does not answer, and offers to look again). Printing is
+// not allowed until a printer's settings have been applied.
+//
 // Main thread only; the engine reports synchronously on it, so the controller takes no lock.
 #pragma once
 
@@ -29,6 +34,8 @@ class GXNumberField;
 class GXNumberFormatter;
 class GXRangeField;
 class OMRAPrinterHelper;
+class OMRAPrinterSearchHandle;
+struct OMRAPrinterSearch;
 class PaperSizePopUpButton;
 class PrintContentInfo;
 class PrinterSettingTreeExpandView;
@@ -53,8 +60,18 @@ public:
     void awakeFromNib();
 
     // 1, or the message code why the dialog cannot open: 0x82000003 for no mode or no
-    // printer engine, 0x78000002 for no printer.
+    // printer engine. The printers are looked for from here on (printerSearchResult()).
     int initializeByMode(int printMode, const QString& directory);
+    // Looks for the printers (again), the printer chosen before first when it is there.
+    void lookForPrinters();
+    bool isLookingForPrinters() const { return m_searchResult == kStillLooking; }
+    // How the last search ended: 1 a printer was chosen and its settings applied;
+    // 0x78000002 no printer was found; OMRAResult::kNotAnswering the printing system did not
+    // answer; 0x82000003 no printer engine; 0 while looking.
+    int printerSearchResult() const { return m_searchResult; }
+    // The sentence under the pop-up that says why no printer is there; empty otherwise.
+    QLabel* printerSearchNote() const { return m_printerSearchNote; }
+    static constexpr int kStillLooking = 0;
     // Reads every item again from the printer just chosen.
     void rearrangePrintSettings();
     void treeValueDidChange(const QVariant& object, int valueType) override;
@@ -143,12 +160,23 @@ private:
     void relayout();
     void queueMessage(qint32 code) { m_messageQueueID = code; }
     void applyPositioning(const QVariantMap& settings);
+    void printersDidArrive(const OMRAPrinterSearch& search);
+    // The rest of the opening, with the printers listed and the chosen one's settings read.
+    int applyPrinters(const QStringList& printers, const QString& chosen);
+    // Ends a search that found nothing to print with: `text` in the printer pop-up, `note`
+    // under it.
+    void endSearch(int result, const QString& text, const QString& note, bool offerAgain);
 
     int m_printMode = -1;
     bool m_usesMetricSystem = true;
     bool m_initialized = false;
     bool m_refreshing = false;
     qint32 m_messageQueueID = 0;
+    int m_searchResult = 1;
+    QString m_searchText;
+    QString m_searchNote;
+    bool m_offerSearchAgain = false;
+    std::unique_ptr<OMRAPrinterSearchHandle> m_search;
     std::shared_ptr<PrinterSettingTreeValue> m_treeValue;
     std::unique_ptr<PrinterSettingTreeRange> m_treeRange;
     PrinterSettingTreeAvailability* m_treeAvailability = nullptr;
@@ -163,6 +191,7 @@ private:
     PrinterSettingTreeExpandView* m_printerExpandView = nullptr;
     PrinterSettingTreeExpandView* m_detailExpandView = nullptr;
     GXHUDPopUpButton* m_printerList = nullptr;
+    QLabel* m_printerSearchNote = nullptr;
     PaperSizePopUpButton* m_paperSizePopUpButton = nullptr;
     GXHUDPopUpButton* m_mediaList = nullptr;
     GXHUDPopUpButton* m_paperSourceList = nullptr;

@@ -147,6 +147,9 @@ QString PrintDialogUtility::messageText(qint32 code, const QVariant& object, int
         case kPdfPrintingNotAllowed:
             message = format(text("PrintOrderMessagePdfPrintingNotAllowed"), object);
             break;
+        case kPrintSystemNotAnswering:
+            message = text("PrintOrderMessagePrintSystemNotAnswering");
+            break;
         case kNoFileSelected:
             message = text("PrintOrderMessageNoFileSelected");
             break;

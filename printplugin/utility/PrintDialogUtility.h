@@ -52,6 +52,8 @@ public:
     static constexpr qint32 kPrinterJobLeft = 0x7800001A;
     // A PDF whose owner does not allow printing; formats with its file name.
     static constexpr qint32 kPdfPrintingNotAllowed = 0x7800001B;
+    // The print system (the scheduler) did not answer when Print was pressed; the dialog stays.
+    static constexpr qint32 kPrintSystemNotAnswering = 0x7800001C;
     static constexpr qint32 kPrintGuide = 0x7A000001;
     static constexpr qint32 kPrintableDiscGuide = 0x7A000002;
     static constexpr qint32 kOutOfMemory = int(0x82000001u);

@@ -142,7 +142,19 @@ void WorkshopPrintDialogController::initializePreviewArea()
 {
     m_previewController->arrangePreviewArea();
     m_previewController->resetCopies();
-    m_previewController->updatePreview();
+    // The editor draws the page on the printer's paper once the dialog is on screen and the
+    // printer is known, so that the window comes up at once and the page is drawn once.
+    m_previewPending = true;
+    afterPrintersSettled([this] {
+        if (m_previewPending)
+            updatePreview();
+    });
+}
+
+void WorkshopPrintDialogController::printerSettingsDidArrive()
+{
+    if (!m_previewPending)
+        updatePreview();
 }
 
 std::unique_ptr<PrintPageBase> WorkshopPrintDialogController::previewAtPageNumber(unsigned page, const QSizeF& area)
@@ -232,6 +244,7 @@ void WorkshopPrintDialogController::postPrintAction(int status)
 
 void WorkshopPrintDialogController::updatePreview()
 {
+    m_previewPending = false;
     if (m_previewController)
         m_previewController->updatePreview();
 }

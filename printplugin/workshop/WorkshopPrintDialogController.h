@@ -41,6 +41,7 @@ public:
     void updatePreview() override;
     void updateMonochromeSettings() override;
     void updatePrintRangeSettings() override;
+    void printerSettingsDidArrive() override;
 
     // --- IPagePreviewSource ---
     std::unique_ptr<PrintPageBase> previewAtPageNumber(unsigned page, const QSizeF& drawingArea) override;

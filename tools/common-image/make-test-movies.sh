@@ -25,6 +25,12 @@ ff "${src[@]}" -vf setsar=2/1 -c:v libx264 -preset veryfast -crf 12 -pix_fmt yuv
 ff -f lavfi -i "nullsrc=s=160x120:r=30000/1001:d=2,format=rgb24,geq=r='255*lt(X,W/2)*lt(Y,H/2)':g='4*N':b='255*(1-lt(X,W/2)*lt(Y,H/2))'" \
   -c:v libx264 -preset veryfast -crf 12 -g 12 -bf 2 -pix_fmt yuv420p -video_track_timescale 600 "$out/ntsc600.mp4"
 
+# 10 s with ffmpeg's own key frame spacing (250 frames: one key frame, at the start), the green
+# level of frame N being N: the frames before a seek deep into it are decoded from that start.
+# (Without scene cuts: the whole picture changing a little each frame would be taken for one.)
+ff -f lavfi -i "nullsrc=s=160x120:r=25:d=10,format=rgb24,geq=r='255*lt(X,W/2)*lt(Y,H/2)':g='N':b='255*(1-lt(X,W/2)*lt(Y,H/2))'" \
+  -c:v libx264 -x264-params scenecut=0:log-level=error -pix_fmt yuv420p "$out/longgop.mp4"
+
 # Frame sizes whose rows are no whole multiple of the colour converter's 16-pixel blocks
 # (426x240 is the common 240p size): five frames each, with ffmpeg's own rendering of frame 2.
 mkdir -p "$out/sizes"

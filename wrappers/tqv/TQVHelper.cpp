@@ -154,6 +154,16 @@ uint32_t TQVHelper::executeSensingWithImage(const QImage* image, void* exifHandl
     }
 }
 
+void TQVHelper::setSensingOnCallingThread(bool only)
+{
+    tqvwrapper::engine().TLB_SetCallingThreadOnly(only);
+}
+
+void TQVHelper::setSensingStopOnCallingThread(const std::atomic<bool>* stop)
+{
+    tqvwrapper::engine().TLB_SetCallingThreadStop(stop);
+}
+
 bool TQVHelper::judgeFacePosOverlapWithPosOld(const FacePosition* posOld, const FacePosition* posNew)
 {
     if (!posOld || !posNew)

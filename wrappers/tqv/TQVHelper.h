@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -44,6 +45,14 @@ public:
     static uint32_t executeSensingWithImage(const QImage* image, void* exifHandle, bool faceDetect,
                                             QByteArray* sensingParam, uint32_t* dataSize,
                                             std::optional<FacePositionList>* facePositions);
+
+    // Whether the sensing runs on the calling thread from now on keep their work on it
+    // (CallingThread.h of the engine): for threads that sense pictures side by side. The
+    // results are the same.
+    static void setSensingOnCallingThread(bool only);
+    // A word that, once true, makes the sensing runs on the calling thread give up at their
+    // next step (the run then fails); null for none.
+    static void setSensingStopOnCallingThread(const std::atomic<bool>* stop);
 
     // Whether the new face overlaps the old one by the engine's rule (new face first);
     // false when either is missing.

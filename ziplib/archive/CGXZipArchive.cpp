@@ -4,10 +4,13 @@
 #include "ziplib/support/UFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -125,18 +128,59 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length)
     return true;
 }
 
+// A name for a file being written, hidden and unlikely to be anyone else's.
+std::string temporaryName()
+{
+    static const std::uint64_t base = (std::uint64_t(std::random_device {}()) << 32) ^ std::random_device {}();
+    static std::atomic<std::uint64_t> counter {0};
+    const std::uint64_t n = base + counter.fetch_add(1) * 0x9E3779B97F4A7C15ull;
+    char name[40];
+    std::snprintf(name, sizeof name, ".lumeno-unzip-%016llx", static_cast<unsigned long long>(n));
+    return name;
+}
+
+// Gives the whole file `from` the name `to` in the same folder unless `to` exists: 0, EEXIST, or
+// another errno. Where the file system cannot rename without replacing, a hard link does it.
+int placeWithoutReplacing(int dir, const char* from, const char* to)
+{
+    if (::renameat2(dir, from, dir, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    if (::linkat(dir, from, dir, to, 0) == 0) {
+        ::unlinkat(dir, from, 0);
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    // Neither (a file system without links): the name is checked, then taken.
+    struct stat st;
+    if (::fstatat(dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return EEXIST;
+    return ::renameat(dir, from, dir, to) == 0 ? 0 : errno;
+}
+
 // What one extraction made below its destination, in the order it made it: files and
 // folders as their name components. A failed extraction takes them away again, last made
 // first, walking down from the destination without passing through a symbolic link, so
 // that only what this call made goes and nothing outside it.
 class MadeByExtraction {
 public:
-    void note(std::vector<std::string> parts, bool folder) { m_items.push_back({std::move(parts), folder}); }
+    std::size_t note(std::vector<std::string> parts, bool folder)
+    {
+        m_items.push_back({std::move(parts), folder});
+        return m_items.size() - 1;
+    }
+    // A file noted under its temporary name that now has its own, or that went.
+    void rename(std::size_t item, std::vector<std::string> parts) { m_items[item].parts = std::move(parts); }
+    void forget(std::size_t item) { m_items[item].parts.clear(); }
     std::size_t folders() const { return m_folders; }
     void countFolder() { ++m_folders; }
     void removeAll(int dest) const
     {
         for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            if (it->parts.empty())
+                continue;
             Fd owned;
             int dir = dest;
             bool reached = true;
@@ -159,6 +203,33 @@ private:
     std::vector<Item> m_items;
     std::size_t m_folders = 0;
 };
+
+// The compression methods of the zip format by their number, for a refusal that names one.
+std::string methodName(unsigned method)
+{
+    switch (method) {
+    case 1:
+        return "shrinking (method 1)";
+    case 6:
+        return "imploding (method 6)";
+    case 9:
+        return "Deflate64 (method 9)";
+    case 12:
+        return "bzip2 (method 12)";
+    case 14:
+        return "LZMA (method 14)";
+    case 93:
+        return "Zstandard (method 93)";
+    case 95:
+        return "xz (method 95)";
+    case 98:
+        return "PPMd (method 98)";
+    case 99:
+        return "AES encryption (method 99)";
+    default:
+        return "compression method " + std::to_string(method);
+    }
+}
 
 std::string lastComponentOf(std::string path)
 {
@@ -373,13 +444,50 @@ int CGXZipArchive::LoadZipData(const void* data, std::size_t length)
     }
     if (!found)
         return failWith(-2, "not a zip archive (no end of central directory record)");
-    const unsigned count = get16(bytes + end + 8);
-    std::size_t offset = get32(bytes + end + 16);
+
+    std::uint64_t count = get16(bytes + end + 8);
+    std::uint64_t directorySize = get32(bytes + end + 12);
+    std::uint64_t directoryOffset = get32(bytes + end + 16);
+    std::uint64_t disk = get16(bytes + end + 4);
+    std::uint64_t directoryDisk = get16(bytes + end + 6);
+    std::uint64_t totalCount = get16(bytes + end + 10);
+    // A zip64 end record, found through the locator just before the end record, holds the
+    // 64-bit count, size and offset of the directory.
+    const bool zip64 = end >= kZip64LocatorSize && get32(bytes + end - kZip64LocatorSize) == kZip64LocatorSignature;
+    std::size_t directoryLimit = end;
+    if (zip64) {
+        const std::uint8_t* locator = bytes + end - kZip64LocatorSize;
+        const std::uint64_t recordAt = get64(locator + 8);
+        const std::uint32_t disks = get32(locator + 16);
+        if (get32(locator + 4) != 0 || disks > 1)
+            return failWith(-2, "the archive is one part of an archive split over several files, which is not read");
+        const std::size_t locatorAt = end - kZip64LocatorSize;
+        if (recordAt > locatorAt || locatorAt - recordAt < kZip64EndRecordSize
+            || get32(bytes + recordAt) != kZip64EndSignature)
+            return failWith(-2, "damaged archive: its zip64 end of central directory record is missing");
+        const std::uint8_t* record = bytes + recordAt;
+        disk = get32(record + 16);
+        directoryDisk = get32(record + 20);
+        count = get64(record + 24);
+        totalCount = get64(record + 32);
+        directorySize = get64(record + 40);
+        directoryOffset = get64(record + 48);
+        directoryLimit = static_cast<std::size_t>(recordAt);
+    }
+    if (disk != 0 || directoryDisk != 0 || count != totalCount)
+        return failWith(-2, "the archive is one part of an archive split over several files, which is not read");
     if (count == 0)
         return failWith(-2, "the archive has no entries");
+    // Every record takes at least its fixed part: a count the directory cannot hold is refused
+    // before anything is made for it.
+    if (directoryOffset > directoryLimit || count > (directoryLimit - directoryOffset) / CGXZipEntry::kCentralHeaderSize)
+        return failWith(-2, "damaged central directory (it counts " + std::to_string(count)
+                                + " entries, more than the archive has room for)");
+    std::size_t offset = static_cast<std::size_t>(directoryOffset);
 
     try {
-        for (unsigned i = 0; i < count; ++i) {
+        m_entries.reserve(static_cast<std::size_t>(count));
+        for (std::uint64_t i = 0; i < count; ++i) {
             if (offset > length || length - offset < CGXZipEntry::kCentralHeaderSize
                 || get32(bytes + offset) != CGXZipEntry::kCentralSignature)
                 return failWith(-2, "damaged central directory");
@@ -392,13 +500,22 @@ int CGXZipArchive::LoadZipData(const void* data, std::size_t length)
             const int rc = entry->LoadCentralDirectoryHeader(record, recordSize);
             if (rc != 0)
                 return failWith(rc, rc == -3 ? "out of memory" : "damaged central directory");
-            const std::uint32_t local = get32(record + 42);
+            const std::uint64_t local = entry->localHeaderOffset();
             // A local header that is missing or runs past the end leaves the entry
             // without data; extracting it then fails.
             if (local < length)
-                entry->SetData(bytes + local, length - local, 1);
+                entry->SetData(bytes + local, length - static_cast<std::size_t>(local), 1);
             m_entries.push_back(std::move(entry));
             offset += recordSize;
+        }
+        // More records after the counted ones: an archive of more entries than its end record
+        // can count, written without a zip64 end record. Taking the first ones only would be a
+        // part passed off as the whole.
+        if (offset + 4 <= length && offset < directoryOffset + directorySize
+            && get32(bytes + offset) == CGXZipEntry::kCentralSignature) {
+            m_entries.clear();
+            return failWith(-2, "damaged archive: its directory holds more entries than the " + std::to_string(count)
+                                    + " its end record counts");
         }
         // Each entry's local header and data must be its own: records that share bytes
         // would let a small archive unpack one stream over and over.
@@ -433,24 +550,32 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
     Fd dest;
     std::vector<std::string> madeDestination;
     MadeByExtraction made;
-    // The declared sizes first: an archive they put past a cap is refused before anything is
-    // made. The data of each entry is then held to its declared size.
+    // What the reader does not take, and the declared sizes: an archive refused for either is
+    // refused before anything is made. The data of each entry is then held to its declared size.
     std::uint64_t declared = 0;
     for (const auto& entry : m_entries) {
         if (entry->isFolderEntry())
             continue;
         const std::string name = entry->name().c_str();
+        if (entry->isEncrypted())
+            return failWith(-2, name + " is encrypted, and encrypted archives are not read");
+        if (entry->compressedSize() > 0 && entry->method() != CGXZipEntry::kStored
+            && entry->method() != CGXZipEntry::kDeflated)
+            return failWith(-2, name + " is compressed with " + methodName(entry->method())
+                                    + ", which is not read (only stored and deflated entries are)");
         const std::uint64_t size = entry->uncompressedSize();
-        std::uint64_t ratioCap = m_limits.maxExpansionRatio * std::uint64_t(entry->compressedSize());
+        const std::uint64_t compressed = entry->compressedSize();
+        const std::uint64_t ratio = m_limits.maxExpansionRatio;
+        std::uint64_t ratioCap = ratio != 0 && compressed > UINT64_MAX / ratio ? UINT64_MAX : ratio * compressed;
         if (ratioCap < m_limits.ratioFreeOutput)
             ratioCap = m_limits.ratioFreeOutput;
         if (size > ratioCap)
             return failWith(-2, name + " expands more than " + std::to_string(m_limits.maxExpansionRatio)
                                     + " times its compressed size (it declares " + std::to_string(size) + " bytes)");
-        declared += size;
-        if (declared > m_limits.maxTotalOutput)
+        if (size > m_limits.maxTotalOutput - declared)
             return failWith(-2, "the archive unpacks to more than " + std::to_string(m_limits.maxTotalOutput)
                                     + " bytes (stopped at " + name + ", which declares " + std::to_string(size) + ")");
+        declared += size;
     }
 
     // The extraction proper; what it makes is noted in `made` to be taken back on failure.
@@ -530,13 +655,29 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
 
             if (name.back() == '/')
                 return failWith(-4, "cannot write a file named like a folder: " + name);
-            Fd out(::openat(dir, leaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-            if (!out.valid()) {
-                if (errno == EEXIST)
+            if (entry->compressedSize() > 0 && !entry->hasCompressedData())
+                return failWith(-2, "damaged archive: the data of " + name + " is missing or runs past its end");
+            // Written under a temporary name of its own, and given its name only when whole. An
+            // empty file is whole once it exists: it is made under its name at once.
+            const bool empty = entry->uncompressedSize() == 0 && entry->compressedSize() == 0;
+            std::string temporary;
+            Fd out;
+            if (empty) {
+                out = Fd(::openat(dir, leaf, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                if (!out.valid() && errno == EEXIST)
                     continue; // appeared meanwhile: still not ours to overwrite
-                return failWith(-4, "cannot create " + name);
             }
-            made.note(parts, false);
+            for (int attempt = 0; !empty && attempt < 100 && !out.valid(); ++attempt) {
+                temporary = temporaryName();
+                out = Fd(::openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+                if (!out.valid() && errno != EEXIST)
+                    break;
+            }
+            if (!out.valid())
+                return failWith(-4, "cannot create " + name);
+            std::vector<std::string> temporaryParts(parts.begin(), parts.end() - 1);
+            temporaryParts.push_back(empty ? std::string(leaf) : temporary);
+            const std::size_t noted = made.note(temporaryParts, false);
             // Piece by piece as it inflates, never past the size the entry declared (and the
             // declared sizes are within the caps): a file that fails its check goes with the job.
             CGXZipEntry::Flaw flaw = CGXZipEntry::Flaw::None;
@@ -560,6 +701,17 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
                 return failWith(-3, "out of memory");
             if (rc != 0 || !closed)
                 return failWith(-4, "cannot write " + name);
+            if (empty)
+                continue;
+            const int placed = placeWithoutReplacing(dir, temporary.c_str(), leaf);
+            if (placed == EEXIST) {
+                ::unlinkat(dir, temporary.c_str(), 0); // appeared meanwhile: still not ours to overwrite
+                made.forget(noted);
+                continue;
+            }
+            if (placed != 0)
+                return failWith(-4, "cannot write " + name);
+            made.rename(noted, parts);
         }
         return 0;
     };

@@ -12,6 +12,40 @@ namespace ziplib {
 namespace {
 
 constexpr std::size_t kPiece = 16384;
+constexpr std::uint32_t kAllOnes32 = 0xFFFFFFFFu;
+constexpr std::uint16_t kZip64ExtraTag = 0x0001;
+
+// The zip64 extra field among `length` bytes of extra fields: the 64-bit values it holds for
+// the header values that were all ones, in their fixed order (uncompressed size, compressed
+// size, local header offset). False when the field is missing or too short for them.
+bool readZip64Extra(const std::uint8_t* extra, std::size_t length, std::uint64_t* uncompressed,
+                    std::uint64_t* compressed, std::uint64_t* offset)
+{
+    std::uint64_t* wanted[] = {uncompressed, compressed, offset};
+    std::size_t need = 0;
+    for (const auto* w : wanted)
+        need += w ? 8 : 0;
+    for (std::size_t at = 0; at + 4 <= length;) {
+        const unsigned tag = get16(extra + at);
+        const std::size_t size = get16(extra + at + 2);
+        if (size > length - at - 4)
+            return false;
+        if (tag == kZip64ExtraTag) {
+            if (size < need)
+                return false;
+            const std::uint8_t* value = extra + at + 4;
+            for (auto* w : wanted) {
+                if (w) {
+                    *w = get64(value);
+                    value += 8;
+                }
+            }
+            return true;
+        }
+        at += 4 + size;
+    }
+    return false;
+}
 
 int appendRecord(UMemory* buffer, const std::uint8_t* record, std::size_t size, const UStringBuilder& name)
 {
@@ -53,7 +87,7 @@ int CGXZipEntry::SetData(const void* bytes, std::size_t length, int which)
     if (which == 0) {
         m_uncompressed = std::make_unique<UConstMemory>(bytes, length);
         if (m_uncompressedSize < length)
-            m_uncompressedSize = static_cast<std::uint32_t>(length);
+            m_uncompressedSize = length;
         if (!m_compressed)
             m_compressed = std::make_unique<UMemory>();
         m_checksum = EntryChecksum(static_cast<const std::uint8_t*>(bytes), bytes ? length : 0);
@@ -64,16 +98,30 @@ int CGXZipEntry::SetData(const void* bytes, std::size_t length, int which)
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     if (!p || length < kLocalHeaderSize || get32(p) != kLocalSignature)
         return -2;
+    const std::size_t nameLength = get16(p + 26);
+    const std::size_t extraLength = get16(p + 28);
+    const std::size_t dataOffset = kLocalHeaderSize + nameLength + extraLength;
+    if (dataOffset > length)
+        return -2;
     // Local headers of archives written with data descriptors carry zero sizes; the
-    // larger of the two values is the one to use.
-    const std::uint32_t localSize = get32(p + 18);
-    const std::uint32_t size = localSize > m_compressedSize ? localSize : m_compressedSize;
-    const std::size_t dataOffset = kLocalHeaderSize + get16(p + 26) + get16(p + 28);
-    if (dataOffset > length || size > length - dataOffset)
+    // larger of the two values is the one to use. A zip64 local header carries all ones and
+    // both sizes in its extra field; without that field its value says nothing.
+    std::uint64_t localSize = get32(p + 18);
+    if (localSize == kAllOnes32) {
+        std::uint64_t uncompressed = 0;
+        std::uint64_t compressed = 0;
+        const bool both = get32(p + 22) == kAllOnes32;
+        if (!readZip64Extra(p + kLocalHeaderSize + nameLength, extraLength, both ? &uncompressed : nullptr, &compressed,
+                            nullptr))
+            compressed = 0;
+        localSize = compressed;
+    }
+    const std::uint64_t size = localSize > m_compressedSize ? localSize : m_compressedSize;
+    if (size > length - dataOffset)
         return -2;
     m_compressedSize = size;
     m_localHeaderSpan = dataOffset;
-    m_compressed = std::make_unique<UConstMemory>(p + dataOffset, size);
+    m_compressed = std::make_unique<UConstMemory>(p + dataOffset, static_cast<std::size_t>(size));
     if (!m_uncompressed)
         m_uncompressed = std::make_unique<UMemory>();
     return 0;
@@ -95,18 +143,37 @@ int CGXZipEntry::LoadCentralDirectoryHeader(const std::uint8_t* record, std::siz
     if (!record || available < kCentralHeaderSize || get32(record) != kCentralSignature)
         return -2;
     const std::size_t nameLength = get16(record + 28);
-    if (nameLength > available - kCentralHeaderSize)
+    const std::size_t extraLength = get16(record + 30);
+    if (nameLength > available - kCentralHeaderSize || extraLength > available - kCentralHeaderSize - nameLength)
         return -2;
+    m_flags = get16(record + 8);
     m_method = get16(record + 10);
     m_checksum = get32(record + 16);
     m_compressedSize = get32(record + 20);
     m_uncompressedSize = get32(record + 24);
+    m_localHeaderOffset = get32(record + 42);
     const char* name = reinterpret_cast<const char*>(record + kCentralHeaderSize);
     // The name ends at its length or at a zero byte, whichever comes first.
     if (m_name.CopyString(name, static_cast<long>(nameLength)) < 0)
         return -3;
     if (nameLength == 0)
         m_name.CopyString("", -1);
+    // Values of all ones stand for the 64-bit ones of the zip64 extra field; without that
+    // field they are taken as they stand (and the caps or the bounds of the archive judge them).
+    const bool bigUncompressed = m_uncompressedSize == kAllOnes32;
+    const bool bigCompressed = m_compressedSize == kAllOnes32;
+    const bool bigOffset = m_localHeaderOffset == kAllOnes32;
+    if (bigUncompressed || bigCompressed || bigOffset) {
+        std::uint64_t uncompressed = m_uncompressedSize;
+        std::uint64_t compressed = m_compressedSize;
+        std::uint64_t offset = m_localHeaderOffset;
+        if (readZip64Extra(record + kCentralHeaderSize + nameLength, extraLength, bigUncompressed ? &uncompressed : nullptr,
+                           bigCompressed ? &compressed : nullptr, bigOffset ? &offset : nullptr)) {
+            m_uncompressedSize = uncompressed;
+            m_compressedSize = compressed;
+            m_localHeaderOffset = offset;
+        }
+    }
     return 0;
 }
 
@@ -118,8 +185,8 @@ int CGXZipEntry::CreateLocalEntryHeader(UMemory* buffer) const
     put16(h + 6, 0x0800);
     put16(h + 8, m_method);
     put32(h + 14, m_checksum);
-    put32(h + 18, m_compressedSize);
-    put32(h + 22, m_uncompressedSize);
+    put32(h + 18, static_cast<std::uint32_t>(m_compressedSize));
+    put32(h + 22, static_cast<std::uint32_t>(m_uncompressedSize));
     put16(h + 26, static_cast<unsigned>(m_name.Length()));
     return appendRecord(buffer, h, sizeof h, m_name);
 }
@@ -133,10 +200,10 @@ int CGXZipEntry::CreateCentralDirectoryHeader(UMemory* buffer) const
     put16(h + 8, 0x0800);
     put16(h + 10, m_method);
     put32(h + 16, m_checksum);
-    put32(h + 20, m_compressedSize);
-    put32(h + 24, m_uncompressedSize);
+    put32(h + 20, static_cast<std::uint32_t>(m_compressedSize));
+    put32(h + 24, static_cast<std::uint32_t>(m_uncompressedSize));
     put16(h + 28, static_cast<unsigned>(m_name.Length()));
-    put32(h + 42, m_localHeaderOffset);
+    put32(h + 42, static_cast<std::uint32_t>(m_localHeaderOffset));
     return appendRecord(buffer, h, sizeof h, m_name);
 }
 

@@ -6,7 +6,8 @@
 // 0x359A672F where the usual zip CRC-32 gives 0x352441C2. The premium material
 // downloads are made with it, so it stays. Reading accepts either, so that archives made
 // by zip, Python and the like unpack too, and reads stored (method 0) entries as well as
-// deflated ones.
+// deflated ones. Reading also takes the sizes and offsets that zip64 extra fields carry for
+// header values of all ones; writing never needs them (the writer stays within 32 bits).
 #pragma once
 
 #include "ziplib/support/UMemory.h"
@@ -63,11 +64,16 @@ public:
     int UncompressTo(const Sink& sink, Flaw* flaw) const;
 
     std::uint16_t method() const { return m_method; }
+    // The general purpose flags of the directory record (bit 0: encrypted).
+    std::uint16_t flags() const { return m_flags; }
+    bool isEncrypted() const { return (m_flags & 0x0001) != 0; }
     std::uint32_t checksum() const { return m_checksum; }
-    std::uint32_t compressedSize() const { return m_compressedSize; }
-    std::uint32_t uncompressedSize() const { return m_uncompressedSize; }
-    std::uint32_t localHeaderOffset() const { return m_localHeaderOffset; }
-    void setLocalHeaderOffset(std::uint32_t offset) { m_localHeaderOffset = offset; }
+    std::uint64_t compressedSize() const { return m_compressedSize; }
+    std::uint64_t uncompressedSize() const { return m_uncompressedSize; }
+    std::uint64_t localHeaderOffset() const { return m_localHeaderOffset; }
+    void setLocalHeaderOffset(std::uint64_t offset) { m_localHeaderOffset = offset; }
+    // Whether SetData with which 1 found the entry's local header and data.
+    bool hasCompressedData() const { return m_compressed != nullptr && m_localHeaderSpan != 0; }
     // After SetData with which 1: the bytes of the local header, name and extra field that
     // come before the compressed data.
     std::size_t localHeaderSpan() const { return m_localHeaderSpan; }
@@ -78,10 +84,11 @@ public:
 
 private:
     std::uint16_t m_method = 0;
+    std::uint16_t m_flags = 0;
     std::uint32_t m_checksum = 0;
-    std::uint32_t m_compressedSize = 0;
-    std::uint32_t m_uncompressedSize = 0;
-    std::uint32_t m_localHeaderOffset = 0;
+    std::uint64_t m_compressedSize = 0;
+    std::uint64_t m_uncompressedSize = 0;
+    std::uint64_t m_localHeaderOffset = 0;
     std::size_t m_localHeaderSpan = 0;
     UStringBuilder m_name;
     std::unique_ptr<UMemory> m_compressed;

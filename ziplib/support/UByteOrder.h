@@ -1,4 +1,4 @@
-// The archive's numbers: 16- and 32-bit fields stored least significant byte first, read
+// The archive's numbers: 16-, 32- and (zip64) 64-bit fields stored least significant byte first, read
 // from and written into record buffers that the caller has sized.
 #pragma once
 
@@ -14,6 +14,11 @@ inline std::uint16_t get16(const std::uint8_t* p)
 inline std::uint32_t get32(const std::uint8_t* p)
 {
     return p[0] | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+inline std::uint64_t get64(const std::uint8_t* p)
+{
+    return get32(p) | (std::uint64_t(get32(p + 4)) << 32);
 }
 
 inline void put16(std::uint8_t* p, unsigned v)

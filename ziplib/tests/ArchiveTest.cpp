@@ -19,6 +19,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ziptest;
@@ -78,60 +79,130 @@ struct HandEntry {
     // What the headers declare and carry in place of the data's own size and its deflate.
     std::optional<std::uint32_t> declaredSize = std::nullopt;
     std::optional<Bytes> packed = std::nullopt;
+    // The method and flags written in place of the entry's own.
+    std::optional<unsigned> method = std::nullopt;
+    unsigned flags = 0x800;
+};
+
+// How an archive uses the zip64 records: which header values are all ones, with the real ones
+// in zip64 extra fields and the zip64 end record, as Python's zipfile and zip -fz write them.
+struct Zip64Layout {
+    // Local headers: both sizes all ones, both in the extra field (force_zip64, zip -fz).
+    bool localSizes = false;
+    // Directory records: the uncompressed size all ones (zip -fz), or both sizes and the offset.
+    bool centralUncompressed = false;
+    bool centralAll = false;
+    // A zip64 end record and its locator. The end record then holds what fits in it (Python's
+    // zipfile), or all ones (zip -fz).
+    bool endRecord = false;
+    bool endAllOnes = false;
+    // Disk numbers of the zip64 end record and the locator's number of disks.
+    std::uint32_t disk = 0;
+    std::uint32_t disks = 1;
 };
 
 Bytes u16(unsigned v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}; }
 Bytes u32(std::uint32_t v) { return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)}; }
+Bytes u64(std::uint64_t v)
+{
+    Bytes b = u32(static_cast<std::uint32_t>(v));
+    const Bytes high = u32(static_cast<std::uint32_t>(v >> 32));
+    b.insert(b.end(), high.begin(), high.end());
+    return b;
+}
 
 void append(Bytes& out, const Bytes& b) { out.insert(out.end(), b.begin(), b.end()); }
 void append(Bytes& out, const std::string& s) { out.insert(out.end(), s.begin(), s.end()); }
 
-// An archive in the library's layout; entries deflated by zlib.
-Bytes handArchive(const std::vector<HandEntry>& entries, const Bytes& comment = {})
+// An archive in the library's layout, or with zip64 records; entries deflated by zlib.
+Bytes handArchive(const std::vector<HandEntry>& entries, const Bytes& comment = {}, const Zip64Layout& zip64 = {})
 {
     Bytes body, central;
+    body.reserve(entries.size() * 64);
+    central.reserve(entries.size() * 80);
     for (const auto& e : entries) {
         const Bytes packed = e.packed ? *e.packed : e.deflate && !e.data.empty() ? zlibCompress(e.data, e.zlibLevel, -15) : e.data;
         const std::uint32_t size = e.declaredSize ? *e.declaredSize : static_cast<std::uint32_t>(e.data.size());
         const std::uint32_t crc = e.crcFlip ^ (e.data.empty() ? 0
             : e.standardCrc ? static_cast<std::uint32_t>(::crc32(0, e.data.data(), static_cast<uInt>(e.data.size())))
                             : ziplib::crc32(0xFFFFFFFFu, e.data.data(), e.data.size()));
-        const unsigned method = e.deflate && (e.packed || !e.data.empty()) ? 8 : 0;
+        const unsigned method = e.method ? *e.method : e.deflate && (e.packed || !e.data.empty()) ? 8 : 0;
         const std::uint32_t offset = static_cast<std::uint32_t>(body.size());
+        const std::uint32_t localPacked = e.zeroLocalSizes ? 0 : static_cast<std::uint32_t>(packed.size());
+        const std::uint32_t localSize = e.zeroLocalSizes ? 0 : size;
+        Bytes localExtra;
+        if (zip64.localSizes) {
+            append(localExtra, u16(1));
+            append(localExtra, u16(16));
+            append(localExtra, u64(localSize));
+            append(localExtra, u64(localPacked));
+        }
         append(body, u32(0x04034B50));
-        append(body, u16(20));
-        append(body, u16(0x800));
+        append(body, u16(zip64.localSizes ? 45 : 20));
+        append(body, u16(e.flags));
         append(body, u16(method));
         append(body, u32(0));
         append(body, u32(crc));
-        append(body, u32(e.zeroLocalSizes ? 0 : static_cast<std::uint32_t>(packed.size())));
-        append(body, u32(e.zeroLocalSizes ? 0 : size));
+        append(body, u32(zip64.localSizes ? 0xFFFFFFFFu : localPacked));
+        append(body, u32(zip64.localSizes ? 0xFFFFFFFFu : localSize));
         append(body, u16(static_cast<unsigned>(e.name.size())));
-        append(body, u16(0));
+        append(body, u16(static_cast<unsigned>(localExtra.size())));
         append(body, e.name);
+        append(body, localExtra);
         append(body, packed);
+        Bytes centralExtra;
+        if (zip64.centralAll || zip64.centralUncompressed) {
+            append(centralExtra, u16(1));
+            append(centralExtra, u16(zip64.centralAll ? 24 : 8));
+            append(centralExtra, u64(size));
+            if (zip64.centralAll) {
+                append(centralExtra, u64(packed.size()));
+                append(centralExtra, u64(offset));
+            }
+        }
         append(central, u32(0x02014B50));
-        append(central, u16(20));
-        append(central, u16(20));
-        append(central, u16(0x800));
+        append(central, u16(zip64.centralAll || zip64.centralUncompressed ? 45 : 20));
+        append(central, u16(zip64.centralAll || zip64.centralUncompressed ? 45 : 20));
+        append(central, u16(e.flags));
         append(central, u16(method));
         append(central, u32(0));
         append(central, u32(crc));
-        append(central, u32(static_cast<std::uint32_t>(packed.size())));
-        append(central, u32(size));
+        append(central, u32(zip64.centralAll ? 0xFFFFFFFFu : static_cast<std::uint32_t>(packed.size())));
+        append(central, u32(zip64.centralAll || zip64.centralUncompressed ? 0xFFFFFFFFu : size));
         append(central, u16(static_cast<unsigned>(e.name.size())));
-        append(central, Bytes(12, 0));
-        append(central, u32(offset));
+        append(central, u16(static_cast<unsigned>(centralExtra.size())));
+        append(central, Bytes(10, 0));
+        append(central, u32(zip64.centralAll ? 0xFFFFFFFFu : offset));
         append(central, e.name);
+        append(central, centralExtra);
     }
     Bytes out = body;
     append(out, central);
+    if (zip64.endRecord) {
+        const std::uint64_t recordAt = out.size();
+        append(out, u32(0x06064B50));
+        append(out, u64(44));
+        append(out, u16(45));
+        append(out, u16(45));
+        append(out, u32(zip64.disk));
+        append(out, u32(zip64.disk));
+        append(out, u64(entries.size()));
+        append(out, u64(entries.size()));
+        append(out, u64(central.size()));
+        append(out, u64(body.size()));
+        append(out, u32(0x07064B50));
+        append(out, u32(zip64.disk));
+        append(out, u64(recordAt));
+        append(out, u32(zip64.disks));
+    }
     append(out, u32(0x06054B50));
     append(out, u32(0));
-    append(out, u16(static_cast<unsigned>(entries.size())));
-    append(out, u16(static_cast<unsigned>(entries.size())));
+    const bool allOnes = zip64.endRecord && zip64.endAllOnes;
+    const unsigned count = allOnes || (zip64.endRecord && entries.size() > 0xFFFF) ? 0xFFFF : static_cast<unsigned>(entries.size());
+    append(out, u16(count));
+    append(out, u16(count));
     append(out, u32(static_cast<std::uint32_t>(central.size())));
-    append(out, u32(static_cast<std::uint32_t>(body.size())));
+    append(out, u32(allOnes ? 0xFFFFFFFFu : static_cast<std::uint32_t>(body.size())));
     append(out, u16(static_cast<unsigned>(comment.size())));
     append(out, comment);
     return out;
@@ -421,7 +492,8 @@ TEST_F(ZipArchiveTest, EitherChecksumIsAcceptedForDeflatedAndStoredEntries)
 }
 
 // Archives made by another program: Python's zipfile, deflated and stored, with folder
-// entries, an empty file and a name outside ASCII, made when the test runs.
+// entries, an empty file, a name outside ASCII and an entry with zip64 sizes, made when the
+// test runs.
 TEST_F(ZipArchiveTest, ArchivesOfPythonsZipfileUnpack)
 {
     if (std::system("python3 -c 'import zipfile, zlib' >/dev/null 2>&1") != 0)
@@ -435,6 +507,8 @@ for path, method in ((sys.argv[1], zipfile.ZIP_DEFLATED), (sys.argv[2], zipfile.
         z.writestr('Theme/template/empty.txt', b'')
         z.writestr('Theme/näme.txt', 'unicode name'.encode())
         z.writestr('Theme/images/deep/zeros.bin', bytes(70000))
+        with z.open('Theme/zip64.txt', 'w', force_zip64=True) as f:
+            f.write(b'hello world\n' * 10)
 )"));
     const fs::path deflated = dir / "deflated.zip";
     const fs::path stored = dir / "stored.zip";
@@ -446,6 +520,9 @@ for path, method in ((sys.argv[1], zipfile.ZIP_DEFLATED), (sys.argv[2], zipfile.
         for (int b = 0; b < 256; ++b)
             page.push_back(static_cast<std::uint8_t>(b));
     append(page, std::string("end"));
+    Bytes zip64Text;
+    for (int i = 0; i < 10; ++i)
+        append(zip64Text, std::string("hello world\n"));
     const std::map<std::string, Bytes> expected{
         {"Theme/", {}},
         {"Theme/template/", {}},
@@ -455,6 +532,7 @@ for path, method in ((sys.argv[1], zipfile.ZIP_DEFLATED), (sys.argv[2], zipfile.
         {"Theme/images/", {}},
         {"Theme/images/deep/", {}},
         {"Theme/images/deep/zeros.bin", Bytes(70000, 0)},
+        {"Theme/zip64.txt", zip64Text},
     };
     for (const fs::path& archive : {deflated, stored}) {
         const fs::path out = dir / ("out-" + archive.stem().string());
@@ -463,6 +541,148 @@ for path, method in ((sys.argv[1], zipfile.ZIP_DEFLATED), (sys.argv[2], zipfile.
             << archive << ": " << error;
         EXPECT_EQ(tree(out), expected) << archive;
     }
+}
+
+// Archives of more entries than the end record can count, or whose sizes zip64 extra fields
+// carry: read whole, or refused with the reason, never unpacked in part as if whole.
+TEST_F(ZipArchiveTest, Zip64RecordsAreReadAndAnUncountedDirectoryIsRefused)
+{
+    // 200,000 empty files in 200 folders, as Python's zipfile writes them: the end record
+    // counts 0xFFFF, the zip64 one all.
+    std::vector<HandEntry> many;
+    many.reserve(200000);
+    char name[32];
+    for (int i = 0; i < 200000; ++i) {
+        std::snprintf(name, sizeof name, "d%03d/f%06d", i / 1000, i);
+        many.push_back({name, {}, false});
+    }
+    Zip64Layout endOnly;
+    endOnly.endRecord = true;
+    const fs::path out = dir / "many";
+    std::string error;
+    ASSERT_EQ(unzipBytes(handArchive(many, {}, endOnly), out, &error), 0) << error;
+    std::size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(out))
+        files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 200000u);
+    EXPECT_TRUE(fs::exists(out / "d199" / "f199999"));
+
+    // The same directory behind a plain end record, whose 16-bit count wraps to 3392: the
+    // records past the count are seen, and the archive is refused whole.
+    const fs::path wrapped = dir / "wrapped";
+    EXPECT_EQ(unzipBytes(handArchive(many), wrapped, &error), -2);
+    EXPECT_NE(error.find("holds more entries than the 3392 its end record counts"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(wrapped));
+}
+
+TEST_F(ZipArchiveTest, SizesInZip64ExtraFieldsAreRead)
+{
+    const Bytes text = textLike(30000, 11);
+    const std::vector<HandEntry> entries{{"hello.txt", bytesOf("hello world\n")}, {"deep/text.txt", text},
+                                         {"stored.bin", randomBytes(5000, 12), false}, {"empty.txt", {}}};
+    Zip64Layout python; // zipfile's force_zip64: local headers only
+    python.localSizes = true;
+    Zip64Layout zipFz; // zip -fz
+    zipFz.localSizes = true;
+    zipFz.centralUncompressed = true;
+    zipFz.endRecord = true;
+    zipFz.endAllOnes = true;
+    Zip64Layout all;
+    all.centralAll = true;
+    all.endRecord = true;
+    all.endAllOnes = true;
+    const struct {
+        const char* what;
+        Zip64Layout layout;
+    } cases[] = {{"local extra fields", python}, {"as zip -fz writes", zipFz}, {"every value in the extra fields", all}};
+    for (const auto& c : cases) {
+        const fs::path out = dir / c.what;
+        std::string error;
+        EXPECT_EQ(unzipBytes(handArchive(entries, {}, c.layout), out, &error), 0) << c.what << ": " << error;
+        EXPECT_EQ(get(out / "hello.txt"), bytesOf("hello world\n")) << c.what;
+        EXPECT_EQ(get(out / "deep" / "text.txt"), text) << c.what;
+        EXPECT_EQ(get(out / "stored.bin"), randomBytes(5000, 12)) << c.what;
+        EXPECT_TRUE(fs::exists(out / "empty.txt")) << c.what;
+    }
+    // The caps judge the sizes the extra fields declare as any others.
+    Zip64Layout tight = all;
+    ziplib::GXZipLimits small;
+    small.maxTotalOutput = 20000;
+    std::string error;
+    EXPECT_EQ(unzipBytes(handArchive(entries, {}, tight), dir / "capped", &error, small), -2);
+    EXPECT_NE(error.find("stopped at deep/text.txt"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "capped"));
+}
+
+// What the reader does not take is refused with its reason before anything is written.
+TEST_F(ZipArchiveTest, WhatTheReaderDoesNotTakeIsRefusedWithTheReason)
+{
+    const Bytes text = textLike(4000, 13);
+    Zip64Layout split;
+    split.endRecord = true;
+    split.disks = 3;
+    Zip64Layout laterDisk;
+    laterDisk.endRecord = true;
+    laterDisk.disk = 2;
+    Zip64Layout noRecord;
+    noRecord.endRecord = true;
+    const struct {
+        const char* what;
+        Bytes archive;
+        const char* why;
+    } cases[] = {
+        {"encrypted", handArchive({{"a.txt", {'a'}}, {"secret.txt", text, true, false, 0, false, 6, std::nullopt, std::nullopt, std::nullopt, 0x801}}),
+         "secret.txt is encrypted"},
+        {"bzip2", handArchive({{"a.txt", {'a'}}, {"b.txt", text, true, false, 0, false, 6, std::nullopt, std::nullopt, 12u}}),
+         "b.txt is compressed with bzip2 (method 12), which is not read"},
+        {"split over three files", handArchive({{"a.txt", text}}, {}, split), "split over several files"},
+        {"a later part of a split archive", handArchive({{"a.txt", text}}, {}, laterDisk), "split over several files"},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = dir / c.what;
+        std::string error;
+        EXPECT_EQ(unzipBytes(c.archive, out, &error), -2) << c.what;
+        EXPECT_NE(error.find(c.why), std::string::npos) << c.what << ": " << error;
+        EXPECT_FALSE(fs::exists(out)) << c.what;
+    }
+    // A locator that points at no zip64 end record.
+    Bytes lost = handArchive({{"a.txt", text}}, {}, noRecord);
+    const std::size_t locator = lost.size() - 22 - 20;
+    std::copy_n(u64(3).begin(), 8, lost.begin() + long(locator + 8));
+    std::string error;
+    EXPECT_EQ(unzipBytes(lost, dir / "lost", &error), -2);
+    EXPECT_NE(error.find("zip64 end of central directory record is missing"), std::string::npos) << error;
+}
+
+// A job killed while it writes leaves no cut-short file under the entry's name: the next job
+// into the same folder writes the whole file.
+TEST_F(ZipArchiveTest, AJobKilledWhileWritingLeavesNoCutShortFile)
+{
+    const Bytes big = textLike(3u << 20, 14);
+    const Bytes archive = handArchive({{"first.txt", bytesOf("first")}, {"theme/big.txt", big}, {"last.txt", bytesOf("last")}});
+    const fs::path dest = dir / "dest";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Killed the moment its file passes 1 MiB, as kill -9 would: no handler, no clean-up.
+        struct sigaction kill9 {};
+        kill9.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+        ::sigaction(SIGXFSZ, &kill9, nullptr);
+        struct rlimit limit {1u << 20, 1u << 20};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        GXZipLib::unzipData(archive.data(), archive.size(), dest.string());
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed while writing";
+    EXPECT_EQ(get(dest / "first.txt"), bytesOf("first"));
+    EXPECT_FALSE(fs::exists(dest / "theme" / "big.txt")) << "a cut-short file has the entry's name";
+
+    std::string error;
+    ASSERT_EQ(unzipBytes(archive, dest, &error), 0) << error;
+    EXPECT_EQ(get(dest / "theme" / "big.txt"), big);
+    EXPECT_EQ(get(dest / "last.txt"), bytesOf("last"));
 }
 
 TEST_F(ZipArchiveTest, PeerStreamsAndDataDescriptorStyleHeaders)

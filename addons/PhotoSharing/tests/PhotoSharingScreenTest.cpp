@@ -6,6 +6,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
 #include "online/tests/RelayStandIn.h"
+#include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 
 #include "common/contract/IAddOnMainBasic.h"
 #include "common/contract/IAddOnView.h"
@@ -242,35 +243,100 @@ TEST_F(PhotoSharingScreen, MissingThumbnailsAreDroppedAndAnAllMissingPageIsToldO
     EXPECT_EQ(host.messages.size(), 2) << "a new search tells again";
 }
 
-TEST_F(PhotoSharingScreen, FailuresOfTheRelayAreToldAndAnUnreadableAnswerClearsThePage)
+// Every search that fails takes the earlier page off the screen (the grid, the number found and
+// the page bar), and its message says what the service answered.
+TEST_F(PhotoSharingScreen, AFailedSearchClearsTheEarlierPageAndSaysWhatCame)
 {
-    relay.setSearchAnswer(relay.pageOfPhotos(1, 30, 30, 1));
     enter();
-    search(QStringLiteral("clouds"));
-    ASSERT_EQ(grid()->count(), 30);
-    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"0\" perpage=\"30\" total=\"0\"></photos></rsp>");
-    search(QStringLiteral("nothing-like-this"));
-    ASSERT_EQ(host.messages.size(), 1);
-    EXPECT_EQ(host.messages[0], QStringLiteral("No photos were found."));
-    EXPECT_EQ(grid()->count(), 30) << "the previous page stays";
-    EXPECT_EQ(find<QLabel>("resultText")->text(), QStringLiteral("30 found"));
+    const QByteArray page = "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>"
+                            "<body><h1>502 Bad Gateway</h1></body></html>";
+    const struct {
+        const char* what;
+        int http;
+        QByteArray answer;
+        const char* told;
+    } cases[] = {
+        { "nothing found", 200, "<rsp stat=\"ok\"><photos pages=\"0\" perpage=\"30\" total=\"0\"></photos></rsp>",
+          "No photos were found." },
+        { "an error page", 200, page,
+          "not a list of photos, so nothing can be shown for this search. Try again later.\nThe photo service "
+          "answered: a web page titled \u201c502 Bad Gateway\u201d." },
+        { "an error status", 502, page, "The photo service answered: HTTP 502 Bad Gateway." },
+        { "negative counts", 200,
+          "<rsp stat=\"ok\"><photos pages=\"-3\" perpage=\"30\" total=\"-15\">" + onlinetest::photoXml("x", "x.jpg")
+              + "</photos></rsp>",
+          "The photo service answered: a list of photos whose counts are no counts (total \u201c-15\u201d, pages "
+          "\u201c-3\u201d)." },
+        // With NUL and control characters.
+        { "no XML", 200,
+          "<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"90\">"
+              + onlinetest::photoXml(QByteArray("sun\0\x01\x1b[2J", 9), "sun.jpg") + "</photos></rsp>",
+          "not an XML document" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        relay.searchHttp = 200;
+        relay.setSearchAnswer(relay.pageOfPhotos(1, 15, 45, 3));
+        search(QStringLiteral("clouds"));
+        ASSERT_EQ(grid()->count(), 15);
+        ASSERT_EQ(find<QLabel>("totalPages")->text(), QStringLiteral("/ 3"));
+        host.messages.clear();
 
+        relay.searchHttp = c.http;
+        relay.setSearchAnswer(c.answer);
+        search(QStringLiteral("nothing-like-this"));
+        ASSERT_EQ(host.messages.size(), 1);
+        EXPECT_TRUE(host.messages[0].contains(QString::fromUtf8(c.told))) << host.messages[0].toStdString();
+        EXPECT_EQ(grid()->count(), 0) << "the earlier page stays";
+        EXPECT_TRUE(find<QLabel>("resultText")->text().isEmpty()) << find<QLabel>("resultText")->text().toStdString();
+        EXPECT_TRUE(find<QLabel>("totalPages")->text().isEmpty()) << find<QLabel>("totalPages")->text().toStdString();
+        EXPECT_TRUE(find<QLineEdit>("pageField")->text().isEmpty());
+        EXPECT_FALSE(find<QLineEdit>("pageField")->isEnabled());
+        EXPECT_FALSE(find<QPushButton>("nextPage")->isEnabled());
+        EXPECT_FALSE(find<QPushButton>("previousPage")->isEnabled());
+    }
+    shoot("photosharing-failed.png");
+
+    host.messages.clear();
     search(QStringLiteral("   "));
-    EXPECT_EQ(host.messages.size(), 1) << "blank words start nothing";
-
-    // An answer with NUL and control characters is refused with a message that says so, and the
-    // earlier page goes: it is not left standing as if it were this search's.
-    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"90\">"
-                          + onlinetest::photoXml(QByteArray("sun\0\x01\x1b[2J", 9), "sun.jpg") + "</photos></rsp>");
-    search(QStringLiteral("sun"));
-    ASSERT_EQ(host.messages.size(), 2);
-    EXPECT_TRUE(host.messages[1].contains(QStringLiteral("not an XML document"))) << host.messages[1].toStdString();
-    EXPECT_EQ(grid()->count(), 0) << "the earlier page is gone";
-    EXPECT_TRUE(find<QLabel>("resultText")->text().isEmpty()) << find<QLabel>("resultText")->text().toStdString();
+    EXPECT_TRUE(host.messages.isEmpty()) << "blank words start nothing";
     // Away and back: nothing of the earlier page comes back either.
     leave();
     enter();
     EXPECT_EQ(grid()->count(), 0);
+}
+
+// A result whose thumbnail is no picture (a web page where a JPEG should be) keeps its place in
+// the grid with a placeholder; only those whose thumbnails are missing (404) go.
+TEST_F(PhotoSharingScreen, AThumbnailThatIsNoPictureShowsAPlaceholder)
+{
+    const QByteArray pictures = relay.server.url(QStringLiteral("/pictures")).toEncoded();
+    relay.setSearchAnswer("<rsp stat=\"ok\"><photos pages=\"1\" perpage=\"30\" total=\"3\">"
+                          + onlinetest::photoXml("page", "page.jpg", pictures)
+                          + onlinetest::photoXml("empty", "empty.jpg", pictures)
+                          + onlinetest::photoXml("real", "real.jpg", pictures) + "</photos></rsp>");
+    {
+        std::lock_guard<std::mutex> guard(relay.lock);
+        relay.pictures.insert("t/page.jpg", "<html><body>Sorry, this photo is gone</body></html>");
+        relay.pictures.insert("t/empty.jpg", "");
+    }
+    enter();
+    search(QStringLiteral("lake"));
+    ASSERT_EQ(grid()->count(), 3);
+    EXPECT_EQ(find<QLabel>("resultText")->text(), QStringLiteral("3 found"));
+    EXPECT_TRUE(host.messages.isEmpty()) << host.messages.join(QLatin1Char('|')).toStdString();
+    // The placeholder is drawn on an even dark grey; the site's pictures are coloured.
+    QStringList placeholders;
+    for (const auto& object : grid()->objects()) {
+        auto* thumbnail = dynamic_cast<GXThumbnailCollectionViewItemObject*>(object.get());
+        ASSERT_TRUE(thumbnail);
+        const QImage shown = thumbnail->image();
+        ASSERT_FALSE(shown.isNull()) << thumbnail->accessibleName().toStdString();
+        if (shown.pixel(2, 2) == qRgb(72, 72, 72) && shown.pixel(shown.width() - 3, shown.height() - 3) == qRgb(72, 72, 72))
+            placeholders << thumbnail->accessibleName();
+    }
+    EXPECT_EQ(placeholders, (QStringList { "page", "empty" }));
+    shoot("photosharing-placeholders.png");
 }
 
 TEST_F(PhotoSharingScreen, LeavingAndComingBackRestoresTheGridSelectionAndBars)

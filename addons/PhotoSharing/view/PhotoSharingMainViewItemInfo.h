@@ -16,6 +16,10 @@ public:
     bool hasImage() const { return !image().isNull(); }
     // The arrived thumbnail, shown scaled to the cell (main thread).
     void showThumbnail(const QImage& picture);
+    // What a result whose thumbnail is no picture shows: a frame with a struck-out picture.
+    void showPlaceholder();
+    bool showsPlaceholder() const { return m_placeholder; }
+    static QImage placeholderPicture();
 
     // The picture is set when its download arrives, never read back from a file by the grid,
     // and kept while the object is out of sight (a page holds at most a few dozen).
@@ -23,4 +27,7 @@ public:
     void unload() override { }
 
     PhotoInfo photoInfo;
+
+private:
+    bool m_placeholder = false;
 };

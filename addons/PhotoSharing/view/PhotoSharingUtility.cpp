@@ -53,6 +53,7 @@ int PhotoSharingUtility::messageIconTypeForKey(const QString& key)
         { QStringLiteral("MSG0015"), 1 }, { QStringLiteral("MSG0017"), 2 }, { QStringLiteral("MSG0018"), 0 },
         { QStringLiteral("MSG0020"), 0 }, { QStringLiteral("MSG0021"), 0 }, { QStringLiteral("MSG0023"), 0 },
         { QStringLiteral("MSG0024"), 0 }, { QStringLiteral("MSG0026"), 0 }, { QStringLiteral("MSG_NOT_XML"), 0 },
+        { QStringLiteral("MSG_NOT_PHOTO_LIST"), 0 },
         { QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE"), 0 }, { QStringLiteral("IDS_ERROR_MSG_TOO_LARGE"), 0 },
     };
     return icons.value(key, kNotInTable);
@@ -79,6 +80,8 @@ QString PhotoSharingUtility::keyForPXQLibError(uint16_t code)
         return QStringLiteral("MSG0020");
     case 1033:
         return QStringLiteral("MSG_NOT_XML");
+    case 1034:
+        return QStringLiteral("MSG_NOT_PHOTO_LIST");
     default:
         return QStringLiteral("MSG0015");
     }

@@ -109,7 +109,9 @@ void PhotoSharingViewController::buildView()
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
     m_searchField->setCompleter(completer);
     reloadRecentKeywords();
-    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), m_searchField,
+    // Bound to the completer, not to the field: a line edit that loses the focus drops every
+    // connection of its completer to itself.
+    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), completer,
                      [this](const QModelIndex& index) {
                          // After the completer has put the row's text into the field.
                          const int row = index.row();
@@ -228,11 +230,13 @@ void PhotoSharingViewController::setControlsFromOption(const SearchOption& optio
 }
 
 int PhotoSharingViewController::showMessageForKey(const QString& key, const QString& defaultButton,
-                                                  const QString& otherButton)
+                                                  const QString& otherButton, const QString& more)
 {
     if (key.isEmpty())
         return 0;
-    const QString message = PhotoSharingUtility::localizedStringForKey(key);
+    QString message = PhotoSharingUtility::localizedStringForKey(key);
+    if (!more.isEmpty())
+        message += QLatin1Char('\n') + more;
     const int icon = PhotoSharingUtility::messageIconTypeForKey(key);
     auto* host = m_host ? dynamic_cast<IDiraVudeMessage*>(m_host->getInterface(QStringLiteral("IDiraVudeMessage"))) : nullptr;
     if (!host)
@@ -423,15 +427,14 @@ void PhotoSharingViewController::beginSearch(bool newSearch, int page)
         }
     } else {
         m_settings.temporary.searchData.option = backup;
-        // An answer that cannot be read leaves nothing of the earlier page on screen as if it
-        // were this search's.
-        if (code == kPxqNotXml) {
-            m_settings.temporary.searchData.result = SearchResult();
-            clearMainView();
-            m_resultText->clear();
-            m_pageField->clear();
-        }
-        showMessageForKey(PhotoSharingUtility::keyForPXQLibError(uint16_t(code)));
+        // A search that failed leaves nothing of the earlier page on screen as if it were its
+        // own: the grid, the number found and the page bar go with it.
+        m_settings.temporary.searchData.result = SearchResult();
+        clearMainView();
+        m_resultText->clear();
+        updateBars();
+        showMessageForKey(PhotoSharingUtility::keyForPXQLibError(uint16_t(code)), {}, {},
+                          m_relayAnswer.isEmpty() ? QString() : text("MSG_ANSWERED").arg(m_relayAnswer));
     }
     ++m_searchCount;
     updateBars();
@@ -445,6 +448,7 @@ void PhotoSharingViewController::messageWindowDoWork(MessageWindowController* wi
 {
     auto result = std::any_cast<std::shared_ptr<int>>(args->argument());
     m_canceled = false;
+    m_relayAnswer.clear();
     // The relay handle is opened here, on the worker, so the window never waits for the relay.
     terminateRelayHandle();
     if (!m_pxqlib)
@@ -452,6 +456,7 @@ void PhotoSharingViewController::messageWindowDoWork(MessageWindowController* wi
     uint16_t code = m_pxqlib->pxqlib_Initialize(&m_ptrPxqlib, "", "", 1, "03.02.00.00", 1);
     if (code != kPxqSuccess) {
         m_ptrPxqlib = nullptr;
+        m_relayAnswer = relayAnswer();
         *result = code;
         return;
     }
@@ -466,6 +471,8 @@ void PhotoSharingViewController::messageWindowDoWork(MessageWindowController* wi
     m_pxqlibSearch = true;
     code = m_pxqlib->pxqlib_SearchPhoto(m_ptrPxqlib, "japan", &record, &block);
     m_pxqlibSearch = false;
+    if (code != kPxqSuccess)
+        m_relayAnswer = relayAnswer();
     if (code == kPxqSuccess) {
         m_settings.temporary.searchData.result = SearchResult::initWithSearchResult(block);
         clearMainView();
@@ -477,6 +484,12 @@ void PhotoSharingViewController::messageWindowDoWork(MessageWindowController* wi
     if (block)
         m_pxqlib->pxqlib_DisposeMemory(block);
     *result = code;
+}
+
+QString PhotoSharingViewController::relayAnswer() const
+{
+    char said[512];
+    return m_pxqlib && m_pxqlib->pxqlib_LastAnswer(said, sizeof said) == kPxqSuccess ? QString::fromUtf8(said) : QString();
 }
 
 void PhotoSharingViewController::messageWindowDidCancel(MessageWindowController*, MessageWindowWorkerArgument*)
@@ -563,7 +576,12 @@ void PhotoSharingViewController::downloadComplete(DownloadQueueItem* item)
     const int done = item->queue->downloadedCount() + 1;
     const int all = item->queue->queueSize();
     platform::MainThread::run([this, info, window, done, all] {
-        info->showThumbnail(platform::PictureReader::readImage(info->photoInfo.localFilePath));
+        // A thumbnail that is no picture (a web page served as one) still shows its result.
+        const QImage picture = platform::PictureReader::readImage(info->photoInfo.localFilePath);
+        if (picture.isNull())
+            info->showPlaceholder();
+        else
+            info->showThumbnail(picture);
         if (m_grid)
             m_grid->viewport()->update();
         if (window) {
@@ -603,11 +621,17 @@ void PhotoSharingViewController::updateBars()
         const uint64_t found = data.result.pageResult < 100000 ? data.result.total : uint64_t(data.option.perPage) * 99999;
         m_resultText->setText(text("UI0043").arg(found));
     }
-    m_totalPages->setText(QStringLiteral("/ %1").arg(data.result.pageResult));
-    if (data.option.page != 0 && data.result.pageResult != 0)
+    // Pages only for a result with photos; otherwise the page bar is empty and off.
+    const bool paged = !data.result.photoInfo.isEmpty();
+    const uint32_t pages = std::min<uint32_t>(data.result.pageResult, 99999);
+    m_pageField->setEnabled(paged);
+    m_totalPages->setText(paged ? QStringLiteral("/ %1").arg(pages) : QString());
+    if (!paged)
+        m_pageField->clear();
+    else if (data.option.page != 0)
         m_pageField->setText(QString::number(data.option.page));
-    m_previous->setEnabled(data.option.page >= 2);
-    m_next->setEnabled(data.result.pageResult >= data.option.page + 1);
+    m_previous->setEnabled(paged && data.option.page >= 2);
+    m_next->setEnabled(paged && pages >= data.option.page + 1);
 }
 
 void PhotoSharingViewController::reloadRecentKeywords()

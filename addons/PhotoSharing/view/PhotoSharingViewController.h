@@ -95,8 +95,11 @@ public:
 
 private:
     void buildView();
-    // Answers the button pressed (1 the default).
-    int showMessageForKey(const QString& key, const QString& defaultButton = {}, const QString& otherButton = {});
+    // Answers the button pressed (1 the default). `more` follows the key's text on a line of its own.
+    int showMessageForKey(const QString& key, const QString& defaultButton = {}, const QString& otherButton = {},
+                          const QString& more = {});
+    // What the relay client says the relay answered when the last call failed.
+    QString relayAnswer() const;
     void terminateRelayHandle();
     void downloadThumbnails(MessageWindowController* window);
     QString thumbnailFolder();
@@ -114,6 +117,8 @@ private:
     std::atomic<bool> m_pxqlibSearch { false };
     std::atomic<bool> m_canceled { false };
     bool m_newSearch = false;
+    // What the relay answered to the search that failed, for its message.
+    QString m_relayAnswer;
     int m_searchCount = 0;
     QString m_dragExportFolder;
     QString m_thumbnailDirPath;

@@ -5,7 +5,10 @@
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/contract/IDiraVudeLiaisonAction.h"
 #include "common/util/NSMenuUtility.h"
+#include "controls/hud/GXMenuItem.h"
 
 namespace {
 
@@ -71,6 +74,16 @@ QString CalendarContextMenuMode::menuTitleKey(qint32 tag) const
     }
 }
 
+QList<std::shared_ptr<ActionControl>> CalendarContextMenuMode::actionControlsOf(CalendarViewController* controller)
+{
+    IDiraVudeInterface* host = controller ? controller->diraVudeIF() : nullptr;
+    auto* liaison = host ? host->queryInterface<IDiraVudeLiaisonAction>(QStringLiteral("IDiraVudeLiaisonAction")) : nullptr;
+    QList<std::shared_ptr<ActionControl>> controls;
+    if (!liaison || liaison->enumActionControl(&controls) != kStatusOK)
+        return {};
+    return controls;
+}
+
 std::unique_ptr<GXContextMenu> CalendarContextMenuMode::makeContextMenu(const QList<qint32>& tags)
 {
     QMap<qint32, QString> titles;
@@ -81,6 +94,13 @@ std::unique_ptr<GXContextMenu> CalendarContextMenuMode::makeContextMenu(const QL
     auto menu = std::make_unique<GXContextMenu>();
     menu->setMenuTitleDictionaries(titles);
     menu->updateMenuItems();
+    // The add-on actions' items are named as every other screen names them: by the action.
+    const QList<std::shared_ptr<ActionControl>> controls = actionControlsOf(m_controller);
+    for (const auto& [item, type] : { std::pair { menu->mendra(), "Mendra" }, std::pair { menu->effect(), "Effect" },
+                                      std::pair { menu->ocr(), "OCRLink" } }) {
+        if (item)
+            item->applyActionControl(GXMenuItem::findActionControl(controls, QLatin1String(type)));
+    }
     CalendarMainMenuController::showKeysIn(menu.get());
     menu->setDelegate(this);
     return menu;

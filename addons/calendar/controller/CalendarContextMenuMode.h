@@ -18,6 +18,9 @@
 
 #include <memory>
 
+class ActionControl;
+class CalendarViewController;
+
 class CalendarContextMenuMode : public CalendarModeViewController,
                                 public ICalendarFileSelectable,
                                 public IGXContextMenuDelegate {
@@ -26,6 +29,8 @@ public:
     static bool isRatingTag(qint32 tag);
     // The sort items, their submenu included.
     static bool isSortTag(qint32 tag);
+    // The host's add-on actions; none without a host.
+    static QList<std::shared_ptr<ActionControl>> actionControlsOf(CalendarViewController* controller);
 
     bool respondsToValidateMenuItem() const override { return true; }
     // The rating the selected files share goes to the ratings' check marks first.

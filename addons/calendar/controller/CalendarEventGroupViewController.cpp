@@ -3,12 +3,18 @@
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/dialogs/RegisterEventDialogController.h"
+#include "addons/calendar/model/CalendarEventCategories.h"
+#include "addons/calendar/util/CalendarDays.h"
 #include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/util/CalendarViewAlert.h"
 #include "addons/calendar/views/CalendarCellNameEditor.h"
+#include "addons/calendar/views/CalendarColors.h"
 #include "addons/calendar/views/CalendarMainViewController.h"
 
 #include "catalog/db/UpdateCorvexObjects.h"
+#include "common/contract/IDiraVudeInfoView.h"
+#include "common/contract/IDiraVudeInterface.h"
+#include "common/ui/InterfaceFont.h"
 #include "common/util/GXHelper.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
@@ -16,7 +22,10 @@
 #include "platform/core/MainThread.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTimer>
+
+#include <algorithm>
 
 LUMENO_REGISTER_CLASS(CalendarEventGroupViewController, platform::Object)
 
@@ -24,27 +33,38 @@ namespace {
 
 using Tag = GXContextMenu::Tag;
 
-// One event of the list: its primary picture, known by the event.
+QString fileCountText(int count)
+{
+    return count == 1 ? CalendarBundle::localizedString(QStringLiteral("Calendar_EventFileCountOne"))
+                      : CalendarBundle::localizedString(QStringLiteral("Calendar_EventFileCount")).arg(count);
+}
+
+// One event of the list: its primary picture, known by the event, and its number of files.
 class CalendarEventListObject : public GXThumbnailCollectionViewItemObject {
 public:
-    CalendarEventListObject(const QString& path, quint32 masterId, const QString& name)
+    CalendarEventListObject(const QString& path, quint32 masterId, const QString& name, int fileCount)
         : GXThumbnailCollectionViewItemObject(path)
         , m_masterId(masterId)
         , m_name(name)
+        , m_fileCount(fileCount)
     {
         // An event without pictures is listed all the same.
         setAcceptsCanAddObjectChecks(false);
     }
     quint32 masterId() const { return m_masterId; }
     QString name() const { return m_name; }
+    int fileCount() const { return m_fileCount; }
     QString accessibleName() const override { return m_name; }
+    QString accessibleDescription() const override { return fileCountText(m_fileCount); }
 
 private:
     quint32 m_masterId;
     QString m_name;
+    int m_fileCount;
 };
 
-// The cell of an event: its picture over the event's name.
+// The cell of an event: its picture, with the number of its files in a badge at the top right,
+// over the event's name.
 class CalendarEventListItem : public GXThumbnailCollectionViewItem {
 public:
     using GXThumbnailCollectionViewItem::GXThumbnailCollectionViewItem;
@@ -56,6 +76,28 @@ public:
     {
         const auto* event = dynamic_cast<const CalendarEventListObject*>(thumbnailObject());
         return event ? event->name() : GXThumbnailCollectionViewItem::labelText();
+    }
+    void paint(QPainter* painter, GXCollectionView* view) override
+    {
+        GXThumbnailCollectionViewItem::paint(painter, view);
+        const auto* event = dynamic_cast<const CalendarEventListObject*>(thumbnailObject());
+        if (!event)
+            return;
+        const QRectF image = imageFrame(viewSize());
+        const QString count = QString::number(event->fileCount());
+        painter->save();
+        painter->setOpacity(1.0);
+        const QFont font = interfaceFont(11);
+        painter->setFont(font);
+        const double width = std::max(20, QFontMetrics(font).horizontalAdvance(count) + 10);
+        const QRectF badge(image.right() - width - 3, image.top() + 5, width, 16);
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QColor(0, 0, 0, 170));
+        painter->drawRoundedRect(badge, 8, 8);
+        painter->setPen(CalendarColors::imageCountFontColor());
+        painter->drawText(badge, Qt::AlignCenter, count);
+        painter->restore();
     }
 };
 
@@ -78,14 +120,24 @@ QList<CalendarThumbnailModeController::Group> CalendarEventGroupViewController::
                 masters.append(master);
         }
         for (const CalendarEventMasterObjectPtr& master : masters) {
+            // Counted as the catalog holds the event now: a file that left the library, or
+            // the event, is not counted, whatever the hub's event records still say.
+            const QStringList files = CalendarDBManager::getEventFilePathArray(master->eventMasterId());
             QString path = master->eventPrimaryFilePath();
             if (path.isEmpty())
-                path = CalendarDBManager::getEventFilePathArray(master->eventMasterId()).value(0);
+                path = files.value(0);
             group.paths.append(path);
-            group.objects.push_back(std::make_shared<CalendarEventListObject>(path, master->eventMasterId(), master->eventName()));
+            group.objects.push_back(std::make_shared<CalendarEventListObject>(path, master->eventMasterId(),
+                                                                              master->eventName(), int(files.size())));
         }
     }
     return { group };
+}
+
+QString CalendarEventGroupViewController::selectionKeyOf(const GXCollectionViewItemObjectPtr& object) const
+{
+    const auto* event = dynamic_cast<const CalendarEventListObject*>(object.get());
+    return event ? QStringLiteral("event %1").arg(event->masterId()) : CalendarThumbnailModeController::selectionKeyOf(object);
 }
 
 QList<qint32> CalendarEventGroupViewController::menuTags() const
@@ -175,8 +227,73 @@ StatusCode CalendarEventGroupViewController::notifyDataBaseEvent(const QString& 
     (void)displayingView;
     // The hub has made its event caches again by now; the list is read from them.
     if (updates && (!updates->updateMasters().empty() || !updates->removeMasters().empty()))
-        platform::MainThread::run([this] { reload(); }, true);
+        platform::MainThread::run(
+            [this] {
+                reload();
+                updateInfoView();
+            },
+            true);
     return kStatusOK;
+}
+
+void CalendarEventGroupViewController::cacheObjectsDidUpdate()
+{
+    // Files left the library, moved or came: the events' counts follow.
+    reload();
+    updateInfoView();
+}
+
+void CalendarEventGroupViewController::updateInfoView()
+{
+    if (!m_controller)
+        return;
+    // The focused event when it is selected, else the first selected one.
+    GXCollectionViewItemObjectPtr shown = m_stack ? m_stack->focusedCollectionViewObject() : nullptr;
+    if (!shown || !shown->selected()) {
+        const GXObjectList selection = m_stack ? m_stack->collectionViewObjectsOfSelection() : GXObjectList();
+        shown = selection.empty() ? nullptr : selection.front();
+    }
+    const auto* event = dynamic_cast<const CalendarEventListObject*>(shown.get());
+    const CalendarEventMasterObjectPtr master = event
+        ? CalendarDBManager::calendarEventMasterObject(CalendarDBManager::getEventMasterObjectFromId(event->masterId()))
+        : nullptr;
+    if (!master) {
+        m_controller->clearInfoView();
+        return;
+    }
+    IDiraVudeInterface* host = m_controller->diraVudeIF();
+    auto* panel = host ? host->queryInterface<IDiraVudeInfoView>(QStringLiteral("IDiraVudeInfoView")) : nullptr;
+    if (panel)
+        panel->displayInfoView(infoViewRows(*master, int(CalendarDBManager::getEventFileObjects(master->eventMasterId()).size())));
+}
+
+QVariantList CalendarEventGroupViewController::infoViewRows(const CalendarEventMasterObject& master, int fileCount)
+{
+    const auto categories = CalendarEventCategories::categories();
+    const CalendarEventCategoryPtr category = categories->categoryWithId(qint32(master.eventType()));
+    const CalendarEventCategoryPtr subCategory = category ? category->subCategoryWithId(qint32(master.eventSubType())) : nullptr;
+    CalendarEventSubObjectList periods = master.eventSubObjectArray();
+    std::stable_sort(periods.begin(), periods.end(), [](const CalendarEventSubObjectPtr& a, const CalendarEventSubObjectPtr& b) {
+        return a->startDate() < b->startDate();
+    });
+    QStringList spans;
+    for (const CalendarEventSubObjectPtr& period : std::as_const(periods)) {
+        const QDate start = CalendarDays::localDay(period->startDate());
+        const QDate end = CalendarDays::localDay(period->endDate());
+        spans << (start == end ? CalendarDays::mediumDate(start)
+                               : CalendarBundle::localizedString(QStringLiteral("Calendar_00141"))
+                                     .arg(CalendarDays::mediumDate(start), CalendarDays::mediumDate(end)));
+    }
+    const auto row = [](const char* key, const QString& value) {
+        return QVariantMap { { QStringLiteral("Title"), CalendarBundle::localizedString(QString::fromLatin1(key)) },
+                             { QStringLiteral("Type"), QStringLiteral("String") },
+                             { QStringLiteral("Value"), value } };
+    };
+    return { row("Calendar_00145", master.eventName()),
+             row("Calendar_00146", category ? category->name() : QString()),
+             row("Calendar_00139", subCategory ? subCategory->name() : QString()),
+             row("Calendar_00140", spans.join(QLatin1Char(','))),
+             row("Calendar_00011", QString::asprintf("%d", fileCount)) };
 }
 
 bool CalendarEventGroupViewController::isItemEnabled(qint32 tag, QAction* item)

@@ -1,10 +1,12 @@
 #include "addons/calendar/controller/CalendarMainMenuController.h"
 
+#include "addons/calendar/controller/CalendarContextMenuMode.h"
 #include "addons/calendar/controller/CalendarViewController.h"
 #include "addons/calendar/util/CalendarBundle.h"
 
 #include "common/ui/MenuKeys.h"
 #include "common/util/NSMenuUtility.h"
+#include "controls/hud/GXMenuItem.h"
 #include "platform/core/ClassRegistry.h"
 #include "shared/viewsupport/GXContextMenu.h"
 
@@ -73,7 +75,16 @@ void CalendarMainMenuController::initWithController(CalendarViewController* cont
         m_items.append(item);
     }
     QMenu* function = m_menu->addMenu(CalendarBundle::localizedString(QStringLiteral("Calendar_00162"), QStringLiteral("Function")));
-    addItem(function, "Calendar_00163", "Text Recognition", Tag::kTagOcr);
+    // Named by its action, as the folder view's menu names it.
+    auto* ocr = new GXMenuItem(function);
+    ocr->setText(CalendarBundle::localizedString(QStringLiteral("Calendar_00163"), QStringLiteral("Text Recognition")));
+    ocr->applyActionControl(
+        GXMenuItem::findActionControl(CalendarContextMenuMode::actionControlsOf(controller), QStringLiteral("OCRLink")));
+    function->addAction(ocr);
+    NSMenuUtility::setTag(ocr, Tag::kTagOcr);
+    ocr->setData(int(Tag::kTagOcr));
+    QObject::connect(ocr, &QAction::triggered, m_menu.get(), [this, ocr] { menuAction(ocr); });
+    m_items.append(ocr);
     for (QMenu* menu : { m_menu.get(), file, edit, display, events, sort, image, favorite, function })
         QObject::connect(menu, &QMenu::aboutToShow, m_menu.get(), [this] { validateMenuItems(); });
     for (QAction* item : std::as_const(m_items)) {

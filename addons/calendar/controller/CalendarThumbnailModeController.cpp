@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -173,9 +174,17 @@ void CalendarThumbnailModeController::sortGroup(Group* group) const
     group->dates = dates;
 }
 
+QString CalendarThumbnailModeController::selectionKeyOf(const GXCollectionViewItemObjectPtr& object) const
+{
+    return pathOf(object);
+}
+
 void CalendarThumbnailModeController::reload()
 {
-    const QStringList selected = selectedFilePathArray();
+    QSet<QString> selected;
+    for (const auto& object : m_stack->collectionViewObjectsOfSelection())
+        selected.insert(selectionKeyOf(object));
+    GXObjectList reselected;
     // The groups are made again after a change: the view stays where it was.
     const int scrolled = m_stack->verticalScrollBar()->value();
     m_stack->removeAllObjects();
@@ -190,11 +199,16 @@ void CalendarThumbnailModeController::reload()
             for (const QString& path : group.paths)
                 objects.push_back(std::make_shared<GXThumbnailCollectionViewItemObject>(path));
         }
-        for (const auto& object : objects)
-            object->setSelected(selected.contains(pathOf(object)));
+        for (const auto& object : objects) {
+            if (selected.contains(selectionKeyOf(object)))
+                reselected.push_back(object);
+        }
         info->addObjects(objects);
     }
     m_stack->arrangeObjects();
+    // Through the grids, so that the stack (and what reads its selection) knows it again.
+    if (!reselected.empty())
+        m_stack->selectOfObjects(reselected);
     m_stack->verticalScrollBar()->setValue(scrolled);
 }
 

@@ -120,6 +120,9 @@ protected:
     void sortDidChange() override;
     // Context-menu tags this mode shows.
     virtual QList<qint32> menuTags() const;
+    // What names an item across reload(), so that what was selected is selected again: its
+    // file's path here.
+    virtual QString selectionKeyOf(const GXCollectionViewItemObjectPtr& object) const;
     // The in-place rename of an item at `index` of `grid` (a file's name here).
     virtual void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object);
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -147,6 +148,30 @@ void typeANewNameFromTheBarsMenu(journey::Session& app, const QString& event, co
     waitForRenameField(app);
     app.key(QStringLiteral("ctrl+a"));
     app.type(name);
+}
+
+
+// The controls under a node of the screen reader's tree that a person can act on and that a
+// screen reader would read by role alone, without a name.
+QStringList unnamedControls(const QJsonObject& node, const QStringList& roles);
+
+QStringList unnamedControls(const QJsonObject& node)
+{
+    static const QStringList all {QStringLiteral("push button"), QStringLiteral("check box"), QStringLiteral("combo box"),
+                                    QStringLiteral("text"), QStringLiteral("spin button"), QStringLiteral("slider"),
+                                    QStringLiteral("toggle button"), QStringLiteral("radio button"), QStringLiteral("label")};
+    return unnamedControls(node, all);
+}
+
+QStringList unnamedControls(const QJsonObject& node, const QStringList& roles)
+{
+    QStringList unnamed;
+    const QString role = node.value(QStringLiteral("role")).toString();
+    if (roles.contains(role) && node.value(QStringLiteral("name")).toString().trimmed().isEmpty())
+        unnamed.append(role);
+    for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
+        unnamed += unnamedControls(child.toObject(), roles);
+    return unnamed;
 }
 
 } // namespace
@@ -539,32 +564,272 @@ LUMENO_JOURNEY(calendar, ShowInFolderFromTheDaysMenusLeavesForTheFolder)
     EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
 }
 
-// An event's photo dragged onto a folder of the navigation tree moves there, and leaves the
-// event (its link goes; the photo keeps its record at the new place).
+namespace {
+
+// What the information panel says under its title, or nothing when it has no such row.
+std::optional<QString> panelValue(journey::Session& app, const QString& title)
+{
+    const QList<Item> rows = app.items(QStringLiteral("oInfoTableView"));
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        if (rows[i].name == title)
+            return rows[i + 1].name.trimmed();
+    }
+    return std::nullopt;
+}
+
+void waitForPanelCount(journey::Session& app, const QString& count, const QString& what)
+{
+    app.waitUntil(QStringLiteral("the panel counts %1 files of %2").arg(count, what),
+                  [&] { return panelValue(app, QStringLiteral("Number of Files")) == count; });
+}
+
+// October 2023 in the month stack, through the jump control.
+void openOctober2023(journey::Session& app)
+{
+    app.clickItem(kTree, QStringLiteral("Calendar"));
+    for (const auto& [field, value] : {std::pair {QStringLiteral("jumpYear"), QStringLiteral("2023")},
+                                       std::pair {QStringLiteral("jumpMonth"), QStringLiteral("10")}}) {
+        app.clickWidget(field);
+        app.waitForWidget(field, [](const Widget& w) { return w.focus; }, QStringLiteral("the field has the keyboard"));
+        app.key(QStringLiteral("ctrl+a"));
+        app.type(value);
+        app.key(QStringLiteral("Return"));
+    }
+    app.waitForItem(kMonths, QStringLiteral("2023-10-14"), onScreen, QStringLiteral("October 2023 is shown"));
+}
+
+} // namespace
+
+// 14 October 2023 holds three photos, all of the event "Leaves". One of them dragged from the
+// event onto a folder of the navigation tree moves there and leaves the event; it keeps its
+// record, so the day still counts it. Every count follows at once: the event's view, the event
+// list and its panel, and the month's panel for the day and for the event's bar.
 LUMENO_JOURNEY(calendar, AnEventsPhotoDraggedOntoAFolderMovesThereAndLeavesTheEvent)
 {
     app.useSampleLibrary();
-    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
-             {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
+    const QString autumn = app.sampleFolder(QStringLiteral("2023-10 Autumn colours"));
+    const QStringList files {autumn + QStringLiteral("/IMG_0010.jpg"), autumn + QStringLiteral("/IMG_0011.jpg"),
+                             autumn + QStringLiteral("/IMG_0012.jpg")};
+    app.catalogctl(QStringList {QStringLiteral("add-event"), QStringLiteral("Leaves"), QStringLiteral("2023-10-14"),
+                                QStringLiteral("2023-10-14")}
+                   + files);
     const QString walk = QStringLiteral("2023-03 Spring walk");
     // The tree open on the sample folders.
     app.openMainWindow({app.sampleFolder(walk)});
-    openJune2024(app);
-    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
-    app.chooseMenuItem(QStringLiteral("Open"));
-    const Item photo = app.waitForItem(kEventFiles, QStringLiteral("IMG_0018.jpg"), isDrawn);
-    app.clickItem(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    openOctober2023(app);
+    app.clickItem(kMonths, QStringLiteral("2023-10-14"));
+    waitForPanelCount(app, QStringLiteral("3"), QStringLiteral("the day"));
+    app.clickItem(kMonths, QStringLiteral("Leaves"));
+    waitForPanelCount(app, QStringLiteral("3"), QStringLiteral("the event's bar"));
+
+    const auto listed = [&](const QString& count) {
+        app.clickItem(kTree, QStringLiteral("Events"));
+        app.waitForItem(kThumbnails, QStringLiteral("Leaves"),
+                        [&](const Item& i) { return isDrawn(i) && i.description == count + QStringLiteral(" files"); },
+                        QStringLiteral("the event list counts %1 files of the event").arg(count));
+        app.clickItem(kThumbnails, QStringLiteral("Leaves"));
+        waitForPanelCount(app, count, QStringLiteral("the listed event"));
+        EXPECT_EQ(panelValue(app, QStringLiteral("Event")), QStringLiteral("Leaves"));
+    };
+    listed(QStringLiteral("3"));
+    app.screenshot(QStringLiteral("listed"));
+
+    app.doubleClickItem(kThumbnails, QStringLiteral("Leaves"));
+    const Item photo = app.waitForItem(kEventFiles, QStringLiteral("IMG_0010.jpg"), isDrawn);
+    app.clickItem(kEventFiles, QStringLiteral("IMG_0010.jpg"));
     const Item folder = app.revealItem(kTree, walk);
     app.drag(photo.visibleHitRect.center(), folder.visibleHitRect.center());
-    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0018.jpg"));
+    app.waitForItemGone(kEventFiles, QStringLiteral("IMG_0010.jpg"));
     app.screenshot(QStringLiteral("dropped"));
-    const QString moved = app.sampleFolder(walk) + QStringLiteral("/IMG_0018.jpg");
+    const QString moved = app.sampleFolder(walk) + QStringLiteral("/IMG_0010.jpg");
     app.waitUntil(QStringLiteral("the photo lies in the folder it was dropped on"), [&] { return QFileInfo::exists(moved); });
-    EXPECT_FALSE(QFileInfo::exists(app.sampleFolder(kParty) + QStringLiteral("/IMG_0018.jpg")));
-    app.waitForItem(kEventFiles, QStringLiteral("IMG_0022.jpg"));
+    EXPECT_FALSE(QFileInfo::exists(files[0]));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0011.jpg"));
+    EXPECT_EQ(app.items(kEventFiles).size(), 2);
+
+    listed(QStringLiteral("2"));
+    app.screenshot(QStringLiteral("listed-after"));
+    openOctober2023(app);
+    app.clickItem(kMonths, QStringLiteral("2023-10-14"));
+    waitForPanelCount(app, QStringLiteral("3"), QStringLiteral("the day, whose photo moved within the library"));
+    app.clickItem(kMonths, QStringLiteral("Leaves"));
+    waitForPanelCount(app, QStringLiteral("2"), QStringLiteral("the event's bar"));
+    app.screenshot(QStringLiteral("month-after"));
     app.stop();
     int status = -1;
     app.catalogctl({QStringLiteral("show"), moved}, &status);
     EXPECT_EQ(status, 0) << "the moved photo has no record at its new place";
-    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 1 files;")));
+    EXPECT_TRUE(app.catalogctl({QStringLiteral("events")}).contains(QStringLiteral("; 2 files;")));
+}
+
+// The event dialog's pager reads "< 1 / N >" on one line under the photo, steps by keyboard,
+// and each of its controls is read by name; Escape leaves without an event.
+LUMENO_JOURNEY(calendar, RegisterEventPagerReadsOnOneLine)
+{
+    const journey::ScreenReader reader(app);
+    openJune2024With(app);
+    app.clickItem(kMonths, QStringLiteral("2024-06-15"));
+    app.clickWith(QStringLiteral("shift"), app.waitForItem(kMonths, QStringLiteral("2024-06-16"), onScreen).visibleHitRect.center());
+    app.rightClickItem(kMonths, QStringLiteral("2024-06-16"));
+    app.chooseMenuItem(QStringLiteral("Register Event..."));
+    app.waitForActiveWindow(QStringLiteral("Register Event"));
+    const Widget count = app.waitForWidget(QStringLiteral("oCount"));
+    const Widget total = app.waitForWidget(QStringLiteral("oTotalCount"));
+    const Widget previous = app.waitForWidget(QStringLiteral("oPrevBtn"));
+    const Widget next = app.waitForWidget(QStringLiteral("oNextBtn"));
+    const Widget photo = app.waitForWidget(QStringLiteral("oPrimaryImage"));
+    app.screenshot(QStringLiteral("dialog"));
+    EXPECT_EQ(count.text, QStringLiteral("1"));
+    ASSERT_GT(total.text.toInt(), 2) << "15 and 16 June hold more than two photos";
+    // One line, in reading order, under the photo.
+    for (const Widget& w : {count, total, next})
+        EXPECT_TRUE(w.rect.center().y() >= previous.rect.top() && w.rect.center().y() <= previous.rect.bottom())
+            << w.objectName.toStdString() << " is not on the pager's line";
+    EXPECT_LT(previous.rect.right(), count.rect.left());
+    EXPECT_LT(count.rect.right(), total.rect.left());
+    EXPECT_LT(total.rect.right(), next.rect.left());
+    EXPECT_GT(previous.rect.top(), photo.rect.bottom());
+    // Tab reaches Next; Space steps on, and back again from Previous.
+    app.waitUntil(QStringLiteral("Tab reaches the next photo's button"), [&] {
+        const std::optional<Widget> focus = app.focusWidget();
+        if (focus && focus->objectName == QLatin1String("oNextBtn"))
+            return true;
+        app.key(QStringLiteral("Tab"));
+        return false;
+    });
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("oCount"), [](const Widget& w) { return w.text == QLatin1String("2"); },
+                      QStringLiteral("the pager shows the second photo"));
+    app.waitForWidget(QStringLiteral("oPrevBtn"), [](const Widget& w) { return w.enabled; });
+    app.key(QStringLiteral("shift+Tab"));
+    app.waitForWidget(QStringLiteral("oPrevBtn"), [](const Widget& w) { return w.focus; },
+                      QStringLiteral("Shift+Tab reaches the previous photo's button"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("oCount"), [](const Widget& w) { return w.text == QLatin1String("1"); },
+                      QStringLiteral("the pager is back on the first photo"));
+    app.screenshot(QStringLiteral("stepped"));
+    QJsonObject dialog;
+    app.waitUntil(QStringLiteral("a screen reader finds the dialog"), [&] {
+        dialog = reader.find(QStringLiteral("dialog"), QStringLiteral("Register Event"));
+        return !dialog.isEmpty() && !dialog.value(QStringLiteral("children")).toArray().isEmpty();
+    });
+    EXPECT_EQ(unnamedControls(dialog), QStringList {}) << "controls read by role alone";
+    app.key(QStringLiteral("Escape"));
+    app.waitForWindowGone(QStringLiteral("Register Event"));
+    app.stop();
+    EXPECT_TRUE(events(app).isEmpty()) << "Escape registered an event";
+}
+
+namespace {
+
+// Every item of the open menus, innermost last, and the menus closed again with Escape.
+QStringList openMenuItems(journey::Session& app)
+{
+    QStringList names;
+    app.waitUntil(QStringLiteral("a menu opens"), [&] { return !app.openMenus().isEmpty(); });
+    for (const QList<Item>& menu : app.openMenus()) {
+        for (const Item& item : menu)
+            names.append(item.name);
+    }
+    for (int i = 0; i < 3 && !app.openMenus().isEmpty(); ++i)
+        app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the menus close"), [&] { return app.openMenus().isEmpty(); });
+    return names;
+}
+
+// The items of a menu of the bar and of its submenu, opened by the pointer.
+QStringList barMenuItems(journey::Session& app, const QString& menu, const QString& submenu = QString())
+{
+    app.click(app.revealItem(QStringLiteral("oMainMenu"), menu).visibleHitRect.center());
+    if (!submenu.isEmpty()) {
+        app.waitUntil(QStringLiteral("the submenu \"%1\" opens").arg(submenu), [&] {
+            const QList<QList<Item>> menus = app.openMenus();
+            if (menus.size() >= 2)
+                return true;
+            for (const Item& item : menus.value(0)) {
+                if (item.name == submenu)
+                    app.moveTo(item.visibleHitRect.center());
+            }
+            return false;
+        });
+    }
+    return openMenuItems(app);
+}
+
+QString textRecognitionIn(const QStringList& items)
+{
+    for (const QString& item : items) {
+        if (item.contains(QLatin1String("Text"), Qt::CaseInsensitive))
+            return item;
+    }
+    return QString();
+}
+
+} // namespace
+
+// Text recognition is one command with one name wherever the program offers it: the folder
+// view's menu, the calendar's menu bar and a day's photo menu.
+LUMENO_JOURNEY(calendar, TextRecognitionHasOneName)
+{
+    app.useSampleLibrary();
+    addEvent(app, QStringLiteral("Garden party"), QStringLiteral("2024-06-15"), QStringLiteral("2024-06-16"),
+             {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0019.jpg")});
+    app.openMainWindow({app.sampleFolder(kParty)});
+    app.waitForItem(QStringLiteral("oCollectionView"), QStringLiteral("IMG_0019.jpg"));
+    const QString folderView = textRecognitionIn(barMenuItems(app, QStringLiteral("Photo")));
+    ASSERT_FALSE(folderView.isEmpty()) << "the folder view's Photo menu has no text recognition";
+    openJune2024(app);
+    app.rightClickItem(kMonths, QStringLiteral("Garden party"));
+    app.chooseMenuItem(QStringLiteral("Open"));
+    app.waitForItem(kEventFiles, QStringLiteral("IMG_0019.jpg"), isDrawn);
+    app.clickItem(kEventFiles, QStringLiteral("IMG_0019.jpg"));
+    EXPECT_EQ(textRecognitionIn(barMenuItems(app, QStringLiteral("Function"))), folderView);
+    app.rightClickItem(kEventFiles, QStringLiteral("IMG_0019.jpg"));
+    app.screenshot(QStringLiteral("photo-menu"));
+    EXPECT_EQ(textRecognitionIn(openMenuItems(app)), folderView);
+}
+
+namespace {
+
+// The roles of what a person acts on in the calendar's and the people's screens.
+const QStringList kControlRoles {QStringLiteral("push button"), QStringLiteral("check box"), QStringLiteral("combo box"),
+                                 QStringLiteral("text"), QStringLiteral("spin button"), QStringLiteral("toggle button")};
+
+// Tab, pressed again and again, gives the keyboard to each of these in turn (in any order).
+void expectTabReaches(journey::Session& app, const QStringList& names)
+{
+    QStringList missing = names;
+    for (int i = 0; i < 40 && !missing.isEmpty(); ++i) {
+        app.key(QStringLiteral("Tab"));
+        if (const std::optional<Widget> focus = app.focusWidget())
+            missing.removeAll(focus->objectName);
+    }
+    EXPECT_EQ(missing, QStringList {}) << "Tab never reaches these";
+}
+
+} // namespace
+
+// A screen reader reads every control of the month and of the unnamed faces by a name, and
+// Tab reaches every pane of both.
+LUMENO_JOURNEY(calendar, EveryControlOfTheCalendarAndTheFacesHasAName)
+{
+    const journey::ScreenReader reader(app);
+    openJune2024With(app);
+    const auto window = [&] {
+        QJsonObject found;
+        app.waitUntil(QStringLiteral("a screen reader finds the window"), [&] {
+            found = reader.find(QStringLiteral("frame"), QStringLiteral("Lumeno"));
+            return !found.isEmpty();
+        });
+        return found;
+    };
+    EXPECT_EQ(unnamedControls(window(), kControlRoles), QStringList {}) << "the month: controls read by role alone";
+    expectTabReaches(app, {kTree, kMonths, QStringLiteral("jumpYear"), QStringLiteral("jumpMonth"),
+                           QStringLiteral("oInfoButton")});
+    app.clickItem(kTree, QStringLiteral("Unnamed Faces"));
+    app.waitForWidget(QStringLiteral("oStackNameField"));
+    app.screenshot(QStringLiteral("faces"));
+    EXPECT_EQ(unnamedControls(window(), kControlRoles), QStringList {}) << "the faces: controls read by role alone";
+    expectTabReaches(app, {kTree, QStringLiteral("oUnregisteredStack"), QStringLiteral("oStackNameField"),
+                           QStringLiteral("oPrintButton")});
 }

@@ -18,6 +18,8 @@
 #include "addons/calendar/views/CalendarMonthView.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "common/contract/IDiraVudeInfoView.h"
+#include "common/contract/IDiraVudeInterface.h"
 #include "common/ui/AlertPanel.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragPayload.h"
@@ -277,12 +279,14 @@ TEST_F(CalendarScreens, DayDetailGroupsSortsRenamesAndJumps)
     EXPECT_EQ(stack->groupAtIndex(1)->object().toDate(), QDate(2011, 5, 7));
     EXPECT_EQ(names(day.displayedPaths()), names(paths));
 
-    // Name, descending: the two files of 2 March swap.
+    // Name, descending: the two files of 2 March swap; the selected photo stays selected.
+    day.selectItemAtPath(paths[1]);
     GXContextMenu* menu = day.currentContextMenu();
     menu->setSortTarget(CalendarThumbnailModeController::kSortName);
     menu->setSortOrder(CalendarThumbnailModeController::kDescending);
     day.reload();
     EXPECT_EQ(QFileInfo(day.displayedPaths().first()).fileName(), QStringLiteral("s01.jpg"));
+    EXPECT_EQ(day.selectedFilePathArray(), QStringList { paths[1] });
 
     // Renaming keeps disk and catalog in step; an invalid name changes nothing.
     day.selectItemAtPath(paths[2]);
@@ -506,7 +510,99 @@ struct QuestionsClosed {
     QString asked;
 };
 
+// The host's information panel as the calendar feeds it: the rows it was last handed.
+class RecordingPanel : public platform::Object, public IDiraVudeInfoView {
+public:
+    void displayInfoView(const QVariantList& rows) override { shown = rows; }
+    // "Title: Value" of each row.
+    QStringList lines() const
+    {
+        QStringList out;
+        for (const QVariant& row : shown) {
+            const QVariantMap map = row.toMap();
+            out << map.value(QStringLiteral("Title")).toString() + QStringLiteral(": ")
+                    + map.value(QStringLiteral("Value")).toString();
+        }
+        return out;
+    }
+    QVariantList shown;
+};
+
+class PanelHost : public IDiraVudeInterface {
+public:
+    platform::Object* getInterface(const QString& name) override
+    {
+        return name == QLatin1String("IDiraVudeInfoView") ? &panel : nullptr;
+    }
+    RecordingPanel panel;
+};
+
+// What the catalog said since `log` began, handed to the hub with the states it said it with.
+void deliver(CalendarViewController& hub, const NotificationLog& log)
+{
+    const QStringList entries = log.entries();
+    const std::vector<UpdateCorvexObjectsPtr> sets = log.changeSets();
+    for (size_t i = 0; i < sets.size() && i < size_t(entries.size()); ++i)
+        hub.notifyDataBaseEvent(entries.at(qsizetype(i)).section(QLatin1Char('|'), 1), sets[i], nullptr);
+}
+
 } // namespace
+
+// The event list's panel tells of the selected event, and the list and the panel count the
+// files the catalog holds in the event now: one taken out of the event, or out of the library,
+// is counted no more.
+TEST_F(CalendarScreens, TheEventListCountsAnEventsFilesAsTheyAreNow)
+{
+    const QStringList paths = photos({ QDate(2011, 5, 7), QDate(2011, 5, 7), QDate(2011, 5, 8) });
+    const quint32 walk = event(QStringLiteral("Walk"), QDate(2011, 5, 7), QDate(2011, 5, 8), paths);
+    event(QStringLiteral("Fair"), QDate(2011, 5, 20), QDate(2011, 5, 20));
+    PanelHost host;
+    CalendarViewController hub(&host);
+    hub.changeCurrentView(QLatin1String(CalendarViewController::kEventGroup), QLatin1String(CalendarViewController::kEventGroup));
+    auto* list = dynamic_cast<CalendarEventGroupViewController*>(hub.activeViewController());
+    ASSERT_TRUE(list);
+    hub.view()->resize(900, 700);
+    hub.view()->show();
+    QApplication::processEvents();
+    const auto counts = [&] {
+        QStringList out;
+        for (const AccessibleItem& item : list->stackView()->accessibleItems())
+            out << item.name + QStringLiteral(": ") + item.description;
+        return out;
+    };
+    const auto select = [&](int index) {
+        list->stackView()->selectOfObject(list->stackView()->groupAtIndex(0)->objects().at(size_t(index)));
+        list->updateInfoView();
+    };
+    EXPECT_EQ(counts(), (QStringList { QStringLiteral("Walk: 3 files"), QStringLiteral("Fair: 0 files") }));
+    EXPECT_TRUE(host.panel.lines().isEmpty()) << "nothing is selected";
+    select(0);
+    const QStringList rows = host.panel.lines();
+    ASSERT_EQ(rows.size(), 5) << rows.join(QLatin1String(", ")).toStdString();
+    EXPECT_EQ(rows.at(0), QStringLiteral("Event: Walk"));
+    EXPECT_EQ(rows.at(3), QStringLiteral("Period: %1 – %2").arg(CalendarDays::mediumDate(QDate(2011, 5, 7)),
+                                                               CalendarDays::mediumDate(QDate(2011, 5, 8))));
+    EXPECT_EQ(rows.at(4), QStringLiteral("Number of Files: 3"));
+
+    NotificationLog log;
+    ASSERT_EQ(CalendarDBManager::unregisterEventFileObjects(walk, { paths.at(0) }), kStatusOK);
+    deliver(hub, log);
+    EXPECT_EQ(host.panel.lines().value(4), QStringLiteral("Number of Files: 2"));
+    EXPECT_EQ(counts().value(0), QStringLiteral("Walk: 2 files"));
+
+    log.clear();
+    ASSERT_EQ(CORVEXHelper::instance()->unregisterFileObjectsFromPaths({ paths.at(1) }), 0u);
+    deliver(hub, log);
+    EXPECT_EQ(host.panel.lines().value(4), QStringLiteral("Number of Files: 1"));
+    EXPECT_EQ(counts().value(0), QStringLiteral("Walk: 1 file"));
+
+    // A single day is written once; nothing selected, nothing told.
+    select(1);
+    EXPECT_EQ(host.panel.lines().value(3), QStringLiteral("Period: ") + CalendarDays::mediumDate(QDate(2011, 5, 20)));
+    list->stackView()->clearSelection();
+    list->updateInfoView();
+    EXPECT_TRUE(host.panel.lines().isEmpty());
+}
 
 TEST_F(CalendarScreens, RemovingAFileFromAnEventLeavesItOnDiskAndInTheLibrary)
 {

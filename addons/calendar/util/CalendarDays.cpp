@@ -2,6 +2,7 @@
 
 #include "catalog/db/CorvexObjectExtensionUtil.h"
 
+#include <QRegularExpression>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -33,6 +34,15 @@ QDateTime CalendarDays::dayStart(const QDate& day)
 QDate CalendarDays::localDay(const QDateTime& date)
 {
     return date.isValid() ? date.toLocalTime().date() : QDate();
+}
+
+QString CalendarDays::mediumDate(const QDate& day, const QLocale& locale)
+{
+    QString format = locale.dateFormat(QLocale::LongFormat);
+    format.remove(QRegularExpression(QStringLiteral("d{4}[,\\s\\.]*")));
+    format.remove(QRegularExpression(QStringLiteral("[,\\s]*d{4}$")));
+    format.replace(QRegularExpression(QStringLiteral("M{4}")), QStringLiteral("MMM"));
+    return locale.toString(day, format.trimmed());
 }
 
 QDateTime CalendarDays::timeCleared(const QDateTime& date)

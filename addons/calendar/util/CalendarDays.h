@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QSet>
 #include <QString>
 #include <QTimeZone>
@@ -39,6 +40,9 @@ public:
     static QDateTime addDays(const QDateTime& date, qint64 days);
     // The local calendar day of a date; invalid for an invalid date.
     static QDate localDay(const QDateTime& date);
+    // A day as the information panel writes dates: the locale's long form without the weekday,
+    // the month's name shortened ("14 Oct 2023").
+    static QString mediumDate(const QDate& day, const QLocale& locale = QLocale());
 
     static QString monthKey(int year, int month);
     static QString dayKey(int year, int month, int day);

@@ -7,6 +7,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+
+#include <tuple>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -45,12 +47,24 @@ CalendarJumpControlViewController::CalendarJumpControlViewController(QWidget* pa
     m_yearField->setObjectName(QStringLiteral("jumpYear"));
     m_monthField->setObjectName(QStringLiteral("jumpMonth"));
     m_dayField->setObjectName(QStringLiteral("jumpDay"));
+    // Each field is read by the word shown before it.
+    m_yearField->setAccessibleName(m_yearLabel->text());
+    m_monthField->setAccessibleName(m_monthLabel->text());
+    m_dayField->setAccessibleName(m_dayLabel->text());
     m_decYear = makeButton(QStringLiteral("\u2212"), QStringLiteral("decrementYear"));
     m_incYear = makeButton(QStringLiteral("+"), QStringLiteral("incrementYear"));
     m_decMonth = makeButton(QStringLiteral("\u2212"), QStringLiteral("decrementMonth"));
     m_incMonth = makeButton(QStringLiteral("+"), QStringLiteral("incrementMonth"));
     m_decDay = makeButton(QStringLiteral("\u2212"), QStringLiteral("decrementDay"));
     m_incDay = makeButton(QStringLiteral("+"), QStringLiteral("incrementDay"));
+    // "−" and "+" are read by what they change.
+    for (const auto& [button, key, fallback] : { std::tuple { m_decYear, "Calendar_JumpPreviousYear", "Previous year" },
+                                                 std::tuple { m_incYear, "Calendar_JumpNextYear", "Next year" },
+                                                 std::tuple { m_decMonth, "Calendar_JumpPreviousMonth", "Previous month" },
+                                                 std::tuple { m_incMonth, "Calendar_JumpNextMonth", "Next month" },
+                                                 std::tuple { m_decDay, "Calendar_JumpPreviousDay", "Previous day" },
+                                                 std::tuple { m_incDay, "Calendar_JumpNextDay", "Next day" } })
+        button->setAccessibleName(CalendarBundle::localizedString(QLatin1String(key), QLatin1String(fallback)));
     m_viewChange = new QPushButton(CalendarBundle::localizedString(QStringLiteral("Calendar_00022"), QStringLiteral("Show Day")), this);
     m_viewChange->setObjectName(QStringLiteral("viewChangeButton"));
     m_viewChange->setEnabled(false);

@@ -50,23 +50,27 @@ qint64 startOfFrame(int n)
     return std::llround(n * 600 * 1001 / 30000.0);
 }
 
-// 2 s of 1920 x 1080 at 25 frames a second whose frames carry their number N over the whole
-// width: bit k of N in the k-th of eight bars across the top half (grey 100 for 0, 235 for
-// 1), the test pattern below; a key frame every 2 s, as cameras write.
-void makeHdMovie(const QString& path)
+// `seconds` (at most 10) of 1920 x 1080 (or, `uhd`, 3840 x 2160) at 25 frames a second whose
+// frames carry their number N over the whole width: bit k of N in the k-th of eight bars
+// across the top half (grey 100 for 0, 235 for 1), the test pattern below; with ffmpeg's own
+// defaults, a key frame every 250 frames.
+void makeHdMovie(const QString& path, int seconds = 2, bool uhd = false)
 {
+    const QString length = QString::number(seconds);
+    const QString size = uhd ? QStringLiteral("3840x2160") : QStringLiteral("1920x1080");
+    const QString bars = uhd ? QStringLiteral("3840:1080") : QStringLiteral("1920:540");
     QProcess ffmpeg;
     ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                   QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                  QStringLiteral("testsrc2=size=1920x1080:rate=25:duration=2"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                  QStringLiteral("-i"),
-                  QStringLiteral("nullsrc=size=8x1:rate=25:duration=2,format=gray,"
-                                 "geq=lum='100+135*mod(floor(N/pow(2\\,X))\\,2)',scale=1920:540:flags=neighbor"),
+                  QStringLiteral("testsrc2=size=%1:rate=25:duration=").arg(size) + length, QStringLiteral("-f"),
+                  QStringLiteral("lavfi"), QStringLiteral("-i"),
+                  QStringLiteral("nullsrc=size=8x1:rate=25:duration=") + length
+                      + QStringLiteral(",format=gray,"
+                                       "geq=lum='100+135*mod(floor(N/pow(2\\,X))\\,2)',scale=%1:flags=neighbor").arg(bars),
                   QStringLiteral("-filter_complex"), QStringLiteral("[0:v][1:v]overlay=0:0,format=yuv420p"),
-                  QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
-                  QStringLiteral("-g"), QStringLiteral("50"), path});
+                  QStringLiteral("-c:v"), QStringLiteral("libx264"), path});
     if (!ffmpeg.waitForFinished(journey::Session::scaled(120000)) || ffmpeg.exitCode() != 0)
         throw journey::JourneyError(QStringLiteral("ffmpeg: %1").arg(QString::fromLocal8Bit(ffmpeg.readAll())));
 }
@@ -106,6 +110,31 @@ int shownHdFrame(const QImage& screen, const QRect& view)
             number |= 1 << bit;
     }
     return number;
+}
+
+// Frame N at 25 frames a second, as the labels write it.
+QString hdLabelOf(int n)
+{
+    return QString::asprintf("0:00:%02d.%02d", n / 25, n % 25 * 4);
+}
+
+// A click `share` along the remote's slider of an HD movie in `view`: the frame it shows, once
+// it is shown still and labelled (`shows`).
+int seekByTheSlider(journey::Session& app, const journey::Widget& view, const std::function<bool(int)>& shows,
+                    double share = 0.75)
+{
+    const journey::Widget slider = app.waitForWidget(QStringLiteral("movieSlider"));
+    app.click(QPoint(slider.visibleRect.left() + int(slider.visibleRect.width() * share), slider.visibleRect.center().y()));
+    int sought = -1;
+    app.waitUntil(QStringLiteral("the click on the slider shows a later frame, still and labelled"), [&] {
+        const int now = shownHdFrame(app.grabScreen(), view.visibleRect);
+        if (now <= 40 || now != sought) {
+            sought = now;
+            return false;
+        }
+        return shows(now);
+    });
+    return sought;
 }
 
 // The movie `name` of a new library folder, opened in movie capture from the folder view's
@@ -288,16 +317,17 @@ LUMENO_JOURNEY(moviecapture, QuickStepsKeepUp)
     EXPECT_TRUE(caughtUp()) << "frame " << shown << ", labels " << labels.join(QStringLiteral(", ")).toStdString();
 }
 
-// A seek by a click on the remote's slider, then steps back one click at a time across more
-// frames than the seek kept on its way: each click shows the frame before, in the picture and
-// in both time labels (the frames before the kept ones are decoded while the first are shown).
+// A seek by a click on the remote's slider, deep into a group of pictures as ffmpeg spaces key
+// frames by default, then steps back one click at a time: each click shows the frame before,
+// in the picture and in both time labels (the frames before the kept ones are decoded while
+// the first are shown).
 LUMENO_JOURNEY(moviecapture, StepsBackAfterASeekShowEachFrameBefore)
 {
     app.useScreen(QStringLiteral("1920x1200x24"));
     const QString folder = app.picturesFolder() + QStringLiteral("/Clips");
     if (!QDir().mkpath(folder))
         throw journey::JourneyError(QStringLiteral("cannot make %1").arg(folder));
-    makeHdMovie(folder + QStringLiteral("/hd.mp4"));
+    makeHdMovie(folder + QStringLiteral("/hd.mp4"), 10);
     openMovie(app, folder, QStringLiteral("hd.mp4"));
     const journey::Widget view = app.waitForWidget(QStringLiteral("movieCenteringView"));
     app.waitUntil(QStringLiteral("the movie shows its first frame"),
@@ -315,17 +345,7 @@ LUMENO_JOURNEY(moviecapture, StepsBackAfterASeekShowEachFrameBefore)
         return shown == n && labels.size() == 2 && labels.count(labelOf(n)) == 2;
     };
     // Three quarters along the slider: a frame late in the first key frame's group.
-    const journey::Widget slider = app.waitForWidget(QStringLiteral("movieSlider"));
-    app.click(QPoint(slider.visibleRect.left() + slider.visibleRect.width() * 3 / 4, slider.visibleRect.center().y()));
-    int sought = -1;
-    app.waitUntil(QStringLiteral("the click on the slider shows a later frame, still and labelled"), [&] {
-        const int now = shownHdFrame(app.grabScreen(), view.visibleRect);
-        if (now <= 12 || now != sought) {
-            sought = now;
-            return false;
-        }
-        return shows(now);
-    });
+    const int sought = seekByTheSlider(app, view, shows);
     app.screenshot(QStringLiteral("sought"));
 
     const journey::Widget back = app.waitForWidget(QStringLiteral("stepBackwardButton"),
@@ -337,6 +357,130 @@ LUMENO_JOURNEY(moviecapture, StepsBackAfterASeekShowEachFrameBefore)
         EXPECT_EQ(shown, sought - k) << "labels " << labels.join(QStringLiteral(", ")).toStdString();
     }
     app.screenshot(QStringLiteral("after-12-steps-back"));
+}
+
+// A seek, then the left arrow held for two seconds as a keyboard repeats it (30 a second),
+// and the right arrow: the window answers all the while (the probe is asked between the
+// keys), and once the keys end the picture and both labels show the frame they lead to.
+LUMENO_JOURNEY(moviecapture, HeldArrowsAfterASeekKeepTheWindowAnswering)
+{
+    app.useScreen(QStringLiteral("1920x1200x24"));
+    const QString folder = app.picturesFolder() + QStringLiteral("/Clips");
+    if (!QDir().mkpath(folder))
+        throw journey::JourneyError(QStringLiteral("cannot make %1").arg(folder));
+    // 4K: where a step waits for a decode, it waits long.
+    makeHdMovie(folder + QStringLiteral("/uhd.mp4"), 6, true);
+    openMovie(app, folder, QStringLiteral("uhd.mp4"));
+    const journey::Widget view = app.waitForWidget(QStringLiteral("movieCenteringView"));
+    app.waitUntil(QStringLiteral("the movie shows its first frame"),
+                  [&] { return shownHdFrame(app.grabScreen(), view.visibleRect) == 0; });
+    int shown = -1;
+    QStringList labels;
+    const auto shows = [&](int n) {
+        labels.clear();
+        for (const journey::Widget& label : app.widgets(QStringLiteral("playTimeText")))
+            labels.append(label.text.trimmed());
+        shown = shownHdFrame(app.grabScreen(), view.visibleRect);
+        return shown == n && labels.size() == 2 && labels.count(hdLabelOf(n)) == 2;
+    };
+    // Nine tenths along: deep in the group of pictures of the key frame at the start. The click
+    // on the remote's slider leaves the keyboard with the remote.
+    const int sought = seekByTheSlider(app, view, shows, 0.9);
+    app.screenshot(QStringLiteral("sought"));
+
+    // Two seconds of each key: more than a seek's and a fill's frames.
+    constexpr int kHeld = 60;
+    for (const auto& [key, to] : {std::pair {QStringLiteral("Left"), sought - kHeld}, std::pair {QStringLiteral("Right"), sought}}) {
+        // The longest the program took to answer while the key was held: a window that waits
+        // for a decode stops answering for as long (over a second here).
+        qint64 longest = 0;
+        app.holdKey(key, kHeld, 33, [&] {
+            QElapsedTimer asked;
+            asked.start();
+            app.windows();
+            longest = std::max(longest, asked.elapsed());
+        });
+        QElapsedTimer sinceLastKey;
+        sinceLastKey.start();
+        app.waitUntil(QStringLiteral("%1 held %2 times shows frame %3").arg(key).arg(kHeld).arg(to), [&] { return shows(to); });
+        const qint64 took = sinceLastKey.elapsed();
+        app.screenshot(QStringLiteral("after-%1").arg(key.toLower()));
+        EXPECT_LT(longest, 250) << "the window did not answer for " << longest << " ms while " << key.toStdString()
+                                << " was held";
+        EXPECT_LT(took, journey::Session::scaled(1000))
+            << "frame " << to << " was shown " << took << " ms after the last key: the steps queued up";
+    }
+}
+
+// The remote control has the keyboard after a click on one of its buttons: the arrows step the
+// movie there, the menu bar's keys still work (Ctrl+O opens a folder, Ctrl+Q quits), and what
+// the remote has no use for (typing, Tab) goes to the main window, which takes the keyboard
+// back, instead of being lost.
+LUMENO_JOURNEY(moviecapture, MenuKeysAndTypingOverTheRemote)
+{
+    const journey::Widget seesaw = openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    // The automatic end of the seesaw, with a custom interval: the remote's field takes input.
+    app.click(QPoint(seesaw.visibleRect.right() - seesaw.visibleRect.width() / 4, seesaw.visibleRect.center().y()));
+    app.clickWidget(QStringLiteral("customFrameRadio"));
+    const QString interval = app.waitForWidget(QStringLiteral("customFrameText"), [](const journey::Widget& w) { return w.enabled; },
+                                               QStringLiteral("the interval field takes input")).text;
+    const auto labelsShow = [&](const QString& label) {
+        const QList<journey::Widget> shown = app.widgets(QStringLiteral("playTimeText"));
+        return shown.size() == 2
+               && std::all_of(shown.begin(), shown.end(), [&](const journey::Widget& w) { return w.text.trimmed() == label; });
+    };
+    const auto activeTitle = [&] {
+        for (const journey::Window& w : app.windows()) {
+            if (w.active)
+                return w.objectName.isEmpty() ? w.title : w.objectName;
+        }
+        return QString();
+    };
+    // Frame N of the clip as the labels write it.
+    const auto clipLabel = [](int n) { return QString::asprintf("0:00:%02lld.%02lld", startOfFrame(n) / 600, startOfFrame(n) * 100 / 600 % 100); };
+    int frame = 0;
+    const auto stepOnTheRemote = [&] {
+        app.clickWidget(QStringLiteral("stepForwardButton"));
+        ++frame;
+        app.waitUntil(QStringLiteral("the step shows frame %1").arg(frame), [&] { return labelsShow(clipLabel(frame)); });
+        app.waitUntil(QStringLiteral("the remote has the keyboard"), [&] { return activeTitle() == QLatin1String("oRemoconWindow"); });
+    };
+    stepOnTheRemote();
+    app.key(QStringLiteral("Left"));
+    --frame;
+    app.waitUntil(QStringLiteral("Left on the remote shows the first frame"), [&] { return labelsShow(clipLabel(0)); });
+
+    app.key(QStringLiteral("ctrl+o"));
+    app.waitForActiveWindow(QStringLiteral("Open Folder"));
+    app.screenshot(QStringLiteral("open-folder"));
+    app.key(QStringLiteral("Escape"));
+    app.waitForWindowGone(QStringLiteral("Open Folder"));
+
+    // Typing: the main window takes it, and the remote's field is left as it was.
+    stepOnTheRemote();
+    app.type(QStringLiteral("7"));
+    app.waitUntil(QStringLiteral("the main window has the keyboard after typing"), [&] { return activeTitle() == QLatin1String("Lumeno"); });
+    EXPECT_EQ(app.waitForWidget(QStringLiteral("customFrameText")).text.toStdString(), interval.toStdString());
+    // Tab from the remote: its interval field first, then the main window's panes.
+    stepOnTheRemote();
+    app.key(QStringLiteral("Tab"));
+    app.waitUntil(QStringLiteral("Tab puts the keyboard in the interval field"), [&] {
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        return focus && focus->objectName == QLatin1String("customFrameText");
+    });
+    app.key(QStringLiteral("Tab"));
+    app.waitUntil(QStringLiteral("Tab again reaches the main window"), [&] {
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        return activeTitle() == QLatin1String("Lumeno") && focus && focus->window == QLatin1String("Lumeno");
+    });
+    app.screenshot(QStringLiteral("tab-to-main-window"));
+
+    // Back on the remote, Ctrl+Q quits.
+    stepOnTheRemote();
+    app.key(QStringLiteral("ctrl+q"));
+    app.waitForExit();
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+    EXPECT_EQ(app.exitCode(), 0);
 }
 
 // Stills saved into a folder named after the movie, which the save makes: the folder shows

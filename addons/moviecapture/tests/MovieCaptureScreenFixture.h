@@ -95,6 +95,15 @@ protected:
                    && player()->remoconWindow()->singleCaptureButton()->isEnabled();
         });
     }
+    // Waits for the player to show the frame its last step or seek asked for (its frames are
+    // decoded on a thread of their own and follow the call).
+    bool settled()
+    {
+        return waitFor([this] {
+            const platform::MoviePlayer* movie = player()->playerView()->avPlayerView()->player();
+            return !movie || !movie->isBusy();
+        });
+    }
     void leave(MovieCaptureView* view)
     {
         view->canDestroyView();

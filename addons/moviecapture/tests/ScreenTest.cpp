@@ -25,6 +25,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QTest>
@@ -90,12 +91,14 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     ASSERT_EQ(step, 512);
     for (int i = 1; i <= 3; ++i) {
         QTest::mouseClick(remote->stepForwardButton(), Qt::LeftButton);
+        ASSERT_TRUE(settled());
         EXPECT_EQ(player()->currentTime().value, i * step);
         EXPECT_EQ(shownFrame(), i);
     }
     QTest::mouseClick(remote->stepBackwardButton(), Qt::LeftButton);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(shownFrame(), 2);
-    player()->timer();
+    // The labels and sliders came with the frame, before the next refresh.
     EXPECT_EQ(remote->playTimeText()->text(), QStringLiteral(" 0:00:00.08"));
     EXPECT_EQ(player()->playerView()->playTimeText()->text(), QStringLiteral(" 0:00:00.08"));
     EXPECT_NEAR(remote->movieSliderCell()->doubleValue(), 2.0, 1e-9);
@@ -116,16 +119,47 @@ TEST_F(ScreenTest, OpensTheMoviePlaysStepsAndMutesFromTheRemote)
     EXPECT_FALSE(remote->isPlaying());
     QTest::mouseClick(remote->stopButton(), Qt::LeftButton);
     EXPECT_EQ(player()->currentTime().value, 0);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(shownFrame(), 0);
 
     // Space and the arrows on the remote.
     QTest::keyClick(remote, Qt::Key_Right);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(shownFrame(), 1);
     QTest::keyClick(remote, Qt::Key_Left);
+    ASSERT_TRUE(settled());
     EXPECT_EQ(shownFrame(), 0);
     leave(view);
     EXPECT_FALSE(MovieCaptureViewController::isInitializedSharedController());
     EXPECT_GE(host.leftViewShown, 1);
+}
+
+// The remote taking the keyboard again keeps it for its own keys: the interval field that had
+// it before takes it back only when clicked or reached by Tab, so the arrows step the movie.
+TEST_F(ScreenTest, TheRemoteTakesTheKeyboardBackForItsOwnKeys)
+{
+    MovieCaptureView* view = newView();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(open(view, Movies::shared().h264()), 0);
+    ASSERT_TRUE(waitUntilReady());
+    MovieCaptureRemoconWindow* remote = player()->remoconWindow();
+    remote->setCaptureMode(1);
+    remote->setCaptureFrameMode(1);
+    remote->activateWindow();
+    ASSERT_TRUE(mctest::waitFor([&] { return remote->isActiveWindow(); }));
+    remote->customFrameText()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(mctest::waitFor([&] { return remote->customFrameText()->hasFocus(); }));
+
+    window.activateWindow();
+    ASSERT_TRUE(mctest::waitFor([&] { return window.isActiveWindow(); }));
+    remote->activateWindow();
+    ASSERT_TRUE(mctest::waitFor([&] { return remote->isActiveWindow() && QApplication::focusWidget() == remote; }))
+        << "the keyboard went to " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "none");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(shownFrame(), 1);
+    EXPECT_EQ(remote->customFrameText()->cursorPosition(), remote->customFrameText()->text().size());
+    leave(view);
 }
 
 TEST_F(ScreenTest, TheTwoSlidersStayInStep)
@@ -139,6 +173,7 @@ TEST_F(ScreenTest, TheTwoSlidersStayInStep)
     // A click at half the player's slider: the movie and the remote's knob follow.
     const QPoint half(int(std::lround(slider->cell()->locationFromSliderValue(50))), 10);
     QTest::mouseClick(slider, Qt::LeftButton, {}, half);
+    ASSERT_TRUE(settled());
     EXPECT_NEAR(remote->movieSliderCell()->doubleValue(), slider->cell()->doubleValue(), 1e-9);
     EXPECT_NEAR(mctest::frameNumber(player()->playerView()->avPlayerView()->player()->currentImage()), 50, 1);
 
@@ -165,6 +200,7 @@ TEST_F(ScreenTest, TheTwoSlidersStayInStep)
 
     // The range start takes the play position from the remote's button.
     player()->setMoviePositionAt(25);
+    ASSERT_TRUE(settled());
     player()->updatePlayTime();
     QTest::mouseClick(remote->captureStartPosButton(), Qt::LeftButton);
     EXPECT_NEAR(slider->cell()->startValue(), 25, 0.1);

@@ -49,6 +49,9 @@ public:
                 owners.append(panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr);
                 panel->defaultButton()->click();
             } else if (auto* save = dynamic_cast<PDFSaveWindow*>(modal)) {
+                // Save waits while the dialog looks at the pictures.
+                if (!save->saveButton()->isEnabled())
+                    return;
                 QStringList kinds;
                 for (int i = 0; i < save->fileKind()->count(); ++i)
                     kinds << save->fileKind()->itemData(i).toString();

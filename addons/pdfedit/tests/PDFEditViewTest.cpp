@@ -18,8 +18,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -80,13 +85,17 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             if (auto* panel = dynamic_cast<AlertPanel*>(QApplication::activeModalWidget()); panel && panel->isVisible()) {
                 texts.append(panel->messageLabel()->text());
-                (accept || !panel->alternateButton() ? panel->defaultButton() : panel->alternateButton())->click();
+                if (pressReturn)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : panel, Qt::Key_Return);
+                else
+                    (accept || !panel->alternateButton() ? panel->defaultButton() : panel->alternateButton())->click();
             }
         });
         m_timer.start();
     }
     QStringList texts;
     bool accept = true;
+    bool pressReturn = false; // answer as a person who just presses Return
 
 private:
     QTimer m_timer;
@@ -129,6 +138,21 @@ TEST_F(EditorView, TheHostsRoadRefusalsResetListQuestionAndSettings)
     EXPECT_FALSE(host.leftShown);
     addOnView->resize(800, 500);
     addOnView->show();
+    // Every control is reached by Tab and read by a screen reader as what it does.
+    for (QWidget* pane : {addOnView, controlView}) {
+        for (QWidget* control : pane->findChildren<QWidget*>()) {
+            const bool button = qobject_cast<QAbstractButton*>(control);
+            // Scroll bars are read by their kind and moved by the list's own keys.
+            if (qobject_cast<QScrollBar*>(control)
+                || (!button && !qobject_cast<QAbstractSlider*>(control) && !qobject_cast<QLineEdit*>(control)))
+                continue;
+            const QString said = control->accessibleName().isEmpty() && button
+                ? static_cast<QAbstractButton*>(control)->text()
+                : control->accessibleName();
+            EXPECT_FALSE(said.isEmpty()) << control->metaObject()->className() << " " << control->objectName().toStdString() << " in " << (control->parentWidget() ? control->parentWidget()->metaObject()->className() : "") << " has no name";
+            EXPECT_TRUE(control->focusPolicy() & Qt::TabFocus) << control->objectName().toStdString() << " is not reached by Tab";
+        }
+    }
     EXPECT_TRUE(view.canDestroyView()); // nothing changed: no question
     EXPECT_EQ(alerts.texts.size(), 1);
 
@@ -136,6 +160,11 @@ TEST_F(EditorView, TheHostsRoadRefusalsResetListQuestionAndSettings)
     alerts.accept = false;
     EXPECT_FALSE(view.canDestroyView());
     EXPECT_TRUE(controller->changedFlag());
+    // Return takes the safe answer: the pages stay.
+    alerts.pressReturn = true;
+    EXPECT_FALSE(view.canDestroyView());
+    EXPECT_TRUE(controller->changedFlag());
+    alerts.pressReturn = false;
     alerts.accept = true;
     EXPECT_TRUE(view.canDestroyView());
     EXPECT_EQ(alerts.texts.value(1), QStringLiteral("IDS_ZNVEX_MSG_16"));

@@ -170,7 +170,9 @@ void PersonViewController::registerProfile(QObject*)
     CORVEXHelper::instance()->stopBackgroundRegistering();
     dialog.showWindow();
     CORVEXHelper::instance()->startBackgroundRegistering();
-    button->setEnabled(true);
+    // On again as the selection has it now: a person merged away in the dialog leaves nothing
+    // selected.
+    updateControlState();
 }
 
 // ---- Information view and tree -------------------------------------------------------------------------

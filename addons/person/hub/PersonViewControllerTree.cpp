@@ -2,6 +2,7 @@
 // navigation-tree nodes with their icons, and renaming and deleting a person from the tree.
 #include "addons/person/hub/PersonViewController.h"
 
+#include "addons/person/data/PersonNaming.h"
 #include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
 #include "addons/person/support/PersonViewAlert.h"
@@ -81,9 +82,27 @@ StatusCode PersonViewController::renameThumbnailGroup(const QString& groupType, 
     CorvexObjectList persons;
     if (!numeric || !PersonViewDataManager::getPersonObjectsFromIds({id}, &persons) || persons.empty())
         return kStatusFailure;
-    if (PersonRecords::personNameOf(persons.front()) != name
-        && PersonViewDataManager::namePersonGroup(id, name) != kCatalogSuccess)
-        return kStatusFailure;
+    const QString current = PersonRecords::personNameOf(persons.front());
+    if (current != name) {
+        // Another person's name: asked first; merged, the node goes and the other's stays.
+        QString into;
+        switch (PersonNaming::resolveNameClash(id, name, nullptr, &into)) {
+        case PersonNaming::Clash::Merged:
+            if (resultName)
+                *resultName = into;
+            return kStatusOK;
+        case PersonNaming::Clash::Kept:
+            if (resultName)
+                *resultName = current;
+            return kStatusOK;
+        case PersonNaming::Clash::Failed:
+            return kStatusFailure;
+        case PersonNaming::Clash::Proceed:
+            break;
+        }
+        if (PersonViewDataManager::namePersonGroup(id, name) != kCatalogSuccess)
+            return kStatusFailure;
+    }
     if (resultName)
         *resultName = name;
     return kStatusOK;

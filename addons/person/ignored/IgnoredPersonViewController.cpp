@@ -82,6 +82,9 @@ void IgnoredPersonViewController::named(const QString& text, std::optional<qint6
 bool IgnoredPersonViewController::nameSelection(const QString& text, std::optional<qint64> pickedPersonId)
 {
     const qint32 limit = m_hub->resources() ? m_hub->resources()->personNameMaxLength() : 0;
+    if (selectedIdArray().isEmpty())
+        return false;
+    pickedPersonId = PersonNaming::personChosen(text, pickedPersonId, limit);
     const PersonNaming::Result result
         = PersonNaming::nameFaces(selectedIdArray(), text, pickedPersonId, limit, m_hub->survey());
     if (result == PersonNaming::Result::Refused)

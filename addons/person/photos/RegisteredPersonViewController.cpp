@@ -38,9 +38,10 @@ QList<PersonFaceObjectPtr> RegisteredPersonViewController::loadObjects()
 QString RegisteredPersonViewController::titleText()
 {
     const CorvexObjectPtr person = PersonViewDataManager().getPersonObjectById(m_personId);
-    return PersonBundle::localizedString("Person_00035")
-        .arg(PersonRecords::personNameOf(person))
-        .arg(collectionView() ? collectionView()->count() : 0);
+    const qint64 count = collectionView() ? collectionView()->count() : 0;
+    if (count == 1)
+        return PersonBundle::localizedString("Person_00035_One").arg(PersonRecords::personNameOf(person));
+    return PersonBundle::localizedString("Person_00035").arg(PersonRecords::personNameOf(person)).arg(count);
 }
 
 QMap<qint32, QString> RegisteredPersonViewController::menuTitles()

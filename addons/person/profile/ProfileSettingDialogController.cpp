@@ -1,5 +1,6 @@
 #include "addons/person/profile/ProfileSettingDialogController.h"
 
+#include "addons/person/data/PersonNaming.h"
 #include "addons/person/data/PersonRecords.h"
 #include "addons/person/data/PersonViewDataManager.h"
 #include "addons/person/support/PersonBundle.h"
@@ -138,6 +139,27 @@ void ProfileSettingDialogController::buildWindow()
             m_relationship->setCurrentIndex(i);
     }
 
+    // Names for the tests and for screen readers; the picture-only buttons say theirs as tips.
+    const auto named = [](QWidget* widget, const char* objectName, const QString& name) {
+        widget->setObjectName(QLatin1String(objectName));
+        widget->setAccessibleName(name);
+    };
+    named(m_name, "oName", text("Person_00043"));
+    named(m_relationship, "oRelationship", text("Person_00044"));
+    named(m_faceImage, "oFaceImage", text("Person_ProfileFace"));
+    named(m_prev, "oPrevBtn", text("Person_ProfilePreviousFace"));
+    named(m_next, "oNextBtn", text("Person_ProfileNextFace"));
+    named(m_count, "oCount", text("Person_ProfileFaceNumber"));
+    named(m_total, "oTotalCount", text("Person_ProfileFaceCount"));
+    named(m_year, "oBirthYear", text("Person_ProfileBirthYear"));
+    named(m_month, "oBirthMonth", text("Person_ProfileBirthMonth"));
+    named(m_day, "oBirthDay", text("Person_ProfileBirthDay"));
+    named(m_calendarButton, "oCalBtn", text("Person_ProfileBirthdayCalendar"));
+    named(m_ok, "oOKBtn", m_ok->text());
+    named(m_cancel, "oCancelBtn", m_cancel->text());
+    for (QToolButton* button : {m_prev.data(), m_next.data(), m_calendarButton.data()})
+        button->setToolTip(button->accessibleName());
+
     QObject::connect(m_prev, &QToolButton::clicked, dialog.get(), [this] { primaryImageChanege(1); });
     QObject::connect(m_next, &QToolButton::clicked, dialog.get(), [this] { primaryImageChanege(2); });
     QObject::connect(m_name, &QLineEdit::textChanged, dialog.get(), [this] { updateOKButton(); });
@@ -179,7 +201,8 @@ bool ProfileSettingDialogController::loadPerson()
         updateOKButton();
         return false;
     }
-    m_name->setText(item->name());
+    m_loadedName = item->name();
+    m_name->setText(m_loadedName);
     const QString primary = item->primaryFaceData() ? item->primaryFaceData()->thumbnailFilePath() : QString();
     for (const PersonViewFaceDataPtr& face : item->faceList()) {
         if (!primary.isEmpty() && face->thumbnailFilePath() == primary)
@@ -306,6 +329,24 @@ bool ProfileSettingDialogController::okButtonAction()
     const QString name = GXHelper::correctPersonName(m_name->text());
     if (name.isEmpty())
         return false;
+    if (name != m_loadedName) {
+        // Another person's name: merged, this person and its profile go into that one; kept,
+        // the dialog stays open with the old name for the rest to be saved.
+        QString into;
+        switch (PersonNaming::resolveNameClash(m_personId, name, window(), &into)) {
+        case PersonNaming::Clash::Merged:
+            stopModalWithCode(1);
+            return true;
+        case PersonNaming::Clash::Kept:
+            m_name->setText(m_loadedName);
+            m_name->setFocus(Qt::OtherFocusReason);
+            return false;
+        case PersonNaming::Clash::Failed:
+            return false;
+        case PersonNaming::Clash::Proceed:
+            break;
+        }
+    }
     birthdayFieldEdited();
     m_name->setText(name);
     std::optional<qint64> face;

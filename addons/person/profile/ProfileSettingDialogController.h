@@ -75,6 +75,8 @@ private:
     static bool isAvailableFile(const QString& path);
 
     qint64 m_personId = -1;
+    // The name the person had when the dialog was filled.
+    QString m_loadedName;
     qint32 m_personNameMaxLength = 0;
     std::shared_ptr<SurveyWrapper> m_survey;
     QList<PersonRegisterRelationship> m_relationshipList;

@@ -139,6 +139,10 @@ void RegisteredPersonGroupViewController::open(const PersonFaceObjectPtr& object
 
 void RegisteredPersonGroupViewController::named(const QString& text, std::optional<qint64> pickedPersonId)
 {
+    // Another person's name, typed, joins that person as picking it does; two rows of one
+    // name could not be told apart.
+    const qint32 limit = m_hub->resources() ? m_hub->resources()->personNameMaxLength() : 0;
+    pickedPersonId = PersonNaming::personChosen(text, pickedPersonId, limit, focusedPersonId().value_or(-1));
     if (pickedPersonId)
         mergeSelectionInto(*pickedPersonId);
     else

@@ -68,3 +68,13 @@ int PersonViewAlert::showInformationDialogWithString(const QString& message, QWi
     return MessageUtility::showMessage(message, PersonBundle::localizedString("Person_00093"), QString(), QString(),
                                        MessageUtility::kIconInformational, parentWindow);
 }
+
+int PersonViewAlert::askToMergeInto(const QString& name, const QString& into, QWidget* parentWindow)
+{
+    const QString message = PersonBundle::localizedString("Person_MergeQuestion").arg(name, into);
+    if (responder())
+        return responder()(kMergeQuestion, message);
+    return MessageUtility::askWithSafeReturn(message, PersonBundle::localizedString("Person_MergeButton"),
+                                             PersonBundle::localizedString("Person_00096"),
+                                             MessageUtility::kIconInformational, parentWindow);
+}

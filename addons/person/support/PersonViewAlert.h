@@ -22,6 +22,11 @@ public:
     // Kind 1: the names text with the person's name put into it.
     static int showInformationDialog(int kind, const QString& value, QWidget* parentWindow = nullptr);
     static int showInformationDialogWithString(const QString& message, QWidget* parentWindow = nullptr);
+    // Before a person takes the name of another, `into`: merge the person named `name` into
+    // that one? 1 Merge, 0 Cancel (keep the name); Return and Escape cancel. The testing
+    // responder is given kMergeQuestion.
+    static constexpr int kMergeQuestion = 20;
+    static int askToMergeInto(const QString& name, const QString& into, QWidget* parentWindow = nullptr);
 
     // What a box shows, for the tests of the table: message, default, alternate button and
     // icon type; false for an unknown id.

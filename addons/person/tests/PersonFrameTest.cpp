@@ -13,6 +13,7 @@
 #include "addons/person/support/PersonViewAlert.h"
 #include "addons/person/support/PersonViewResource.h"
 
+#include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/db/tests/CatalogFixtures.h"
@@ -274,6 +275,42 @@ TEST_F(TreeOperations, RenameAndDeleteReportTheCatalogsAnswer)
     updates->setRemovePersons(CorvexObjectList {PersonViewDataManager().getPersonObjectById(m_id)});
     EXPECT_EQ(receiver.notifyDataBaseEvent(QLatin1String(UpdateCorvexObjects::kUpdatePersonObjects), updates, {}), 0u);
     EXPECT_EQ(host.calls, QStringList {QStringLiteral("delete ") + id});
+}
+
+// The registered persons' names and numbers of faces, as the catalog holds them, by name.
+QStringList registeredPersons()
+{
+    PersonViewDataManager manager;
+    QStringList out;
+    if (manager.personObjects() != 0)
+        return out;
+    for (const PersonViewDataItemPtr& item : manager.personDataWithPersonState(PersonRecords::kStateRegistered))
+        out << PersonRecords::personNameOf(item->personObject()) + QStringLiteral(" ") + QString::number(item->faceList().size());
+    out.sort();
+    return out;
+}
+
+// A person renamed in the tree to another person's name (letter case aside) is asked about:
+// Cancel, Return's answer, keeps the old name; Merge puts the person's faces into the other.
+TEST_F(TreeOperations, ARenameToAnotherPersonsNameAsksFirst)
+{
+    CorvexObjectPtr jen = m_helper->createPersonObject(nullptr);
+    ASSERT_EQ(CorvexUtilWrapper::addObjects({jen}, kCorvexPersonObjectType, nullptr), 0u);
+    ASSERT_EQ(m_helper->setPersonName(jen, QStringLiteral("Jen")), 0u);
+    PersonView view;
+    const QString type = QStringLiteral("RegisteredPersonGroup");
+    const QString id = QString::number(m_id);
+    QString result;
+    m_answer = 0;
+    EXPECT_EQ(view.renameThumbnailGroup(type, id, QStringLiteral(" jen "), &result), 0u);
+    EXPECT_EQ(m_asked, QList<int> {PersonViewAlert::kMergeQuestion});
+    EXPECT_EQ(result, QStringLiteral("Lionel"));
+    EXPECT_EQ(registeredPersons(), (QStringList {QStringLiteral("Jen 0"), QStringLiteral("Lionel 2")}));
+
+    m_answer = 1;
+    EXPECT_EQ(view.renameThumbnailGroup(type, id, QStringLiteral("Jen"), &result), 0u);
+    EXPECT_EQ(result, QStringLiteral("Jen"));
+    EXPECT_EQ(registeredPersons(), QStringList {QStringLiteral("Jen 2")});
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 // catalog refuses. Each is judged by the catalog after the program quits and by what the
 // screens show.
 #include "app/tests/journey/Journey.h"
+#include "app/tests/journey/ScreenReader.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 #include "platform/testsupport/PrivateCupsd.h"
@@ -15,10 +16,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using journey::Item;
@@ -298,6 +303,35 @@ LUMENO_JOURNEY(person, NameAStack)
         EXPECT_EQ(owners.value(face).name, QStringLiteral("Carol")) << face.toStdString();
 }
 
+// A registered person's name typed into another cluster's field, and committed with Return
+// without picking it from the list, joins that person: one row of the name in the list.
+LUMENO_JOURNEY(person, TypingAPersonsNameJoinsThatPerson)
+{
+    openUnnamedFaces(app);
+    const QStringList first = nameTheTopStack(app, QStringLiteral("Jen"));
+    const QStringList second = facesOfStack(app, 0);
+    ASSERT_FALSE(second.isEmpty());
+    typeIntoField(app, stackFields(app)[0], QStringLiteral("jen"));
+    app.screenshot(QStringLiteral("typed"));
+    app.key(QStringLiteral("Return"));
+    expectToldTheFacesWentTo(app, QStringLiteral("Jen"));
+    app.waitUntil(QStringLiteral("the joined cluster leaves the screen"), [&] { return !shows(app, kStacks, second[0]); });
+    app.clickItem(kTree, QStringLiteral("People"));
+    app.waitForItem(kGrid, QStringLiteral("Jen"));
+    app.screenshot(QStringLiteral("people"));
+    QStringList rows;
+    for (const Item& item : app.items(kGrid))
+        rows.append(item.name);
+    EXPECT_EQ(rows, QStringList {QStringLiteral("Jen")});
+    app.stop();
+    const QMap<QString, FaceOwner> owners = faceOwners(app);
+    const qint64 jen = owners.value(first[0]).person;
+    for (const QString& face : first + second) {
+        EXPECT_EQ(owners.value(face).name, QStringLiteral("Jen")) << face.toStdString();
+        EXPECT_EQ(owners.value(face).person, jen) << face.toStdString() << " went to another Jen";
+    }
+}
+
 LUMENO_JOURNEY(person, NameAFace)
 {
     openUnnamedFaces(app);
@@ -442,6 +476,131 @@ LUMENO_JOURNEY(person, MenuBarAndButtons)
         return items.size() == 2 && std::all_of(items.begin(), items.end(), [](const Item& i) { return i.selected; });
     });
     app.screenshot(QStringLiteral("photos"));
+}
+
+namespace {
+
+// The roles of the controls of a node of the screen reader's tree that it would read by role
+// alone, with no name.
+QStringList unnamedControls(const QJsonObject& node)
+{
+    static const QStringList roles {QStringLiteral("push button"), QStringLiteral("combo box"), QStringLiteral("text"),
+                                    QStringLiteral("spin button"), QStringLiteral("toggle button"), QStringLiteral("label")};
+    QStringList unnamed;
+    const QString role = node.value(QStringLiteral("role")).toString();
+    if (roles.contains(role) && node.value(QStringLiteral("name")).toString().trimmed().isEmpty())
+        unnamed.append(role);
+    for (const QJsonValue& child : node.value(QStringLiteral("children")).toArray())
+        unnamed += unnamedControls(child.toObject());
+    return unnamed;
+}
+
+const QString kMergeQuestion = QStringLiteral("Another person is already named “Alice”");
+
+// The question before a person takes Alice's name, answered; the rest of its text is said.
+void answerTheMergeQuestion(journey::Session& app, const QString& name, const std::function<void()>& answer)
+{
+    const journey::Alert question = app.waitForAlert(kMergeQuestion);
+    EXPECT_TRUE(question.text.contains(QStringLiteral("Merge “%1” into “Alice”?").arg(name))) << question.text.toStdString();
+    answer();
+}
+
+// Names typed into the focused field over what it holds, then Return.
+void retype(journey::Session& app, const QString& text)
+{
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(text);
+    app.key(QStringLiteral("Return"));
+}
+
+} // namespace
+
+// A person renamed in the tree, or in the profile dialog, to the name of another person is
+// asked about first. Return takes Cancel: the person keeps its name, two people stay two. Merge
+// joins it to the other under the other's name: one node, one row, the faces of both hers.
+LUMENO_JOURNEY(person, RenamingToAnotherPersonsNameAsksFirst)
+{
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary();
+    app.catalogctl({QStringLiteral("name"), QStringLiteral("1"), QStringLiteral("Alice")});
+    app.catalogctl({QStringLiteral("name"), QStringLiteral("2"), QStringLiteral("Carol")});
+    app.catalogctl({QStringLiteral("name"), QStringLiteral("3"), QStringLiteral("Bea")});
+    app.openMainWindow();
+    app.clickItem(kTree, QStringLiteral("People"));
+    const Item people = app.waitForItem(kTree, QStringLiteral("People"));
+    if (!people.expanded)
+        app.doubleClick(people.visibleHitRect.center());
+    const auto renameInTheTree = [&](const QString& node, const QString& name) {
+        app.clickItem(kTree, node);
+        app.key(QStringLiteral("F2"));
+        app.waitUntil(QStringLiteral("the name field of \"%1\" has the keyboard").arg(node), [&] {
+            const std::optional<Widget> focus = app.focusWidget();
+            return focus && focus->className == QLatin1String("GlobalMenuNameField") && focus->visible;
+        });
+        retype(app, name);
+    };
+    const auto treeRows = [&](const QString& name) {
+        const QList<Item> rows = app.items(kTree);
+        return std::count_if(rows.begin(), rows.end(), [&](const Item& i) { return i.name == name; });
+    };
+
+    renameInTheTree(QStringLiteral("Carol"), QStringLiteral("alice"));
+    answerTheMergeQuestion(app, QStringLiteral("Carol"), [&] {
+        app.screenshot(QStringLiteral("asked-in-the-tree"));
+        app.answerAlertByKey(QStringLiteral("Return"));
+    });
+    app.waitForItem(kTree, QStringLiteral("Carol"));
+    EXPECT_EQ(treeRows(QStringLiteral("Alice")), 1);
+
+    renameInTheTree(QStringLiteral("Carol"), QStringLiteral("Alice"));
+    answerTheMergeQuestion(app, QStringLiteral("Carol"), [&] { app.answerAlert(QStringLiteral("Merge")); });
+    app.waitForItemGone(kTree, QStringLiteral("Carol"));
+    EXPECT_EQ(treeRows(QStringLiteral("Alice")), 1);
+    app.screenshot(QStringLiteral("merged-in-the-tree"));
+
+    // The profile dialog, from the list: its controls read by name, Return on its name field
+    // asks, Return on the question keeps the dialog and the name; Merge ends it.
+    app.clickItem(kTree, QStringLiteral("People"));
+    app.clickItem(kGrid, QStringLiteral("Bea"));
+    app.clickWidget(QStringLiteral("oProfileRegistButton"));
+    app.waitForActiveWindow(QStringLiteral("Edit Profile"));
+    app.clickWidget(QStringLiteral("oName"));
+    QJsonObject dialog;
+    app.waitUntil(QStringLiteral("a screen reader finds the profile dialog"), [&] {
+        dialog = reader.find(QStringLiteral("dialog"), QStringLiteral("Edit Profile"));
+        return !dialog.isEmpty() && !dialog.value(QStringLiteral("children")).toArray().isEmpty();
+    });
+    EXPECT_EQ(unnamedControls(dialog), QStringList {}) << "controls read by role alone";
+    retype(app, QStringLiteral("Alice"));
+    answerTheMergeQuestion(app, QStringLiteral("Bea"), [&] {
+        app.screenshot(QStringLiteral("asked-in-the-profile"));
+        app.answerAlertByKey(QStringLiteral("Return"));
+    });
+    app.waitForActiveWindow(QStringLiteral("Edit Profile"));
+    app.waitForWidget(QStringLiteral("oName"), [](const Widget& w) { return w.text == QLatin1String("Bea"); },
+                      QStringLiteral("the dialog keeps the name Bea"));
+    app.clickWidget(QStringLiteral("oName"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Alice"));
+    app.clickWidget(QStringLiteral("oOKBtn"));
+    answerTheMergeQuestion(app, QStringLiteral("Bea"), [&] { app.answerAlert(QStringLiteral("Merge")); });
+    app.waitForWindowGone(QStringLiteral("Edit Profile"));
+    app.waitForItemGone(kGrid, QStringLiteral("Bea"));
+    QStringList rows;
+    for (const Item& item : app.items(kGrid))
+        rows.append(item.name);
+    EXPECT_EQ(rows, QStringList {QStringLiteral("Alice")});
+    app.screenshot(QStringLiteral("merged-in-the-profile"));
+
+    app.stop();
+    QSet<qint64> alices;
+    for (const FaceOwner& owner : faceOwners(app)) {
+        EXPECT_NE(owner.name, QStringLiteral("Carol"));
+        EXPECT_NE(owner.name, QStringLiteral("Bea"));
+        if (owner.name == QLatin1String("Alice"))
+            alices.insert(owner.person);
+    }
+    EXPECT_EQ(alices.size(), 1) << "more than one Alice";
 }
 
 LUMENO_JOURNEY(person, ARenameTheCatalogRefusesKeepsTheStoredName)

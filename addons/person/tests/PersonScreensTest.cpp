@@ -20,6 +20,7 @@
 
 #include "catalog/db/tests/CatalogFixtures.h"
 #include "catalog/db/CorvexUtilWrapper.h"
+#include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexPersonObject.h"
 #include "common/contract/DetailViewSettings.h"
 #include "common/contract/PlaceHolderView.h"
@@ -41,6 +42,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -210,6 +212,66 @@ TEST_F(Screens, UnregisteredClustersAreNamedMergedAndIgnored)
         names.append(record.toMap().value(QStringLiteral("Name")).toString());
     names.sort();
     EXPECT_EQ(names, (QStringList {QStringLiteral("Hero"), QStringLiteral("Lionel")}));
+}
+
+// A registered person's name typed into another field (letter case and blanks aside) joins
+// that person, as picking it from the list does: no second row of the same name.
+TEST_F(Screens, ATypedNameOfARegisteredPersonJoinsThatPerson)
+{
+    open("UnregisteredPersonGroup");
+    UnregisteredPersonViewController* screen = m_hub->unregisteredPersonViewController();
+    ASSERT_TRUE(screen);
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const qint64 movie = personOfPhoto("mm.jpg");
+    ASSERT_TRUE(screen->nameStack(messi, QStringLiteral("Jen"), std::nullopt));
+    QList<qint64> clusters = screen->stackPersonIds();
+    clusters.removeAll(movie);
+    ASSERT_EQ(clusters.size(), 1);
+    const qint64 other = clusters.first();
+    const qsizetype before = PersonViewDataManager::getFaceObjectsByPersonId(messi).value_or(CorvexObjectList()).size();
+
+    // A whole cluster.
+    ASSERT_TRUE(screen->nameStack(other, QStringLiteral(" jen "), std::nullopt));
+    EXPECT_FALSE(person(other)) << "the cluster stayed a person of its own";
+    EXPECT_GT(PersonViewDataManager::getFaceObjectsByPersonId(messi).value_or(CorvexObjectList()).size(), before);
+    EXPECT_EQ(m_messages.value(1), QStringLiteral("The faces were added to Jen."));
+    // One face of a cluster.
+    const QList<qint64> movieFaces = screen->faceIdsOfStack(movie);
+    ASSERT_FALSE(movieFaces.isEmpty());
+    ASSERT_TRUE(screen->nameFace(movieFaces.first(), QStringLiteral("JEN"), std::nullopt));
+    EXPECT_EQ(m_messages.value(2), QStringLiteral("The faces were added to Jen."));
+
+    QStringList names;
+    for (const QVariant& record : PersonViewDataManager::makeEnumDictionaryArrayWithSort(true))
+        names.append(record.toMap().value(QStringLiteral("Name")).toString());
+    EXPECT_EQ(names, QStringList {QStringLiteral("Jen")});
+    const CorvexObjectList faces = PersonViewDataManager::getFaceObjectsByPersonId(messi).value_or(CorvexObjectList());
+    EXPECT_TRUE(std::any_of(faces.begin(), faces.end(), [&](const CorvexObjectPtr& f) {
+        return PersonRecords::faceIdOf(f) == movieFaces.first();
+    })) << "the named face did not join Jen";
+}
+
+// A person's photos are counted in words that fit the count.
+TEST_F(Screens, APersonsTitleCountsItsPhotos)
+{
+    const qint64 movie = personOfPhoto("mm.jpg");
+    const qint64 messi = personOfPhoto("m1.jpg");
+    PersonViewDataManager manager;
+    ASSERT_TRUE(manager.setPersonName(movie, QStringLiteral("Hero")));
+    ASSERT_TRUE(manager.setPersonName(messi, QStringLiteral("Lionel")));
+    const auto title = [&](qint64 id) {
+        open("RegisteredPersonGroup", QString::number(id));
+        for (const QLabel* label : m_window->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().contains(QLatin1Char('(')))
+                return label->text();
+        }
+        return QString();
+    };
+    ASSERT_EQ(PersonViewDataManager::getFaceObjectsByPersonId(movie).value_or(CorvexObjectList()).size(), 1u);
+    EXPECT_EQ(title(movie), QStringLiteral("Hero (1 photo)"));
+    const qsizetype many = PersonViewDataManager::getFaceObjectsByPersonId(messi).value_or(CorvexObjectList()).size();
+    ASSERT_GT(many, 1);
+    EXPECT_EQ(title(messi), QStringLiteral("Lionel (%1 photos)").arg(many));
 }
 
 TEST(PersonDetailViewerOrder, TheViewerKeepsItsFaceOrTheNearestOneLeft)
@@ -549,6 +611,88 @@ TEST_F(Screens, ARenameTheCatalogRefusesLeavesTheStoredName)
     ASSERT_EQ(list->shownObjects().size(), 1);
     EXPECT_EQ(list->shownObjects()[0]->label(), QStringLiteral("Lionel"));
     EXPECT_EQ(PersonRecords::personNameOf(person(messi)), QStringLiteral("Lionel"));
+}
+
+// Another person's name typed in the profile dialog is asked about: Cancel, Return's answer,
+// keeps the old name and the dialog open; Merge puts this person into the other and ends it.
+TEST_F(Screens, ProfileDialogAsksBeforeTakingAnotherPersonsName)
+{
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const qint64 movie = personOfPhoto("mm.jpg");
+    ASSERT_NE(messi, movie);
+    PersonViewDataManager manager;
+    ASSERT_TRUE(manager.setPersonName(messi, QStringLiteral("Lionel")));
+    ASSERT_TRUE(manager.setPersonName(movie, QStringLiteral("Jen")));
+    int answer = 0;
+    PersonViewAlert::setResponderForTesting([&](int id, const QString&) {
+        m_alerts.append(id);
+        return answer;
+    });
+    ProfileSettingDialogController dialog;
+    dialog.setPersonId(messi);
+    dialog.setPersonNameMaxLength(64);
+    ASSERT_TRUE(dialog.loadPerson());
+    dialog.nameField()->setText(QStringLiteral("Jen"));
+    EXPECT_FALSE(dialog.okButtonAction());
+    EXPECT_EQ(m_alerts, QList<int> {PersonViewAlert::kMergeQuestion});
+    EXPECT_EQ(dialog.nameField()->text(), QStringLiteral("Lionel"));
+    EXPECT_EQ(PersonRecords::personNameOf(person(messi)), QStringLiteral("Lionel"));
+    EXPECT_EQ(PersonRecords::personNameOf(person(movie)), QStringLiteral("Jen"));
+
+    answer = 1;
+    dialog.nameField()->setText(QStringLiteral(" jen"));
+    EXPECT_TRUE(dialog.okButtonAction());
+    PersonViewDataManager after;
+    ASSERT_EQ(after.personObjects(), 0u);
+    QStringList registered;
+    for (const PersonViewDataItemPtr& item : after.personDataWithPersonState(PersonRecords::kStateRegistered))
+        registered << PersonRecords::personNameOf(item->personObject()) + QStringLiteral(" ")
+                + QString::number(item->faceList().size());
+    EXPECT_EQ(registered, QStringList {QStringLiteral("Jen 4")});
+}
+
+// The profile button after a profile dialog that merged its person away: nobody is selected,
+// so there is no profile to edit.
+TEST_F(Screens, AProfileMergedAwayLeavesNoProfileToEdit)
+{
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const qint64 movie = personOfPhoto("mm.jpg");
+    PersonViewDataManager manager;
+    ASSERT_TRUE(manager.setPersonName(messi, QStringLiteral("Lionel")));
+    ASSERT_TRUE(manager.setPersonName(movie, QStringLiteral("Hero")));
+    open("RegisteredPersonGroup", QStringLiteral("RegisteredPersonGroup"));
+    RegisteredPersonGroupViewController* list = m_hub->registeredPersonGroupViewController();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->shownObjects().size(), 2);
+    list->collectionView()->layoutManager()->selectAtIndex(1, false, false);
+    m_hub->updateControlState();
+    ASSERT_EQ(list->focusedPersonId(), messi);
+    // The dialog, once up, is given Hero's name and its OK; the question takes Merge.
+    QTimer typist;
+    bool typed = false;
+    QObject::connect(&typist, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (typed || !modal || modal->objectName() != QLatin1String("ProfileSettingDialog"))
+            return;
+        typed = true;
+        modal->findChild<QLineEdit*>(QStringLiteral("oName"))->setText(QStringLiteral("Hero"));
+        modal->findChild<QPushButton*>(QStringLiteral("oOKBtn"))->click();
+    });
+    typist.start(20);
+    // The catalog's changes reach the hub as the host hands them on: at once, on this thread.
+    int forwarder = 0;
+    const auto forward = [this](const platform::Notification& n) {
+        m_hub->notifyDataBaseEvent(n.userInfo.value(QString::fromLatin1(UpdateCorvexObjects::kUpdateObjectsState)).toString(),
+                                   UpdateCorvexObjects::changeSetOf(n), nullptr);
+    };
+    UpdateCorvexObjects::setDBUpdateNotificationObserver(&forwarder, [](const platform::Notification&) {},
+                                                         [](const platform::Notification&) {}, forward);
+    m_hub->registerProfile(nullptr);
+    UpdateCorvexObjects::removeDBUpdateNotificationObserver(&forwarder);
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(m_alerts, QList<int> {PersonViewAlert::kMergeQuestion});
+    EXPECT_EQ(list->shownObjects().size(), 1);
+    EXPECT_FALSE(m_hub->funcViewController()->profileRegistButton()->isEnabled());
 }
 
 TEST_F(Screens, ProfileDialogWritesOrSaysWhyNot)

@@ -637,7 +637,9 @@ quint32 UnregisteredPersonViewController::focusedItemIndexOfSelectedItems()
 bool UnregisteredPersonViewController::nameStack(qint64 personId, const QString& text,
                                                  std::optional<qint64> pickedPersonId)
 {
-    // The field names the whole cluster, whichever of its faces are selected.
+    // The field names the whole cluster, whichever of its faces are selected; a registered
+    // person's name joins the cluster to that person rather than making a second one.
+    pickedPersonId = PersonNaming::personChosen(text, pickedPersonId, nameMaxLength(), personId);
     const PersonNaming::Result result
         = PersonNaming::namePerson(personId, text, pickedPersonId, nameMaxLength(), m_survey);
     if (result == PersonNaming::Result::Refused)
@@ -659,6 +661,7 @@ bool UnregisteredPersonViewController::nameFace(qint64 faceId, const QString& te
     if (!face)
         return false;
     const qint64 from = face->personId();
+    pickedPersonId = PersonNaming::personChosen(text, pickedPersonId, nameMaxLength(), from);
     const PersonNaming::Result result
         = PersonNaming::nameFaces({faceId}, text, pickedPersonId, nameMaxLength(), m_survey);
     if (result == PersonNaming::Result::Refused)

@@ -41,6 +41,8 @@ ScanDriverDialog::ScanDriverDialog(platform::ScannerSession& session, QWidget* p
             newGroup({});
         QWidget* widget = editorFor(option);
         widget->setToolTip(option.description);
+        // A screen reader reads the option's name, not just "check box" or "spin box".
+        widget->setAccessibleName(option.title);
         form->addRow(option.title + QLatin1Char(':'), widget);
         m_editors.append({ option, widget });
     }

@@ -27,11 +27,20 @@ void DetailViewMovieTargetView::releasePlayer()
     m_player->pause();
     m_player->disconnect(this);
     m_player.reset();
+    m_pictureBound = {};
 }
 
 void DetailViewMovieTargetView::drawContent(QPainter* painter, const QRectF& rect)
 {
     painter->fillRect(rect, Qt::black);
+    if (m_player) {
+        // The frames are decoded, and kept for steps, at the size they are shown.
+        const QSize pixels = (rect.size() * painter->device()->devicePixelRatioF()).toSize();
+        if (pixels != m_pictureBound) {
+            m_pictureBound = pixels;
+            m_player->setPictureBound(pixels);
+        }
+    }
     if (m_player && isPictureShown()) {
         const QImage picture = m_player->currentImage();
         if (!picture.isNull()) {

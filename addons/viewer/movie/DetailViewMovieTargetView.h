@@ -41,6 +41,7 @@ protected:
 
 private:
     std::unique_ptr<platform::MoviePlayer> m_player;
+    QSize m_pictureBound;
     DetailViewMovieController* m_detailViewMovieController = nullptr;
     QPointer<QMenu> m_contextMenu;
 };

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -429,7 +430,13 @@ void Session::startDisplayOnce()
     m_windowManager->setProcessEnvironment(environment(false));
     m_windowManager->setProcessChannelMode(QProcess::MergedChannels);
     m_windowManager->setStandardOutputFile(m_root + QLatin1String("/openbox.log"));
-    m_windowManager->start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    // The program maps its first window only once the window manager serves map requests:
+    // openbox runs its start-up command when it manages the screen, after its check window.
+    const QString ready = m_root + QLatin1String("/openbox.ready");
+    QFile::remove(ready);
+    m_windowManager->start(QStringLiteral("openbox"),
+                           {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                            QStringLiteral("touch '%1'").arg(ready)});
     if (!m_windowManager->waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start openbox: %1").arg(m_windowManager->errorString()));
     // The window manager is up once it has put its check window on the root.
@@ -439,7 +446,7 @@ void Session::startDisplayOnce()
         xprop.setProcessEnvironment(environment(false));
         xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
         xprop.waitForFinished(scaled(10000));
-        if (xprop.readAllStandardOutput().contains("window id"))
+        if (xprop.readAllStandardOutput().contains("window id") && QFileInfo::exists(ready))
             break;
         if (wmDeadline.hasExpired() || m_windowManager->state() != QProcess::Running)
             throw JourneyError(QStringLiteral("openbox did not come up (see %1/openbox.log)").arg(m_root));
@@ -958,6 +965,36 @@ Alert Session::waitForAlert(const QString& text, int timeoutMs)
     return found;
 }
 
+void Session::answerAlertByKey(const QString& keys)
+{
+    ++m_expectingAlert;
+    try {
+        std::optional<Alert> a = alert();
+        if (!a)
+            throw JourneyError(QStringLiteral("no alert to answer by \"%1\"").arg(keys));
+        QRect before;
+        waitUntil(QStringLiteral("the alert \"%1\" has the keyboard").arg(a->text), [&] {
+            a = alert();
+            if (!a)
+                throw JourneyError(QStringLiteral("the alert went before it was answered"));
+            const bool still = a->active && a->rect == before;
+            before = a->rect;
+            return still;
+        });
+        key(keys);
+        const QString answered = a->id;
+        const QString answeredText = a->text;
+        waitUntil(QStringLiteral("the alert goes"), [&] {
+            const std::optional<Alert> now = alert();
+            return !now || now->id != answered || now->text != answeredText;
+        });
+    } catch (...) {
+        --m_expectingAlert;
+        throw;
+    }
+    --m_expectingAlert;
+}
+
 void Session::answerAlert(const QString& buttonText)
 {
     ++m_expectingAlert;
@@ -1105,6 +1142,34 @@ void Session::type(const QString& text)
 void Session::key(const QString& keys)
 {
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), keys});
+}
+
+void Session::holdKey(const QString& key, int times, int intervalMs, const std::function<void()>& meanwhile)
+{
+    checkHealth();
+    QStringList arguments {QStringLiteral("key"), QStringLiteral("--delay"), QString::number(intervalMs), QStringLiteral("--")};
+    for (int i = 0; i < times; ++i)
+        arguments.append(key);
+    QProcess process;
+    process.setProcessEnvironment(environment(false));
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QStringLiteral("xdotool"), arguments);
+    QElapsedTimer timer;
+    timer.start();
+    const int limit = scaled(30000 + times * intervalMs);
+    while (!process.waitForFinished(5)) {
+        if (process.state() == QProcess::NotRunning)
+            break;
+        if (timer.elapsed() > limit) {
+            process.kill();
+            process.waitForFinished(5000);
+            throw JourneyError(QStringLiteral("xdotool holding %1 did not end").arg(key));
+        }
+        if (meanwhile)
+            meanwhile();
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        throw JourneyError(QStringLiteral("xdotool holding %1 failed: %2").arg(key, QString::fromLocal8Bit(process.readAll())));
 }
 
 void Session::clickWidget(const QString& name)

@@ -249,6 +249,8 @@ public:
     Alert waitForAlert(const QString& text, int timeoutMs = kDefaultTimeoutMs);
     // Presses the alert's button of that title and waits for the alert to go.
     void answerAlert(const QString& buttonText);
+    // Answers the alert by keys ("Return", "Escape") once it has the keyboard, and waits for it to go.
+    void answerAlertByKey(const QString& keys);
 
     // --- Input, through the X server ---
     void moveTo(const QPoint& point);
@@ -270,6 +272,9 @@ public:
     void type(const QString& text);
     // X key names, with modifiers: "Return", "Escape", "Tab", "Delete", "ctrl+a".
     void key(const QString& keys);
+    // A key held down as a keyboard repeats it: `times` presses, one each `intervalMs`, while
+    // `meanwhile` runs again and again (to look at the program as the keys arrive).
+    void holdKey(const QString& key, int times, int intervalMs, const std::function<void()>& meanwhile = {});
     void clickWidget(const QString& name);
     void clickItem(const QString& widgetName, const QString& itemName);
     void doubleClickItem(const QString& widgetName, const QString& itemName);

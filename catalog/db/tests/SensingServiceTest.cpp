@@ -2,10 +2,13 @@
 // stood in for, on real photos with faces: a batch becomes faces with thumbnails, one person
 // for two copies of one man's photo and two for the two people of one frame; a face dictionary that
 // cannot be opened stops the sensing with its reason and makes nothing; a picture whose
-// writes the catalog refuses leaves no face, thumbnail or dictionary feature behind; a pass
+// writes the catalog refuses, or one of whose face thumbnails cannot be written, leaves no face,
+// thumbnail or dictionary feature behind; a pass
 // over several pictures gives each the faces the engine finds in it, in the order of its files,
-// though the next picture is sensed while one's faces are matched; a stop while the next one is
-// sensed, or between a picture's faces, leaves each picture whole or as it was.
+// though the pictures after it are sensed side by side while one's faces are matched, also
+// across batches and when they are sensed out of order; a stop while the next ones are sensed,
+// or between a picture's faces, leaves each picture whole or as it was, and does not wait for
+// the pictures the workers are sensing.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
@@ -23,8 +26,14 @@
 
 #include <QDir>
 
+#include <QFileInfo>
+#include <QSet>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 using namespace fixtures;
 
@@ -70,7 +79,7 @@ protected:
             return m_dictionaryOpens ? m_mnl : nullptr;
         };
         d.faceDicFolderPath = [this] { return dictionaryFolder(); };
-        d.faceThumFolderPath = [this] { return thumbnails(); };
+        d.faceThumFolderPath = [this] { return m_thumbnailFolder.isEmpty() ? thumbnails() : m_thumbnailFolder; };
         d.deleteFaceThumbnailFile = [](const QString& path) { return QFile::remove(path); };
         d.setImageInfoWithPath = [](const QString&, const std::shared_ptr<DetailInfoCorvexObject>&, const QByteArray&,
                                     UpdateCorvexObjects*) { return 0u; };
@@ -222,11 +231,51 @@ protected:
         }
     }
 
+    // Each file (in path order) sensed, holding one face where the engine alone finds each of
+    // its faces, made after the faces of the files before it; the man's photos one person,
+    // the two faces of a frame two. The number of faces compared.
+    int expectOwnFacesInOrder(const CorvexObjectList& files, const std::vector<std::string>& names)
+    {
+        int total = 0;
+        qint64 lastFace = -1;
+        qint64 man = -1;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            SCOPED_TRACE(names[i]);
+            EXPECT_EQ(state(files[i]), 40);
+            const auto found = facesFoundIn(names[i].c_str());
+            const CorvexObjectList faces = facesInOrder(files[i]);
+            EXPECT_EQ(qsizetype(faces.size()), found.size());
+            total += int(found.size());
+            // A picture's faces are made after those of the pictures before it.
+            for (const CorvexObjectPtr& face : faces) {
+                EXPECT_GT(idOf(face), lastFace);
+                lastFace = idOf(face);
+            }
+            for (const auto& position : found) {
+                const auto stored = std::count_if(faces.begin(), faces.end(), [&](const CorvexObjectPtr& face) {
+                    const auto p = storedPosition(face);
+                    return p && samePlace(*p, *position);
+                });
+                EXPECT_EQ(stored, 1) << "a face found in the picture is not where it was found";
+            }
+            if (faces.size() == 1 && names[i].find("messi") != std::string::npos) {
+                if (man == -1)
+                    man = personOf(faces[0]);
+                EXPECT_EQ(personOf(faces[0]), man) << "the man's photos are one person";
+            }
+            if (faces.size() == 2) {
+                EXPECT_NE(personOf(faces[0]), personOf(faces[1]));
+            }
+        }
+        return total;
+    }
+
     std::shared_ptr<MNLHelper> m_mnl;
     std::unique_ptr<PersonService> m_persons;
     std::unique_ptr<SensingService> m_sensing;
     SensingService::CancelWord m_running{SensingService::kPassRunning};
     bool m_dictionaryOpens = true;
+    QString m_thumbnailFolder; // the face-thumbnail folder the pass is given, when not thumbnails()
     bool m_catalogRefuses = false;
     QStringList m_registrationErrors;
     QList<qint32> m_delays;
@@ -283,6 +332,27 @@ TEST_F(SensingServiceTest, APictureTheCatalogRefusesLeavesNoFaceThumbnailOrFeatu
     EXPECT_TRUE(m_delays.isEmpty()); // the dictionary is fine: no longer wait than usual
 }
 
+TEST_F(SensingServiceTest, AThumbnailThatCannotBeWrittenLeavesThePictureAsItWas)
+{
+    // The "folder" is a file: nothing can be made in it, whoever runs the test.
+    m_thumbnailFolder = m_dir.filePath(QStringLiteral("not-a-folder"));
+    QFile blocker(m_thumbnailFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const CorvexObjectPtr file = photo("mm10.jpg", "megamind10");
+    EXPECT_EQ(sense({file}), 5u);
+    expectNothingMade(file);
+    ASSERT_EQ(m_registrationErrors.size(), 1);
+    EXPECT_TRUE(m_registrationErrors[0].contains(QLatin1String("could not be stored")));
+
+    // With its folder back, the next pass makes the picture's faces and their thumbnails.
+    m_thumbnailFolder.clear();
+    EXPECT_EQ(sense({file}), 0u);
+    EXPECT_EQ(state(file), 40);
+    EXPECT_EQ(facesOf(file).size(), 2u);
+    EXPECT_EQ(thumbnailCount(), 2);
+}
+
 TEST_F(SensingServiceTest, APassGivesEachPictureItsOwnFacesInTheOrderOfItsFiles)
 {
     // In path order: one face, none, two, the first photo moved (one face elsewhere), two.
@@ -291,38 +361,72 @@ TEST_F(SensingServiceTest, APassGivesEachPictureItsOwnFacesInTheOrderOfItsFiles)
                                  photo(names[3], "messi-shifted"), photo(names[4], "megamind90")};
     ASSERT_EQ(sense({files[3], files[0], files[4], files[2], files[1]}), 0u);
     EXPECT_TRUE(m_sensing->lastSensingError().isEmpty()) << m_sensing->lastSensingError().toStdString();
+    ASSERT_EQ(expectOwnFacesInOrder(files, {std::begin(names), std::end(names)}), 6); // else nothing was compared
+    EXPECT_EQ(thumbnailCount(), 6);
+    EXPECT_EQ(featureCount(), 6);
+}
 
-    int total = 0;
-    qint64 lastFace = -1;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        SCOPED_TRACE(names[i]);
-        EXPECT_EQ(state(files[i]), 40);
-        const auto found = facesFoundIn(names[i]);
-        const CorvexObjectList faces = facesInOrder(files[i]);
-        ASSERT_EQ(qsizetype(faces.size()), found.size());
-        total += int(found.size());
-        // A picture's faces are made after those of the pictures before it.
-        for (const CorvexObjectPtr& face : faces) {
-            EXPECT_GT(idOf(face), lastFace);
-            lastFace = idOf(face);
+TEST_F(SensingServiceTest, PicturesSensedSideBySideAcrossBatchesAreWrittenAsOnePictureAtATimeWould)
+{
+    // Two batches (ten and one), sensed with every picture on the pass's thread and then
+    // with workers ahead of it (more pictures in flight than a batch's end leaves): each file
+    // gets the faces the engine finds in it alone, written in the files' order.
+    const char* kinds[] = {"messi", "leuven", "megamind10", "messi-shifted", "megamind90"};
+    const int facesOfKind[] = {1, 0, 2, 1, 2};
+    int faces = 0;
+    for (const int workers : {0, 3}) {
+        SCOPED_TRACE(workers);
+        m_sensing->setSensingWorkers(workers);
+        std::vector<std::string> names;
+        CorvexObjectList files;
+        int expected = 0;
+        for (int i = 0; i < 11; ++i) {
+            names.push_back(QStringLiteral("w%1-%2-%3.jpg")
+                                .arg(workers)
+                                .arg(i, 2, 10, QLatin1Char('0'))
+                                .arg(QLatin1String(kinds[i % 5]))
+                                .toStdString());
+            files.push_back(photo(names.back().c_str(), kinds[i % 5]));
+            expected += facesOfKind[i % 5];
         }
-        for (const auto& position : found) {
-            const auto stored = std::count_if(faces.begin(), faces.end(), [&](const CorvexObjectPtr& face) {
-                const auto p = storedPosition(face);
-                return p && samePlace(*p, *position);
+        CorvexObjectList shuffled(files.rbegin(), files.rend());
+        ASSERT_EQ(sense(shuffled), 0u);
+        EXPECT_TRUE(m_sensing->lastSensingError().isEmpty()) << m_sensing->lastSensingError().toStdString();
+        const int found = expectOwnFacesInOrder(files, names);
+        ASSERT_EQ(found, expected); // the samples' faces: else nothing above was compared
+        faces += found;
+    }
+    // (The dictionary keeps a few features a person: the second round's faces add none.)
+    EXPECT_EQ(thumbnailCount(), faces);
+}
+
+TEST_F(SensingServiceTest, PicturesSensedOutOfOrderAreEachWrittenWithTheirOwnFaces)
+{
+    // The second picture's sensing is held back until the two after it are sensed: each is
+    // still written with its own faces, in the files' order.
+    const char* names[] = {"1-messi.jpg", "2-mm10.jpg", "3-messi.jpg", "4-mm90.jpg"};
+    const CorvexObjectList files{photo(names[0], "messi"), photo(names[1], "megamind10"), photo(names[2], "messi-shifted"),
+                                 photo(names[3], "megamind90")};
+    m_sensing->setSensingWorkers(3);
+    std::mutex lock;
+    std::condition_variable changed;
+    QSet<QString> sensed;
+    bool heldBack = false;
+    m_sensing->setSensingObserver([&](const QString& path, bool done) {
+        std::unique_lock hold(lock);
+        if (done) {
+            sensed.insert(QFileInfo(path).fileName());
+            changed.notify_all();
+        } else if (path.endsWith(QLatin1String(names[1]))) {
+            // Bounded, so that a pass that never senses them fails instead of hanging.
+            heldBack = changed.wait_for(hold, std::chrono::seconds(60), [&] {
+                return sensed.contains(QLatin1String(names[2])) && sensed.contains(QLatin1String(names[3]));
             });
-            EXPECT_EQ(stored, 1) << "a face found in the picture is not where it was found";
         }
-    }
-    ASSERT_EQ(total, 6); // the samples' faces: else nothing above was compared
-    EXPECT_EQ(thumbnailCount(), total);
-    EXPECT_EQ(featureCount(), total);
-    // The man's two photos are one person; the two faces of a frame are two.
-    EXPECT_EQ(personOf(facesOf(files[3]).front()), personOf(facesOf(files[0]).front()));
-    for (const std::size_t frame : {2, 4}) {
-        const CorvexObjectList two = facesOf(files[frame]);
-        EXPECT_NE(personOf(two[0]), personOf(two[1]));
-    }
+    });
+    ASSERT_EQ(sense({files[3], files[2], files[1], files[0]}), 0u);
+    ASSERT_TRUE(heldBack) << "the pictures after the second were not sensed beside it";
+    ASSERT_EQ(expectOwnFacesInOrder(files, {std::begin(names), std::end(names)}), 6);
 }
 
 TEST_F(SensingServiceTest, AStopWhileTheNextPictureIsSensedLeavesItAndTheRestAsTheyWere)
@@ -339,6 +443,84 @@ TEST_F(SensingServiceTest, AStopWhileTheNextPictureIsSensedLeavesItAndTheRestAsT
     EXPECT_EQ(sense({files[3].first, files[2].first, files[1].first, files[0].first}), 0u);
     EXPECT_EQ(written, 1);
     expectWholeOrAsItWas(files, 1);
+}
+
+TEST_F(SensingServiceTest, AStopDoesNotWaitForThePicturesTheWorkersAreSensing)
+{
+    const std::vector<std::pair<CorvexObjectPtr, const char*>> files{
+        {photo("1-messi.jpg", "messi"), "1-messi.jpg"}, {photo("2-mm10.jpg", "megamind10"), "2-mm10.jpg"},
+        {photo("3-mm90.jpg", "megamind90"), "3-mm90.jpg"}};
+    m_sensing->setSensingWorkers(2);
+    // The second picture's sensing is held until the test lets it go (or a minute passes, so
+    // that a pass that waits for it fails instead of hanging); the stop comes as the first
+    // picture is written. The worker goes on after the pass: what it shares with the test
+    // lives as long as either.
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool holding = false, released = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    m_sensing->setSensingObserver([gate](const QString& path, bool done) {
+        if (done || !path.endsWith(QLatin1String("2-mm10.jpg")))
+            return;
+        std::unique_lock hold(gate->lock);
+        gate->holding = true;
+        gate->changed.notify_all();
+        gate->changed.wait_for(hold, std::chrono::seconds(60), [&] { return gate->released; });
+        gate->holding = false;
+    });
+    m_onWritten = [&] {
+        std::unique_lock hold(gate->lock);
+        // The worker has the second picture in hand before the first is written.
+        gate->changed.wait_for(hold, std::chrono::seconds(60), [&] { return gate->holding; });
+        m_running = 0;
+    };
+    EXPECT_EQ(sense({files[2].first, files[1].first, files[0].first}), 0u);
+    bool heldWhenTheStopReturned = false;
+    {
+        std::lock_guard hold(gate->lock);
+        heldWhenTheStopReturned = gate->holding;
+        gate->released = true;
+    }
+    gate->changed.notify_all();
+    EXPECT_TRUE(heldWhenTheStopReturned) << "the stopped pass waited for a worker's picture";
+    expectWholeOrAsItWas(files, 1);
+}
+
+TEST_F(SensingServiceTest, AStopWhileThePassWaitsForItsFirstPictureEndsTheWaitAtOnce)
+{
+    const std::vector<std::pair<CorvexObjectPtr, const char*>> files{
+        {photo("1-messi.jpg", "messi"), "1-messi.jpg"}, {photo("2-mm10.jpg", "megamind10"), "2-mm10.jpg"}};
+    m_sensing->setSensingWorkers(2);
+    // The worker that has the first picture stops the pass and holds the picture until the
+    // test lets it go (or a minute passes, so that a pass that waits for it fails).
+    struct Gate {
+        std::mutex lock;
+        std::condition_variable changed;
+        bool holding = false, released = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    SensingService::CancelWord* running = &m_running;
+    m_sensing->setSensingObserver([gate, running](const QString& path, bool done) {
+        if (done || !path.endsWith(QLatin1String("1-messi.jpg")))
+            return;
+        std::unique_lock hold(gate->lock);
+        gate->holding = true;
+        running->store(0);
+        gate->changed.wait_for(hold, std::chrono::seconds(60), [&] { return gate->released; });
+        gate->holding = false;
+    });
+    EXPECT_EQ(sense({files[1].first, files[0].first}), 0u);
+    bool heldWhenTheStopReturned = false;
+    {
+        std::lock_guard hold(gate->lock);
+        heldWhenTheStopReturned = gate->holding;
+        gate->released = true;
+    }
+    gate->changed.notify_all();
+    EXPECT_TRUE(heldWhenTheStopReturned) << "the stopped pass waited for its first picture";
+    expectWholeOrAsItWas(files, 0);
 }
 
 TEST_F(SensingServiceTest, AStopBetweenAPicturesFacesTakesThePictureBackWhole)

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -29,6 +30,7 @@ struct Seen {
     QString defaultTitle;
     QString alternateTitle;
     int iconType = -1;
+    QString windowTitle;
     bool onMainThread = false;
     QRect geometry;
     QWindow* belongsTo = nullptr; // the window the window system keeps it above
@@ -52,6 +54,7 @@ Answer answerNextAlert(int pick)
         seen->defaultTitle = panel->defaultButton()->text();
         seen->alternateTitle = panel->alternateButton() ? panel->alternateButton()->text() : QString();
         seen->iconType = panel->iconType();
+        seen->windowTitle = panel->windowTitle();
         seen->onMainThread = QThread::currentThread() == qApp->thread();
         seen->geometry = panel->frameGeometry();
         seen->belongsTo = panel->windowHandle() ? panel->windowHandle()->transientParent() : nullptr;
@@ -115,6 +118,9 @@ TEST(Alerts, QuestionsAnswerOneForTheFirstButtonAndZeroForTheSecond)
     EXPECT_EQ(first->defaultTitle, QStringLiteral("Yes"));
     EXPECT_EQ(first->alternateTitle, QStringLiteral("No"));
     EXPECT_EQ(first->iconType, 0);
+    // Named in the window's title (a task bar, a window list, a screen reader read it).
+    EXPECT_FALSE(first->windowTitle.trimmed().isEmpty());
+    EXPECT_EQ(first->windowTitle, QGuiApplication::applicationDisplayName() + QStringLiteral(" Alert"));
 
     auto second = answerNextAlert(0);
     EXPECT_EQ(MessageUtility::showMessageWithID(qint32(0x4000000D), nullptr), 0);
@@ -266,4 +272,27 @@ TEST(ModalLoop, AStopQueuedFromAnotherThreadEndsOnlyTheLoopItWasSentTo)
     auto third = modalhelper::whenModal([&](QWidget*) { controller.stopModalWithCode(5); });
     controller.showWindow();
     EXPECT_EQ(controller.resultCode(), 5);
+}
+
+// Return takes the default button of a question, and the safe (alternate) one of a question
+// whose default destroys something; a click on either still answers as that button.
+TEST(Alerts, ReturnTakesTheSafeAnswerOfADestructiveQuestion)
+{
+    const auto pressReturn = [] {
+        return modalhelper::whenModal([](QWidget* modal) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, Qt::Key_Return);
+        });
+    };
+    {
+        auto watch = pressReturn();
+        EXPECT_EQ(MessageUtility::showMessage("Go on?", "Yes", "No", QString(), 0, nullptr), 1);
+    }
+    {
+        auto watch = pressReturn();
+        EXPECT_EQ(MessageUtility::askWithSafeReturn("Move it to the Trash?", "Yes", "No", 0, nullptr), 0);
+    }
+    auto yes = answerNextAlert(1);
+    EXPECT_EQ(MessageUtility::askWithSafeReturn("Move it to the Trash?", "Yes", "No", 0, nullptr), 1);
+    EXPECT_EQ(yes->defaultTitle, QStringLiteral("Yes"));
 }

@@ -1,5 +1,6 @@
 // The file choosers: their Delete key and context menu leave what they show alone, the folder
-// they open in, and the button that makes a folder.
+// they open in, the button that makes a folder, and that they read no file to list it and hand
+// back only ordinary files.
 #include "ModalHelper.h"
 
 #include "common/ui/FileChooser.h"
@@ -18,6 +19,14 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <cerrno>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,4 +186,167 @@ TEST(FileChooser, NewFolderMakesAFolderAndChoosesIt)
     EXPECT_EQ(proposed, QStringLiteral("New Folder 2")) << "the name taken is not proposed";
     EXPECT_TRUE(QFileInfo(parent + QStringLiteral("/Summer")).isDir());
     EXPECT_TRUE(QFileInfo(parent + QStringLiteral("/New Folder")).isDir());
+}
+
+namespace {
+
+// The names of the entries of a folder that were opened or read since the watch began; folders
+// (a listing) are not counted.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& folder)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            m_watch = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN | IN_ACCESS);
+    }
+    ~OpenWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_fd >= 0 && m_watch >= 0; }
+    QStringList opened()
+    {
+        alignas(inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR) && !m_names.contains(QString::fromUtf8(event->name)))
+                    m_names.append(QString::fromUtf8(event->name));
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_names;
+    }
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
+    QStringList m_names;
+};
+
+// Closes any chooser still open after a minute, so that a test whose action never reached its
+// chooser fails instead of waiting for ever; it goes with the test.
+std::unique_ptr<QTimer> closeChoosersLater()
+{
+    auto timer = std::make_unique<QTimer>();
+    timer->setSingleShot(true);
+    QObject::connect(timer.get(), &QTimer::timeout, [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                box->reject();
+            if (auto* chooser = qobject_cast<QFileDialog*>(widget); chooser && chooser->isVisible())
+                chooser->reject();
+        }
+    });
+    timer->start(60000);
+    return timer;
+}
+
+} // namespace
+
+// Listing a folder reads none of its files, whatever their names tell: the kind of a file is
+// guessed from its name alone. (Qt's own guess opened each file whose name said nothing, on
+// the window's thread, and a read of /proc/kmsg never returns.)
+TEST(FileChooser, ListingAFolderOpensNoFileInIt)
+{
+    testsupport::TempHome home;
+    const QString folder = home.file(QStringLiteral("Odd"));
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/Sub")));
+    ASSERT_TRUE(testsupport::writeFile(folder + QStringLiteral("/notes"), "a file whose name says nothing"));
+    ASSERT_TRUE(testsupport::writeFile(folder + QStringLiteral("/README.unknownkind"), "nor does this one"));
+    ASSERT_TRUE(testsupport::writeFile(folder + QStringLiteral("/photo.jpg"), "not really a photo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe")).constData(), 0600), 0);
+
+    for (const bool files : {false, true}) {
+        SCOPED_TRACE(files ? "the file chooser" : "the folder chooser");
+        OpenWatch watch(folder);
+        ASSERT_TRUE(watch.watching());
+        const auto rescue = closeChoosersLater();
+        QString failure;
+        auto action = modalhelper::whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog) {
+                failure = QStringLiteral("the first window over the test is no chooser");
+                return;
+            }
+            QModelIndex row;
+            // Every entry of the folder comes in one listing: once one is shown, all were taken in.
+            if (!viewListing(dialog, QStringLiteral("Sub"), &row)
+                || (files && !viewListing(dialog, QStringLiteral("notes"), &row)))
+                failure = QStringLiteral("the chooser does not list the folder");
+            // The detail view asks for every column, its kind too.
+            dialog->setViewMode(QFileDialog::Detail);
+            modalhelper::pumpUntil([] { return false; }, 300);
+            dialog->reject();
+        });
+        if (files)
+            FileChooser::chooseFiles(nullptr, QString(), folder, QString(), true);
+        else
+            FileChooser::chooseFolder(nullptr, QString(), folder, false);
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        EXPECT_EQ(watch.opened().join(QLatin1Char(' ')).toStdString(), "") << "files opened to list the folder";
+    }
+}
+
+// A chooser of files hands back ordinary files only: a FIFO or a file of /proc named in it is
+// refused there, with why, and the chooser stays open.
+TEST(FileChooser, OnlyOrdinaryFilesAreChosen)
+{
+    testsupport::TempHome home;
+    const QString folder = home.file(QStringLiteral("Pictures"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(testsupport::writeFile(folder + QStringLiteral("/photo.jpg"), "photo"));
+    ASSERT_TRUE(QFile::link(folder + QStringLiteral("/photo.jpg"), folder + QStringLiteral("/link.jpg")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pipe.jpg")).constData(), 0600), 0);
+
+    const struct {
+        QString path;
+        bool ordinary;
+    } cases[] = {
+        {folder + QStringLiteral("/photo.jpg"), true},  {folder + QStringLiteral("/link.jpg"), true},
+        {folder + QStringLiteral("/pipe.jpg"), false},  {folder, false},
+        {QStringLiteral("/proc/self/status"), false},   {QStringLiteral("/dev/null"), false},
+        {folder + QStringLiteral("/gone.jpg"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileChooser::isOrdinaryFile(c.path), c.ordinary) << c.path.toStdString();
+
+    for (const QString& refused : {folder + QStringLiteral("/pipe.jpg"), QStringLiteral("/proc/self/status")}) {
+        SCOPED_TRACE(refused.toStdString());
+        QString told;
+        bool stayedOpen = false;
+        const auto rescue = closeChoosersLater();
+        auto action = modalhelper::whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            // The refusal comes as a message over the chooser.
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                modalhelper::pumpUntil([&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); });
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    told = box->text();
+                    box->accept();
+                }
+                modalhelper::pumpUntil([&] { return QApplication::activeModalWidget() == dialog; }, 2000);
+                stayedOpen = dialog->isVisible();
+                // Closed without a choice: what comes back is then only what was accepted.
+                dialog->reject();
+            });
+            // Typed into the name field, as a user names a file anywhere.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name)
+                return dialog->reject();
+            name->setText(refused);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        EXPECT_EQ(FileChooser::chooseFiles(nullptr, QString(), folder, QString(), false), QStringList {});
+        EXPECT_TRUE(told.contains(QStringLiteral("not an ordinary file"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QFileInfo(refused).fileName())) << told.toStdString();
+        EXPECT_TRUE(stayedOpen);
+    }
 }

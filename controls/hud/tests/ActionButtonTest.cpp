@@ -546,6 +546,43 @@ TEST(GXActionButtonView, TheArrowsScrollTheRowWhenPressed)
     EXPECT_FALSE(row.leftBtn()->isVisible());
 }
 
+// A click through the window, as the pointer gives it: the press goes to whatever is under the
+// pointer, the release to whatever holds the press.
+void clickThroughWindow(GXActionButtonView& row, QWidget* arrow)
+{
+    const QPoint at = arrow->mapTo(&row, arrow->rect().center());
+    QTest::mousePress(row.windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(row.windowHandle(), Qt::LeftButton, {}, at);
+}
+
+// An arrow that hides itself on its press (the row is at its end) gets no release: it must not
+// stay held, or its repeat scrolls the row back after every click on the other arrow.
+TEST(GXActionButtonView, AnArrowThatHidesOnItsPressLetsGo)
+{
+    GXActionButtonView row;
+    row.resize(330, 70);
+    row.show();
+    row.setActionButtonList(makeButtons(5));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+    clickThroughWindow(row, row.rightBtn());
+    clickThroughWindow(row, row.rightBtn());
+    ASSERT_EQ(row.baseButtonIndex(), 2);
+    ASSERT_FALSE(row.rightBtn()->isVisible());
+    EXPECT_FALSE(row.rightBtn()->isDown());
+    clickThroughWindow(row, row.leftBtn());
+    EXPECT_EQ(row.baseButtonIndex(), 1);
+    // Longer than the arrows' repeat delay and several repeats.
+    QTest::qWait(800);
+    EXPECT_EQ(row.baseButtonIndex(), 1) << "a held arrow scrolled the row again";
+
+    clickThroughWindow(row, row.leftBtn());
+    ASSERT_EQ(row.baseButtonIndex(), 0);
+    EXPECT_FALSE(row.leftBtn()->isDown());
+    clickThroughWindow(row, row.rightBtn());
+    QTest::qWait(800);
+    EXPECT_EQ(row.baseButtonIndex(), 1) << "a held arrow scrolled the row again";
+}
+
 TEST(GXActionButtonView, ResizingKeepsTheRowFull)
 {
     GXActionButtonView row;

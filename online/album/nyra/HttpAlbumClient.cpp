@@ -97,10 +97,16 @@ unsigned HttpAlbumClient::getAlbumContentsListNum(uint32_t* count, const QString
                                { { QStringLiteral("album"), albumID }, { QStringLiteral("area"), m_area },
                                  { QStringLiteral("type"), m_registerType } });
     QFile answer(file);
-    const bool fetched = fetch(url, file, kMaxListBytes, error) && answer.open(QIODevice::ReadOnly);
+    HTTPSTATUS status;
+    const bool fetched = fetch(url, file, kMaxListBytes, error, &status) && answer.open(QIODevice::ReadOnly);
     const QByteArray body = fetched ? answer.readAll() : QByteArray();
     answer.close();
     QFile::remove(file);
+    // Longer than the list is taken: said as such, not as a failed connection.
+    if (!fetched && status.dwCommunicationStatus == 6) {
+        fail(error, QStringLiteral("the contents list is longer than %1 bytes").arg(kMaxListBytes));
+        return kListTooLarge;
+    }
     if (!fetched)
         return kFailed;
     for (const QByteArray& line : body.split('\n')) {

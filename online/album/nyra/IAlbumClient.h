@@ -24,6 +24,8 @@ public:
         // The volume filled up, or the file could not be written.
         kDiskFull = 3,
         kWriteFailed = 4,
+        // The album's contents list is longer than the client takes (getAlbumContentsListNum).
+        kListTooLarge = 5,
     };
 
     virtual unsigned startupWithClientInfo(const QString& clientInfo, const QString& capi0236url,

@@ -181,12 +181,18 @@ void RalvoPlumetContentsPluginDownloadCtrlView::NyraDownload_VQL(const QStringLi
     uint32_t count = 0;
     QList<QVariantMap> list;
     uint32_t available = 0;
-    const bool ready = client->startupWithClientInfo(QStringLiteral("LMQ1.0.0"), arguments[1], arguments[2], arguments[3],
-                                                     arguments[5], QStringLiteral("1.00"), &error) == 1
-        && client->getAlbumContentsListNum(&count, arguments[4], &error) == 1
-        && ((available = count), client->getContentsList(&list, &available, 0, count, &error) == 1);
+    const bool started = client->startupWithClientInfo(QStringLiteral("LMQ1.0.0"), arguments[1], arguments[2],
+                                                       arguments[3], arguments[5], QStringLiteral("1.00"), &error)
+        == 1;
+    const unsigned counted = started ? client->getAlbumContentsListNum(&count, arguments[4], &error) : 0;
+    const bool ready = counted == 1 && ((available = count), client->getContentsList(&list, &available, 0, count, &error) == 1);
     if (cancelled())
         return finish();
+    if (counted == IAlbumClient::kListTooLarge) {
+        showAlert("ListTooLarge", "The album cannot be downloaded: its list of contents is larger than this program "
+                                  "takes. Nothing was downloaded.");
+        return finish();
+    }
     if (!ready) {
         showAlert("Error", "Connection error has occurred.");
         return finish();

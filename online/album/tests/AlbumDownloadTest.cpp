@@ -398,6 +398,39 @@ TEST_F(AlbumDownload, HandOffEndToEndThroughTheHttpClientAgainstAStandIn)
     EXPECT_TRUE(NyraDownLoadAPPAppDelegate::handleAEStartApplication(QString()).isEmpty());
 }
 
+// A contents list past what the client takes is told as such, not as a connection error, and
+// nothing is fetched, stored or started.
+TEST_F(AlbumDownload, AContentsListPastItsCapIsToldAsSuch)
+{
+    QString error;
+    ASSERT_TRUE(onlinetest::loadBundle("PlugIns/kslmqhttp.plugin", &error)) << error.toStdString();
+    // 5 MB of well-formed lines, sent with its length announced and then without.
+    for (const qint64 announced : { qint64(-1), qint64(-2) }) {
+        m_alerts.clear();
+        testhttp::LocalHttpServer server([announced](const testhttp::Request& request) {
+            testhttp::Reply reply;
+            if (request.path.startsWith("/list/contents")) {
+                reply.pieces << QByteArray("1\t5\tsun.jpg\n").repeated(5 * 1024 * 1024 / 12);
+                reply.announcedLength = announced;
+            } else {
+                reply.contentType = "image/jpeg";
+                reply.pieces << "JPEG";
+            }
+            return reply;
+        });
+        const QString folder = NyraDownLoad::NyraDownLoadStart(
+            { server.url("/list").toString(), server.url("/img/").toString(), "jp", "7", "1" },
+            [this](View& v) { setUp(v, [] { return std::unique_ptr<IAlbumClient>(HttpAlbumClient::make()); }); });
+        EXPECT_EQ(m_alerts, QStringList { "The album cannot be downloaded: its list of contents is larger than this "
+                                          "program takes. Nothing was downloaded." })
+            << announced;
+        for (const testhttp::Request& r : server.requests())
+            EXPECT_TRUE(r.path.startsWith("/list/contents")) << r.path.constData();
+        EXPECT_FALSE(QFileInfo::exists(folder)) << "the run's folder is gone";
+    }
+    EXPECT_TRUE(m_launched.isEmpty());
+}
+
 // Only the user's own private parameter files in the hand-off folder are acted on: any other
 // path is neither read nor deleted, and no download starts.
 TEST_F(AlbumDownload, OnlyTheUsersOwnPrivateParameterFilesAreTaken)

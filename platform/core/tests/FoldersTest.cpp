@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using platform::StandardFolders;
 using platform::TemporaryFolder;
@@ -95,4 +98,50 @@ TEST(TemporaryFolder, IsPrivateAndHoldsPrivateFiles)
     TemporaryFolder::remove();
     EXPECT_FALSE(QFileInfo::exists(folder));
     EXPECT_TRUE(QFileInfo::exists(home.path())); // the link's target survived
+}
+
+// A process killed before its quit leaves its folder: the next start's clearing removes it
+// once its process is gone, never while it runs, and leaves the rest of the runtime folder.
+TEST(TemporaryFolder, FoldersOfKilledProcessesAreRemovedAndNoOther)
+{
+    testsupport::TempHome home;
+    TemporaryFolder::remove();
+    // Another process's folder, made as ours are; it waits to be killed.
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        const QByteArray path = QFile::encodeName(TemporaryFolder::path()) + '\n';
+        [[maybe_unused]] ssize_t n = ::write(report[1], path.constData(), size_t(path.size()));
+        for (;;)
+            ::pause();
+    }
+    ::close(report[1]);
+    QByteArray said;
+    char c = 0;
+    while (::read(report[0], &c, 1) == 1 && c != '\n')
+        said.append(c);
+    ::close(report[0]);
+    const QString theirs = QFile::decodeName(said);
+    ASSERT_TRUE(QFileInfo(theirs).isDir()) << theirs.toStdString();
+    const QString own = TemporaryFolder::path();
+    ASSERT_FALSE(own.isEmpty());
+    ASSERT_NE(own, theirs);
+    // Not of this kind: the sockets' folder of a shared runtime folder, another name.
+    const QString sockets = home.file(QStringLiteral("runtime/lumeno-%1").arg(::geteuid()));
+    const QString otherName = home.file("runtime/lumeno-sockets");
+    ASSERT_TRUE(QDir().mkpath(sockets));
+    ASSERT_TRUE(QDir().mkpath(otherName));
+
+    EXPECT_EQ(TemporaryFolder::removeLeftFolders(), 0);
+    EXPECT_TRUE(QFileInfo(theirs).isDir()) << "removed while its process runs";
+    ::kill(other, SIGKILL);
+    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(TemporaryFolder::removeLeftFolders(), 1);
+    EXPECT_FALSE(QFileInfo::exists(theirs));
+    EXPECT_TRUE(QFileInfo(own).isDir());
+    EXPECT_TRUE(QFileInfo(sockets).isDir());
+    EXPECT_TRUE(QFileInfo(otherName).isDir());
+    TemporaryFolder::remove();
 }

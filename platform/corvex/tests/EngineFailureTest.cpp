@@ -3,7 +3,9 @@
 #include "EngineFixture.h"
 
 #include "platform/corvex/FaceTableEntity.h"
+#include "platform/core/NotificationCenter.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <sqlite3.h>
@@ -207,6 +209,55 @@ TEST_F(EngineFixture, DamageFoundDuringUseStopsFurtherWrites)
     EXPECT_EQ(readAll(m_path), damaged);
 }
 
+// Damage in pages the load never reads (here the list of free pages, as a torn write leaves
+// it): the whole check at opening finds it, writes stop, the user's notice says what is
+// damaged and that nothing more is saved, it is told once, and the file stays as it was.
+TEST_F(EngineFixture, DamageTheLoadDoesNotMeetIsFoundByTheCheck)
+{
+    {
+        DataBaseConnection db;
+        openOk(db);
+        ASSERT_EQ(db.addEntities(fileRows(1, 400), 1, nullptr), kCorvexOK);
+        EXPECT_EQ(db.checkIntegrity(), kCorvexOK);
+        EXPECT_TRUE(db.damageNotice().isEmpty());
+    }
+    QByteArray bytes = readAll(m_path);
+    ASSERT_GT(bytes.size(), 8 * 4096);
+    // The first free-list page (header offset 32) far past the end, one free page (offset 36).
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (24 - 8 * i)) & 0xff);
+    };
+    put32(32, 0x00ffffff);
+    put32(36, 1);
+    writeAll(m_path, bytes);
+
+    int told = 0;
+    QString toldText;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto observer = center.addObserver(QLatin1String(DataBaseConnection::kDamageFoundNotification), nullptr,
+                                             [&](const platform::Notification& n) {
+                                                 ++told;
+                                                 toldText = n.userInfo.value(QLatin1String(DataBaseConnection::kDamageNoticeKey)).toString();
+                                             });
+    DataBaseConnection db;
+    ASSERT_EQ(db.openConnectionWithPath(m_path), kCorvexOK) << db.lastError().message.toStdString();
+    EntityList out;
+    ASSERT_EQ(db.getAllEntities(&out, 1, nullptr, nullptr), kCorvexOK);
+    EXPECT_EQ(out.size(), 400u);
+    EXPECT_EQ(db.checkIntegrity(), kCorvexCorrupt);
+    EXPECT_EQ(db.checkIntegrity(), kCorvexCorrupt);
+    EXPECT_EQ(db.addEntities({fileRow(9000)}, 1, nullptr), kCorvexCorrupt);
+    const QString notice = db.damageNotice();
+    EXPECT_TRUE(notice.contains(m_path)) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("nothing more is saved"))) << notice.toStdString();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(toldText, notice);
+    center.removeObserver(observer);
+    db.closeConnection();
+    EXPECT_EQ(readAll(m_path), bytes);
+}
+
 // Calls grouped into one transaction hold together: all are committed, or a failing call
 // takes the earlier ones back and refuses the later ones, and the catalog on disk shows it.
 TEST_F(EngineFixture, GroupedCallsAreCommittedOrTakenBackTogether)
@@ -308,6 +359,13 @@ TEST_F(EngineFixture, ChangesLostToADamagedJournalAreSaidAndTheJournalKept)
         const QString path = folder + QStringLiteral("/imgdata");
         ASSERT_TRUE(QFile::copy(crashed + QStringLiteral("/imgdata"), path));
         writeAll(path + QStringLiteral("-wal"), c.bytes);
+        // When the journal was written last is all it tells of time, and is said as that.
+        const QDateTime lastWritten(QDate(2021, 6, 5), QTime(14, 30));
+        {
+            QFile wal(path + QStringLiteral("-wal"));
+            ASSERT_TRUE(wal.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(wal.setFileTime(lastWritten, QFileDevice::FileModificationTime));
+        }
 
         DataBaseConnection db;
         ASSERT_EQ(db.openConnectionWithPath(path), kCorvexOK) << db.lastError().message.toStdString();
@@ -326,6 +384,8 @@ TEST_F(EngineFixture, ChangesLostToADamagedJournalAreSaidAndTheJournalKept)
         EXPECT_TRUE(notice.contains(QStringLiteral("\"%1-wal\"").arg(path))) << notice.toStdString();
         EXPECT_TRUE(notice.contains(QStringLiteral("the last %1 changes").arg(kCalls - kept))) << notice.toStdString();
         EXPECT_TRUE(notice.contains(QStringLiteral("\"%1-wal.damaged\"").arg(path))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("The journal was last written at 2021-06-05 14:30."))) << notice.toStdString();
+        EXPECT_FALSE(notice.contains(QStringLiteral("latest"))) << "the journal holds no time of a change";
         EXPECT_EQ(readAll(path + QStringLiteral("-wal.damaged")), c.bytes);
     }
 }

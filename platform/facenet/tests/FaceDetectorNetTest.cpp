@@ -1,7 +1,8 @@
 // The detector's forward pass against what the package's own code found on the same real
 // pictures (tools/facenet/check-detections.mjs with a least score of 0.3; FACENET_WRITE_CROPS=DIR
 // writes the pictures as raw RGB): a square picture the network takes as it is, and
-// pictures of other shapes that it pads and resamples first.
+// pictures of other shapes that it pads and resamples first; detections on many threads at
+// once (more than the detector keeps maps for) each find their own picture's faces.
 #include "platform/facenet/FaceDescriptorNet.h"
 #include "platform/facenet/FaceDetectorNet.h"
 
@@ -10,8 +11,10 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -107,6 +110,44 @@ TEST(FaceDetectorNet, SpreadingTheLayersOverTasksChangesNothing)
         EXPECT_NEAR(alone[i].left, spread[i].left, 1e-3);
         EXPECT_NEAR(alone[i].bottom, spread[i].bottom, 1e-3);
     }
+}
+
+TEST(FaceDetectorNet, DetectionsOnManyThreadsAtOnceAreEachTheirOwn)
+{
+    facenet::FaceDetectorNet net;
+    ASSERT_TRUE(net.load(facenet::FaceDetectorNet::defaultManifestPath()));
+    std::vector<Picture> all = pictures();
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Picture& p) { return p.rgb.empty(); }), all.end());
+    if (all.size() < 2)
+        GTEST_SKIP() << "opencv-doc is not installed";
+    auto detect = [&](const Picture& p) {
+        return net.detect(p.rgb.data, p.rgb.cols, p.rgb.rows, static_cast<int>(p.rgb.step), 0.3f);
+    };
+    std::vector<std::vector<facenet::FaceDetectorNet::Detection>> alone;
+    for (const Picture& p : all)
+        alone.push_back(detect(p));
+    // Eight threads, each detecting on the pictures in turn, three times over.
+    constexpr int kThreads = 8, kRounds = 3;
+    std::vector<std::vector<std::vector<facenet::FaceDetectorNet::Detection>>> found(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kRounds * int(all.size()); ++i)
+                found[size_t(t)].push_back(detect(all[size_t(t + i) % all.size()]));
+        });
+    for (std::thread& t : threads)
+        t.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (size_t i = 0; i < found[size_t(t)].size(); ++i) {
+            const auto& want = alone[(size_t(t) + i) % all.size()];
+            const auto& got = found[size_t(t)][i];
+            ASSERT_EQ(got.size(), want.size()) << "thread " << t << " detection " << i;
+            for (size_t k = 0; k < got.size(); ++k) {
+                EXPECT_EQ(got[k].score, want[k].score);
+                EXPECT_EQ(got[k].left, want[k].left);
+                EXPECT_EQ(got[k].bottom, want[k].bottom);
+            }
+        }
 }
 
 TEST(FaceDetectorNet, RefusesAnotherNetworksWeights)

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include <cmath>
@@ -252,6 +254,53 @@ TEST(MovieFile, StepsOverKeptFramesShowTheDecodedFrames)
         ASSERT_TRUE(movie->stepForward());
         expectAt(1);
     }
+}
+
+// Between requests (prepareSteps) a movie kept for steps decodes what a held key's steps need
+// next: after a seek deep into a group of pictures of ffmpeg's default spacing, the frames before
+// it up to the limit, and after steps back past half the limit, the frames ahead that they let
+// go; each step then shows the frame decoded one after another.
+TEST(MovieFile, WorkBetweenRequestsReadiesTheNextStepsEitherWay)
+{
+    const QString path = moviesDir() + QLatin1String("/longgop.mp4");
+    auto plain = MovieFile::open(path);
+    ASSERT_TRUE(plain);
+    std::vector<double> times;
+    while (plain->stepForward())
+        times.push_back(plain->currentTime());
+    ASSERT_EQ(times.size(), 250u);
+
+    auto movie = MovieFile::open(path);
+    ASSERT_TRUE(movie);
+    movie->keepFramesForSteps(true, 100 * (160 * 120 * 3 / 2));
+    ASSERT_EQ(movie->keptFrameLimit(), 100);
+    const auto prepared = [&](const std::function<bool()>& ready) {
+        // The fill's thread ends by itself; this bounds a broken one.
+        for (int i = 0; i < 2000 && !ready(); ++i) {
+            if (!movie->prepareSteps())
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return ready();
+    };
+    int at = 220;
+    ASSERT_TRUE(movie->seek(times[at]));
+    EXPECT_LT(movie->framesKeptBefore(), 100) << "a seek keeps only the last frames on its way";
+    EXPECT_TRUE(prepared([&] { return movie->framesKeptBefore() == 100; })) << movie->framesKeptBefore();
+    const auto stepTo = [&](int to) {
+        while (at != to) {
+            ASSERT_TRUE(to < at ? movie->stepBackward() : movie->stepForward()) << at << " to " << to;
+            at += to < at ? -1 : 1;
+            ASSERT_NEAR(movie->currentTime(), times[at], 1e-6) << at;
+            ASSERT_NEAR(qGreen(movie->currentFrame().pixel(150, 110)), at, 6) << at;
+        }
+    };
+    stepTo(120);
+    // Half the limit is kept ahead; the frames beyond were let go on the way back.
+    EXPECT_EQ(movie->framesKeptAfter(), 50);
+    stepTo(160);
+    EXPECT_EQ(movie->framesKeptAfter(), 10);
+    EXPECT_TRUE(prepared([&] { return movie->framesKeptAfter() == 50; })) << movie->framesKeptAfter();
+    stepTo(221);
 }
 
 TEST(MovieFile, SeekEdges)

@@ -33,6 +33,12 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return done();
 }
 
+// Until the frame layer's thread has answered every seek and step.
+bool settled(MoviePlayer& player)
+{
+    return waitFor([&] { return !player.isBusy(); }, 10000);
+}
+
 } // namespace
 
 TEST(MoviePlayer, OpeningTellsWhatTheMovieIs)
@@ -76,25 +82,45 @@ TEST(MoviePlayer, StepsAndSeeksShowExactFrames)
     EXPECT_EQ(frameNumberOf(player->currentImage()), 0);
 
     const qint32 scale = player->duration().timeScale;
+    // A seek answers before its frame is decoded: the time is the one sought at once, the
+    // picture follows.
     player->seek({scale, scale}); // 1 s: frame 25
+    EXPECT_TRUE(player->isBusy());
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 0);
+    EXPECT_EQ(player->currentTime().value, scale);
+    ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 25);
     EXPECT_EQ(player->currentTime().value, scale);
     EXPECT_EQ(player->currentTime().timeScale, scale);
+    // So does a step; steps asked in a row end where they add up to.
     player->step(1);
+    EXPECT_TRUE(player->isBusy());
+    ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 26);
-    player->step(-3);
+    player->step(-1);
+    player->step(-1);
+    player->step(-1);
+    ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 23);
     EXPECT_EQ(player->currentTime().value, 23 * scale / 25);
     player->step(-100);
+    ASSERT_TRUE(settled(*player));
     EXPECT_EQ(player->currentTime().value, 0) << "stops at the first frame";
     player->seek({100 * scale, scale});
+    ASSERT_TRUE(settled(*player));
     EXPECT_TRUE(player->isAtEnd()) << "a seek past the end stands at the end";
     EXPECT_EQ(player->currentTime().value, player->duration().value);
     EXPECT_EQ(frameNumberOf(player->currentImage()), 49) << "showing the last frame";
     player->step(1);
+    ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 49);
     EXPECT_FALSE(player->isAtEnd());
     EXPECT_FALSE(player->isPlaying());
+    // A seek that a later one overtakes is not waited for.
+    player->seek({scale / 2, scale});
+    player->seek({scale + scale / 2, scale});
+    ASSERT_TRUE(settled(*player));
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 37);
 }
 
 // Plays to the end (whether or not this machine has a sound device), pauses on the way, and
@@ -120,6 +146,7 @@ TEST(MoviePlayer, PlaysToTheEnd)
     player->step(1);
     player->step(5);
     player->step(-1);
+    ASSERT_TRUE(settled(*player));
     const int stepped = frameNumberOf(player->currentImage());
     EXPECT_GE(stepped, 5);
     EXPECT_EQ(player->currentTime().timeScale, player->duration().timeScale) << "an exact frame's time";

@@ -107,6 +107,49 @@ TEST(PrinterQueues, ListsTheSchedulersQueuesDefaultFirst)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(PrinterQueues, ASchedulerThatStopsAnsweringIsGivenUpOnAndCancelled)
+{
+    if (!testsupport::PrivateCupsd::isAvailable())
+        GTEST_SKIP() << "cupsd is not installed";
+    testsupport::TempHome home;
+    testsupport::PrivateCupsd cupsd;
+    QString error;
+    ASSERT_TRUE(cupsd.start({{QStringLiteral("Office"), QStringLiteral("ipp://localhost:1/ipp/print"), QString(), true}}, &error))
+        << error.toStdString();
+    testsupport::ScopedEnv env;
+    env.set("CUPS_SERVER", cupsd.server());
+    SchedulerAnswer answer = SchedulerAnswer::Unreachable;
+    ASSERT_EQ(PrinterQueues::list(&error, {}, &answer).size(), 1) << error.toStdString();
+    EXPECT_EQ(answer, SchedulerAnswer::Answered);
+
+    // Halted, it still takes connections but never answers: the listing gives up once it has
+    // been quiet for the wait's time-out, or at once when the wait is cancelled.
+    cupsd.pause();
+    PrinterWait quiet;
+    quiet.timeoutMsec = 500;
+    QElapsedTimer took;
+    took.start();
+    EXPECT_TRUE(PrinterQueues::list(&error, quiet, &answer).isEmpty());
+    EXPECT_EQ(answer, SchedulerAnswer::NotAnswering) << error.toStdString();
+    EXPECT_LT(took.elapsed(), 15000);
+
+    PrinterWait stopped;
+    std::thread canceller([stopped] {
+        QThread::msleep(200);
+        stopped.requestCancel();
+    });
+    took.restart();
+    EXPECT_TRUE(PrinterQueues::list(&error, stopped, &answer).isEmpty());
+    canceller.join();
+    EXPECT_EQ(answer, SchedulerAnswer::Cancelled) << error.toStdString();
+    EXPECT_LT(took.elapsed(), 15000);
+
+    // Going on, it is listed again.
+    cupsd.resume();
+    EXPECT_EQ(PrinterQueues::list(&error, {}, &answer).size(), 1) << error.toStdString();
+    EXPECT_EQ(answer, SchedulerAnswer::Answered);
+}
+
 TEST(CupsPrinter, ReadsWhatAPhotoPrinterAdvertises)
 {
     REQUIRE_PRINTER_TOOLS();
@@ -246,7 +289,12 @@ TEST(CupsPrinter, AQueueAddedTheUsualWayNamesItsMediaAndPrintsOnTheChosenOne)
     testsupport::ScopedEnv env;
     env.set("CUPS_SERVER", cupsd.server());
 
-    auto queue = CupsPrinter::queue(QStringLiteral("Photo_Queue"));
+    // As the program makes it: from the listing, without asking the scheduler again.
+    const QList<PrinterQueue> listed = PrinterQueues::list(&error);
+    ASSERT_EQ(listed.size(), 1) << error.toStdString();
+    EXPECT_TRUE(listed[0].uri.endsWith(QLatin1String("/printers/Photo_Queue"))) << listed[0].uri.toStdString();
+    EXPECT_EQ(listed[0].deviceUri, printer.uri());
+    auto queue = CupsPrinter::queue(listed[0]);
     ASSERT_TRUE(queue);
     const auto caps = queue->capabilities(&error);
     ASSERT_TRUE(caps) << error.toStdString();

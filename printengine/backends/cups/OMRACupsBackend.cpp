@@ -4,9 +4,17 @@
 
 #include "platform/core/ClassRegistry.h"
 #include "platform/print/CupsPrinter.h"
-#include "platform/print/PrinterQueues.h"
 
 LUMENO_REGISTER_CLASS(OMRACupsBackend, platform::Object)
+
+namespace {
+
+struct CupsPrinterList : OMRAPrinterList {
+    QList<platform::print::PrinterQueue> queues;
+    QList<QPair<QString, QString>> direct;
+};
+
+} // namespace
 
 QList<QPair<QString, QString>> OMRACupsBackend::directPrinters()
 {
@@ -24,32 +32,45 @@ QList<QPair<QString, QString>> OMRACupsBackend::directPrinters()
     return printers;
 }
 
-int OMRACupsBackend::enumPrinters(unsigned mode, QStringList* names)
+std::unique_ptr<OMRAPrinterList> OMRACupsBackend::listPrinters(unsigned mode, const platform::print::PrinterWait& wait)
 {
     (void)mode;
-    if (!names)
-        return OMRAResult::kNullArgument;
-    names->clear();
-    m_queues.clear();
-    m_default.clear();
-    for (const platform::print::PrinterQueue& queue : platform::print::PrinterQueues::list()) {
-        m_queues.append(queue.name);
+    auto list = std::make_unique<CupsPrinterList>();
+    platform::print::SchedulerAnswer answer = platform::print::SchedulerAnswer::Answered;
+    list->queues = platform::print::PrinterQueues::list(nullptr, wait, &answer);
+    list->direct = directPrinters();
+    for (const platform::print::PrinterQueue& queue : std::as_const(list->queues)) {
+        list->names.append(queue.name);
         if (queue.isDefault)
-            m_default = queue.name;
+            list->defaultName = queue.name;
     }
-    m_direct = directPrinters();
-    *names = m_queues;
-    for (const auto& [name, uri] : std::as_const(m_direct)) {
-        if (!names->contains(name))
-            names->append(name);
+    for (const auto& [name, uri] : std::as_const(list->direct)) {
+        if (!list->names.contains(name))
+            list->names.append(name);
     }
-    return OMRAResult::kSuccess;
+    // No scheduler at all is a system without queues; one that is there and says nothing is
+    // told, unless printers reached without it are there to print with.
+    if (answer == platform::print::SchedulerAnswer::Cancelled)
+        list->result = OMRAResult::kCancelled;
+    else if (answer == platform::print::SchedulerAnswer::NotAnswering && list->names.isEmpty())
+        list->result = OMRAResult::kNotAnswering;
+    return list;
+}
+
+void OMRACupsBackend::usePrinters(const OMRAPrinterList& list)
+{
+    const auto* listed = dynamic_cast<const CupsPrinterList*>(&list);
+    m_queues = listed ? listed->queues : QList<platform::print::PrinterQueue>();
+    m_direct = listed ? listed->direct : QList<QPair<QString, QString>>();
+    m_default = listed ? listed->defaultName : QString();
 }
 
 QString OMRACupsBackend::printerIdentity(const QString& name) const
 {
-    if (m_queues.contains(name))
-        return QStringLiteral("queue:") + name;
+    for (const platform::print::PrinterQueue& queue : m_queues) {
+        if (queue.name == name)
+            return QStringLiteral("queue:") + name + QLatin1Char(' ') + queue.uri;
+    }
     for (const auto& [directName, uri] : std::as_const(m_direct)) {
         if (directName == name)
             return QStringLiteral("direct:") + uri;
@@ -60,9 +81,11 @@ QString OMRACupsBackend::printerIdentity(const QString& name) const
 std::unique_ptr<OMRAPrinterDriver> OMRACupsBackend::openPrinter(const QString& name)
 {
     std::unique_ptr<platform::print::CupsPrinter> printer;
-    if (m_queues.contains(name)) {
-        printer = platform::print::CupsPrinter::queue(name);
-    } else {
+    for (const platform::print::PrinterQueue& queue : std::as_const(m_queues)) {
+        if (queue.name == name)
+            printer = platform::print::CupsPrinter::queue(queue);
+    }
+    if (!printer) {
         for (const auto& [directName, uri] : std::as_const(m_direct)) {
             if (directName == name)
                 printer = platform::print::CupsPrinter::direct(name, uri);

@@ -5,6 +5,9 @@
 
 #include "platform/core/ClassRegistry.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 LUMENO_REGISTER_CLASS(OMRAFakeBackend, platform::Object)
 
 namespace {
@@ -107,28 +110,45 @@ OMRAFakePrinter* OMRAFakeBackend::printer(const QString& name)
     return nullptr;
 }
 
-int OMRAFakeBackend::enumPrinters(unsigned mode, QStringList* names)
+std::unique_ptr<OMRAPrinterList> OMRAFakeBackend::listPrinters(unsigned mode, const platform::print::PrinterWait& wait)
 {
     record(QStringLiteral("enumPrinters %1").arg(mode, 0, 16));
-    if (!names)
-        return OMRAResult::kNullArgument;
-    names->clear();
-    for (const OMRAFakePrinter& p : std::as_const(m_printers)) {
-        if (p.isDefault)
-            names->prepend(p.name);
-        else
-            names->append(p.name);
+    auto list = std::make_unique<OMRAPrinterList>();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (m_silent) {
+        if (wait.isCancelled()) {
+            list->result = OMRAResult::kCancelled;
+            return list;
+        }
+        if (quiet.elapsed() >= wait.timeoutMsec) {
+            list->result = OMRAResult::kNotAnswering;
+            return list;
+        }
+        QThread::msleep(5);
     }
-    return OMRAResult::kSuccess;
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const OMRAFakePrinter& p : std::as_const(m_printers)) {
+        if (p.isDefault) {
+            list->names.prepend(p.name);
+            list->defaultName = p.name;
+        } else {
+            list->names.append(p.name);
+        }
+    }
+    return list;
+}
+
+void OMRAFakeBackend::usePrinters(const OMRAPrinterList& list)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_default = list.defaultName;
 }
 
 QString OMRAFakeBackend::defaultPrinterName() const
 {
-    for (const OMRAFakePrinter& p : m_printers) {
-        if (p.isDefault)
-            return p.name;
-    }
-    return {};
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_default;
 }
 
 std::unique_ptr<OMRAPrinterDriver> OMRAFakeBackend::openPrinter(const QString& name)

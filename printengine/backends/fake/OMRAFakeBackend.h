@@ -8,18 +8,29 @@
 
 #include "platform/core/Object.h"
 
+#include <atomic>
 #include <mutex>
 
 class OMRAFakeBackend : public platform::Object, public OMRABackend, public OMRAFakeControl {
 public:
     OMRAFakeBackend();
 
-    int enumPrinters(unsigned mode, QStringList* names) override;
+    std::unique_ptr<OMRAPrinterList> listPrinters(unsigned mode, const platform::print::PrinterWait& wait) override;
+    void usePrinters(const OMRAPrinterList& list) override;
     std::unique_ptr<OMRAPrinterDriver> openPrinter(const QString& name) override;
     QString defaultPrinterName() const override;
 
-    void setPrinters(const QList<OMRAFakePrinter>& printers) override { m_printers = printers; }
-    QList<OMRAFakePrinter> printers() const override { return m_printers; }
+    void setPrinters(const QList<OMRAFakePrinter>& printers) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_printers = printers;
+    }
+    QList<OMRAFakePrinter> printers() const override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_printers;
+    }
+    void setSilent(bool silent) override { m_silent = silent; }
     QList<OMRAFakePrinter> defaultPrinters() const override;
     QStringList calls() const override
     {
@@ -39,6 +50,7 @@ public:
     void reset() override
     {
         setPrinters(defaultPrinters());
+        m_silent = false;
         std::lock_guard<std::mutex> guard(m_lock);
         m_calls.clear();
         m_jobs.clear();
@@ -60,6 +72,8 @@ public:
 private:
     mutable std::mutex m_lock;
     QList<OMRAFakePrinter> m_printers;
+    std::atomic_bool m_silent {false};
+    QString m_default;
     QStringList m_calls;
     QList<OMRAFakeJob> m_jobs;
 };

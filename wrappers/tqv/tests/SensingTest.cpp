@@ -3,7 +3,9 @@
 // faces give no face list; a photo file stored turned, with its EXIF orientation saying so,
 // gives faces that the identification library cuts upright from its bottom-up rows; and the
 // answers and outputs of calls that cannot run; the final run for the faces alone finds the
-// full final run's faces.
+// full final run's faces; a run kept on its calling thread gives what a spread one gives, and
+// either runs the face detector once for the layout and the faces; a run whose caller gave it
+// up fails without its data.
 #include "TqvWrapperTestSupport.h"
 
 #include "wrappers/tqv/TLB.h"
@@ -15,6 +17,7 @@
 #include "common/image/FaceImageUtility.h"
 
 #include "facematch/api/MNL.h"
+#include "platform/facenet/FaceDetectorNet.h"
 #include "platform/tqv/Orientation.h"
 #include "platform/tqv/TlbEngine.h"
 
@@ -26,6 +29,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <thread>
 
 using namespace tqvwtest;
 
@@ -354,4 +359,61 @@ TEST(Sensing, TheFacesOnlyFinalRunFindsTheFullRunsFaces)
     EXPECT_FALSE(engine.ExecFinalFaces(&record, &tiny));
     EXPECT_EQ(engine.lastResult, TLBException::resultOfKind(TLBEx_TooSmall));
     TLB_ParamExit(record.handle);
+}
+
+TEST(Sensing, ARunOnItsCallingThreadGivesTheSameDataAndFacesFromOneDetectorPass)
+{
+    // Larger than the close-up size, with a face the detector is sure of: one look.
+    const QImage picture = scaled(sample(QStringLiteral("messi5.jpg")), 6);
+    ASSERT_FALSE(picture.isNull());
+    for (const bool faceDetect : {true, false}) {
+        SCOPED_TRACE(faceDetect ? "faces" : "layout alone");
+        const uint64_t before = facenet::FaceDetectorNet::passes();
+        const Result spread = senseImage(picture, faceDetect);
+        EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, 1u);
+        Result alone;
+        std::thread([&] {
+            TQVHelper::setSensingOnCallingThread(true);
+            alone = senseImage(picture, faceDetect);
+        }).join();
+        EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, 2u);
+        expectBlob(spread, "spread");
+        EXPECT_EQ(alone.blob, spread.blob);
+        ASSERT_EQ(spread.faces.has_value(), faceDetect);
+        ASSERT_EQ(alone.faces.has_value(), faceDetect);
+        if (!faceDetect)
+            continue;
+        ASSERT_EQ(spread.faces->size(), 1);
+        ASSERT_EQ(alone.faces->size(), 1);
+        const FacePosition &a = *alone.faces->front(), &b = *spread.faces->front();
+        EXPECT_EQ(a.leftTop(), b.leftTop());
+        EXPECT_EQ(a.rightTop(), b.rightTop());
+        EXPECT_EQ(a.leftBottom(), b.leftBottom());
+        EXPECT_EQ(a.rightBottom(), b.rightBottom());
+        EXPECT_EQ(a.leftEye(), b.leftEye());
+        EXPECT_EQ(a.rightEye(), b.rightEye());
+        EXPECT_EQ(a.mouth(), b.mouth());
+    }
+}
+
+TEST(Sensing, ARunWhoseCallerGaveItUpFailsWithoutItsData)
+{
+    const QImage picture = scaled(sample(QStringLiteral("messi5.jpg")), 6);
+    ASSERT_FALSE(picture.isNull());
+    std::atomic<bool> stop{true};
+    Result given, kept;
+    std::thread([&] {
+        TQVHelper::setSensingOnCallingThread(true);
+        TQVHelper::setSensingStopOnCallingThread(&stop);
+        given = senseImage(picture, true);
+        stop = false;
+        kept = senseImage(picture, true);
+    }).join();
+    EXPECT_EQ(given.answer, 0u);
+    EXPECT_TRUE(given.blob.isNull());
+    EXPECT_EQ(given.size, 0u);
+    EXPECT_FALSE(given.faces.has_value());
+    expectBlob(kept, "kept");
+    ASSERT_TRUE(kept.faces.has_value());
+    EXPECT_EQ(kept.faces->size(), 1);
 }

@@ -375,6 +375,8 @@ TEST_F(ScanController, TheSaveDialogPreselectsTheKindOfTheSelection)
         controller->selectPages(c.rows);
         std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
         ASSERT_TRUE(dialog);
+        // Save is taken once the dialog has looked at the pictures, as it lets a person.
+        dialog->waitForItemChecks();
         QComboBox* kinds = dialog->window()->fileKind();
         EXPECT_EQ(kinds->currentData().toInt(), c.kind);
         EXPECT_EQ(kinds->findData(5) >= 0, c.joined);
@@ -409,6 +411,8 @@ TEST_F(ScanController, SavedAndDraggedPagesAreTurnedAndTrimmedAsShown)
     controller->scanAddOnSettings()->saveFolder = out;
     std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
     ASSERT_TRUE(dialog);
+    // Save is taken once the dialog has looked at the pictures, as it lets a person.
+    dialog->waitForItemChecks();
     auto save = modalhelper::whenModal([&](QWidget*) { dialog->window()->saveButton()->click(); });
     dialog->showWindow();
     const QStringList saved = controller->didSave(*dialog);
@@ -444,6 +448,8 @@ TEST_F(ScanController, ASearchablePdfCarriesTheWordsOfThePage)
         controller->scanAddOnSettings()->pdfSettings.setSearchablePDF(searchable);
         std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
         ASSERT_TRUE(dialog);
+        // Save is taken once the dialog has looked at the pictures, as it lets a person.
+        dialog->waitForItemChecks();
         dialog->selectFileKindPopUpItem(3);
         auto save = modalhelper::whenModal([&](QWidget*) { dialog->window()->saveButton()->click(); });
         dialog->showWindow();
@@ -720,6 +726,8 @@ TEST_F(ScanController, RenameDeleteAndSaveKeepTheCatalogInStep)
     controller->scanAddOnSettings()->saveFolder = out;
     std::unique_ptr<PDFSaveWindowController> dialog = controller->newSaveWindowController();
     ASSERT_TRUE(dialog);
+    // Save is taken once the dialog has looked at the pictures, as it lets a person.
+    dialog->waitForItemChecks();
     auto save = modalhelper::whenModal([&](QWidget*) { dialog->window()->saveButton()->click(); });
     dialog->showWindow();
     const QStringList written = controller->didSave(*dialog);

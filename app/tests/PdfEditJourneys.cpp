@@ -1,0 +1,168 @@
+// Journeys of PDF Edit on a real born-digital PDF: pages turned, moved and taken out, then
+// saved with the keyboard; the saved file keeps the text and the size of its pages, in the
+// order and with the turns chosen. Return in the question about unsaved work keeps the
+// person on the screen.
+#include "app/tests/journey/Journey.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+using journey::Item;
+using journey::Widget;
+
+namespace {
+
+const QString kGrid = QStringLiteral("Thumbnails");
+const QString kPages = QStringLiteral("collectionView");
+// A real manual of 36 pages with text and fonts, from a Debian package the project installs.
+const QString kManual = QStringLiteral("/usr/share/doc/libtasn1-doc/libtasn1.pdf");
+
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+        throw journey::JourneyError(QStringLiteral("%1 %2 failed: %3")
+                                        .arg(program, arguments.join(QLatin1Char(' ')),
+                                             QString::fromLocal8Bit(tool.readAllStandardError())));
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+// The words of one page, as pdftotext reads them, in one line.
+QString pageText(const QString& pdf, int page)
+{
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-q"), QStringLiteral("-f"), QString::number(page),
+                                                               QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
+    return text.simplified();
+}
+
+// Page count and the turn of each page, as pdfinfo reads them.
+QList<int> pageTurns(const QString& pdf)
+{
+    const QString info = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                            QStringLiteral("999"), pdf});
+    QList<int> turns;
+    const QRegularExpression rot(QStringLiteral("^Page +\\d+ rot: +(\\d+)"), QRegularExpression::MultilineOption);
+    for (auto match = rot.globalMatch(info); match.hasNext();)
+        turns.append(match.next().captured(1).toInt());
+    return turns;
+}
+
+// Clicks the page at `index` of PDF Edit's list and waits until it alone is chosen.
+void choosePage(journey::Session& app, int index)
+{
+    // Every page is named by its file: the list is scrolled by the wheel to the one wanted.
+    const QPoint middle = app.waitForWidget(kPages).visibleRect.center();
+    for (int tries = 0; tries < 40 && !app.items(kPages).value(index).visibleHitRect.isValid(); ++tries)
+        app.scroll(middle, 0, index < app.items(kPages).size() / 2 ? -3 : 3);
+    const Item page = app.items(kPages).value(index);
+    ASSERT_TRUE(page.visibleHitRect.isValid()) << "page " << index + 1 << " cannot be brought into view";
+    app.click(page.visibleHitRect.center());
+    app.waitUntil(QStringLiteral("page %1 alone is chosen").arg(index + 1), [&] {
+        const QList<Item> pages = app.items(kPages);
+        for (int i = 0; i < pages.size(); ++i) {
+            if (pages[i].selected != (i == index))
+                return false;
+        }
+        return index < pages.size();
+    });
+}
+
+} // namespace
+
+// The manual opened in PDF Edit: page 2 turned right, page 1 moved to the end, page 3 taken
+// out. Done with the changes unsaved asks, and Return keeps the screen and the changes. Save
+// All: the window says every page is kept as it is; a name typed and Return. The file holds
+// 35 pages, the turned one first, the moved one last, each with the words it had, and is
+// about the manual's size, not a picture book many times it.
+LUMENO_JOURNEY(pdfedit, TextPdfTurnedMovedCutAndSavedKeepsItsText)
+{
+    if (!QFileInfo::exists(kManual))
+        GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
+    app.useSampleLibrary(false);
+    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString manual = folder + QStringLiteral("/libtasn1.pdf");
+    ASSERT_TRUE(QFile::copy(kManual, manual));
+    const QByteArray before = journey::contentsOf(manual);
+    const int pagesBefore = pageTurns(manual).size();
+    ASSERT_GE(pagesBefore, 4);
+    QStringList words;
+    for (int page = 1; page <= pagesBefore; ++page)
+        words << pageText(manual, page);
+
+    app.openMainWindow({folder});
+    app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
+    app.clickItem(kGrid, QStringLiteral("libtasn1.pdf"));
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    app.waitUntil(QStringLiteral("PDF Edit holds every page"), [&] { return app.items(kPages).size() == pagesBefore; });
+
+    // Page 2 turned right.
+    choosePage(app, 1);
+    app.clickWidget(QStringLiteral("rotateRightButton"));
+    app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("the page is turned"));
+    // Page 1 to the end.
+    choosePage(app, 0);
+    app.clickWidget(QStringLiteral("moveLastButton"));
+    app.waitUntil(QStringLiteral("page 1 is last"), [&] {
+        const QList<Item> pages = app.items(kPages);
+        return !pages.isEmpty() && pages.last().selected;
+    });
+    // Page 3, now second, taken out.
+    choosePage(app, 1);
+    app.clickWidget(QStringLiteral("removePageButton"));
+    app.waitUntil(QStringLiteral("a page is gone"), [&] { return app.items(kPages).size() == pagesBefore - 1; });
+    app.screenshot(QStringLiteral("edited"));
+
+    // Done with the changes unsaved: Return keeps the screen and the changes.
+    app.clickWidget(QStringLiteral("exitButton"));
+    app.waitForAlert(QStringLiteral("The changes have not been saved"));
+    app.screenshot(QStringLiteral("leave-question"));
+    app.key(QStringLiteral("Return"));
+    app.waitUntil(QStringLiteral("the question is gone"), [&] { return !app.alert().has_value(); });
+    const std::optional<Widget> undo = app.widget(QStringLiteral("undoButton"));
+    EXPECT_TRUE(undo && undo->visible && undo->enabled) << "Return in the question left PDF Edit";
+    EXPECT_EQ(app.items(kPages).size(), pagesBefore - 1) << "Return in the question dropped the changes";
+
+    // Save All, by the keyboard once the window is up.
+    app.clickWidget(QStringLiteral("saveAllPagesButton"));
+    app.waitForActiveWindow(QStringLiteral("Save"));
+    app.waitForWidget(QStringLiteral("fileName"), [](const Widget& w) { return w.focus; },
+                      QStringLiteral("the name field has the keyboard"));
+    const Widget notice = app.waitForWidget(QStringLiteral("contentNotice"), [](const Widget& w) { return w.visible; },
+                                            QStringLiteral("the window says what is kept"));
+    EXPECT_TRUE(notice.text.contains(QLatin1String("Every page is kept as it is"))) << notice.text.toStdString();
+    app.waitForWidget(QStringLiteral("saveButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("Save can be pressed"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("Edited"));
+    app.screenshot(QStringLiteral("save"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWindowGone(QStringLiteral("Save"));
+    const QString saved = folder + QStringLiteral("/Edited.pdf");
+    app.waitUntil(QStringLiteral("the PDF is saved"), [&] { return QFileInfo(saved).size() > 0; });
+    app.screenshot(QStringLiteral("saved"));
+    app.stop();
+
+    // Order 2 (turned), 4, 5, ..., last, 1.
+    QList<int> expectedOrder {2};
+    for (int page = 4; page <= pagesBefore; ++page)
+        expectedOrder << page;
+    expectedOrder << 1;
+    QList<int> expectedTurns(expectedOrder.size(), 0);
+    expectedTurns[0] = 90;
+    EXPECT_EQ(pageTurns(saved), expectedTurns);
+    for (int i = 0; i < expectedOrder.size(); ++i) {
+        const QString had = words.at(expectedOrder.at(i) - 1);
+        if (had.isEmpty())
+            continue; // a blank page has nothing to compare
+        EXPECT_EQ(pageText(saved, i + 1), had) << "page " << i + 1 << " should be page " << expectedOrder.at(i) << " of the manual";
+    }
+    const qint64 size = QFileInfo(saved).size();
+    EXPECT_LT(size, before.size() * 3 / 2) << "the saved file is " << size << " bytes, the manual " << before.size();
+    EXPECT_EQ(journey::contentsOf(manual), before) << "the manual was changed";
+}

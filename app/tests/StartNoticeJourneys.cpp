@@ -1,0 +1,292 @@
+// Journeys of a start that meets something wrong: a Lumeno that does not answer, a damaged
+// catalog, a damaged catalog journal. Each is said in the window, and the user's way on works.
+#include "app/tests/journey/Journey.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+using journey::Item;
+using journey::isDrawn;
+
+namespace {
+
+const QString kGrid = QStringLiteral("Thumbnails");
+const QString kNotAnswering = QStringLiteral("Lumeno is not answering");
+// The program's single-instance connection (its application identifier and "0002").
+const QString kConnectionName = QStringLiteral("org.lumeno.Lumeno0002");
+
+// A user who has been here before: no first-run windows.
+void beAReturningUser(journey::Session& app)
+{
+    const QString settings = app.home() + QStringLiteral("/.config/Lumeno/org.lumeno.Lumeno.plist");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).path()));
+    QFile file(settings);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>DiraVudeSettings</key>"
+               "<dict><key>showAtStarted</key><false/></dict></dict></plist>\n");
+}
+
+// The catalog database file of the session's home.
+QString catalogFile(journey::Session& app)
+{
+    QDirIterator it(app.catalogFolder(), {QStringLiteral("imgdata")}, QDir::Files, QDirIterator::Subdirectories);
+    return it.hasNext() ? it.next() : QString();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A stuck Lumeno of our own making: the single-instance socket listens (the kernel takes the
+// connections) and nobody ever answers; with `holdName` its lock is held, as a live instance
+// holds it.
+class StuckPeer {
+public:
+    StuckPeer(const QString& runtime, bool holdName)
+    {
+        const QByteArray path = QFile::encodeName(runtime + QLatin1Char('/') + kConnectionName);
+        m_path = path;
+        ::unlink(path.constData());
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        m_ok = m_socket >= 0 && ::bind(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+            && ::listen(m_socket, 8) == 0;
+        if (holdName) {
+            m_lock = ::open((path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            m_ok = m_ok && m_lock >= 0 && ::flock(m_lock, LOCK_EX | LOCK_NB) == 0;
+        }
+    }
+    ~StuckPeer()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        ::unlink(m_path.constData());
+        if (m_lock >= 0)
+            ::close(m_lock);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QByteArray m_path;
+    int m_socket = -1;
+    int m_lock = -1;
+    bool m_ok = false;
+};
+
+} // namespace
+
+// A stuck Lumeno that holds the name: the start shows within moments that it does not answer,
+// names its process, and SIGTERM during that wait ends the start at once, in order. A socket
+// that nobody holds the name of is no Lumeno: the start comes up as the instance.
+LUMENO_JOURNEY(start, ALumenoThatDoesNotAnswerIsShownAndSigtermEndsTheWait)
+{
+    app.useSampleLibrary(false);
+    beAReturningUser(app);
+    {
+        StuckPeer stuck(app.runtimeFolder(), true);
+        ASSERT_TRUE(stuck.ok());
+        QElapsedTimer clock;
+        clock.start();
+        app.start();
+        journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
+        std::printf("the window came %lld ms after the start\n", static_cast<long long>(clock.elapsed()));
+        EXPECT_LT(clock.elapsed(), journey::Session::scaled(10000));
+        // The window manager hands it the keys a moment after it maps.
+        QElapsedTimer keys;
+        keys.start();
+        while (!shown.active && keys.elapsed() < journey::Session::scaled(5000)) {
+            QThread::msleep(50);
+            shown = app.waitForAlert(QStringLiteral("has not answered"));
+        }
+        EXPECT_TRUE(shown.active);
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("(process %1)").arg(::getpid()))) << shown.text.toStdString();
+        QStringList buttons;
+        for (const journey::Widget& b : shown.buttons)
+            buttons.append(b.text);
+        EXPECT_TRUE(buttons.contains(QStringLiteral("End That Lumeno"))) << buttons.join(u',').toStdString();
+        EXPECT_TRUE(buttons.contains(QStringLiteral("Quit"))) << buttons.join(u',').toStdString();
+        const std::optional<journey::Widget> quit = app.widget(QStringLiteral("quitButton"));
+        ASSERT_TRUE(quit.has_value());
+        EXPECT_TRUE(quit->focus) << "Return takes the safe answer";
+        app.screenshot(QStringLiteral("not-answering"));
+
+        const qint64 pid = app.programPid();
+        ASSERT_GT(pid, 0);
+        clock.restart();
+        ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+        app.waitForExit(10000);
+        std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(clock.elapsed()));
+        EXPECT_LT(clock.elapsed(), 3000);
+        EXPECT_FALSE(app.crashed()) << app.exitDescription().toStdString();
+        EXPECT_EQ(app.exitCode(), 1) << app.exitDescription().toStdString();
+    }
+    {
+        // The same socket, its name held by nobody.
+        StuckPeer socketOnly(app.runtimeFolder(), false);
+        ASSERT_TRUE(socketOnly.ok());
+        app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+        EXPECT_FALSE(app.window(kNotAnswering));
+        app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
+    }
+}
+
+// A real Lumeno that hangs (stopped): the start's window offers to end it; ending it (asked,
+// then killed, as it cannot answer) lets this start go on as the instance with the folder asked for.
+LUMENO_JOURNEY(start, EndingALumenoThatDoesNotAnswerLetsTheStartGoOn)
+{
+    app.useSampleLibrary(false);
+    beAReturningUser(app);
+    app.setProgramEnvironment(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumeno.launch.info=true"));
+    const std::unique_ptr<QProcess> hung = app.startAnother({});
+    const QString log = app.folder() + QStringLiteral("/another.log");
+    app.waitUntil(QStringLiteral("the first instance is up"), [&] { return readAll(log).contains("main window shown"); });
+    const pid_t pid = pid_t(hung->processId());
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+
+    const QString folder = app.sampleFolder(QStringLiteral("2023-07 Summer holiday"));
+    app.start({folder});
+    const journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("(process %1)").arg(pid))) << shown.text.toStdString();
+    app.answerAlert(QStringLiteral("End That Lumeno"));
+    ASSERT_TRUE(hung->state() == QProcess::NotRunning || hung->waitForFinished(journey::Session::scaled(20000)))
+        << "the stopped Lumeno was not ended";
+    // The window says it is ending that Lumeno until it has gone, then gives way.
+    QElapsedTimer clock;
+    clock.start();
+    while (app.alert() && clock.elapsed() < journey::Session::scaled(20000))
+        QThread::msleep(100);
+    EXPECT_FALSE(app.alert());
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    const QString first = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0);
+    app.waitForItem(kGrid, first, isDrawn);
+    app.screenshot(QStringLiteral("after-ending-it"));
+    EXPECT_FALSE(app.window(kNotAnswering));
+}
+
+// Pages of the catalog damaged where its load does not read: the window says what is damaged,
+// that it is kept as it is and nothing more is saved; the photos still show. Start a New
+// Catalog keeps the old one aside at the next start, which says where, and the file is never
+// written meanwhile.
+LUMENO_JOURNEY(start, ADamagedCatalogIsToldAndANewOneCanBeStarted)
+{
+    app.useSampleLibrary(false);
+    beAReturningUser(app);
+    const QString file = catalogFile(app);
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")) && QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+    QByteArray bytes = readAll(file);
+    ASSERT_GT(bytes.size(), 4096);
+    // The list of free pages: its first page far past the end, one page in it.
+    const auto put32 = [&](int at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (24 - 8 * i)) & 0xff);
+    };
+    put32(32, 0x00ffffff);
+    put32(36, 1);
+    writeAll(file, bytes);
+
+    const QString folder = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    app.start({folder});
+    const journey::Alert told = app.waitForAlert(QStringLiteral("is damaged"));
+    EXPECT_TRUE(told.text.contains(file)) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("nothing more is saved"))) << told.text.toStdString();
+    QStringList buttons;
+    for (const journey::Widget& b : told.buttons)
+        buttons.append(b.text);
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Start a New Catalog"))) << buttons.join(u',').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Keep It for Now"))) << buttons.join(u',').toStdString();
+    app.screenshot(QStringLiteral("damaged-catalog"));
+    app.answerAlert(QStringLiteral("Start a New Catalog"));
+    app.waitForAlert(QStringLiteral("At its next start"));
+    app.answerAlert(QStringLiteral("OK"));
+    // What it could read is shown.
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
+    app.stop();
+    EXPECT_EQ(readAll(file), bytes) << "the damaged catalog was written";
+
+    app.start({folder});
+    const journey::Alert anew = app.waitForAlert(QStringLiteral("started a new catalog"));
+    app.screenshot(QStringLiteral("new-catalog"));
+    app.answerAlert(QStringLiteral("OK"));
+    const qsizetype at = anew.text.indexOf(QStringLiteral("kept in “"));
+    ASSERT_GE(at, 0) << anew.text.toStdString();
+    const QString aside = anew.text.mid(at + 9).section(QStringLiteral("”"), 0, 0);
+    EXPECT_EQ(readAll(aside + QStringLiteral("/Database/imgdata")), bytes);
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
+    EXPECT_FALSE(app.alert()) << "the new catalog is whole";
+}
+
+// The catalog's journal damaged by a crash (the program killed, a frame of its journal spoilt):
+// the next start says in the window what was lost, where the damaged journal is kept, and
+// when it was written last.
+LUMENO_JOURNEY(start, ADamagedCatalogJournalIsToldInTheWindow)
+{
+    app.useSampleLibrary(false);
+    beAReturningUser(app);
+    const QString folder = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    app.start({folder});
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
+    const QString wal = catalogFile(app) + QStringLiteral("-wal");
+    // Changes the catalog writes to its journal: ratings.
+    for (const QString& photo : {QStringLiteral("IMG_0001.jpg"), QStringLiteral("IMG_0002.jpg"), QStringLiteral("IMG_0003.jpg")}) {
+        app.rightClickItem(kGrid, photo);
+        app.chooseMenuItem({QStringLiteral("Rating"), QString(3, QChar(0x2605))});
+    }
+    qsizetype frame = 0;
+    app.waitUntil(QStringLiteral("the journal holds the changes"), [&] {
+        const QByteArray j = readAll(wal);
+        if (j.size() < 32)
+            return false;
+        const auto* h = reinterpret_cast<const uchar*>(j.constData());
+        frame = 24 + ((qsizetype(h[8]) << 24) | (qsizetype(h[9]) << 16) | (qsizetype(h[10]) << 8) | h[11]);
+        return (j.size() - 32) / frame >= 3;
+    });
+    const qint64 pid = app.programPid();
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    app.waitForExit(20000);
+    QByteArray journal = readAll(wal);
+    const qsizetype frames = (journal.size() - 32) / frame;
+    ASSERT_GE(frames, 3);
+    journal[32 + (frames / 2) * frame + 24 + 100] = char(journal[32 + (frames / 2) * frame + 24 + 100] ^ 0x5A);
+    writeAll(wal, journal);
+    // The killed program's probe socket stays behind; the next start makes its own.
+    QFile::remove(app.runtimeFolder() + QStringLiteral("/probe"));
+
+    app.start({folder});
+    const journey::Alert told = app.waitForAlert(QStringLiteral("was damaged"));
+    EXPECT_TRUE(told.text.contains(wal)) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(wal + QStringLiteral(".damaged"))) << told.text.toStdString();
+    EXPECT_TRUE(told.text.contains(QStringLiteral("last written at"))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("damaged-journal"));
+    app.answerAlert(QStringLiteral("OK"));
+    EXPECT_EQ(readAll(wal + QStringLiteral(".damaged")), journal);
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
+}
