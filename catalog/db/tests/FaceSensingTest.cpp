@@ -242,6 +242,65 @@ TEST_F(FaceSensing, SensingAgainKeepsFaceIdsAndKeepsHandDrawnAndNamedFaces)
     EXPECT_EQ(left.front(), drawnPerson);
 }
 
+// A library photo replaced by another copy (a new modification time, as an editor's save
+// gives) keeps its record at the next start: its rating stays, it is sensed again and its
+// faces come back to their persons, the named one's by name; nothing goes to a new person.
+TEST_F(FaceSensing, APhotoRewrittenOnDiskKeepsItsRecordAndItsFacesPersons)
+{
+    photo("messi.jpg", "messi");
+    photo("mm10.jpg", "megamind10");
+    registerAndSense();
+    const CorvexObjectList messiFaces = facesOf(file("messi.jpg"));
+    CorvexObjectList movieFaces = facesOf(file("mm10.jpg"));
+    ASSERT_EQ(messiFaces.size(), 1u);
+    ASSERT_EQ(movieFaces.size(), 2u);
+    const CorvexObjectPtr lionel = personOf(messiFaces.front());
+    ASSERT_TRUE(lionel);
+    ASSERT_EQ(m_helper->setPersonName(lionel, QStringLiteral("Lionel")), 0u);
+    ASSERT_EQ(m_helper->setRating({file("messi.jpg")}, QVariant::fromValue(qint64(4))), 0u);
+    QMap<qint64, qint64> personOfFace; // face id -> person id, both photos
+    for (const CorvexObjectList& list : {messiFaces, movieFaces})
+        for (const CorvexObjectPtr& f : list)
+            personOfFace.insert(idOf(f), idOf(personOf(f)));
+    const qint64 messiId = idOf(file("messi.jpg")), movieId = idOf(file("mm10.jpg"));
+    const std::size_t personCount = persons().size();
+
+    // Both photos saved again elsewhere and moved over the old ones, a minute later.
+    for (const char* name : {"messi.jpg", "mm10.jpg"}) {
+        const QString path = libraryFile(QString::fromLatin1(name));
+        const QString copy = m_dir.filePath(QStringLiteral("copy.jpg"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+        f.close();
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(copy, path));
+    }
+    reopen();
+    registerAndSense();
+
+    EXPECT_EQ(idOf(file("messi.jpg")), messiId);
+    EXPECT_EQ(idOf(file("mm10.jpg")), movieId);
+    EXPECT_EQ(intOf(as<CorvexFileObject>(file("messi.jpg"))->rating()), 4);
+    EXPECT_EQ(state("messi.jpg"), 40);
+    QMap<qint64, qint64> after;
+    for (const char* name : {"messi.jpg", "mm10.jpg"})
+        for (const CorvexObjectPtr& f : facesOf(file(name)))
+            after.insert(idOf(f), idOf(personOf(f)));
+    EXPECT_EQ(after, personOfFace);
+    const auto named = as<CorvexPersonObject>(personOf(facesOf(file("messi.jpg")).front()));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->personName().toString(), QStringLiteral("Lionel"));
+    EXPECT_EQ(persons().size(), personCount);
+    // The next start finds the records as the files are now: nothing to examine again.
+    reopen();
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(state("messi.jpg"), 40);
+    EXPECT_EQ(idOf(file("mm10.jpg")), movieId);
+}
+
 TEST_F(FaceSensing, ImagesAreSensedInBatchesOfTen)
 {
     const QImage plain = QImage(64, 48, QImage::Format_RGB32);
