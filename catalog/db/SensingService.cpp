@@ -957,6 +957,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
                     }
                     rc = registerNewFace(picture, image, orientation, file, *position);
                 }
+                MNLHelper::releasePreparedPicture();
                 if (rc == kCatalogSuccess)
                     newState = 40;
             } else if (faceDetect && state == 30) {

@@ -159,6 +159,9 @@ public:
     static uint32_t faceImageWithImageRep(const QImage* bitmap, MNLfacePosition* facePos, float scale,
                                           MNLfaceImage** faceImage);
     static MNLimage* convertImage(const QImage* bitmap);
+    // Frees the picture the last features of this thread were cut from (it is kept for the
+    // picture's next face).
+    static void releasePreparedPicture();
     static MNLfacePosition* newPosition(const FacePosition* facePos);
     static void deletePosition(MNLfacePosition* position);
     static void transformFacePositionWithScale(MNLfacePosition* position, float scale);

@@ -46,7 +46,32 @@ void forEachCorner(MNLfacePosition* p, F f)
     f(p->rightBottomX, p->rightBottomY);
 }
 
+// The last picture made ready for the library on this thread: the faces of one picture are
+// cut from one conversion of it (a fresh copy of a 12 MP picture for every face was most of
+// the matching's time).
+struct PreparedPicture {
+    qint64 key = 0;
+    double scale = 0;
+    MNLimage* source = nullptr;
+
+    void release()
+    {
+        if (source)
+            MNLWImage::deleteImage(source);
+        source = nullptr;
+        key = 0;
+    }
+    ~PreparedPicture() { release(); }
+};
+
+thread_local PreparedPicture t_prepared;
+
 } // namespace
+
+void MNLHelper::releasePreparedPicture()
+{
+    t_prepared.release();
+}
 
 bool MNLHelper::compareSimilarities(const MNLWSimilarity& a, const MNLWSimilarity& b)
 {
@@ -151,13 +176,31 @@ uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePo
     const double w = std::floor(bitmap->width() * scale), h = std::floor(bitmap->height() * scale);
     if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
         return 3;
-    const QImage scaled = FaceImageUtility::scaledImageWithNormalImage(*bitmap, scale);
-    if (scaled.isNull())
-        return 3;
+    if (t_prepared.source == nullptr || t_prepared.key != bitmap->cacheKey() || t_prepared.scale != scale) {
+        t_prepared.release();
+        const QImage scaled = FaceImageUtility::scaledImageWithNormalImage(*bitmap, scale);
+        if (scaled.isNull())
+            return 3;
+        t_prepared.source = convertImage(&scaled);
+        if (!t_prepared.source)
+            return 3;
+        t_prepared.key = bitmap->cacheKey();
+        t_prepared.scale = scale;
+    }
     MNLfacePosition* position = newPosition(facePos);
     if (!position)
         return 3;
-    const uint32_t rc = faceImageWithImageRep(&scaled, position, float(scale), face);
+    MNLfaceImage* made = MNLWImage::createNormalizeFaceImage();
+    uint32_t rc = 3;
+    if (made) {
+        transformFacePositionWithScale(position, float(scale));
+        rc = MNLWrapper::mnlGetFaceImage(t_prepared.source, position, made);
+        if (rc != 0) {
+            MNLWImage::deleteNormalizeFaceImage(made);
+            made = nullptr;
+        }
+    }
+    *face = made;
     deletePosition(position);
     return rc;
 }

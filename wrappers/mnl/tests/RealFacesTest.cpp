@@ -374,6 +374,35 @@ TEST_F(RealFaces, AFaceAndItsMirrorImageAreDescribedAlike)
     }
 }
 
+// The faces of one picture are cut from one preparation of it: each gets the feature it gets
+// from a picture of its own, and a picture changed in place is prepared again.
+TEST_F(RealFaces, TheFacesOfOnePictureGetTheFeaturesTheyGetAlone)
+{
+    QImage picture = toQImage(m_movie[0].bgr);
+    std::vector<QByteArray> together;
+    for (const Face& f : m_movie) { // every frame's face position, on the first frame
+        QByteArray feature;
+        ASSERT_EQ(MNLHelper::featureWithImage(&picture, &f.position, &feature), 0u);
+        together.push_back(feature);
+    }
+    for (size_t i = 0; i < m_movie.size(); ++i) {
+        const QImage own = picture.copy();
+        QByteArray alone;
+        ASSERT_EQ(MNLHelper::featureWithImage(&own, &m_movie[i].position, &alone), 0u);
+        EXPECT_EQ(together[i], alone) << i;
+    }
+    EXPECT_NE(together.front(), together.back()) << "the positions differ";
+
+    picture.invertPixels();
+    QByteArray changed, fresh;
+    ASSERT_EQ(MNLHelper::featureWithImage(&picture, &m_movie[0].position, &changed), 0u);
+    const QImage own = picture.copy();
+    ASSERT_EQ(MNLHelper::featureWithImage(&own, &m_movie[0].position, &fresh), 0u);
+    EXPECT_NE(changed, together.front());
+    EXPECT_EQ(changed, fresh);
+    MNLHelper::releasePreparedPicture();
+}
+
 // Two stored features are compared as the library scores a face against a person holding
 // one of them: the same number where that score is above 0, and 0 or below where the score is
 // bounded at 0 (people far apart), whichever of the two comes first.
