@@ -58,6 +58,15 @@ protected:
         return faces ? *faces : CorvexObjectList();
     }
 
+    // The first face of a photo; a photo without one fails the test rather than the program.
+    CorvexObjectPtr firstFace(const char* name)
+    {
+        const CorvexObjectList faces = facesOf(file(name));
+        if (faces.empty())
+            ADD_FAILURE() << name << " holds no face";
+        return faces.empty() ? nullptr : faces.front();
+    }
+
     CorvexObjectPtr personOf(const CorvexObjectPtr& face)
     {
         CorvexObjectPtr person;
@@ -74,6 +83,8 @@ protected:
 
     std::unique_ptr<FaceInfo> infoOf(const CorvexObjectPtr& face, QString* thumbnail = nullptr)
     {
+        if (!as<CorvexFaceObject>(face))
+            return nullptr;
         const CorvexObjectList one{face};
         m_helper->loadDetailInfoObjects(&one, kCorvexFaceObjectType);
         std::unique_ptr<FaceInfo> info;
@@ -290,7 +301,7 @@ TEST_F(FaceSensing, APhotoRewrittenOnDiskKeepsItsRecordAndItsFacesPersons)
         for (const CorvexObjectPtr& f : facesOf(file(name)))
             after.insert(idOf(f), idOf(personOf(f)));
     EXPECT_EQ(after, personOfFace);
-    const auto named = as<CorvexPersonObject>(personOf(facesOf(file("messi.jpg")).front()));
+    const auto named = as<CorvexPersonObject>(personOf(firstFace("messi.jpg")));
     ASSERT_TRUE(named);
     EXPECT_EQ(named->personName().toString(), QStringLiteral("Lionel"));
     EXPECT_EQ(persons().size(), personCount);
@@ -382,8 +393,9 @@ TEST_F(FaceSensing, AFaceMatchingADictionaryPersonNoCatalogPersonOwnsIsKept)
 {
     photo("messi-a.jpg", "messi");
     registerAndSense();
-    const CorvexObjectPtr first = facesOf(file("messi-a.jpg")).front();
+    const CorvexObjectPtr first = firstFace("messi-a.jpg");
     const auto owner = as<CorvexPersonObject>(personOf(first));
+    ASSERT_TRUE(owner);
     const qint64 stale = intOf(owner->libraryIds().toList().front());
     // The catalog forgets the dictionary person (as older catalogs did), the dictionary not.
     CorvexPersonObjectExtension::setLibraryIdsEx(*owner, QVariant(), nullptr);
@@ -422,7 +434,7 @@ TEST_F(FaceSensing, FeaturesAreBuiltAgainWhenTheFaceModelOrTheDictionaryChanges)
     photo("messi-b.jpg", "messi");
     photo("mm10.jpg", "megamind10");
     registerAndSense();
-    const CorvexObjectPtr messi = personOf(facesOf(file("messi-a.jpg")).front());
+    const CorvexObjectPtr messi = personOf(firstFace("messi-a.jpg"));
     const QString folder = QDir(data()).filePath(QStringLiteral("MNL"));
     auto reopenDictionary = [&] {
         m_helper->terminateMNL();
@@ -456,7 +468,9 @@ TEST_F(FaceSensing, FeaturesAreBuiltAgainWhenTheFaceModelOrTheDictionaryChanges)
     // The rebuilt dictionary still recognises the person in a new picture.
     photo("messi-c.jpg", "messi");
     registerAndSense();
-    EXPECT_EQ(personOf(facesOf(file("messi-c.jpg")).front()), messi);
+    const CorvexObjectList later = facesOf(file("messi-c.jpg"));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(personOf(later.front()), messi);
 
     // The store is damaged and set aside: the stored feature bytes are registered again.
     m_helper->terminateMNL();
@@ -685,7 +699,7 @@ TEST_F(FaceSensing, LeftoversOfAnInterruptedSensingGoWhenTheCatalogOpens)
     EXPECT_FALSE(QFileInfo::exists(strayThumbnail));
     EXPECT_FALSE(QFileInfo::exists(orphanThumbnail));
     QString keptThumbnail;
-    ASSERT_TRUE(infoOf(facesOf(file("messi.jpg")).front(), &keptThumbnail));
+    ASSERT_TRUE(infoOf(firstFace("messi.jpg"), &keptThumbnail));
     EXPECT_TRUE(QFileInfo::exists(keptThumbnail));
     const auto left = MNLHelper::getFeatureIdList(strayExternal);
     EXPECT_TRUE(!left || left->isEmpty()) << "the stray face's feature stayed in the dictionary";
@@ -854,7 +868,7 @@ TEST_F(SplitByArrival, ANamedPersonIsNotJoinedWithAnUnnamedOne)
 {
     qint64 first = -1, second = -1, third = -1;
     ASSERT_NO_FATAL_FAILURE(senseFirstPass(&first, &second));
-    ASSERT_EQ(m_helper->setPersonName(personOf(facesOf(file("img28.jpg")).front()), QStringLiteral("Bea")), 0u);
+    ASSERT_EQ(m_helper->setPersonName(personOf(firstFace("img28.jpg")), QStringLiteral("Bea")), 0u);
     ASSERT_NO_FATAL_FAILURE(senseSecondPass(&third));
     EXPECT_EQ(personOfPhoto("img28.jpg"), first);
     EXPECT_EQ(personOfPhoto("img46.jpg"), third);
