@@ -6,6 +6,7 @@
 //   facedetect_attributes_bench [--real-people <folder>] [--list] [faces.tsv]
 //
 // --list prints every face with its evidence and scores.
+#include "bench/RealPeopleFolder.h"
 #include "facedetect/api/KTR_CFaEngine.h"
 #include "facedetect/api/KTR_CFaceRecord.h"
 
@@ -160,7 +161,7 @@ void printSplit(const char* what, const std::vector<Scored>& scored, const std::
 int main(int argc, char** argv)
 {
     std::string facesFile = ATTRIBUTE_FACES;
-    std::map<std::string, std::string> folders = {{"real-people", ATTRIBUTE_REAL_PEOPLE},
+    std::map<std::string, std::string> folders = {{"real-people", bench::findRealPeopleFolder(ATTRIBUTE_SOURCE_DIR).path},
                                                   {"opencv-doc-html", "/usr/share/doc/opencv-doc/opencv4/html"},
                                                   {"opencv-doc-data", "/usr/share/doc/opencv-doc/examples/data"},
                                                   {"face-api-demo", ATTRIBUTE_FACEAPI_DIR "/demo"}};

@@ -10,25 +10,29 @@
 // the same person, and for MienLib the true and false match rates at the default precision.
 // The shipped model's engine is the face recognition network of npm's @vladmandic/face-api
 // (MIT) on the colour chip of each face the library cuts (its eyes where the network's
-// training chips had them); as the reference, the same network (our own forward pass,
-// platform/facenet) runs on the labelled face box plus 10 % per side, and, for comparison,
-// on the grey cut alone (the engine's view of a face it did not cut lately) and on the cut's
-// upper square. Then the catalog's grouping of the whole set at the lowest, the shipped and
-// the highest precision. Then labelled real people (RealPeopleStudy), cross-validated over
-// people: the shipped library at the shipped settings and every alternative measured (the
-// descriptor of a face averaged with its mirror image's, a second descriptor, matching a
-// person by its faces as a whole, small or soft faces left unmatched, persons brought
-// together by a face near both), each calibrated per fold on the other people alone.
+// training chips had them), averaged with the network's descriptor of the chip's mirror
+// image; as the reference, the same network (our own forward pass, platform/facenet) runs on
+// the labelled face box plus 10 % per side, and, for comparison, on the grey cut alone (the
+// engine's view of a face it did not cut lately) and on the cut's upper square. Then the
+// catalog's grouping of the whole set at the lowest, the shipped and the highest precision.
+// Then labelled real people (RealPeopleStudy), cross-validated over people, every judged fold
+// with group photos of strangers (two real ones and ones made of faces of people seen nowhere
+// else): the shipped library with its bars calibrated per fold on the other people and
+// strangers alone, and every alternative measured (the descriptor without its mirror image, a
+// second descriptor, matching a person by its faces as a whole, small or soft faces left
+// unmatched, persons brought together by a face near both).
 // Exits with 1 when the goal is missed: in the worst fold pairwise precision at least 0.98
-// and recall at least 0.9, no person holding two people of the group photos of strangers, and
-// no two people of the film and photo identity set in one person.
+// and recall at least 0.92, no person holding two people, the shipped bars those calibrated
+// on everyone, and no two people of the film and photo identity set in one person.
 // Speed: feature extraction per face and similarity against 1,000 and 10,000 stored
 // features, beside OpenCV's LBPH recogniser on the same faces.
 //
-// Usage: faceid_bench [--study] [--shared real-people folder] [--second graph model]
+// Usage: faceid_bench [--study | --shipped] [--shared real-people folder] [--second graph model]
 //                    [identity-set.txt] [precision percent]
+// (--study: the real people alone; --shipped: of them the shipped library alone.)
 // (--second: the second descriptor, where bench/faceid/get-second-descriptor installs it.)
 #include "bench/BenchTargets.h"
+#include "bench/RealPeopleFolder.h"
 #include "bench/faceid/LibraryGrouping.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/LearnedEngine.h"
@@ -326,7 +330,7 @@ PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vect
   const int32_t threshold = static_cast<int32_t>(precision * 255 / 100);
   std::vector<int32_t> groupOf(faces.size(), 0);
   {
-    LibraryGrouping library(threshold, MNLHelper::joinBar(threshold));
+    LibraryGrouping library(threshold, MNLHelper::joinBar(threshold), MNLHelper::kSmallSingleMargin);
     size_t inBatch = 0;
     for (size_t i : order) {
       if (inBatch++ == 10)
@@ -520,10 +524,11 @@ int main(int argc, char** argv)
   int32_t version = 0;
   MNLgetModelVersion(&version);
   std::vector<std::string> realFolders, plain;
-  std::string distancesPath, sharedFaces = FACEID_REAL_PEOPLE;
+  std::string distancesPath, sharedFaces;
+  bool sharedNamed = false;
   // Installed by bench/faceid/get-second-descriptor.
   std::string secondModel = "/usr/local/share/lumeno/human-models/models/mobilefacenet.json";
-  bool studyOnly = false;
+  bool studyOnly = false, alternatives = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if ((a == "--real" || a == "--distances" || a == "--shared" || a == "--second") && i + 1 < argc) {
@@ -535,20 +540,35 @@ int main(int argc, char** argv)
       else if (a == "--second")
         secondModel = v;
       else
-        sharedFaces = v;
+        sharedFaces = v, sharedNamed = true;
     } else if (a == "--study") {
       studyOnly = true;
+    } else if (a == "--shipped") {
+      studyOnly = true, alternatives = false;
     } else {
       plain.push_back(a);
     }
+  }
+  if (!sharedNamed) {
+    const bench::RealPeopleFolder found = bench::findRealPeopleFolder(FACEID_SOURCE_DIR);
+    sharedFaces = found.path;
+    if (found.path.empty())
+      std::printf("the labelled photos of real people were not found (LUMENO_REAL_PEOPLE names their folder; looked "
+                  "in %s)\n",
+                  found.searched.c_str());
+    else
+      std::printf("the labelled photos of real people: %s (%s)\n", found.path.c_str(), found.foundBy.c_str());
   }
   if (realFolders.empty())
     for (const std::string& folder : {sharedFaces, std::string(FACEID_REAL_SUBSET)})
       if (std::ifstream(folder + "/identities.tsv"))
         realFolders.emplace_back(folder);
-  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, FACEID_STRANGERS, secondModel};
+  const realpeople::Sets study{sharedFaces, FACEID_REAL_SUBSET, FACEID_GROUP_LABELS, FACEID_STRANGERS, secondModel,
+                               FACEID_STRANGER_FACES, FACEID_FACEAPI_DEMO};
   if (studyOnly)
-    return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision).ran ? 0 : 1;
+    return realpeople::run(study, plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision, alternatives).ran
+               ? 0
+               : 1;
   const std::string setPath = plain.size() > 0 ? plain[0] : FACEID_IDENTITY_SET;
   const double precision = plain.size() > 1 ? std::atof(plain[1].c_str()) : kDefaultPrecision;
   std::vector<Face> faces = loadIdentitySet(setPath);
@@ -586,15 +606,18 @@ int main(int argc, char** argv)
   std::printf("\ngrouping at the shipped precision %.1f (the library's own, each the worst of three orders):\n", precision);
   std::printf("  film and photo identity set: pairwise precision %.3f, recall %.3f\n", shipped.groupingPrecision,
               shipped.groupingRecall);
-  // The shipped join bar is what calibration on everyone gives (to half a step of the bars tried).
+  // The shipped bars are what calibration on everyone gives (to half a step of those tried).
   const bool barShipped = people.ran && std::fabs(people.allPeopleBar - people.shippedBar) <= 0.25;
+  const bool singleShipped = people.ran && std::fabs(people.allPeopleSingle - people.shippedSingle) <= 0.5;
   if (people.ran) {
     std::printf("  real people cross-validated over people (%d folds, the group photos of strangers in each, persons "
-                "regrouped at each fold's calibrated join bar, %.2f to %.2f): worst fold pairwise precision %.3f, "
+                "regrouped at each fold's calibrated join bar, %.2f to %.2f, faces seen once held %.0f to %.0f above "
+                "the threshold): worst fold pairwise precision %.3f, "
                 "recall %.3f; mean %.3f, %.3f; persons holding two people at most %d (with a face of a group photo "
                 "%d); reduced to group-photo faces, worst fold %.3f, %.3f; the catalog tests' copies, worst fold "
                 "%.3f, %.3f\n",
-                people.folds, people.barLow, people.barHigh, people.worst.precision, people.worst.recall,
+                people.folds, people.barLow, people.barHigh, people.singleLow, people.singleHigh, people.worst.precision,
+                people.worst.recall,
                 people.mean.precision, people.mean.recall, people.worst.mixed, people.worst.mixedStrangers,
                 people.reducedWorst.precision, people.reducedWorst.recall, people.testWorst.precision,
                 people.testWorst.recall);
@@ -602,16 +625,20 @@ int main(int argc, char** argv)
                 people.shippedBar, people.allPeopleBar,
                 bench::target("face grouping: the shipped join bar is the one calibrated on everyone", barShipped),
                 people.featuresAgree ? "the same" : "NOT the same");
+    std::printf("  shipped margin of small faces seen once %.0f, calibrated on everyone %.1f (%s)\n", people.shippedSingle,
+                people.allPeopleSingle,
+                bench::target("face grouping: the shipped margin of small faces seen once is the one calibrated on everyone",
+                              singleShipped));
     bench::target("face grouping: scored from features as from faces", people.featuresAgree);
   } else {
     std::printf("  the real people's photos are missing: their goals not measured\n");
   }
-  std::printf("  goal: worst fold precision at least 0.98 (%s), recall at least 0.9 (%s), no person holding two people "
-              "of the group photos (%s), no two of the film set's people in one person (%s)\n",
+  std::printf("  goal: worst fold precision at least 0.98 (%s), recall at least 0.92 (%s), no person holding two people "
+              "(%s), no two of the film set's people in one person (%s)\n",
               bench::target("face grouping, worst fold: precision >= 0.98", people.ran && people.worst.precision >= 0.98),
-              bench::target("face grouping, worst fold: recall >= 0.9", people.ran && people.worst.recall >= 0.9),
-              bench::target("face grouping: no person holding two people of the group photos",
-                            people.ran && people.worst.mixedStrangers == 0 && people.testWorst.mixedStrangers == 0),
+              bench::target("face grouping, worst fold: recall >= 0.92", people.ran && people.worst.recall >= 0.92),
+              bench::target("face grouping: no person holding two people",
+                            people.ran && people.worst.mixed == 0 && people.testWorst.mixed == 0),
               bench::target("face grouping: no two of the film set's people in one person",
                             shipped.groupingPrecision >= 1.0));
   // Mixing two people is the worse error: the catalog tests' copies of the people held out

@@ -6,7 +6,8 @@
 
 #include <algorithm>
 
-LibraryGrouping::LibraryGrouping(int32_t threshold, std::optional<double> joinBar) : m_threshold(threshold), m_joinBar(joinBar)
+LibraryGrouping::LibraryGrouping(int32_t threshold, std::optional<double> joinBar, int32_t singleMargin)
+    : m_threshold(threshold), m_joinBar(joinBar), m_singleMargin(singleMargin)
 {
   realpeople::clearDictionary();
 }
@@ -16,14 +17,23 @@ LibraryGrouping::~LibraryGrouping()
   realpeople::clearDictionary();
 }
 
-int32_t LibraryGrouping::choose(std::vector<tagMNLsimilarity> scores, int64_t picture)
+int32_t LibraryGrouping::choose(std::vector<tagMNLsimilarity> scores, int64_t picture, const std::vector<uint8_t>& probe)
 {
   std::stable_sort(scores.begin(), scores.end(),
                    [](const tagMNLsimilarity& a, const tagMNLsimilarity& b) { return a.similarity > b.similarity; });
   for (const tagMNLsimilarity& c : scores) {
     if (m_persons[m_owner.at(c.personalID)].pictures.count(picture))
       continue;
-    return c.similarity > MNLHelper::matchBar(m_threshold, m_featureCount[c.personalID]) ? c.personalID : 0;
+    const int32_t n = m_featureCount[c.personalID];
+    bool bothSmall = false;
+    if (n == 1 && MNLHelper::smallFace(QByteArray(reinterpret_cast<const char*>(probe.data()), qsizetype(probe.size())))) {
+      int32_t fid = 0, actual = 0;
+      std::vector<uint8_t> stored(probe.size());
+      bothSmall = MNLgetFeatureID(c.personalID, 0, &fid) == MNL_OK
+                  && MNLgetFeature(c.personalID, fid, static_cast<int32_t>(stored.size()), stored.data(), &actual) == MNL_OK
+                  && MNLHelper::smallFace(QByteArray(reinterpret_cast<const char*>(stored.data()), actual));
+    }
+    return c.similarity > MNLHelper::matchBar(m_threshold, n, bothSmall, m_singleMargin) ? c.personalID : 0;
   }
   return 0;
 }
@@ -33,19 +43,19 @@ void LibraryGrouping::add(size_t face, const MNLfaceImage& cut, int64_t picture)
   int32_t dictionaryPersons = 0;
   MNLgetPersonalIDCount(&dictionaryPersons);
   int32_t matched = 0;
-  if (dictionaryPersons > 0) {
-    std::vector<tagMNLsimilarity> result(static_cast<size_t>(dictionaryPersons));
-    int32_t count = 0;
-    if (MNLcalcSimilarity(&cut, dictionaryPersons, result.data(), &count) == MNL_OK) {
-      result.resize(static_cast<size_t>(count));
-      matched = choose(result, picture);
-    }
-  }
   std::vector<uint8_t> feature(628);
   int32_t actual = 0;
   if (MNLextractFeature(&cut, static_cast<int32_t>(feature.size()), feature.data(), &actual) != MNL_OK)
     feature.clear();
   feature.resize(static_cast<size_t>(actual));
+  if (dictionaryPersons > 0) {
+    std::vector<tagMNLsimilarity> result(static_cast<size_t>(dictionaryPersons));
+    int32_t count = 0;
+    if (MNLcalcSimilarity(&cut, dictionaryPersons, result.data(), &count) == MNL_OK) {
+      result.resize(static_cast<size_t>(count));
+      matched = choose(result, picture, feature);
+    }
+  }
   place(face, matched, feature, picture);
 }
 
@@ -65,7 +75,7 @@ void LibraryGrouping::add(size_t face, const std::vector<uint8_t>& feature, int6
     if (count > 0)
       scores.push_back({id, best});
   }
-  place(face, choose(scores, picture), feature, picture);
+  place(face, choose(scores, picture, feature), feature, picture);
 }
 
 void LibraryGrouping::place(size_t face, int32_t matched, const std::vector<uint8_t>& feature, int64_t picture)
@@ -121,7 +131,7 @@ void LibraryGrouping::endBatch()
   }
   std::vector<PersonRegrouping::Join> joins;
   PersonRegrouping::regroup(
-      candidates, {*m_joinBar, static_cast<int32_t>(MNLHelper::matchBar(m_threshold, 1))}, MNLHelper::featureSimilarity,
+      candidates, MNLHelper::regroupingBars(m_threshold, *m_joinBar, m_singleMargin), MNLHelper::featureSimilarity,
       [&](int64_t key) -> std::optional<QSet<int64_t>> {
         QSet<int64_t> s;
         for (int64_t picture : m_persons[static_cast<size_t>(key)].pictures)

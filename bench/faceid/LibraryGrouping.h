@@ -18,8 +18,8 @@
 
 class LibraryGrouping {
 public:
-  // No `joinBar`: no regrouping.
-  LibraryGrouping(int32_t threshold, std::optional<double> joinBar);
+  // No `joinBar`: no regrouping. `singleMargin`: MNLHelper's for faces seen once.
+  LibraryGrouping(int32_t threshold, std::optional<double> joinBar, int32_t singleMargin);
   ~LibraryGrouping();
   LibraryGrouping(const LibraryGrouping&) = delete;
   LibraryGrouping& operator=(const LibraryGrouping&) = delete;
@@ -40,9 +40,9 @@ private:
   // Joins face `face` to the person of dictionary person `matched` (0: a new person), and
   // stores `feature` there while it holds fewer than five.
   void place(size_t face, int32_t matched, const std::vector<uint8_t>& feature, int64_t picture);
-  // The best dictionary person for a face of `picture` past the bar, 0 for none, from the
-  // dictionary persons' scores.
-  int32_t choose(std::vector<tagMNLsimilarity> scores, int64_t picture);
+  // The best dictionary person for a face of `picture` (its feature `probe`) past the bar, 0
+  // for none, from the dictionary persons' scores.
+  int32_t choose(std::vector<tagMNLsimilarity> scores, int64_t picture, const std::vector<uint8_t>& probe);
 
   struct Person {
     std::vector<int32_t> dictionary; // the dictionary persons it owns
@@ -52,6 +52,7 @@ private:
   };
   int32_t m_threshold;
   std::optional<double> m_joinBar;
+  int32_t m_singleMargin;
   std::vector<Person> m_persons; // by creation; joined ones emptied
   std::map<int32_t, size_t> m_owner; // dictionary person -> person
   std::map<int32_t, int> m_featureCount;

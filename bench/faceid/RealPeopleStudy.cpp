@@ -1,6 +1,7 @@
 #include "bench/faceid/RealPeopleStudy.h"
 
 #include "bench/faceid/LibraryGrouping.h"
+#include "bench/faceid/StrangersGroupPhotos.h"
 #include "facematch/api/MNL.h"
 #include "facematch/core/FaceChip.h"
 #include "facematch/core/LearnedEngine.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -30,13 +32,20 @@ namespace realpeople {
 
 namespace {
 
-enum SetKind { Own, Groups, Small, TestData };
+// Made: the group photos of strangers made for one fold (StrangersGroupPhotos); Source: the
+// photos of people seen nowhere else that they are made of, never judged themselves;
+// StrangerGroup: real group photos of people seen nowhere else, reduced whole to group-photo
+// faces.
+enum SetKind { Own, Groups, Small, TestData, Made, Source, StrangerGroup };
 const char* const kSetNames[] = {"own photos", "group photos of strangers", "own photos reduced to group-photo faces",
-                                 "the catalog tests' copies (512 pixels)"};
+                                 "the catalog tests' copies (512 pixels)", "made group photos of strangers (all folds)",
+                                 "photos the made group photos take strangers from",
+                                 "real group photos of people seen nowhere else, reduced"};
 
 struct Photo {
   std::string name;
   SetKind set = Own;
+  int fold = -1; // the fold a made group photo belongs to
   QImage rgba;
   MNLimage* picture = nullptr; // the library's copy (RGB, rows bottom-up)
 };
@@ -48,6 +57,7 @@ struct Face {
   std::vector<uint8_t> cut; // the library's grey cut
   std::vector<uint8_t> feature; // the library's feature, extracted right after the cut
   double eyeDistance = 0;   // picture pixels
+  QPointF leftEye, rightEye;
   double sharpness = 0;     // mean gradient of the cut's central part
 };
 
@@ -112,17 +122,16 @@ double sharpnessOf(const std::vector<uint8_t>& cut)
   return sum / n;
 }
 
-// Senses a photo as the catalog does and adds its faces. `labelled`: the person of its
+// Senses a picture as the catalog does and adds its faces. `labelled`: the person of its
 // largest face (single-person photos); group photos label their faces from `groups`.
-bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetKind set, const std::string& labelled,
-              const std::vector<GroupLabel>& groups, double groupScale, double eyesTo = 0)
+bool addPicture(Study& s, const std::string& file, QImage picture, SetKind set, const std::string& labelled,
+                const std::vector<GroupLabel>& groups, double groupScale, double eyesTo = 0, int fold = -1)
 {
-  QImageReader reader(QString::fromStdString(folder + "/" + file));
-  reader.setAutoTransform(true);
   Photo p;
   p.name = file;
   p.set = set;
-  p.rgba = reader.read().convertToFormat(QImage::Format_RGBA8888);
+  p.fold = fold;
+  p.rgba = picture.convertToFormat(QImage::Format_RGBA8888);
   if (p.rgba.isNull())
     return false;
   QByteArray blob;
@@ -164,6 +173,7 @@ bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetK
       continue;
     f.box = *box;
     f.eyeDistance = std::hypot(pos->rightEye().x() - pos->leftEye().x(), pos->rightEye().y() - pos->leftEye().y());
+    f.leftEye = pos->leftEye(), f.rightEye = pos->rightEye();
     MNLfaceImage* cut = nullptr;
     MNLfacePosition copy = f.box;
     if (MNLHelper::faceImageWithImageRep(&ph.rgba, &copy, 1.0f, &cut) != 0 || !cut)
@@ -200,11 +210,74 @@ bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetK
       best->person = g.person;
   }
   for (size_t k = 0; k < found.size(); ++k)
-    if (found[k].person.empty() && set == Groups)
+    if (found[k].person.empty() && (set == Groups || set == Made))
       found[k].person = file + "#" + std::to_string(k); // an unlabelled face of a group photo: a stranger
   for (Face& f : found)
     s.faces.push_back(std::move(f));
   return true;
+}
+
+bool addPhoto(Study& s, const std::string& folder, const std::string& file, SetKind set, const std::string& labelled,
+              const std::vector<GroupLabel>& groups, double groupScale, double eyesTo = 0)
+{
+  QImageReader reader(QString::fromStdString(folder + "/" + file));
+  reader.setAutoTransform(true);
+  return addPicture(s, file, reader.read(), set, labelled, groups, groupScale, eyesTo);
+}
+
+// The people seen nowhere else (stranger-faces.tsv): each photo sensed, the face nearest its
+// labelled box taken, or every face of a group photo. Answers how many faces were taken.
+int addStrangerSources(Study& s, const std::string& list, const std::map<std::string, std::string>& roots)
+{
+  std::ifstream in(list);
+  std::string line;
+  int added = 0;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#')
+      continue;
+    std::istringstream f(line);
+    std::string where, file, bx, by, bw, bh, person;
+    int pw = 0, ph = 0;
+    if (!(f >> where >> file >> bx >> by >> bw >> bh >> pw >> ph >> person) || !roots.count(where))
+      continue;
+    QImageReader reader(QString::fromStdString(roots.at(where) + "/" + file));
+    reader.setAutoTransform(true);
+    QImage picture = reader.read();
+    if (pw > 0 && ph > 0)
+      picture = picture.copy(0, 0, pw, ph); // the photo's part the people are in
+    const size_t before = s.faces.size();
+    if (bx == "-") {
+      // A group photo of strangers, as large as one handed round by phone (its faces about 20
+      // to 30 pixels from eye to eye), stored as a camera stores it.
+      QByteArray jpeg;
+      QBuffer buffer(&jpeg);
+      buffer.open(QIODevice::WriteOnly);
+      picture.scaledToWidth(720, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888).save(&buffer, "JPEG", 85);
+      if (!addPicture(s, "group:" + person, QImage::fromData(jpeg, "JPEG"), StrangerGroup, "", {}, 1))
+        continue;
+      for (size_t i = before; i < s.faces.size(); ++i)
+        s.faces[i].person = "stranger:" + person + "#" + std::to_string(i - before), ++added;
+      continue;
+    }
+    if (!addPicture(s, file, picture, Source, "", {}, 1))
+      continue;
+    const double x = std::atof(bx.c_str()), y = std::atof(by.c_str()), w = std::atof(bw.c_str()),
+                 h = std::atof(bh.c_str());
+    Face* best = nullptr;
+    double bestDistance = 0;
+    for (size_t i = before; i < s.faces.size(); ++i) {
+      Face& face = s.faces[i];
+      const double cx = (face.box.leftTopX + face.box.rightBottomX) / 2.0, cy = (face.box.leftTopY + face.box.rightBottomY) / 2.0;
+      const double d = std::hypot(cx - (x + w / 2), cy - (y + h / 2));
+      if (d < 0.5 * w && (!best || d < bestDistance))
+        best = &face, bestDistance = d;
+    }
+    if (best) {
+      best->person = "stranger:" + person;
+      ++added;
+    }
+  }
+  return added;
 }
 
 using Matrix = std::vector<std::vector<float>>;
@@ -373,9 +446,9 @@ int32_t thresholdOf(double precision)
 // at `joinBar` (none: never). `exact`: each face cut again and scored by MNLcalcSimilarity
 // as the catalog calls it; else scored from its feature (the same figures, much faster).
 Grouped groupByLibrary(const Study& s, const std::vector<size_t>& members, double precision,
-                       std::optional<double> joinBar, bool exact)
+                       std::optional<double> joinBar, bool exact, int32_t singleMargin)
 {
-  LibraryGrouping grouping(thresholdOf(precision), joinBar);
+  LibraryGrouping grouping(thresholdOf(precision), joinBar, singleMargin);
   std::set<size_t> batch;
   for (size_t i : members) {
     const Face& f = s.faces[i];
@@ -426,7 +499,7 @@ Grouped judge(const Study& s, const std::vector<size_t>& members, const std::vec
       continue;
     people[personOf[i]].insert(s.faces[i].person);
     const SetKind k = s.photos[s.faces[i].photo].set;
-    fromGroup[personOf[i]] = fromGroup[personOf[i]] || k == Groups;
+    fromGroup[personOf[i]] = fromGroup[personOf[i]] || k == Groups || k == Made || k == StrangerGroup;
   }
   for (const auto& [p, who] : people)
     if (who.size() > 1) {
@@ -470,14 +543,25 @@ std::vector<std::vector<size_t>> ordersOf(const std::vector<size_t>& members)
 Grouped worstOf(const std::vector<Grouped>& all)
 {
   Grouped worst;
+  std::string mixedToo; // the people mixed in any of them, beside the splits of the least recall
   for (const Grouped& g : all) {
     worst.precision = std::min(worst.precision, g.precision);
     if (g.recall < worst.recall || worst.split.empty())
       worst.split = g.recall <= worst.recall ? g.split : worst.split;
+    for (size_t at = g.split.find(" mixed "); at != std::string::npos; at = g.split.find(" mixed ", at + 1)) {
+      const std::string one = g.split.substr(at, g.split.find(' ', at + 7) - at);
+      if (mixedToo.find(one) == std::string::npos)
+        mixedToo += one;
+    }
     worst.recall = std::min(worst.recall, g.recall);
     worst.mixed = std::max(worst.mixed, g.mixed);
     worst.mixedStrangers = std::max(worst.mixedStrangers, g.mixedStrangers);
     worst.persons = std::max(worst.persons, g.persons);
+  }
+  for (size_t at = mixedToo.find(" mixed "); at != std::string::npos; at = mixedToo.find(" mixed ", at + 1)) {
+    const std::string one = mixedToo.substr(at, mixedToo.find(' ', at + 7) - at);
+    if (worst.split.find(one) == std::string::npos)
+      worst.split = one + worst.split;
   }
   return worst;
 }
@@ -491,11 +575,11 @@ Grouped groupInOrders(const Study& s, const Described& d, const std::vector<size
 }
 
 Grouped libraryInOrders(const Study& s, const std::vector<size_t>& members, double precision,
-                        std::optional<double> joinBar, bool exact = false)
+                        std::optional<double> joinBar, bool exact = false, int32_t singleMargin = MNLHelper::kSmallSingleMargin)
 {
   std::vector<Grouped> all;
   for (const auto& order : ordersOf(members))
-    all.push_back(groupByLibrary(s, order, precision, joinBar, exact));
+    all.push_back(groupByLibrary(s, order, precision, joinBar, exact, singleMargin));
   return worstOf(all);
 }
 
@@ -575,7 +659,7 @@ double similarityZero()
 // How persons that the one-face-at-a-time grouping made are compared when they are regrouped
 // at the end of a batch: by their nearest features, all of them on average, their farthest,
 // on average with distances past the similarity's zero counted as that, or on average but
-// two persons of one feature each only past the matching bar (as the catalog does).
+// two persons of one feature each only past the matching bar (as the catalog did).
 enum class Linkage { Single, Average, Capped, Complete, Shipped };
 
 // The catalog's grouping in distances: each face joins the person of its nearest stored
@@ -731,10 +815,10 @@ void printDistances(const Study& s, const Described& d, const std::vector<size_t
 
 // Folds over people: `repeats` shuffles of the people, each cut into `k` parts; each part is
 // held out once (judged, with the group photos of strangers), the rest calibrate.
-std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> people, int k, int repeats)
+std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> people, int k, int repeats,
+                                                   uint32_t seed = 20240611)
 {
   std::vector<std::vector<std::string>> folds;
-  uint32_t seed = 20240611;
   for (int r = 0; r < repeats; ++r) {
     for (size_t i = people.size(); i > 1; --i) {
       seed = seed * 1664525u + 1013904223u;
@@ -751,15 +835,18 @@ std::vector<std::vector<std::string>> heldOutFolds(std::vector<std::string> peop
 }
 
 struct FoldSets {
-  // The calibration people's own photos and the same reduced to group-photo faces.
-  std::vector<size_t> calibration, calibrationReduced, judged, reduced, testData;
+  // The calibration people's own photos, the same reduced to group-photo faces, and the group
+  // photos of strangers made for the calibration.
+  std::vector<size_t> calibration, calibrationReduced, calibrationMade, judged, reduced, testData;
 };
 
 struct Summary {
   Grouped worst, mean, reducedWorst, reducedMean, testWorst;
+  std::vector<Grouped> each; // per fold
   int folds = 0;
   void add(const Grouped& g, const Grouped& r, const Grouped& t = Grouped())
   {
+    each.push_back(g);
     if (folds == 0)
       worst = g, reducedWorst = r, testWorst = t, mean = Grouped{0, 0, 0, 0, 0, {}},
       reducedMean = Grouped{0, 0, 0, 0, 0, {}};
@@ -791,6 +878,19 @@ void printSummary(const char* name, const Summary& m, const std::string& extra =
     std::printf("      worst fold:%s\n", m.worst.split.c_str());
 }
 
+// Each fold's own figures (precision/recall, persons holding two people).
+void printFolds(const Summary& m)
+{
+  std::printf("      fold by fold:");
+  for (size_t k = 0; k < m.each.size(); ++k)
+    std::printf(" %zu: %.3f/%.3f%s", k + 1, m.each[k].precision, m.each[k].recall,
+                m.each[k].mixed ? (" mixed " + std::to_string(m.each[k].mixed)).c_str() : "");
+  std::printf("\n");
+  if (std::getenv("FACEID_VERBOSE"))
+    for (size_t k = 0; k < m.each.size(); ++k)
+      std::printf("        fold %zu:%s\n", k + 1, m.each[k].split.c_str());
+}
+
 // The catalog tests' copies of the people held out, judged with the group photos.
 void printTestCopies(const Summary& m)
 {
@@ -799,9 +899,134 @@ void printTestCopies(const Summary& m)
               std::getenv("FACEID_VERBOSE") ? ":" : "", std::getenv("FACEID_VERBOSE") ? m.testWorst.split.c_str() : "");
 }
 
+// The shipped features' distances of pairs of faces of different photos, by the smaller face
+// of the pair (its eye distance): what a bar for small faces has to tell apart.
+void printDistancesBySize(const Study& s)
+{
+  auto descriptor = [](const Face& f) {
+    Vector v(128, 0.f);
+    if (f.feature.size() >= 4 + 128 * 4)
+      std::memcpy(v.data(), f.feature.data() + 4, 128 * 4);
+    return v;
+  };
+  const double edges[] = {0, 18, 21, 24, 27, 30, 40, 60, 1e9};
+  const size_t bins = std::size(edges) - 1;
+  std::vector<std::vector<float>> same(bins), different(bins);
+  std::vector<Vector> d;
+  for (const Face& f : s.faces)
+    d.push_back(descriptor(f));
+  for (size_t i = 0; i < s.faces.size(); ++i)
+    for (size_t j = i + 1; j < s.faces.size(); ++j) {
+      const Face &a = s.faces[i], &b = s.faces[j];
+      const SetKind ka = s.photos[a.photo].set, kb = s.photos[b.photo].set;
+      if (a.person.empty() || b.person.empty() || a.photo == b.photo || ka == TestData || kb == TestData
+          || s.photos[a.photo].name == s.photos[b.photo].name || a.feature.empty() || b.feature.empty())
+        continue;
+      const double small = std::min(a.eyeDistance, b.eyeDistance);
+      size_t bin = 0;
+      while (bin + 1 < bins && small >= edges[bin + 1])
+        ++bin;
+      (a.person == b.person ? same : different)[bin].push_back(euclid(d[i], d[j]));
+    }
+  {
+    // The nearest faces of different people among those the made photos take strangers from,
+    // seen at the size of their own photos: where a look by eye says whether they are two.
+    std::vector<std::tuple<float, std::string, std::string>> nearest;
+    for (size_t i = 0; i < s.faces.size(); ++i)
+      for (size_t j = i + 1; j < s.faces.size(); ++j) {
+        const Face &a = s.faces[i], &b = s.faces[j];
+        if (s.photos[a.photo].set != Source || s.photos[b.photo].set != Source || a.person.empty() || b.person.empty()
+            || a.person == b.person || a.feature.empty() || b.feature.empty())
+          continue;
+        nearest.emplace_back(euclid(d[i], d[j]), a.person, b.person);
+      }
+    std::sort(nearest.begin(), nearest.end());
+    std::printf("  the nearest strangers, at their photos' size:");
+    for (size_t k = 0; k < std::min<size_t>(8, nearest.size()); ++k)
+      std::printf(" %s/%s %.3f;", std::get<1>(nearest[k]).c_str(), std::get<2>(nearest[k]).c_str(), std::get<0>(nearest[k]));
+    std::printf("\n");
+  }
+  std::printf("  distances of the shipped features by the smaller face of a pair (eye distance, px):\n");
+  for (size_t k = 0; k < bins; ++k) {
+    auto& sa = same[k];
+    auto& di = different[k];
+    std::sort(sa.begin(), sa.end());
+    std::sort(di.begin(), di.end());
+    auto q = [](const std::vector<float>& v, double p) {
+      return v.empty() ? 0.f : v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
+    };
+    std::printf("    %3.0f-%-4.0f same n=%4zu median %.3f p90 %.3f max %.3f | different n=%5zu min %.3f p0.1 %.3f p1 %.3f "
+                "p5 %.3f\n",
+                edges[k], std::min(edges[k + 1], 999.0), sa.size(), q(sa, 0.5), q(sa, 0.9), sa.empty() ? 0.f : sa.back(),
+                di.size(), di.empty() ? 0.f : di.front(), q(di, 0.001), q(di, 0.01), q(di, 0.05));
+  }
+}
+
 Figures figuresOf(const Grouped& g)
 {
   return {g.precision, g.recall, g.mixed, g.mixedStrangers};
+}
+
+// Made group photos of the calibration of fold f are tagged kCalibrationMade + f, those of the
+// calibration on everyone kEveryoneMade; a judged fold's own are tagged f.
+constexpr int kCalibrationMade = 100, kEveryoneMade = 1000;
+
+struct MadeStats {
+  int laid = 0, found = 0;
+  std::map<int, std::pair<int, int>> bySize; // eye distance: faces laid down, found
+};
+
+// Group photos made of one photo of each of `people` with three or more and of the faces of
+// `strangers`, shuffled, four to a photo, sensed and added as Made photos tagged `tag`. Answers
+// the names of the people's photos taken.
+std::set<std::string> addMadeGroupPhotos(Study& s, const std::vector<std::string>& people,
+                                         const std::vector<std::string>& strangerNames, int tag,
+                                         const std::vector<QImage>& grounds, MadeStats& stats)
+{
+  std::set<std::string> taken;
+  std::vector<strangers::Piece> pieces;
+  for (const std::string& person : people) {
+    std::vector<const Face*> own;
+    for (const Face& f : s.faces)
+      if (f.person == person && s.photos[f.photo].set == Own)
+        own.push_back(&f);
+    if (own.size() < 3)
+      continue;
+    const Face& f = *own[static_cast<size_t>(tag) % own.size()];
+    taken.insert(s.photos[f.photo].name);
+    pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
+  }
+  const std::set<std::string> wanted(strangerNames.begin(), strangerNames.end());
+  for (const Face& f : s.faces)
+    if (s.photos[f.photo].set == Source && wanted.count(f.person))
+      pieces.push_back({&s.photos[f.photo].rgba, f.leftEye, f.rightEye, f.person});
+  uint32_t seed = 7919u * static_cast<uint32_t>(tag + 1);
+  for (size_t i = pieces.size(); i > 1; --i) {
+    seed = seed * 1664525u + 1013904223u;
+    std::swap(pieces[i - 1], pieces[(seed >> 8) % i]);
+  }
+  // The faces' pictures are read from s.photos, which grows below: made first.
+  const std::vector<strangers::GroupPhoto> made = strangers::make(pieces, 4, seed, grounds);
+  for (size_t m = 0; m < made.size(); ++m) {
+    const std::string name = "made-" + std::to_string(tag) + "-" + std::to_string(m) + ".jpg";
+    std::vector<GroupLabel> labels;
+    for (const strangers::Placed& p : made[m].faces)
+      labels.push_back({name, p.person, p.eyes.x(), p.eyes.y() + 0.47 * p.eyeDistance});
+    // For a person to look at: FACEID_SAVE_MADE names a folder to keep them in.
+    if (const char* keep = std::getenv("FACEID_SAVE_MADE"))
+      made[m].image.save(QString::fromStdString(std::string(keep) + "/" + name));
+    const size_t before = s.faces.size();
+    addPicture(s, name, made[m].image, Made, "", labels, 1, 0, tag);
+    for (const strangers::Placed& p : made[m].faces) {
+      bool found = false;
+      for (size_t i = before; i < s.faces.size(); ++i)
+        found = found || s.faces[i].person == p.person;
+      ++stats.laid, stats.found += found;
+      auto& [laid, sensed] = stats.bySize[static_cast<int>(std::lround(p.eyeDistance))];
+      ++laid, sensed += found;
+    }
+  }
+  return taken;
 }
 
 } // namespace
@@ -817,7 +1042,7 @@ void clearDictionary()
   }
 }
 
-Shipped run(const Sets& sets, double shippedPrecision)
+Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
 {
   Shipped shipped;
   Study s;
@@ -842,13 +1067,16 @@ Shipped run(const Sets& sets, double shippedPrecision)
   if (shared)
     for (const auto& [file, person] : readLabels(sets.subsetFolder))
       addPhoto(s, sets.subsetFolder, file, TestData, person, {}, 1);
+  addStrangerSources(
+      s, sets.strangerFaces, {{"opencv-doc", "/usr/share/doc/opencv-doc"}, {"face-api-demo", sets.faceApiDemo}});
   if (s.faces.empty()) {
     std::printf("\nreal people: no labelled photos found\n");
     return shipped;
   }
   if (!shared)
-    std::printf("\nreal people: %s is missing; the project's own copy of six of its people is judged\n",
-                sets.sharedFolder.c_str());
+    std::printf("\nreal people: %s; the project's own copy of six of its people is judged\n",
+                sets.sharedFolder.empty() ? "the labelled photos were not found"
+                                          : (sets.sharedFolder + " holds no labelled photos").c_str());
   std::map<SetKind, int> facesOf, labelledOf;
   std::set<std::string> everyone;
   for (const Face& f : s.faces) {
@@ -868,15 +1096,77 @@ Shipped run(const Sets& sets, double shippedPrecision)
   // group photos.
   const std::vector<std::vector<std::string>> folds =
       heldOutFolds(std::vector<std::string>(everyone.begin(), everyone.end()), 3, 3);
+  // Group photos of strangers made for each fold: for the people judged, of a part of the
+  // people seen nowhere else and one photo of each judged person with three or more (that photo
+  // then judged only there, so that no photo is seen twice); for the calibration, of the other
+  // strangers and one photo of each calibration person. The strangers are cut into three parts
+  // in three shuffles as the people are: each fold is judged with one part and calibrates on
+  // the other two. All faces are of group-photo size.
+  // Strangers come one a photo (opencv-doc's portraits, laid into made group photos) or in
+  // real group photos of their own (reduced whole); a group photo is cut among the parts as
+  // one.
+  std::vector<std::string> strangerNames;
+  for (const Face& f : s.faces)
+    if (s.photos[f.photo].set == Source && f.person.rfind("stranger:", 0) == 0)
+      strangerNames.push_back(f.person);
+  for (const Photo& p : s.photos)
+    if (p.set == StrangerGroup)
+      strangerNames.push_back(p.name);
+  const std::vector<std::vector<std::string>> strangerParts = heldOutFolds(strangerNames, 3, 3, 19700101);
+  const std::vector<QImage> grounds = strangers::wallpapers(12);
+  MadeStats stats;
+  std::vector<std::set<std::string>> judgedAway(folds.size()), calibrationAway(folds.size());
+  for (size_t fi = 0; fi < folds.size(); ++fi) {
+    const std::set<std::string> judgedStrangers(strangerParts[fi].begin(), strangerParts[fi].end());
+    std::vector<std::string> calibrationStrangers, calibrationPeople;
+    for (const std::string& n : strangerNames)
+      if (!judgedStrangers.count(n))
+        calibrationStrangers.push_back(n);
+    for (const std::string& p : everyone)
+      if (std::find(folds[fi].begin(), folds[fi].end(), p) == folds[fi].end())
+        calibrationPeople.push_back(p);
+    judgedAway[fi] = addMadeGroupPhotos(s, folds[fi], strangerParts[fi], static_cast<int>(fi), grounds, stats);
+    calibrationAway[fi] = addMadeGroupPhotos(s, calibrationPeople, calibrationStrangers,
+                                             kCalibrationMade + static_cast<int>(fi), grounds, stats);
+  }
+  const std::set<std::string> everyoneAway = addMadeGroupPhotos(
+      s, std::vector<std::string>(everyone.begin(), everyone.end()), strangerNames, kEveryoneMade, grounds, stats);
+  std::printf("  made group photos of strangers: %d faces laid down (one photo of each person with three or more and "
+              "the people seen nowhere else of a part; of the parts of those and of the real group photos of strangers, "
+              "%zu in all, a third judged with each fold's people and the rest calibrating), %d of them found by "
+              "sensing\n",
+              stats.laid, strangerNames.size(), stats.found);
+  std::printf("    found by eye distance:");
+  for (const auto& [eyes, n] : stats.bySize)
+    std::printf(" %d px %d of %d;", eyes, n.second, n.first);
+  std::printf("\n");
   std::vector<FoldSets> sets_;
-  for (const auto& heldOut : folds) {
-    const std::set<std::string> out(heldOut.begin(), heldOut.end());
+  for (size_t fi = 0; fi < folds.size(); ++fi) {
+    const std::set<std::string> out(folds[fi].begin(), folds[fi].end());
     FoldSets f;
     for (size_t i = 0; i < s.faces.size(); ++i) {
       const Face& face = s.faces[i];
-      const SetKind kind = s.photos[face.photo].set;
-      if (kind == Groups) {
+      const Photo& photo = s.photos[face.photo];
+      const SetKind kind = photo.set;
+      if (kind == Source)
+        continue;
+      if (kind == StrangerGroup) {
+        const auto& part = strangerParts[fi];
+        if (std::find(part.begin(), part.end(), photo.name) != part.end())
+          f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
+        else
+          f.calibrationMade.push_back(i);
+        continue;
+      }
+      if (kind == Made) {
+        if (photo.fold == static_cast<int>(fi))
+          f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
+        else if (photo.fold == kCalibrationMade + static_cast<int>(fi))
+          f.calibrationMade.push_back(i);
+      } else if (kind == Groups) {
         f.judged.push_back(i), f.reduced.push_back(i), f.testData.push_back(i);
+      } else if (out.count(face.person) ? judgedAway[fi].count(photo.name) : calibrationAway[fi].count(photo.name)) {
+        continue; // in a made group photo
       } else if (kind == Own) {
         (out.count(face.person) ? f.judged : f.calibration).push_back(i);
       } else if (out.count(face.person)) {
@@ -887,6 +1177,7 @@ Shipped run(const Sets& sets, double shippedPrecision)
     }
     sets_.push_back(std::move(f));
   }
+  printDistancesBySize(s);
   std::printf("  %zu folds, each holding out:", folds.size());
   for (const auto& f : folds) {
     std::printf(" {");
@@ -909,35 +1200,79 @@ Shipped run(const Sets& sets, double shippedPrecision)
   const int32_t threshold = thresholdOf(shippedPrecision);
   const double shippedBar = MNLHelper::joinBar(threshold);
   auto calibrateJoin = [&](const std::vector<size_t>& calibration, const std::vector<size_t>& reducedToo,
-                           double lowest = 0) {
+                           double lowest = 0, int32_t single = MNLHelper::kSmallSingleMargin) {
     return middleOfPlateau(joinBarsTried(threshold, lowest), [&](double bar) {
-      Grouped g = libraryInOrders(s, calibration, shippedPrecision, bar);
+      Grouped g = libraryInOrders(s, calibration, shippedPrecision, bar, false, single);
       if (!reducedToo.empty()) {
-        const Grouped r = libraryInOrders(s, reducedToo, shippedPrecision, bar);
+        const Grouped r = libraryInOrders(s, reducedToo, shippedPrecision, bar, false, single);
         g.precision = std::min(g.precision, r.precision);
         g.recall = (g.recall + r.recall) / 2;
       }
       return g;
     });
   };
-  // Each fold judged at its own calibrated bar; the bars per fold and their spread.
-  auto crossValidated = [&](const char* name, bool withReduced, double lowest, Shipped* into) {
+  // Both bars together: the join bar on the people's own photos and their reduced copies with
+  // faces seen once held to the threshold alone; then the margin of two small faces seen once,
+  // the middle of the margins at which the people's own photos with the made group photos of
+  // strangers, and their reduced copies, are grouped without a fault and with the most pairs
+  // together (the reduced copies, a person seen only in group photos, close the margins from
+  // above: there small faces of one person must come together); then the join bar again at
+  // that margin, the made group photos with the people's own.
+  struct Both {
+    Calibrated join, single;
+  };
+  std::vector<double> marginsTried;
+  for (int k = 0; k <= 32; ++k)
+    marginsTried.push_back(k);
+  auto calibrateBoth = [&](const std::vector<size_t>& own, const std::vector<size_t>& made,
+                           const std::vector<size_t>& reduced) {
+    std::vector<size_t> withMade = own;
+    withMade.insert(withMade.end(), made.begin(), made.end());
+    const Calibrated first = calibrateJoin(own, reduced, 0, 0);
+    Both b;
+    b.single = middleOfPlateau(marginsTried, [&](double margin) {
+      const int32_t single = static_cast<int32_t>(std::lround(margin));
+      Grouped g = libraryInOrders(s, withMade, shippedPrecision, first.bar, false, single);
+      const Grouped r = libraryInOrders(s, reduced, shippedPrecision, first.bar, false, single);
+      g.precision = std::min(g.precision, r.precision);
+      g.recall = (g.recall + r.recall) / 2;
+      return g;
+    });
+    b.join = calibrateJoin(withMade, reduced, 0, static_cast<int32_t>(std::lround(b.single.bar)));
+    return b;
+  };
+  // Each fold judged at its own calibrated bars; the bars per fold and their spread.
+  auto crossValidated = [&](const char* name, bool singleToo, Shipped* into) {
     Summary m;
     std::string bars;
-    double lo = 1e9, hi = -1e9;
+    double lo = 1e9, hi = -1e9, singleLo = 1e9, singleHi = -1e9;
     for (const FoldSets& f : sets_) {
-      const Calibrated c = calibrateJoin(f.calibration, withReduced ? f.calibrationReduced : std::vector<size_t>(), lowest);
-      lo = std::min(lo, c.bar), hi = std::max(hi, c.bar);
-      char one[64];
-      std::snprintf(one, sizeof one, " %.2f (%.1f-%.1f)", c.bar, c.loosest, c.strictest);
+      Both b;
+      if (singleToo) {
+        b = calibrateBoth(f.calibration, f.calibrationMade, f.calibrationReduced);
+      } else {
+        std::vector<size_t> withMade = f.calibration;
+        withMade.insert(withMade.end(), f.calibrationMade.begin(), f.calibrationMade.end());
+        b.join = calibrateJoin(withMade, f.calibrationReduced, 0, 0);
+      }
+      const int32_t single = static_cast<int32_t>(std::lround(b.single.bar));
+      lo = std::min(lo, b.join.bar), hi = std::max(hi, b.join.bar);
+      singleLo = std::min(singleLo, b.single.bar), singleHi = std::max(singleHi, b.single.bar);
+      char one[96];
+      std::snprintf(one, sizeof one, " %.2f (%.1f-%.1f)/%d (%.0f-%.0f)", b.join.bar, b.join.loosest, b.join.strictest, single,
+                    b.single.loosest, b.single.strictest);
       bars += one;
-      m.add(libraryInOrders(s, f.judged, shippedPrecision, c.bar), libraryInOrders(s, f.reduced, shippedPrecision, c.bar),
-            libraryInOrders(s, f.testData, shippedPrecision, c.bar));
+      m.add(libraryInOrders(s, f.judged, shippedPrecision, b.join.bar, false, single),
+            libraryInOrders(s, f.reduced, shippedPrecision, b.join.bar, false, single),
+            libraryInOrders(s, f.testData, shippedPrecision, b.join.bar, false, single));
     }
     m.finish();
     printSummary(name, m);
+    printFolds(m);
     printTestCopies(m);
-    std::printf("      join bars per fold (the plateau each was the middle of):%s; spread %.2f-%.2f\n", bars.c_str(), lo, hi);
+    std::printf("      join bar / margin of faces seen once per fold (the plateaus each was the middle of):%s; spread "
+                "%.2f-%.2f / %.0f-%.0f\n",
+                bars.c_str(), lo, hi, singleLo, singleHi);
     if (!into)
       return;
     into->ran = true;
@@ -947,29 +1282,55 @@ Shipped run(const Sets& sets, double shippedPrecision)
     into->testWorst = figuresOf(m.testWorst);
     into->folds = m.folds;
     into->barLow = lo, into->barHigh = hi;
+    into->singleLow = singleLo, into->singleHigh = singleHi;
   };
-  std::printf("\n  the library at precision %.1f, persons regrouped at each fold's calibrated join bar (each fold the "
-              "worst of three orders):\n",
+  std::printf("\n  the library at precision %.1f, persons regrouped at each fold's calibrated bars (each fold the worst "
+              "of three orders):\n",
               shippedPrecision);
-  crossValidated("calibrated on own photos and group-photo faces", true, 0, &shipped);
-  crossValidated("... on own photos alone", false, 0, nullptr);
-  crossValidated("... on both, bars from -20", true, -20, nullptr);
-  crossValidated("... on own photos alone, bars from -20 (the former)", false, -20, nullptr);
+  crossValidated("join bar and margin of faces seen once calibrated", true, &shipped);
+  crossValidated("join bar calibrated, faces seen once at the threshold", false, nullptr);
+  // One margin for faces seen once in every fold (not judged fairly: not calibrated without
+  // the judged people and strangers), the join bar at it calibrated: how wide the range of
+  // margins is that groups the held-out people well.
+  for (int32_t single : {4, 8, 10, 12, 14, 16, 20}) {
+    Summary m;
+    for (const FoldSets& f : sets_) {
+      std::vector<size_t> withMade = f.calibration;
+      withMade.insert(withMade.end(), f.calibrationMade.begin(), f.calibrationMade.end());
+      const Calibrated c = calibrateJoin(withMade, f.calibrationReduced, 0, single);
+      m.add(libraryInOrders(s, f.judged, shippedPrecision, c.bar, false, single),
+            libraryInOrders(s, f.reduced, shippedPrecision, c.bar, false, single));
+    }
+    m.finish();
+    char name[96];
+    std::snprintf(name, sizeof name, "margin of faces seen once %d in every fold", single);
+    printSummary(name, m);
+    printFolds(m);
+  }
   {
-    // The shipped join bar: the calibration on everyone.
-    std::vector<size_t> everyFace, everyReduced;
+    // The shipped bars: the calibration on everyone.
+    std::vector<size_t> everyFace, everyMade, everyReduced;
     for (size_t i = 0; i < s.faces.size(); ++i) {
-      const SetKind kind = s.photos[s.faces[i].photo].set;
-      if (kind == Own)
+      const Photo& photo = s.photos[s.faces[i].photo];
+      if ((photo.set == Made && photo.fold == kEveryoneMade) || photo.set == StrangerGroup)
+        everyMade.push_back(i);
+      else if ((photo.set == Own || photo.set == Small) && everyoneAway.count(photo.name))
+        continue;
+      else if (photo.set == Own)
         everyFace.push_back(i);
-      else if (kind == Small)
+      else if (photo.set == Small)
         everyReduced.push_back(i);
     }
-    const Calibrated all = calibrateJoin(everyFace, everyReduced);
-    shipped.allPeopleBar = all.bar;
+    const Both all = calibrateBoth(everyFace, everyMade, everyReduced);
+    shipped.allPeopleBar = all.join.bar;
     shipped.shippedBar = shippedBar;
-    std::printf("      calibrated on all %zu people: join bar %.2f (%.1f-%.1f); shipped %.2f (MNLHelper::joinBar(%d))\n",
-                everyone.size(), all.bar, all.loosest, all.strictest, shippedBar, threshold);
+    shipped.allPeopleSingle = all.single.bar;
+    shipped.shippedSingle = MNLHelper::kSmallSingleMargin;
+    std::printf("      calibrated on all %zu people and all strangers: join bar %.2f (%.1f-%.1f), shipped %.2f "
+                "(MNLHelper::joinBar(%d)); margin of small faces seen once %.1f (%.0f-%.0f), shipped %d "
+                "(MNLHelper::kSmallSingleMargin)\n",
+                everyone.size(), all.join.bar, all.join.loosest, all.join.strictest, shippedBar, threshold, all.single.bar,
+                all.single.loosest, all.single.strictest, MNLHelper::kSmallSingleMargin);
   }
   {
     // The shipped settings in every fold, as the catalog calls the library (each face cut and
@@ -995,6 +1356,7 @@ Shipped run(const Sets& sets, double shippedPrecision)
     char name[96];
     std::snprintf(name, sizeof name, "shipped join bar %.2f, as the catalog calls the library", shippedBar);
     printSummary(name, exact);
+    printFolds(exact);
     printSummary("the same scored from the faces' features", fast);
     printTestCopies(fast);
     printSummary("no regrouping (the former grouping)", none);
@@ -1017,6 +1379,8 @@ Shipped run(const Sets& sets, double shippedPrecision)
   }
 
   // The alternatives, each calibrated in every fold on the fold's calibration people alone.
+  if (!alternatives)
+    return shipped;
   facenet::FaceDescriptorNet net;
   std::string error;
   if (!net.load(facenet::FaceDescriptorNet::defaultManifestPath(), &error)) {
@@ -1088,8 +1452,8 @@ Shipped run(const Sets& sets, double shippedPrecision)
     }
   }
   std::vector<Described> ways{
-      {"A, the face-api network's descriptor of the colour chip (the shipped feature)", {a}, {}, {1, 1}},
-      {"A mirrored: averaged with its mirror image's", {am}, {}, {1, 1}},
+      {"A, the face-api network's descriptor of the colour chip (the former feature)", {a}, {}, {1, 1}},
+      {"A mirrored: averaged with its mirror image's (the shipped feature)", {am}, {}, {1, 1}},
       {"A mirrored, the mirror image sampled with the eyes where the chip has them", {am2}, {}, {1, 1}}};
   const size_t firstWays = ways.size();
   if (haveSecond) {
@@ -1151,7 +1515,7 @@ Shipped run(const Sets& sets, double shippedPrecision)
                                           std::pair{Linkage::Capped, "regrouped by the average, capped at similarity 0"},
                                           std::pair{Linkage::Complete, "regrouped by the farthest features"},
                                           std::pair{Linkage::Shipped, "regrouped on average, two faces by the "
-                                                                      "matching bar (shipped)"}}) {
+                                                                      "matching bar (the former rule)"}}) {
         // From the matching bar (see joinBarsTried) to 0.70.
         std::vector<double> tried;
         for (double bar = shippedMatchDistance; bar <= 0.70; bar += 0.005)

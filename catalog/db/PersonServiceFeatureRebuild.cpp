@@ -107,6 +107,7 @@ quint32 PersonService::rebuildFaceFeaturesIfNeeded()
                 changedInfos.push_back(info);
                 features.insert(f.get(), feature);
             }
+            MNLHelper::releasePreparedPicture();
         }
         if (!changedInfos.empty())
             CorvexUtilWrapper::updateObjects(changedInfos, kCorvexFaceInfoObjectType, updates.get());

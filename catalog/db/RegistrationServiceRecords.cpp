@@ -189,7 +189,9 @@ quint32 RegistrationService::setFileInfo(CorvexFileObject& file, CorvexFileObjec
     using Ext = CorvexFileObjectExtension;
     Ext::setTakenDateTimeEx(file, exifDate.isValid() ? exifDate : file.updateDateTime().toDateTime(), updates);
     if (initFlag) {
-        Ext::setRatingEx(file, QVariant::fromValue(qint64(0)), updates);
+        // A record examined again (its file rewritten on disk) keeps the user's rating.
+        if (file.rating().isNull())
+            Ext::setRatingEx(file, QVariant::fromValue(qint64(0)), updates);
         const bool sense = detailInfo && detailInfo->detailInfoType() == kCorvexImageInfoObjectType && imageRead
             && !hasAlpha;
         Ext::setFileStateEx(file, QVariant::fromValue(qint64(sense ? 20 : 10)), updates);

@@ -237,7 +237,7 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
     if (listed && all && haveScan) {
         // Each record is judged on its own, side by side (a library holds tens of thousands);
         // what follows from the judgements is applied in the catalog's order.
-        enum Verdict : quint8 { kKeep, kRemove, kFound, kReexamine };
+        enum Verdict : quint8 { kKeep, kRemove, kFound, kReexamine, kChanged };
         std::vector<Verdict> verdicts(all->size(), kKeep);
         // The scan's entry each record was found as (read only until the verdicts are in).
         std::vector<const AttributeEntry*> foundAs(all->size(), nullptr);
@@ -273,19 +273,46 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
                     // its rating, faces and events stay (a file on removable media stays as it is).
                     verdict = record.state == -10 && !removable(record.path) ? kReexamine : kFound;
                     foundAs[size_t(i)] = &at.value();
-                } else if (DBHelperUtility::isFileExist(record.path) || !removable(record.path)) {
+                } else if (DBHelperUtility::isFileExist(record.path)) {
+                    // Rewritten in place: the scan holds it under its new time or size.
+                    verdict = kChanged;
+                } else if (!removable(record.path)) {
                     verdict = kRemove;
                 }
                 if (verdict != kRemove)
                     keptPaths[size_t(i)] = std::move(record.path);
             }
         });
+        // A file rewritten in place keeps its record (its faces, rating and events) and is
+        // examined and sensed again; only one the scan does not hold is removed.
+        if (std::find(verdicts.begin(), verdicts.end(), kChanged) != verdicts.end()) {
+            QHash<QString, const AttributeEntry*> byPath;
+            byPath.reserve(found.size());
+            for (auto it = found.cbegin(); it != found.cend(); ++it)
+                byPath.insert(it.value().path, &it.value());
+            for (size_t i = 0; i < verdicts.size(); ++i) {
+                if (verdicts[i] != kChanged)
+                    continue;
+                const AttributeEntry* entry = byPath.value(keptPaths[i], nullptr);
+                if (!entry || !entry->attr) {
+                    verdicts[i] = kRemove;
+                    keptPaths[i] = QString();
+                    continue;
+                }
+                auto* file = static_cast<CorvexFileObject*>((*all)[i].get());
+                CorvexFileObjectExtension::setFileSizeEx(*file, QVariant::fromValue(qint64(entry->attr->size)), updates);
+                CorvexFileObjectExtension::setUpdateDateTimeEx(
+                    *file, QVariant(QDateTime::fromSecsSinceEpoch(entry->attr->mtime, Qt::UTC)), updates);
+                foundAs[i] = entry;
+            }
+        }
         std::vector<const AttributeEntry*> known;
         known.reserve(verdicts.size());
         for (size_t i = 0; i < verdicts.size(); ++i) {
             switch (verdicts[i]) {
             case kKeep: break;
             case kRemove: removals.push_back((*all)[i]); break;
+            case kChanged:
             case kReexamine: reexamine.push_back((*all)[i]); [[fallthrough]];
             case kFound: known.push_back(foundAs[i]); break;
             }

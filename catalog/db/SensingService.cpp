@@ -957,6 +957,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
                     }
                     rc = registerNewFace(picture, image, orientation, file, *position);
                 }
+                MNLHelper::releasePreparedPicture();
                 if (rc == kCatalogSuccess)
                     newState = 40;
             } else if (faceDetect && state == 30) {
@@ -1061,7 +1062,7 @@ quint32 SensingService::regroupUnnamedPersons(const QSet<qint64>& touched, qint3
         return files;
     };
     std::vector<PersonRegrouping::Join> joins;
-    const PersonRegrouping::Bars bars{MNLHelper::joinBar(threshold), int32_t(MNLHelper::matchBar(threshold, 1))};
+    const PersonRegrouping::Bars bars = MNLHelper::regroupingBars(threshold);
     const uint32_t rc = PersonRegrouping::regroup(candidates, bars, MNLHelper::featureSimilarity, pictures, &joins);
     // A library that compares faces only (the device's) leaves the persons as they came.
     if (rc == MNL_E_UNSUPPORTED)
@@ -1184,7 +1185,7 @@ quint32 SensingService::registerNewFace(SensingBatch& batch, const QImage& image
     // picture is no candidate, and the best of the others is asked instead.
     const QSet<qint64> taken = dictionaryIdsOfPicture(batch, file);
     similarities.removeIf([&](const MNLWSimilarity& s) { return taken.contains(s.personalId()); });
-    const qint64 matched = MNLHelper::checkRegisteredPerson(&similarities, batch.threshold);
+    const qint64 matched = MNLHelper::checkRegisteredPerson(&similarities, batch.threshold, feature);
     if (matched > 0 && matched != MNLHelper::kNoPerson) {
         OptionalCorvexObjectList persons;
         if (CorvexUtilWrapper::getObjects(&persons, kCorvexPersonObjectType) != kCatalogSuccess) {

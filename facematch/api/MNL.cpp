@@ -165,6 +165,11 @@ int32_t MNLcalcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, co
   return withCore([&](CMNLCore& c) { return c.calcFeatureSimilarity(featureSize, feature, other, similarity); });
 }
 
+int32_t MNLgetFeatureEyeDistance(int32_t featureSize, const uint8_t* feature, int32_t* eyeDistance)
+{
+  return withCore([&](CMNLCore& c) { return c.featureEyeDistance(featureSize, feature, eyeDistance); });
+}
+
 int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition* facePosition, MNLfaceImage* faceImage)
 {
   return withCore([&](CMNLCore& c) -> int32_t {

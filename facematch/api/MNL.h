@@ -91,6 +91,12 @@ MNL_EXPORT int32_t MNLcalcFeatureSimilarity(int32_t featureSize, const uint8_t* 
                                             int32_t* similarity);
 MNL_EXPORT int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition* facePosition,
                                    MNLfaceImage* faceImage);
+// How far apart the eyes of the face a feature was made of lay in the picture it was cut
+// from (pixels, rounded): the smaller, the less a face shows and the nearer faces of
+// different people come. 0 when the face was not cut from a picture lately (the feature was
+// made of the grey cut alone). MNL_E_UNSUPPORTED when the engine in use keeps no such record
+// (the device's); 3 for a feature of another engine or size.
+MNL_EXPORT int32_t MNLgetFeatureEyeDistance(int32_t featureSize, const uint8_t* feature, int32_t* eyeDistance);
 
 // Version of the face model in use. Features extracted under one version are not
 // comparable with those of another: a caller that stores features keeps this number

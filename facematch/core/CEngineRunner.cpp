@@ -373,6 +373,15 @@ int32_t CEngineRunner::calcSimilarityOfPersonalData(const MNLfaceImage& face, co
   return 0;
 }
 
+int32_t CEngineRunner::featureEyeDistance(int32_t size, const uint8_t* feature, int32_t* eyeDistance) const
+{
+  if (!m_ready)
+    return 1;
+  if (!m_learned)
+    return MNL_E_UNSUPPORTED;
+  return LearnedEngine::eyeDistanceOf(size, feature, eyeDistance);
+}
+
 int32_t CEngineRunner::calcFeatureSimilarity(int32_t size, const uint8_t* feature, const uint8_t* other,
                                                 int32_t* score) const
 {

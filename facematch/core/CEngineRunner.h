@@ -33,6 +33,7 @@ public:
   int32_t calcSimilarityOfPersonalData(const MNLfaceImage& face, const CPersonalData& person, int32_t* score);
   // Two features compared without a face: the learned engine's alone (10 on the device's).
   int32_t calcFeatureSimilarity(int32_t size, const uint8_t* feature, const uint8_t* other, int32_t* score) const;
+  int32_t featureEyeDistance(int32_t size, const uint8_t* feature, int32_t* eyeDistance) const;
 
   int32_t modelVersion() const;
   // A face just cut from this picture at this box: the learned engine keeps its colour chip.

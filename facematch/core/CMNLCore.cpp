@@ -252,6 +252,17 @@ int32_t CMNLCore::calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t p
   return m_runner.calcSimilarityOfPersonalData(*face, *person, similarity);
 }
 
+int32_t CMNLCore::featureEyeDistance(int32_t featureSize, const uint8_t* feature, int32_t* eyeDistance) const
+{
+  if (!feature || !eyeDistance)
+    return 3;
+  int32_t expected = 0;
+  m_runner.getFeatureSize(&expected);
+  if (featureSize != expected)
+    return 3;
+  return m_runner.featureEyeDistance(featureSize, feature, eyeDistance);
+}
+
 int32_t CMNLCore::calcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
                                         int32_t* similarity)
 {

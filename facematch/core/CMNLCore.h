@@ -36,6 +36,7 @@ public:
                      int32_t* actualSize);
   int32_t calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out, int32_t* actualCount);
   int32_t calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t personalID, int32_t* similarity);
+  int32_t featureEyeDistance(int32_t featureSize, const uint8_t* feature, int32_t* eyeDistance) const;
   int32_t calcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
                                 int32_t* similarity);
   int32_t modelVersion(int32_t* version);

@@ -71,6 +71,31 @@ int32_t LearnedEngine::compareFeatures(int32_t size, const uint8_t* feature, con
   return 0;
 }
 
+LearnedEngine::Descriptor LearnedEngine::mirrorAveraged(const facenet::FaceDescriptorNet& net, std::vector<uint8_t>& chip)
+{
+  const Descriptor seen = net.describe(chip.data(), kSide * 3);
+  for (int y = 0; y < kSide; ++y) {
+    uint8_t* row = chip.data() + static_cast<size_t>(y) * kSide * 3;
+    for (int x = 0; x < kSide / 2; ++x)
+      std::swap_ranges(row + x * 3, row + x * 3 + 3, row + (kSide - 1 - x) * 3);
+  }
+  const Descriptor mirrored = net.describe(chip.data(), kSide * 3);
+  Descriptor d{};
+  for (size_t i = 0; i < d.size(); ++i)
+    d[i] = (seen[i] + mirrored[i]) / 2;
+  return d;
+}
+
+int32_t LearnedEngine::eyeDistanceOf(int32_t size, const uint8_t* feature, int32_t* eyeDistance)
+{
+  if (!feature || !eyeDistance || size < kFeatureBytes || !std::equal(kMark, kMark + 4, feature))
+    return 3;
+  float eyes = 0;
+  std::memcpy(&eyes, feature + 4 + 4 * kValues, sizeof eyes);
+  *eyeDistance = std::isfinite(eyes) && eyes > 0 ? static_cast<int32_t>(std::lround(std::min(eyes, 1e6f))) : 0;
+  return 0;
+}
+
 void LearnedEngine::networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb)
 {
   rgb.resize(static_cast<size_t>(kSide) * kSide * 3);
@@ -85,7 +110,9 @@ void LearnedEngine::noteCut(const MNLimage& picture, const MNLfacePosition& box,
     std::copy(face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride),
               face.data + static_cast<size_t>(y) * static_cast<size_t>(face.stride) + 96, r.cut.begin() + y * 96);
   r.chip.resize(static_cast<size_t>(kSide) * kSide * 3);
-  FaceChip::sample(picture, FaceChip::eyesOfBox(box), true, r.chip.data());
+  const FaceChip::Eyes eyes = FaceChip::eyesOfBox(box);
+  FaceChip::sample(picture, eyes, true, r.chip.data());
+  r.eyes = static_cast<float>(std::hypot(eyes.rightX - eyes.leftX, eyes.rightY - eyes.leftY));
   m_remembered.erase(std::remove_if(m_remembered.begin(), m_remembered.end(),
                                     [&](const Remembered& o) { return o.cut == r.cut; }),
                      m_remembered.end());
@@ -107,14 +134,14 @@ bool LearnedEngine::describe(const MNLfaceImage& face, float* descriptor)
   const auto known = std::find_if(m_remembered.begin(), m_remembered.end(),
                                   [&](const Remembered& r) { return r.cut == m_face; });
   if (known != m_remembered.end())
-    m_input = known->chip;
+    m_input = known->chip, m_lastEyes = known->eyes;
   else
-    networkInput(face, m_input);
+    networkInput(face, m_input), m_lastEyes = 0;
   // The catalog scores one face against every dictionary in turn: the same face is
   // described once.
   if (!m_described || m_input != m_lastInput) {
-    m_last = m_net->describe(m_input.data(), kSide * 3);
     m_lastInput = m_input;
+    m_last = mirrorAveraged(*m_net, m_input);
     m_described = true;
   }
   std::copy(m_last.begin(), m_last.end(), descriptor);
@@ -132,6 +159,7 @@ int32_t LearnedEngine::extractFeature(const MNLfaceImage& face, int32_t recordSi
   std::fill(buffer, buffer + recordSize, uint8_t(0));
   std::copy(kMark, kMark + 4, buffer);
   std::memcpy(buffer + 4, d, sizeof d);
+  std::memcpy(buffer + 4 + sizeof d, &m_lastEyes, sizeof m_lastEyes);
   *actualSize = recordSize;
   return 0;
 }

@@ -3,9 +3,12 @@
 // its eyes where its training chips had them (FaceChip), sampled from the picture the face
 // was cut from: each cut the library makes keeps that chip beside the grey cut, and a face
 // handed back later is known by its cut's pixels. A face the library did not cut lately is
-// seen in the grey of its cut. A feature is the 128-value descriptor in the library's usual
-// feature record; the similarity of two features is a monotone mapping of their distance
-// onto 0..255.
+// seen in the grey of its cut. The chip and its mirror image are both described and the two
+// descriptors averaged: what the network makes of a face's two halves differently (the
+// light, a turn of the head) weighs half as much (bench/faceid: one person's photos 0.375
+// apart at the median, 0.404 without the mirror image; two people 0.865, 0.874). A feature is
+// the 128-value descriptor in the library's usual feature record; the similarity of two
+// features is a monotone mapping of their distance onto 0..255.
 #pragma once
 
 #include "facematch/api/MNL.h"
@@ -30,8 +33,9 @@ public:
   // 5 when the network's weights cannot be read (why, in `error`).
   int32_t setUp(std::string* error = nullptr);
 
-  // Bytes a learned feature takes of the record: a mark and 128 floats.
-  static constexpr int32_t kFeatureBytes = 4 + 4 * 128;
+  // Bytes a learned feature takes of the record: a mark, 128 floats and the distance of the
+  // face's eyes in its picture (a float; 0 when the face was seen in the grey of its cut).
+  static constexpr int32_t kFeatureBytes = 4 + 4 * 128 + 4;
 
   int32_t extractFeature(const MNLfaceImage& face, int32_t recordSize, uint8_t* buffer, int32_t* actualSize);
   // Per person the score of its nearest feature; a feature of another engine scores 0.
@@ -46,10 +50,17 @@ public:
   // below: features farther apart than any match score below 0, the farther the lower, so
   // that an average over many pairs counts how far apart they are. 3 when either is not one.
   static int32_t compareFeatures(int32_t size, const uint8_t* feature, const uint8_t* other, int32_t* similarity);
+  // The eye distance a learned feature of `size` bytes records, rounded; 3 when it is not one.
+  static int32_t eyeDistanceOf(int32_t size, const uint8_t* feature, int32_t* eyeDistance);
 
   // The network's 150 x 150 RGB input from the 96 x 120 grey cut alone (rows bottom-up):
   // eyes placed as the network's training chips had them, mid-grey beyond the cut.
   static void networkInput(const MNLfaceImage& face, std::vector<uint8_t>& rgb);
+
+  // The descriptor of a 150 x 150 RGB chip averaged with that of its mirror image (the
+  // chip is left mirrored).
+  using Descriptor = std::array<float, 128>;
+  static Descriptor mirrorAveraged(const facenet::FaceDescriptorNet& net, std::vector<uint8_t>& chip);
 
   // The face just cut from `picture` at `box` as `face`: its colour chip is kept for the
   // next descriptions of that face.
@@ -60,10 +71,12 @@ private:
 
   struct Remembered {
     std::vector<uint8_t> cut, chip;
+    float eyes = 0; // the eyes' distance in the picture
   };
   std::unique_ptr<facenet::FaceDescriptorNet> m_net;
   std::vector<Remembered> m_remembered; // oldest first
   std::vector<uint8_t> m_input, m_face, m_lastInput;
   std::array<float, 128> m_last{};
+  float m_lastEyes = 0;
   bool m_described = false;
 };

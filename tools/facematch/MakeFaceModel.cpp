@@ -16,7 +16,8 @@
 //  - Scoring tables: the identity (weights 1.0, offsets 0, identity curves).
 //
 // These choices cannot tell people apart (bench/faceid), so the shipped model selects the
-// learned engine instead (header word 24 = 1, version 4: the colour chip): features are the descriptors of
+// learned engine instead (header word 24 = 1, version 5: the colour chip described together with its
+// mirror image): features are the descriptors of
 // the face recognition network of npm's @vladmandic/face-api (platform/facenet), and the
 // device tables above stay in the file unused. "device" makes the device's model (version
 // 1), which the device's own tests use.
@@ -37,7 +38,7 @@ using namespace KTR_Model;
 namespace {
 
 constexpr int kDeviceModelVersion = 1;
-constexpr int kLearnedModelVersion = 4;
+constexpr int kLearnedModelVersion = 5;
 constexpr int kProjectionShift = 9; // 6-bit projection codes: D >> 9, clamp +-2^14
 constexpr int kCoderThreshold = 2;
 

@@ -24,6 +24,7 @@
 #include "common/image/FacePosition.h"
 #include "facematch/api/MNL.h"
 #include "wrappers/mnl/MNLIndexPerson.h"
+#include "wrappers/mnl/PersonRegrouping.h"
 #include "wrappers/mnl/MNLWSimilarity.h"
 
 #include <QByteArray>
@@ -121,14 +122,33 @@ public:
     // Face matching.
     static uint32_t mnlInfo(const QImage* bitmap, const FacePosition* facePos, QList<MNLWSimilarity>* simiArray,
                             QByteArray* feature, int32_t* personIdCount);
-    static int64_t checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold);
-    // The similarity a person with `featureCount` stored features must exceed: the
-    // threshold, whatever the count.
-    static int64_t matchBar(int32_t threshold, int32_t featureCount);
+    // The best candidate when it passes its bar (matchBar; `probe`: the face's feature, which
+    // tells whether it is small), else kNoPerson.
+    static int64_t checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold,
+                                         const QByteArray& probe = QByteArray());
+    // Faces whose eyes lay closer than this in their picture (pixels) are small: the faces
+    // group photos give people, in which different people come near one another.
+    static constexpr int32_t kSmallFaceEyes = 40;
+    // Whether a feature was made of a small face (false when the library cannot tell).
+    static bool smallFace(const QByteArray& feature);
+    // How much more alike than the threshold two faces seen once each must be to be taken for
+    // one person (a face against a dictionary person of one feature, two persons of one
+    // feature each when they are regrouped), and two small faces seen once.
+    static constexpr int32_t kSingleMargin = 8;
+    static constexpr int32_t kSmallSingleMargin = 19;
+    // The similarity a dictionary person with `featureCount` stored features must exceed:
+    // the threshold, and for a person of one feature the threshold and kSingleMargin, or
+    // `smallMargin` when it and the face are small.
+    static int64_t matchBar(int32_t threshold, int32_t featureCount, bool bothSmall = false,
+                            int32_t smallMargin = kSmallSingleMargin);
     // The average similarity of their stored features that two unnamed persons must exceed to
     // be joined as one (PersonRegrouping) at this threshold: so much below it.
-    static constexpr double kJoinMargin = 12.25;
+    static constexpr double kJoinMargin = 8.25;
     static double joinBar(int32_t threshold);
+    // The bars of the regrouping at this threshold: joinBar, the threshold, the bars of two
+    // faces seen once (matchBar of one feature).
+    static PersonRegrouping::Bars regroupingBars(int32_t threshold, double joinBar, int32_t smallMargin = kSmallSingleMargin);
+    static PersonRegrouping::Bars regroupingBars(int32_t threshold);
     // The similarity of two stored features, below 0 for features farther apart than any
     // match; 10 when the library compares faces only.
     static uint32_t featureSimilarity(const QByteArray& feature, const QByteArray& other, int32_t* similarity);
@@ -139,6 +159,9 @@ public:
     static uint32_t faceImageWithImageRep(const QImage* bitmap, MNLfacePosition* facePos, float scale,
                                           MNLfaceImage** faceImage);
     static MNLimage* convertImage(const QImage* bitmap);
+    // Frees the picture the last features of this thread were cut from (it is kept for the
+    // picture's next face).
+    static void releasePreparedPicture();
     static MNLfacePosition* newPosition(const FacePosition* facePos);
     static void deletePosition(MNLfacePosition* position);
     static void transformFacePositionWithScale(MNLfacePosition* position, float scale);

@@ -46,7 +46,32 @@ void forEachCorner(MNLfacePosition* p, F f)
     f(p->rightBottomX, p->rightBottomY);
 }
 
+// The last picture made ready for the library on this thread: the faces of one picture are
+// cut from one conversion of it (a fresh copy of a 12 MP picture for every face was most of
+// the matching's time).
+struct PreparedPicture {
+    qint64 key = 0;
+    double scale = 0;
+    MNLimage* source = nullptr;
+
+    void release()
+    {
+        if (source)
+            MNLWImage::deleteImage(source);
+        source = nullptr;
+        key = 0;
+    }
+    ~PreparedPicture() { release(); }
+};
+
+thread_local PreparedPicture t_prepared;
+
 } // namespace
+
+void MNLHelper::releasePreparedPicture()
+{
+    t_prepared.release();
+}
 
 bool MNLHelper::compareSimilarities(const MNLWSimilarity& a, const MNLWSimilarity& b)
 {
@@ -151,13 +176,31 @@ uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePo
     const double w = std::floor(bitmap->width() * scale), h = std::floor(bitmap->height() * scale);
     if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
         return 3;
-    const QImage scaled = FaceImageUtility::scaledImageWithNormalImage(*bitmap, scale);
-    if (scaled.isNull())
-        return 3;
+    if (t_prepared.source == nullptr || t_prepared.key != bitmap->cacheKey() || t_prepared.scale != scale) {
+        t_prepared.release();
+        const QImage scaled = FaceImageUtility::scaledImageWithNormalImage(*bitmap, scale);
+        if (scaled.isNull())
+            return 3;
+        t_prepared.source = convertImage(&scaled);
+        if (!t_prepared.source)
+            return 3;
+        t_prepared.key = bitmap->cacheKey();
+        t_prepared.scale = scale;
+    }
     MNLfacePosition* position = newPosition(facePos);
     if (!position)
         return 3;
-    const uint32_t rc = faceImageWithImageRep(&scaled, position, float(scale), face);
+    MNLfaceImage* made = MNLWImage::createNormalizeFaceImage();
+    uint32_t rc = 3;
+    if (made) {
+        transformFacePositionWithScale(position, float(scale));
+        rc = MNLWrapper::mnlGetFaceImage(t_prepared.source, position, made);
+        if (rc != 0) {
+            MNLWImage::deleteNormalizeFaceImage(made);
+            made = nullptr;
+        }
+    }
+    *face = made;
     deletePosition(position);
     return rc;
 }
@@ -255,7 +298,8 @@ uint32_t MNLHelper::extractFeature(const MNLfaceImage* face, QByteArray* feature
     return rc;
 }
 
-int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold)
+int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray, int32_t threshold,
+                                         const QByteArray& probe)
 {
     if (!simiArray || simiArray->isEmpty())
         return kNoPerson;
@@ -263,19 +307,47 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
     const int32_t n = getFeatureIdCount(best.personalId());
     if (n < 0)
         return kNoPerson;
-    return int64_t(best.similarity()) > matchBar(threshold, n) ? best.personalId() : kNoPerson;
+    bool bothSmall = false;
+    if (n == 1 && smallFace(probe)) {
+        const auto stored = getFeatures(best.personalId());
+        bothSmall = stored && stored->size() == 1 && smallFace(stored->front());
+    }
+    return int64_t(best.similarity()) > matchBar(threshold, n, bothSmall) ? best.personalId() : kNoPerson;
 }
 
-int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount)
+bool MNLHelper::smallFace(const QByteArray& feature)
 {
-    // The same bar for every person. A person of one face is most often a stranger of a group
-    // photo, and one face is the least sure picture of anyone, so it is never matched more
-    // loosely than others (taking two people for one is the worse error). bench/faceid
-    // measured stricter bars for persons of one or two faces, a match that must agree with
-    // two of a person's faces, and small or soft faces left unmatched: each cost the held-out
-    // people's recall more than the flat bar's strictness gained (none mixed two people).
-    (void)featureCount;
-    return int64_t(threshold);
+    int32_t eyes = 0;
+    return MNLWrapper::mnlGetFeatureEyeDistance(int32_t(feature.size()), reinterpret_cast<const uint8_t*>(feature.constData()),
+                                                &eyes)
+               == 0
+           && eyes > 0 && eyes < kSmallFaceEyes;
+}
+
+int64_t MNLHelper::matchBar(int32_t threshold, int32_t featureCount, bool bothSmall, int32_t smallMargin)
+{
+    // A dictionary person of one feature is one face seen once, and a small face, cut from a
+    // group photo, mostly a stranger's; two such faces alike are the least evidence of one
+    // person there is, and small faces of different people come nearer than large ones.
+    if (featureCount > 1)
+        return int64_t(threshold);
+    return int64_t(threshold) + (bothSmall ? smallMargin : kSingleMargin);
+}
+
+PersonRegrouping::Bars MNLHelper::regroupingBars(int32_t threshold, double joinBar, int32_t smallMargin)
+{
+    PersonRegrouping::Bars bars;
+    bars.join = joinBar;
+    bars.single = int32_t(matchBar(threshold, 1, false));
+    bars.match = threshold;
+    bars.smallSingle = int32_t(matchBar(threshold, 1, true, smallMargin));
+    bars.small = smallFace;
+    return bars;
+}
+
+PersonRegrouping::Bars MNLHelper::regroupingBars(int32_t threshold)
+{
+    return regroupingBars(threshold, joinBar(threshold));
 }
 
 double MNLHelper::joinBar(int32_t threshold)

@@ -280,6 +280,18 @@ uint32_t MNLWrapper::mnlCalcFeatureSimilarity(int32_t featureSize, const uint8_t
     return 0;
 }
 
+uint32_t MNLWrapper::mnlGetFeatureEyeDistance(int32_t featureSize, const uint8_t* feature, int32_t* eyeDistance)
+{
+    if (!feature || !eyeDistance)
+        return 3;
+    int32_t local = 0;
+    const int32_t rc = MNLgetFeatureEyeDistance(featureSize, feature, &local);
+    if (rc != 0)
+        return static_cast<uint32_t>(rc);
+    *eyeDistance = local;
+    return 0;
+}
+
 uint32_t MNLWrapper::mnlGetModelVersion(int32_t* version)
 {
     if (!version)

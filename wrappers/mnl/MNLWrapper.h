@@ -63,6 +63,7 @@ public:
     // The face model's version, which stored features depend on; the code is passed
     // unconverted so that a failure is never mistaken for version 0.
     static uint32_t mnlGetModelVersion(int32_t* version);
+    static uint32_t mnlGetFeatureEyeDistance(int32_t featureSize, const uint8_t* feature, int32_t* eyeDistance);
     // mnlSetDictionaryData with the library's own code, so that a blob the library finds
     // damaged (8) is not taken for a loaded one.
     static uint32_t mnlLoadDictionaryData(int32_t size, const uint8_t* dictionary);

@@ -50,11 +50,16 @@ uint32_t PersonRegrouping::regroup(const std::vector<Person>& persons, const Bar
             }
         return 0;
     };
-    auto passes = [&](const Link& link) {
+    auto passes = [&](const Link& link, size_t a, size_t b) {
         if (link.pairs == 0)
             return false;
-        if (link.pairs == 1)
-            return link.best > bars.match;
+        if (link.pairs == 1) {
+            const bool bothSmall = bars.small && bars.small(clusters[a].features.front())
+                                   && bars.small(clusters[b].features.front());
+            return link.best > (bothSmall ? bars.smallSingle : bars.single);
+        }
+        if (std::min(clusters[a].features.size(), clusters[b].features.size()) == 1 && link.best <= bars.match)
+            return false;
         return double(link.sum) > bars.join * double(link.pairs);
     };
     // Links of the pairs with a touched person: the others were compared at an earlier
@@ -80,7 +85,7 @@ uint32_t PersonRegrouping::regroup(const std::vector<Person>& persons, const Bar
         std::optional<std::pair<size_t, size_t>> best;
         Link bestLink;
         for (const auto& [pair, link] : links) {
-            if (apart.count(pair) || !passes(link))
+            if (apart.count(pair) || !passes(link, pair.first, pair.second))
                 continue;
             if (!best || link.sum * bestLink.pairs > bestLink.sum * link.pairs)
                 best = pair, bestLink = link;

@@ -4,10 +4,14 @@
 // sensing batch the persons the batch touched are compared with every other candidate, and
 // the most alike pair that passes joins, again and again, so that the result no longer
 // depends much on the order the faces came in. Two persons pass when all their stored
-// features are alike on average past the join bar (average linkage); two persons of one
-// feature each are compared by a single pair, no surer than one face against one feature, so
-// they pass only as a face would be matched: past the matching threshold. Two persons that
-// hold faces of one picture never join, nor do the persons they have become.
+// features are alike on average past the join bar (average linkage). A person of one feature
+// is a face seen once (in a library mostly a stranger of a group photo), and an average over
+// its few pairs proves little: against a person of several features its nearest one must
+// also pass the matching bar, as the face would be matched there; against another person of
+// one feature the single pair is compared as a face with a feature, past the matching bar,
+// and two small faces (group-photo faces, where different people come near) past a stricter
+// one. Two persons that hold faces of one picture never join, nor do the persons they have
+// become.
 // The caller decides which persons take part (named ones do not) and does the joining.
 #pragma once
 
@@ -34,8 +38,12 @@ public:
         bool operator==(const Join&) const = default;
     };
     struct Bars {
-        double join = 0;   // the average similarity two persons' features must exceed
-        int32_t match = 0; // the similarity two persons of one feature each must exceed
+        double join = 0;    // the average similarity two persons' features must exceed
+        int32_t single = 0; // the similarity two persons of one feature each must exceed
+        int32_t match = 0;  // the similarity a person of one feature must exceed with the
+                            // nearest feature of a person of several, beside the join bar
+        int32_t smallSingle = 0; // `single` when both features are of small faces
+        std::function<bool(const QByteArray&)> small; // whether a feature is of a small face
     };
     // The similarity of two features (below 0 for features farther apart than any match); a
     // code other than 0 ends the regrouping.

@@ -195,6 +195,7 @@ TEST_F(DataManager, MovingMergingUnnamingAndDeleting)
     EXPECT_EQ(PersonViewDataManager::deleteRegisteredFace({999999}), 5u);
     CorvexObjectList faces;
     ASSERT_EQ(PersonViewDataManager::getFaceObjectsFromIds({bFaces.first()}, &faces), 0u);
+    ASSERT_EQ(faces.size(), 1u);
     CorvexObjectPtr cPerson;
     ASSERT_EQ(PersonViewDataManager::getPersonObject(faces.front(), &cPerson), 0u);
     const qint64 cId = PersonRecords::personIdOf(cPerson);

@@ -134,6 +134,10 @@ protected:
     {
         OptionalCorvexObjectList faces;
         m_helper->getFaceObjectsWithFile(fileAt(libraryFile(QString::fromLatin1(name))), &faces);
+        if (!faces || faces->empty()) {
+            ADD_FAILURE() << name << " holds no face";
+            return -1;
+        }
         CorvexObjectPtr p;
         m_helper->getPersonObject(faces->front(), &p);
         return PersonRecords::personIdOf(p);

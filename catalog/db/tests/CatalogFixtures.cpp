@@ -507,11 +507,13 @@ void CatalogTest::setPreferences(bool analysis, const QStringList& folders)
     preferences() = std::move(settings);
 }
 
-void CatalogTest::reopen(const char* sqlWhileClosed)
+void CatalogTest::reopen(const char* sqlWhileClosed, const std::function<void()>& whileClosed)
 {
     m_helper->terminateDB();
     m_helper->terminateMNL();
     CORVEXHelper::terminate();
+    if (whileClosed)
+        whileClosed();
     if (sqlWhileClosed)
         runSql(QDir(data()).filePath(QStringLiteral("imgdata")), sqlWhileClosed);
     m_helper = CORVEXHelper::instance();

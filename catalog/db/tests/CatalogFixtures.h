@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -118,9 +119,10 @@ protected:
     void registerAndSense();
     // The face thumbnail folder.
     QString thumbnails() const { return m_dir.filePath(QStringLiteral("data/Fthumb")); }
-    // Reopens the catalog from its file (as a restart does); `sqlWhileClosed` is run on the
-    // closed database file first (to plant a fault, for one).
-    void reopen(const char* sqlWhileClosed = nullptr);
+    // Reopens the catalog from its file (as a restart does); `whileClosed` is called and
+    // `sqlWhileClosed` run on the closed database file first (to plant a fault, for one, or to
+    // put another catalog in its place).
+    void reopen(const char* sqlWhileClosed = nullptr, const std::function<void()>& whileClosed = {});
     // Every file record, and the one with this path.
     CorvexObjectList files();
     CorvexObjectPtr fileAt(const QString& path);

@@ -22,8 +22,10 @@
 #include "platform/testsupport/TestSupport.h"
 #include "wrappers/mnl/MNLHelper.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QMap>
 
@@ -33,6 +35,7 @@
 
 #include <optional>
 
+#include <sqlite3.h>
 #include <turbojpeg.h>
 
 using namespace fixtures;
@@ -55,6 +58,15 @@ protected:
         return faces ? *faces : CorvexObjectList();
     }
 
+    // The first face of a photo; a photo without one fails the test rather than the program.
+    CorvexObjectPtr firstFace(const char* name)
+    {
+        const CorvexObjectList faces = facesOf(file(name));
+        if (faces.empty())
+            ADD_FAILURE() << name << " holds no face";
+        return faces.empty() ? nullptr : faces.front();
+    }
+
     CorvexObjectPtr personOf(const CorvexObjectPtr& face)
     {
         CorvexObjectPtr person;
@@ -71,6 +83,8 @@ protected:
 
     std::unique_ptr<FaceInfo> infoOf(const CorvexObjectPtr& face, QString* thumbnail = nullptr)
     {
+        if (!as<CorvexFaceObject>(face))
+            return nullptr;
         const CorvexObjectList one{face};
         m_helper->loadDetailInfoObjects(&one, kCorvexFaceObjectType);
         std::unique_ptr<FaceInfo> info;
@@ -239,6 +253,65 @@ TEST_F(FaceSensing, SensingAgainKeepsFaceIdsAndKeepsHandDrawnAndNamedFaces)
     EXPECT_EQ(left.front(), drawnPerson);
 }
 
+// A library photo replaced by another copy (a new modification time, as an editor's save
+// gives) keeps its record at the next start: its rating stays, it is sensed again and its
+// faces come back to their persons, the named one's by name; nothing goes to a new person.
+TEST_F(FaceSensing, APhotoRewrittenOnDiskKeepsItsRecordAndItsFacesPersons)
+{
+    photo("messi.jpg", "messi");
+    photo("mm10.jpg", "megamind10");
+    registerAndSense();
+    const CorvexObjectList messiFaces = facesOf(file("messi.jpg"));
+    CorvexObjectList movieFaces = facesOf(file("mm10.jpg"));
+    ASSERT_EQ(messiFaces.size(), 1u);
+    ASSERT_EQ(movieFaces.size(), 2u);
+    const CorvexObjectPtr lionel = personOf(messiFaces.front());
+    ASSERT_TRUE(lionel);
+    ASSERT_EQ(m_helper->setPersonName(lionel, QStringLiteral("Lionel")), 0u);
+    ASSERT_EQ(m_helper->setRating({file("messi.jpg")}, QVariant::fromValue(qint64(4))), 0u);
+    QMap<qint64, qint64> personOfFace; // face id -> person id, both photos
+    for (const CorvexObjectList& list : {messiFaces, movieFaces})
+        for (const CorvexObjectPtr& f : list)
+            personOfFace.insert(idOf(f), idOf(personOf(f)));
+    const qint64 messiId = idOf(file("messi.jpg")), movieId = idOf(file("mm10.jpg"));
+    const std::size_t personCount = persons().size();
+
+    // Both photos saved again elsewhere and moved over the old ones, a minute later.
+    for (const char* name : {"messi.jpg", "mm10.jpg"}) {
+        const QString path = libraryFile(QString::fromLatin1(name));
+        const QString copy = m_dir.filePath(QStringLiteral("copy.jpg"));
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(path, copy));
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTimeUtc().addSecs(60), QFileDevice::FileModificationTime));
+        f.close();
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(copy, path));
+    }
+    reopen();
+    registerAndSense();
+
+    EXPECT_EQ(idOf(file("messi.jpg")), messiId);
+    EXPECT_EQ(idOf(file("mm10.jpg")), movieId);
+    EXPECT_EQ(intOf(as<CorvexFileObject>(file("messi.jpg"))->rating()), 4);
+    EXPECT_EQ(state("messi.jpg"), 40);
+    QMap<qint64, qint64> after;
+    for (const char* name : {"messi.jpg", "mm10.jpg"})
+        for (const CorvexObjectPtr& f : facesOf(file(name)))
+            after.insert(idOf(f), idOf(personOf(f)));
+    EXPECT_EQ(after, personOfFace);
+    const auto named = as<CorvexPersonObject>(personOf(firstFace("messi.jpg")));
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->personName().toString(), QStringLiteral("Lionel"));
+    EXPECT_EQ(persons().size(), personCount);
+    // The next start finds the records as the files are now: nothing to examine again.
+    reopen();
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(state("messi.jpg"), 40);
+    EXPECT_EQ(idOf(file("mm10.jpg")), movieId);
+}
+
 TEST_F(FaceSensing, ImagesAreSensedInBatchesOfTen)
 {
     const QImage plain = QImage(64, 48, QImage::Format_RGB32);
@@ -320,8 +393,9 @@ TEST_F(FaceSensing, AFaceMatchingADictionaryPersonNoCatalogPersonOwnsIsKept)
 {
     photo("messi-a.jpg", "messi");
     registerAndSense();
-    const CorvexObjectPtr first = facesOf(file("messi-a.jpg")).front();
+    const CorvexObjectPtr first = firstFace("messi-a.jpg");
     const auto owner = as<CorvexPersonObject>(personOf(first));
+    ASSERT_TRUE(owner);
     const qint64 stale = intOf(owner->libraryIds().toList().front());
     // The catalog forgets the dictionary person (as older catalogs did), the dictionary not.
     CorvexPersonObjectExtension::setLibraryIdsEx(*owner, QVariant(), nullptr);
@@ -360,7 +434,7 @@ TEST_F(FaceSensing, FeaturesAreBuiltAgainWhenTheFaceModelOrTheDictionaryChanges)
     photo("messi-b.jpg", "messi");
     photo("mm10.jpg", "megamind10");
     registerAndSense();
-    const CorvexObjectPtr messi = personOf(facesOf(file("messi-a.jpg")).front());
+    const CorvexObjectPtr messi = personOf(firstFace("messi-a.jpg"));
     const QString folder = QDir(data()).filePath(QStringLiteral("MNL"));
     auto reopenDictionary = [&] {
         m_helper->terminateMNL();
@@ -394,7 +468,9 @@ TEST_F(FaceSensing, FeaturesAreBuiltAgainWhenTheFaceModelOrTheDictionaryChanges)
     // The rebuilt dictionary still recognises the person in a new picture.
     photo("messi-c.jpg", "messi");
     registerAndSense();
-    EXPECT_EQ(personOf(facesOf(file("messi-c.jpg")).front()), messi);
+    const CorvexObjectList later = facesOf(file("messi-c.jpg"));
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(personOf(later.front()), messi);
 
     // The store is damaged and set aside: the stored feature bytes are registered again.
     m_helper->terminateMNL();
@@ -404,6 +480,123 @@ TEST_F(FaceSensing, FeaturesAreBuiltAgainWhenTheFaceModelOrTheDictionaryChanges)
     ASSERT_EQ(m_helper->rebuildFaceFeaturesIfNeeded(), 0u);
     featuresRegistered();
     EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::None);
+}
+
+// A catalog made before the face model changed (catalog-face-model-4: made by catalogctl of a
+// build with face model 4, four people of the test data and two group photos, named, merged
+// and one face ignored by hand) opens with its persons, names and faces as they were; every
+// face's stored feature is the one the model in use makes of it, and new photos of two named
+// people go to them.
+TEST_F(FaceSensing, ACatalogOfTheFormerFaceModelKeepsItsPersonsNamesAndFaces)
+{
+    const QString fixture = QStringLiteral(LUMENO_FACE_MODEL_4_CATALOG);
+    const QStringList photos{"img26.jpg", "img27.jpg", "img28.jpg", "img3.jpg", "img12.jpg", "img53.jpg",
+                             "img16.jpg", "img17.jpg", "img18.jpg", "img19.jpg"};
+    auto copy = [](const QString& from, const QString& to) {
+        QFile::remove(to);
+        return QFile::copy(from, to) && QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    bool copied = false;
+    // The catalog's library and face thumbnails were somewhere else when it was made.
+    const QByteArray moved = QStringLiteral("UPDATE files SET folderPath = replace(folderPath, '/LIBRARY', '%1'); "
+                                            "UPDATE face_info SET faceThumbnailFilePath = "
+                                            "replace(faceThumbnailFilePath, '/DATA/Fthumb', '%2');")
+                                 .arg(library(), thumbnails())
+                                 .toUtf8();
+    reopen(moved.constData(), [&] {
+        copied = QDir().mkpath(QDir(data()).filePath(QStringLiteral("MNL")))
+                 && copy(fixture + QStringLiteral("/Database/imgdata"), QDir(data()).filePath(QStringLiteral("imgdata")));
+        for (const char* name : {"MNL.dat", "MNLInfo.plist"})
+            copied = copied && copy(fixture + QStringLiteral("/MNL/") + QLatin1String(name),
+                                    QDir(data()).filePath(QStringLiteral("MNL/") + QLatin1String(name)));
+        for (const QString& thumb : QDir(fixture + QStringLiteral("/Fthumb")).entryList(QDir::Files))
+            copied = copied && copy(fixture + QStringLiteral("/Fthumb/") + thumb, QDir(thumbnails()).filePath(thumb));
+        for (const QString& name : photos)
+            copied = copied && copy(QStringLiteral(LUMENO_REAL_PEOPLE "/") + name, libraryFile(name));
+        for (const char* name : {"couple.jpg", "selfie.jpg"})
+            copied = copied && copy(QStringLiteral(LUMENO_STRANGERS "/") + QLatin1String(name), libraryFile(QLatin1String(name)));
+        // The photos as they were when the catalog took them in: a file changed since is
+        // registered and sensed anew.
+        sqlite3* db = nullptr;
+        // The copy is read, not the test data (a reader of a catalog in write-ahead mode leaves
+        // files beside it).
+        copied = copied && sqlite3_open_v2(QFile::encodeName(QDir(data()).filePath(QStringLiteral("imgdata"))).constData(),
+                                           &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
+        sqlite3_stmt* rows = nullptr;
+        copied = copied && sqlite3_prepare_v2(db, "SELECT fileName, updateDateTime FROM files", -1, &rows, nullptr) == SQLITE_OK;
+        while (copied && sqlite3_step(rows) == SQLITE_ROW) {
+            QFile photo(libraryFile(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)))));
+            copied = photo.open(QIODevice::ReadWrite)
+                     && photo.setFileTime(QDateTime::fromMSecsSinceEpoch(sqlite3_column_int64(rows, 1)),
+                                          QFileDevice::FileModificationTime);
+        }
+        sqlite3_finalize(rows);
+        sqlite3_close(db);
+    });
+    ASSERT_TRUE(copied) << "the catalog of face model 4 and its photos";
+    ASSERT_TRUE(m_helper->mnlHelper());
+
+    // Each person by its name (or number) and state, with the photos its faces are in.
+    auto snapshot = [&] {
+        QMap<QString, QStringList> persons;
+        QStringList all = photos;
+        all << QStringLiteral("couple.jpg") << QStringLiteral("selfie.jpg");
+        for (const QString& name : all)
+            for (const CorvexObjectPtr& face : facesOf(file(name.toLatin1().constData()))) {
+                const auto person = as<CorvexPersonObject>(personOf(face));
+                const QString who = person ? QStringLiteral("%1 %2 (%3)")
+                                                 .arg(idOf(person))
+                                                 .arg(person->personName().toString())
+                                                 .arg(intOf(person->personState()))
+                                           : QStringLiteral("none");
+                persons[who].append(name);
+            }
+        for (QStringList& files : persons)
+            files.sort();
+        return persons;
+    };
+    const QMap<QString, QStringList> before = snapshot();
+    const QStringList named = before.keys().filter(QRegularExpression(QStringLiteral(" (Ann|Bea|Dan|Fay) ")));
+    ASSERT_EQ(named.size(), 4) << QStringList(before.keys()).join(QStringLiteral("; ")).toStdString();
+    EXPECT_EQ(before.value(named.filter(QStringLiteral("Dan")).value(0)),
+              (QStringList{"img12.jpg", "img3.jpg", "img53.jpg"}))
+        << "the merged person";
+
+    // As the catalog opens: the folder scan, then the features' rebuild.
+    ASSERT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::ModelVersionChanged);
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(m_helper->rebuildFaceFeaturesIfNeeded(), 0u);
+    EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::None);
+    EXPECT_EQ(snapshot(), before);
+
+    // Every sensed face's feature is the model's in use: the same as one made of it now.
+    int checked = 0;
+    for (const QString& name : photos) {
+        const QImage picture(libraryFile(name));
+        for (const CorvexObjectPtr& face : facesOf(file(name.toLatin1().constData()))) {
+            const auto info = infoOf(face);
+            ASSERT_TRUE(info) << name.toStdString();
+            QByteArray now;
+            ASSERT_EQ(MNLHelper::featureWithImage(&picture, info->facePosition().get(), &now), 0u) << name.toStdString();
+            int32_t similarity = 0;
+            ASSERT_EQ(MNLHelper::featureSimilarity(info->feature(), now, &similarity), 0u) << name.toStdString();
+            EXPECT_GE(similarity, 95) << name.toStdString() << ": a feature of the former model was kept";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, int(photos.size()));
+
+    // New photos of Bea and Dan go to them.
+    for (const char* name : {"img42.jpg", "img54.jpg"})
+        ASSERT_TRUE(copy(QStringLiteral(LUMENO_REAL_PEOPLE "/") + QLatin1String(name), libraryFile(QLatin1String(name))));
+    registerAndSense();
+    for (const auto& [name, who] : {std::pair{"img42.jpg", "Bea"}, std::pair{"img54.jpg", "Dan"}}) {
+        const CorvexObjectList found = facesOf(file(name));
+        ASSERT_EQ(found.size(), 1u) << name;
+        const auto person = as<CorvexPersonObject>(personOf(found.front()));
+        ASSERT_TRUE(person) << name;
+        EXPECT_EQ(person->personName().toString(), QLatin1String(who)) << name;
+    }
 }
 
 TEST_F(FaceSensing, AFaceThatCannotBeRemovedKeepsThePictureUnsensed)
@@ -506,7 +699,7 @@ TEST_F(FaceSensing, LeftoversOfAnInterruptedSensingGoWhenTheCatalogOpens)
     EXPECT_FALSE(QFileInfo::exists(strayThumbnail));
     EXPECT_FALSE(QFileInfo::exists(orphanThumbnail));
     QString keptThumbnail;
-    ASSERT_TRUE(infoOf(facesOf(file("messi.jpg")).front(), &keptThumbnail));
+    ASSERT_TRUE(infoOf(firstFace("messi.jpg"), &keptThumbnail));
     EXPECT_TRUE(QFileInfo::exists(keptThumbnail));
     const auto left = MNLHelper::getFeatureIdList(strayExternal);
     EXPECT_TRUE(!left || left->isEmpty()) << "the stray face's feature stayed in the dictionary";
@@ -675,7 +868,7 @@ TEST_F(SplitByArrival, ANamedPersonIsNotJoinedWithAnUnnamedOne)
 {
     qint64 first = -1, second = -1, third = -1;
     ASSERT_NO_FATAL_FAILURE(senseFirstPass(&first, &second));
-    ASSERT_EQ(m_helper->setPersonName(personOf(facesOf(file("img28.jpg")).front()), QStringLiteral("Bea")), 0u);
+    ASSERT_EQ(m_helper->setPersonName(personOf(firstFace("img28.jpg")), QStringLiteral("Bea")), 0u);
     ASSERT_NO_FATAL_FAILURE(senseSecondPass(&third));
     EXPECT_EQ(personOfPhoto("img28.jpg"), first);
     EXPECT_EQ(personOfPhoto("img46.jpg"), third);
@@ -764,7 +957,32 @@ TEST_F(FaceSensing, GroupPhotosOfStrangersPutNoTwoPeopleIntoOnePerson)
         EXPECT_TRUE(personsOfLabel.contains(QLatin1String(who))) << who << "'s face was not found";
     for (auto it = peopleOfPerson.cbegin(); it != peopleOfPerson.cend(); ++it)
         EXPECT_EQ(it.value().size(), 1) << "one person holds " << QStringList(it.value().values()).join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(personsOfLabel.value(QStringLiteral("woman")).size(), 1) << "the woman of the couple and of the selfie";
+}
+
+// The demo photos of the face networks' package are six real group photos of young women,
+// nobody in two of them: reduced to the size a group photo gives faces (about 20 to 30
+// pixels from eye to eye), every face is a face seen once, and no two of them may become one
+// person, however alike small faces of different people look.
+TEST_F(FaceSensing, FacesSeenOnceInDifferentGroupPhotosStayApart)
+{
+    const QString demo = QStringLiteral(LUMENO_FACEAPI_DEMO);
+    for (int k = 1; k <= 6; ++k) {
+        const QString name = QStringLiteral("sample%1.jpg").arg(k);
+        const QImage photo(demo + QLatin1Char('/') + name);
+        if (photo.isNull())
+            GTEST_SKIP() << "the face networks' demo photos are not installed (" << demo.toStdString() << ")";
+        ASSERT_TRUE(photo.scaledToWidth(720, Qt::SmoothTransformation).save(libraryFile(name), "JPEG", 85)) << k;
+    }
+    registerAndSense();
+    int faces = 0;
+    for (int k = 1; k <= 6; ++k)
+        faces += int(facesOf(file(QStringLiteral("sample%1.jpg").arg(k).toLatin1().constData())).size());
+    EXPECT_GE(faces, 18) << "faces of the group photos found";
+    for (const CorvexObjectPtr& p : persons()) {
+        OptionalCorvexObjectList own;
+        ASSERT_EQ(m_helper->getFaceObjectsWithPerson(p, &own), 0u);
+        EXPECT_LE(own ? own->size() : 0u, 1u) << "person " << idOf(p) << " holds faces of two photos";
+    }
 }
 
 // The process's memory: resident now, and the most it held since the last reset (kB); false

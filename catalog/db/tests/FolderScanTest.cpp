@@ -388,8 +388,9 @@ TEST_F(FolderScan, ALargeLibraryInManyFoldersIsReconciledLikeASmallOne)
     EXPECT_EQ(files().size(), size_t((kFolders - 1) * (kPerFolder + 1) + 50));
     EXPECT_EQ(idOf(libraryFile(name(5, 7))), kept);
     EXPECT_EQ(idOf(libraryFile(name(3, 7))), -1);
-    EXPECT_NE(idOf(changed), -1);
-    EXPECT_NE(idOf(changed), changedId);
+    // The rewritten file keeps its record, to be examined again.
+    EXPECT_EQ(idOf(changed), changedId);
+    EXPECT_EQ(intOf(record(changed)->fileState()), 0);
     // The path table holds every record and nothing else.
     CorvexObjectPtr found;
     for (const QString& path : {libraryFile(name(5, 7)), libraryFile(QStringLiteral("f7/deeper/x.jpg")),

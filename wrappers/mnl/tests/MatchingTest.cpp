@@ -189,16 +189,18 @@ TEST_F(FaceMatching, SimilarityPassOverEveryRecord)
 TEST_F(FaceMatching, MatchRuleBoundaries)
 {
     ASSERT_TRUE(open());
-    const int64_t five = ext(0, 1), two = ext(0, 2);
+    const int64_t five = ext(0, 1), two = ext(0, 2), one = ext(0, 3);
     int32_t fid = 0;
     bool isNew = false;
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(MNLHelper::registerFeature(mnltest::fakeFeature(i), five, &fid, &isNew), 0u);
     for (int i = 0; i < 2; ++i)
         ASSERT_EQ(MNLHelper::registerFeature(mnltest::fakeFeature(i), two, &fid, &isNew), 0u);
+    ASSERT_EQ(MNLHelper::registerFeature(mnltest::fakeFeature(7), one, &fid, &isNew), 0u);
 
-    // Every person must beat the threshold itself, however few its features: a person of
-    // one or two faces (a stranger, mostly) is never taken more loosely.
+    // Every person must beat the threshold itself, a person of one feature the threshold and
+    // the margin of faces seen once (the fake features tell no size: they are not small).
+    const int32_t single = 128 + MNLHelper::kSingleMargin;
     const struct {
         int64_t person;
         int32_t similarity;
@@ -206,6 +208,7 @@ TEST_F(FaceMatching, MatchRuleBoundaries)
     } cases[] = {
         {five, 129, true}, {five, 128, false},
         {two, 129, true},  {two, 128, false}, {two, 126, false},
+        {one, single + 1, true}, {one, single, false}, {one, 129, false},
         {ext(4, 1), 255, false}, // its record cannot be read
     };
     for (const auto& c : cases) {
@@ -213,8 +216,16 @@ TEST_F(FaceMatching, MatchRuleBoundaries)
         EXPECT_EQ(MNLHelper::checkRegisteredPerson(&list, 128), c.match ? c.person : MNLHelper::kNoPerson)
             << c.person << " at " << c.similarity;
     }
-    for (int32_t features = 0; features <= 5; ++features)
-        EXPECT_EQ(MNLHelper::matchBar(17, features), 17) << features;
+    for (int32_t features = 0; features <= 5; ++features) {
+        EXPECT_EQ(MNLHelper::matchBar(17, features, true), features <= 1 ? 17 + MNLHelper::kSmallSingleMargin : 17)
+            << features;
+        EXPECT_EQ(MNLHelper::matchBar(17, features, false), features <= 1 ? 17 + MNLHelper::kSingleMargin : 17) << features;
+    }
+    const PersonRegrouping::Bars bars = MNLHelper::regroupingBars(17);
+    EXPECT_EQ(bars.join, 17 - MNLHelper::kJoinMargin);
+    EXPECT_EQ(bars.single, 17 + MNLHelper::kSingleMargin);
+    EXPECT_EQ(bars.smallSingle, 17 + MNLHelper::kSmallSingleMargin);
+    EXPECT_EQ(bars.match, 17);
     const QList<MNLWSimilarity> empty;
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&empty, 0), MNLHelper::kNoPerson);
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(nullptr, 0), MNLHelper::kNoPerson);

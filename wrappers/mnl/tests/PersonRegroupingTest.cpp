@@ -1,7 +1,9 @@
 // Regrouping persons by all their features: features here are names, their similarities a
 // table, pictures a set per person. The pair most alike on average joins first, persons
 // holding faces of one picture never join (nor the persons they become), two persons of one
-// feature each need the matching threshold, and a failing comparison ends the regrouping.
+// feature each need the threshold (two small faces a stricter bar), one against several its
+// nearest past the threshold and the join bar on average, and a failing comparison ends the
+// regrouping.
 #include "wrappers/mnl/PersonRegrouping.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,15 @@ QByteArray f(const char* name)
     return QByteArray(name);
 }
 
+// The join bar `join` and the threshold 17 for every other pair.
+PersonRegrouping::Bars barsAt(double join)
+{
+    PersonRegrouping::Bars bars;
+    bars.join = join;
+    bars.single = bars.match = bars.smallSingle = 17;
+    return bars;
+}
+
 struct World {
     std::map<std::pair<QByteArray, QByteArray>, int32_t> similarity; // either order; -20 when not listed
     QHash<int64_t, QSet<int64_t>> pictures;
@@ -32,12 +43,12 @@ struct World {
         similarity[{f(b), f(a)}] = s;
     }
 
-    std::vector<Join> regroup(const std::vector<Person>& persons, double join = 5, int32_t match = 17,
+    std::vector<Join> regroup(const std::vector<Person>& persons, PersonRegrouping::Bars bars = barsAt(5),
                               uint32_t* code = nullptr)
     {
         std::vector<Join> joins;
         const uint32_t rc = PersonRegrouping::regroup(
-            persons, {join, match},
+            persons, bars,
             [&](const QByteArray& a, const QByteArray& b, int32_t* s) -> uint32_t {
                 const auto it = similarity.find({a, b});
                 *s = it == similarity.end() ? -20 : it->second;
@@ -66,7 +77,7 @@ TEST(PersonRegrouping, APersonSplitByArrivalIsJoinedOnAverage)
                                     {2, {f("b7"), f("b8")}, true}};
     EXPECT_EQ(w.regroup(split), (std::vector<Join>{{1, 2}}));
     // Past the bar on average they stay apart, and persons no batch touched are not compared.
-    EXPECT_TRUE(w.regroup(split, 8).empty());
+    EXPECT_TRUE(w.regroup(split, barsAt(8)).empty());
     std::vector<Person> untouched = split;
     untouched[1].touched = false;
     EXPECT_TRUE(w.regroup(untouched).empty());
@@ -105,24 +116,51 @@ TEST(PersonRegrouping, PersonsOfOnePictureNeverJoinNorWhatTheyBecome)
               (std::vector<Join>{{1, 2}, {1, 3}}));
 }
 
-// A person of one feature against another of one feature is one pair, as sure as one face
-// against one feature: it needs the matching threshold, not the join bar. Against a person
-// of several features its average counts.
-TEST(PersonRegrouping, TwoSingleFacesJoinOnlyPastTheMatchingThreshold)
+// A person of one feature is a face seen once. Against another of one feature the one pair
+// is compared as a face with a feature, past the threshold (17 here), and two small faces
+// (their names begin with "g", faces of group photos) past a stricter bar (25); against a
+// person of several its nearest feature must pass the threshold as its face would be matched
+// there, and all of them the join bar (5) on average.
+TEST(PersonRegrouping, APersonOfOneFeatureNeedsMoreThanAnAverage)
 {
-    World w;
-    w.alike("s", "t", 12);
-    w.pictures = {{1, {1}}, {2, {2}}, {3, {3}}};
-    EXPECT_TRUE(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}).empty());
-    w.alike("s", "t", 18);
-    EXPECT_EQ(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}), (std::vector<Join>{{1, 2}}));
-    w.alike("s", "t", 17);
-    EXPECT_TRUE(w.regroup({{1, {f("s")}, true}, {2, {f("t")}, false}}).empty()) << "the threshold must be passed";
-    w.alike("s", "u1", 12);
-    w.alike("s", "u2", 6);
+    PersonRegrouping::Bars bars = barsAt(5);
+    bars.smallSingle = 25;
+    bars.small = [](const QByteArray& feature) { return feature.startsWith('g'); };
+    const struct {
+        const char* what;
+        const char* single;
+        std::vector<std::pair<const char*, int32_t>> alike; // the single face against these
+        std::vector<const char*> other;                     // the other person's features
+        bool joins;
+    } cases[] = {
+        {"two large faces seen once, past the threshold", "s", {{"t", 18}}, {"t"}, true},
+        {"two large faces seen once, at the threshold", "s", {{"t", 17}}, {"t"}, false},
+        {"two small faces seen once, past the threshold", "gs", {{"gt", 24}}, {"gt"}, false},
+        {"two small faces seen once, at the stricter bar", "gs", {{"gt", 25}}, {"gt"}, false},
+        {"two small faces seen once, past the stricter bar", "gs", {{"gt", 26}}, {"gt"}, true},
+        {"a small and a large face seen once", "gs", {{"t", 20}}, {"t"}, true},
+        {"near one feature of a person of two, far from the other", "s", {{"u1", 18}, {"u2", -20}}, {"u1", "u2"}, false},
+        {"alike on average, nearest at the threshold", "s", {{"u1", 17}, {"u2", 16}}, {"u1", "u2"}, false},
+        {"near one feature and alike on average", "s", {{"u1", 18}, {"u2", 8}}, {"u1", "u2"}, true},
+    };
+    for (const auto& c : cases) {
+        World w;
+        for (const auto& [other, s] : c.alike)
+            w.alike(c.single, other, s);
+        w.pictures = {{1, {1}}, {2, {2, 3}}};
+        Person other{2, {}, false};
+        for (const char* name : c.other)
+            other.features.append(f(name));
+        const std::vector<Join> joins = w.regroup({{1, {f(c.single)}, true}, other}, bars);
+        const std::vector<Join> expected = c.joins ? std::vector<Join>{{1, 2}} : std::vector<Join>();
+        EXPECT_EQ(joins, expected) << c.what;
+    }
     // The one listed first takes the other in (the catalog lists the older first).
-    EXPECT_EQ(w.regroup({{1, {f("s")}, true}, {3, {f("u1"), f("u2")}, false}}), (std::vector<Join>{{1, 3}}));
-    EXPECT_EQ(w.regroup({{3, {f("u1"), f("u2")}, false}, {1, {f("s")}, true}}), (std::vector<Join>{{3, 1}}));
+    World w;
+    w.alike("s", "u1", 18);
+    w.alike("s", "u2", 8);
+    w.pictures = {{1, {1}}, {3, {3, 4}}};
+    EXPECT_EQ(w.regroup({{3, {f("u1"), f("u2")}, false}, {1, {f("s")}, true}}, bars), (std::vector<Join>{{3, 1}}));
 }
 
 // A comparison the library cannot make (10: an engine that compares faces only) ends the
@@ -132,12 +170,12 @@ TEST(PersonRegrouping, AFailingComparisonOrPictureReadEndsIt)
     std::vector<Join> joins{{7, 8}};
     const std::vector<Person> persons{{1, {f("a")}, true}, {2, {f("b")}, false}};
     EXPECT_EQ(PersonRegrouping::regroup(
-                  persons, {5, 17}, [](const QByteArray&, const QByteArray&, int32_t*) -> uint32_t { return 10; },
+                  persons, barsAt(5), [](const QByteArray&, const QByteArray&, int32_t*) -> uint32_t { return 10; },
                   [](int64_t) -> std::optional<QSet<int64_t>> { return QSet<int64_t>(); }, &joins),
               10u);
     EXPECT_TRUE(joins.empty());
     EXPECT_EQ(PersonRegrouping::regroup(
-                  persons, {5, 17},
+                  persons, barsAt(5),
                   [](const QByteArray&, const QByteArray&, int32_t* s) -> uint32_t {
                       *s = 50;
                       return 0;

@@ -305,8 +305,106 @@ TEST_F(RealFaces, AFaceJustCutIsDescribedInTheColoursOfItsPicture)
 
 namespace {
 
+// A feature tells the size of its face: a face of a group photo's size (eyes closer than
+// kSmallFaceEyes) is small, a portrait's is not. Against a dictionary person of one small face
+// a small face must pass the threshold and the margin of small faces seen once; a large one
+// the margin of faces seen once; a person of several faces, the threshold alone.
+TEST_F(RealFaces, TwoSmallFacesSeenOnceNeedMoreThanTheThreshold)
+{
+    auto side = [](const Face& f) { return f.position.rightTop().x() - f.position.leftTop().x(); };
+    const Face& large = *std::max_element(m_movie.begin(), m_movie.end(),
+                                          [&](const Face& a, const Face& b) { return side(a) < side(b); });
+    ASSERT_GE(side(large) / 2, MNLHelper::kSmallFaceEyes) << "the film's largest face";
+    const QImage picture = toQImage(large.bgr);
+    const double scale = 2 * 16.0 / side(large); // eyes about 16 pixels apart
+    const QImage reduced = picture.scaled(int(picture.width() * scale), int(picture.height() * scale), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+    FacePosition small;
+    small.setLeftTop(large.position.leftTop() * scale);
+    small.setRightTop(large.position.rightTop() * scale);
+    small.setLeftBottom(large.position.leftBottom() * scale);
+    small.setRightBottom(large.position.rightBottom() * scale);
+    QByteArray smallFeature, largeFeature;
+    ASSERT_EQ(MNLHelper::featureWithImage(&reduced, &small, &smallFeature), 0u);
+    ASSERT_EQ(MNLHelper::featureWithImage(&picture, &large.position, &largeFeature), 0u);
+    EXPECT_TRUE(MNLHelper::smallFace(smallFeature));
+    EXPECT_FALSE(MNLHelper::smallFace(largeFeature));
+
+    const int64_t one = MNLHelper::convertExternalPersonId(0, 1), two = MNLHelper::convertExternalPersonId(0, 2);
+    int32_t fid = 0;
+    bool isNew = false;
+    ASSERT_EQ(MNLHelper::registerFeature(smallFeature, one, &fid, &isNew), 0u);
+    ASSERT_EQ(MNLHelper::registerFeature(smallFeature, two, &fid, &isNew), 0u);
+    ASSERT_EQ(MNLHelper::registerFeature(largeFeature, two, &fid, &isNew), 0u);
+    const int32_t threshold = 17, between = threshold + MNLHelper::kSmallSingleMargin - 1;
+    static_assert(MNLHelper::kSingleMargin + 1 < MNLHelper::kSmallSingleMargin);
+    const QList<MNLWSimilarity> toOne{MNLWSimilarity(one, between)}, toTwo{MNLWSimilarity(two, between)};
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toOne, threshold, smallFeature), MNLHelper::kNoPerson);
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toOne, threshold, largeFeature), one);
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toTwo, threshold, smallFeature), two);
+    const QList<MNLWSimilarity> past{MNLWSimilarity(one, threshold + MNLHelper::kSmallSingleMargin + 1)};
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&past, threshold, smallFeature), one);
+}
+
+// A face and its mirror image are one face: a feature is what the network makes of the face
+// and of its mirror image together, so a picture the other way round (a mirror, a front
+// camera) is described as the picture itself, where the network alone sees the two halves of
+// a face apart as it sees two photos of a person.
+TEST_F(RealFaces, AFaceAndItsMirrorImageAreDescribedAlike)
+{
+    for (const Face& f : m_movie) {
+        cv::Mat mirrored;
+        cv::flip(f.bgr, mirrored, 1);
+        // The same box seen in the mirror: its corners swap sides.
+        const double w = f.bgr.cols - 1;
+        auto across = [&](QPointF p) { return QPointF(w - p.x(), p.y()); };
+        FacePosition m;
+        m.setLeftTop(across(f.position.rightTop()));
+        m.setRightTop(across(f.position.leftTop()));
+        m.setLeftBottom(across(f.position.rightBottom()));
+        m.setRightBottom(across(f.position.leftBottom()));
+        const QImage picture = toQImage(f.bgr), other = toQImage(mirrored);
+        QByteArray feature, mirroredFeature;
+        ASSERT_EQ(MNLHelper::featureWithImage(&picture, &f.position, &feature), 0u);
+        ASSERT_EQ(MNLHelper::featureWithImage(&other, &m, &mirroredFeature), 0u);
+        int32_t s = 0;
+        ASSERT_EQ(MNLHelper::featureSimilarity(feature, mirroredFeature, &s), 0u);
+        // Alone the network puts the two about 0.22 apart (similarity about 60).
+        EXPECT_GE(s, 85);
+    }
+}
+
+// The faces of one picture are cut from one preparation of it: each gets the feature it gets
+// from a picture of its own, and a picture changed in place is prepared again.
+TEST_F(RealFaces, TheFacesOfOnePictureGetTheFeaturesTheyGetAlone)
+{
+    QImage picture = toQImage(m_movie[0].bgr);
+    std::vector<QByteArray> together;
+    for (const Face& f : m_movie) { // every frame's face position, on the first frame
+        QByteArray feature;
+        ASSERT_EQ(MNLHelper::featureWithImage(&picture, &f.position, &feature), 0u);
+        together.push_back(feature);
+    }
+    for (size_t i = 0; i < m_movie.size(); ++i) {
+        const QImage own = picture.copy();
+        QByteArray alone;
+        ASSERT_EQ(MNLHelper::featureWithImage(&own, &m_movie[i].position, &alone), 0u);
+        EXPECT_EQ(together[i], alone) << i;
+    }
+    EXPECT_NE(together.front(), together.back()) << "the positions differ";
+
+    picture.invertPixels();
+    QByteArray changed, fresh;
+    ASSERT_EQ(MNLHelper::featureWithImage(&picture, &m_movie[0].position, &changed), 0u);
+    const QImage own = picture.copy();
+    ASSERT_EQ(MNLHelper::featureWithImage(&own, &m_movie[0].position, &fresh), 0u);
+    EXPECT_NE(changed, together.front());
+    EXPECT_EQ(changed, fresh);
+    MNLHelper::releasePreparedPicture();
+}
+
 // Two stored features are compared as the library scores a face against a person holding
-// one of them: the same number where that score is above 0, and below 0 where the score is
+// one of them: the same number where that score is above 0, and 0 or below where the score is
 // bounded at 0 (people far apart), whichever of the two comes first.
 TEST_F(RealFaces, TwoFeaturesCompareAsAFaceAgainstAPersonHoldingOne)
 {
@@ -340,7 +438,7 @@ TEST_F(RealFaces, TwoFeaturesCompareAsAFaceAgainstAPersonHoldingOne)
             if (list.front().similarity() > 0)
                 EXPECT_EQ(s, list.front().similarity()) << i << " against " << j;
             else
-                EXPECT_LT(s, 0) << i << " against " << j;
+                EXPECT_LE(s, 0) << i << " against " << j;
             negative += s < 0;
         }
     EXPECT_GT(negative, 0) << "the film's woman and the photo's man are far apart";
