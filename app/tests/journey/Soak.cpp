@@ -14,13 +14,12 @@
 // the Trash (or in the Trash without its information file, or with one that does not say where
 // it came from), on a photo that no longer decodes, on a catalog that fails SQLite's integrity
 // check, holds records of files that are gone or none of a photo of the library, and on a
-// screen never reached in a run long enough for every route to be tried twice. A failure
+// screen never reached though its route was tried twice. A failure
 // prints the seed, the actions during which a photo went missing (the photos are checked every
 // few actions) or else the last actions, and, for a crash, a hang or the memory bound, the
 // program's stacks.
 #include "app/tests/journey/Journey.h"
-
-#include "platform/core/PropertyList.h"
+#include "app/tests/journey/SavedWorkCheck.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -38,7 +37,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
-#include <QXmlStreamReader>
 
 #include <signal.h>
 #include <unistd.h>
@@ -54,7 +52,10 @@
 #include <thread>
 
 using journey::contentsOf;
+using journey::damageOfSavedWork;
 using journey::JourneyError;
+using journey::savedWorks;
+using journey::savedWorkSignature;
 using journey::Session;
 
 namespace {
@@ -67,7 +68,7 @@ constexpr int kCheckEvery = 20;
 constexpr int kHangLimitMs = 60000;
 // Every so many actions one is a route to the screen reached least.
 constexpr int kRouteEvery = 25;
-// A run is long enough to judge the routes once each has been tried this often.
+// A screen its route was tried this often for and never reached fails the soak.
 constexpr int kTriesToJudge = 2;
 // The resident size of all the program's processes together (shared pages counted once), and
 // how often it is read. The program with the sample library stays well below it; a file may
@@ -212,119 +213,6 @@ QString run(const QString& program, const QStringList& arguments, int* status = 
     if (status)
         *status = ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return QString::fromLocal8Bit(process.readAll());
-}
-
-// --- Saved works ---------------------------------------------------------------------------------
-
-// An XML file read to its end: the root element closed and nothing wrong on the way. (The
-// program's own reader closes what a cut-short file leaves open, so it would take half a page.)
-QString xmlFault(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QStringLiteral("cannot be read");
-    QXmlStreamReader xml(&file);
-    int depth = 0;
-    bool rooted = false;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            ++depth;
-            rooted = true;
-        } else if (xml.isEndElement()) {
-            --depth;
-        }
-    }
-    if (xml.hasError())
-        return QStringLiteral("is not whole XML (%1 bytes; %2 at line %3)").arg(file.size()).arg(xml.errorString()).arg(xml.lineNumber());
-    if (!rooted || depth != 0)
-        return QStringLiteral("is not whole XML (%1 bytes)").arg(file.size());
-    return {};
-}
-
-// What keeps a saved print work from reopening whole: its identifier and settings that do not
-// read, a page sequence that does not read or names no page, a page it names that is missing or
-// cut short. Empty for a whole work.
-QStringList damageOfWork(const QString& projectFolder)
-{
-    QStringList damage;
-    const QDir project(projectFolder);
-    const auto plist = [&](const QString& name, bool required) {
-        const QString path = project.filePath(name);
-        if (!QFileInfo(path).isFile()) {
-            if (required)
-                damage.append(QStringLiteral("%1 is missing").arg(name));
-            return;
-        }
-        QString error;
-        if (!platform::PropertyList::readDictionaryFile(path, &error))
-            damage.append(QStringLiteral("%1 does not read (%2 bytes): %3").arg(name).arg(QFileInfo(path).size()).arg(error));
-        else if (const QString fault = contentsOf(path).startsWith("<?xml") ? xmlFault(path) : QString(); !fault.isEmpty())
-            damage.append(QStringLiteral("%1 %2").arg(name, fault));
-    };
-    // Without its identifier a work is not listed at all.
-    plist(QStringLiteral("ProjectIdentifier.plist"), true);
-    plist(QStringLiteral("work/ProjectSettings.plist"), false);
-    const QString work = QDir::cleanPath(project.filePath(QStringLiteral("work")));
-    const QString sequence = work + QLatin1String("/docseq.wkx");
-    if (!QFileInfo(sequence).isFile()) {
-        if (!QDir(work + QLatin1String("/wkx")).entryList({QStringLiteral("*.wkx")}, QDir::Files).isEmpty())
-            damage.append(QStringLiteral("work/docseq.wkx, the sequence of its pages, is missing"));
-        return damage;
-    }
-    if (const QString fault = xmlFault(sequence); !fault.isEmpty()) {
-        damage.append(QStringLiteral("work/docseq.wkx %1").arg(fault));
-        return damage;
-    }
-    QFile file(sequence);
-    file.open(QIODevice::ReadOnly);
-    QXmlStreamReader xml(&file);
-    int pages = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement() || xml.name() != QLatin1String("page"))
-            continue;
-        ++pages;
-        const QString href = xml.attributes().value(QStringLiteral("xlink:href")).toString();
-        const QString path = QDir::cleanPath(work + QLatin1Char('/') + href);
-        const QString name = project.relativeFilePath(path);
-        if (!path.startsWith(work + QLatin1Char('/')))
-            damage.append(QStringLiteral("work/docseq.wkx names a page outside the work: \"%1\"").arg(href));
-        else if (!QFileInfo(path).isFile())
-            damage.append(QStringLiteral("the page document %1 that work/docseq.wkx names is missing").arg(name));
-        else if (const QString fault = xmlFault(path); !fault.isEmpty())
-            damage.append(QStringLiteral("the page document %1 %2").arg(name, fault));
-    }
-    if (pages == 0)
-        damage.append(QStringLiteral("work/docseq.wkx names no page"));
-    return damage;
-}
-
-// The names, sizes and times of the files a reopening reads: a change is a save.
-QString workSignature(const QString& projectFolder)
-{
-    QStringList parts;
-    QStringList files {QStringLiteral("ProjectIdentifier.plist"), QStringLiteral("work/ProjectSettings.plist"), QStringLiteral("work/docseq.wkx")};
-    for (const QString& page : QDir(projectFolder + QLatin1String("/work/wkx")).entryList(QDir::Files, QDir::Name))
-        files.append(QStringLiteral("work/wkx/") + page);
-    for (const QString& name : files) {
-        const QFileInfo info(projectFolder + QLatin1Char('/') + name);
-        parts.append(QStringLiteral("%1:%2:%3").arg(name).arg(info.exists() ? info.size() : -1).arg(info.lastModified().toMSecsSinceEpoch()));
-    }
-    return parts.join(QLatin1Char('|'));
-}
-
-// The print works of every add-on: <catalog folder>/AddOn/<add-on>/work/<id>.lmq.
-QStringList savedWorks(const QString& catalogFolder)
-{
-    QStringList works;
-    const QDir addOns(catalogFolder + QLatin1String("/AddOn"));
-    for (const QString& addOn : addOns.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-        const QDir work(addOns.filePath(addOn + QLatin1String("/work")));
-        for (const QString& project : work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs, QDir::Name))
-            works.append(work.filePath(project));
-    }
-    return works;
 }
 
 // --- The resident size ---------------------------------------------------------------------------
@@ -579,6 +467,7 @@ private:
     int m_routes = 0;
     // Each saved work's signature when it was last found whole.
     std::map<QString, QString> m_works;
+    std::set<QString> m_damageTold;
     int m_workChecks = 0;
     ResidentWatch m_resident;
     std::atomic<bool> m_residentTold {false};
@@ -1124,13 +1013,11 @@ void Soak::takeARoute()
 
 QStringList Soak::checkScreensReached()
 {
+    // A screen reached by chance needs no route; one never reached is judged once its route was
+    // tried often enough.
     QStringList problems;
     for (size_t i = 0; i < m_screens.size(); ++i) {
-        if (m_reach[i].tries < kTriesToJudge)
-            return {};
-    }
-    for (size_t i = 0; i < m_screens.size(); ++i) {
-        if (m_reach[i].visits == 0)
+        if (m_reach[i].visits == 0 && m_reach[i].tries >= kTriesToJudge)
             problems.append(QStringLiteral("the screen %1 was never reached in %2 routes to it (the last: %3)")
                                 .arg(QLatin1String(m_screens[i].name)).arg(m_reach[i].tries).arg(m_reach[i].lastMiss));
     }
@@ -1209,23 +1096,26 @@ QStringList Soak::checkSavedWorks(bool final)
 {
     QStringList problems;
     for (const QString& work : savedWorks(m_app.catalogFolder())) {
-        QString signature = workSignature(work);
+        QString signature = savedWorkSignature(work);
         if (!final && m_works[work] == signature)
             continue;
-        QStringList damage = damageOfWork(work);
+        QStringList damage = damageOfSavedWork(work);
         if (!damage.isEmpty() && !final) {
             // A save may be under way (a new work gets its files one after another): the
             // damage counts once the work stands still.
             QThread::msleep(2000);
-            const QString again = workSignature(work);
+            const QString again = savedWorkSignature(work);
             if (again != signature)
                 continue;
-            damage = damageOfWork(work);
+            damage = damageOfSavedWork(work);
         }
         ++m_workChecks;
         m_works[work] = signature;
-        for (const QString& what : damage)
-            problems.append(QStringLiteral("a saved work does not reopen whole: %1: %2").arg(QDir(m_app.home()).relativeFilePath(work), what));
+        for (const QString& what : damage) {
+            const QString problem = QStringLiteral("a saved work does not reopen whole: %1: %2").arg(QDir(m_app.home()).relativeFilePath(work), what);
+            if (m_damageTold.insert(problem).second)
+                problems.append(problem);
+        }
     }
     return problems;
 }
@@ -1428,9 +1318,10 @@ QStringList Soak::run()
     }
     if (!m_app.isRunning()) {
         if (m_beforeLoss.isEmpty()) {
-            problems += checkPhotosAndTrash(true);
-            if (!problems.isEmpty())
+            const QStringList lost = checkPhotosAndTrash(true);
+            if (!lost.isEmpty())
                 m_beforeLoss = m_sinceCheck;
+            problems += lost;
         }
         problems += checkSavedWorks(true);
         problems += checkCatalog();
