@@ -498,6 +498,7 @@ void Session::start(const QStringList& arguments)
     m_probe = std::make_unique<QLocalSocket>();
     // With a hang limit of its own (a soak) a start may take two of them, whatever the load.
     const int startLimitMs = m_hangLimitMs ? 2 * *m_hangLimitMs : scaled(120000);
+    const QDeadlineTimer startDeadline(startLimitMs);
     try {
         waitUntilDeadline(QStringLiteral("Lumeno's probe answers"), [this] {
             if (m_probe->state() != QLocalSocket::ConnectedState) {
@@ -506,9 +507,9 @@ void Session::start(const QStringList& arguments)
                     return false;
             }
             return true;
-        }, QDeadlineTimer(startLimitMs));
+        }, startDeadline);
     } catch (const JourneyError& e) {
-        if (!isRunning())
+        if (!isRunning() || !startDeadline.hasExpired())
             throw;
         m_hung = true;
         throw JourneyError(QStringLiteral("Lumeno's probe does not answer within %1 s of its start: it hangs; %2")
