@@ -40,8 +40,8 @@ fuzz: deps
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzzers
 
 # The seeded random-input soak: the program in a read-only sandbox driven by random input in its
-# topmost window (app/tests/journey/Soak.cpp). SOAK_SEED repeats a run (a fresh seed when
-# empty), SOAK_MINUTES sets its length (5 when empty).
+# topmost window and by routes to each screen in turn (app/tests/journey/Soak.cpp). SOAK_SEED
+# repeats a run (a fresh seed when empty), SOAK_MINUTES sets its length (5 when empty).
 SOAK_SEED ?=
 SOAK_MINUTES ?=
 soak: deps build

@@ -31,6 +31,9 @@ namespace journey {
 namespace {
 
 constexpr int kPollMs = 100;
+// An answer of the probe within this time is a prompt one: the slow answers before it no longer
+// count against the hang limit.
+constexpr int kPromptMs = 5000;
 // The screen of the journeys: the size the default layout is judged at.
 constexpr const char* kScreen = "1400x900x24";
 // A socket path must fit sockaddr_un with the program's own socket name beside it.
@@ -465,6 +468,9 @@ void Session::start(const QStringList& arguments)
     m_program->setProcessChannelMode(QProcess::MergedChannels);
     m_program->setStandardOutputFile(m_root + QLatin1String("/lumeno.log"), QIODevice::Append);
     m_programEnded = false;
+    m_hung = false;
+    m_slowAnswersMs = 0;
+    m_programExecutable.clear();
     m_program->setChildProcessModifier([cores = m_coreDumps] {
         std::signal(SIGXFSZ, SIG_IGN);
         if (cores) {
@@ -490,14 +496,29 @@ void Session::start(const QStringList& arguments)
     if (!m_program->waitForStarted(scaled(30000)))
         throw JourneyError(QStringLiteral("cannot start Lumeno: %1").arg(m_program->errorString()));
     m_probe = std::make_unique<QLocalSocket>();
-    waitUntil(QStringLiteral("Lumeno's probe answers"), [this] {
-        if (m_probe->state() != QLocalSocket::ConnectedState) {
-            m_probe->connectToServer(m_probePath);
-            if (!m_probe->waitForConnected(scaled(5000)))
-                return false;
-        }
-        return true;
-    }, scaled(120000));
+    // With a hang limit of its own (a soak) a start may take two of them, whatever the load.
+    const int startLimitMs = m_hangLimitMs ? 2 * *m_hangLimitMs : scaled(120000);
+    const QDeadlineTimer startDeadline(startLimitMs);
+    try {
+        waitUntilDeadline(QStringLiteral("Lumeno's probe answers"), [this] {
+            if (m_probe->state() != QLocalSocket::ConnectedState) {
+                m_probe->connectToServer(m_probePath);
+                if (!m_probe->waitForConnected(scaled(5000)))
+                    return false;
+            }
+            return true;
+        }, startDeadline);
+    } catch (const JourneyError& e) {
+        if (!isRunning() || !startDeadline.hasExpired())
+            throw;
+        m_hung = true;
+        throw JourneyError(QStringLiteral("Lumeno's probe does not answer within %1 s of its start: it hangs; %2")
+                               .arg(startLimitMs / 1000)
+                               .arg(QString::fromStdString(e.what())));
+    }
+    // The file it runs from now, after it became the host program.
+    if (const qint64 pid = programPid(); pid > 0)
+        m_programExecutable = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
 }
 
 QString Session::program() const
@@ -571,13 +592,21 @@ qint64 Session::programPid() const
     const qint64 outer = m_program->processId();
     if (!m_sandbox)
         return outer;
-    // The program may become another of its folder's programs (Lumeno becomes lumeno-host).
+    // The program may become another of its folder's programs (Lumeno becomes lumeno-host); a
+    // script started in its place (SOAK_PROGRAM) runs the application folder's.
     const QString folder = QFileInfo(QFileInfo(program()).canonicalFilePath()).absolutePath();
+    const QString application = QFileInfo(appDir()).canonicalFilePath();
     for (const qint64 pid : descendantsOf(outer)) {
-        if (QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath()).absolutePath() == folder)
+        const QString from = QFileInfo(QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath()).absolutePath();
+        if (from == folder || from == application)
             return pid;
     }
     return 0;
+}
+
+qint64 Session::launchedPid() const
+{
+    return isRunning() ? m_program->processId() : 0;
 }
 
 void Session::stopProcess(QProcess* process, int timeoutMs)
@@ -671,6 +700,8 @@ QByteArray Session::programOutput() const
 
 void Session::checkHealth()
 {
+    if (m_healthCheck)
+        m_healthCheck();
     if (!m_program)
         return;
     if (m_program->state() == QProcess::NotRunning && !m_stopping) {
@@ -686,17 +717,30 @@ QByteArray Session::send(const QJsonObject& request, int timeoutMs)
     if (!m_program)
         throw JourneyError(QStringLiteral("Lumeno was not started"));
     checkHealth();
+    // A program that hung does not get another minute for each query that follows.
+    if (m_hung)
+        throw JourneyError(QStringLiteral("Lumeno hangs: it stopped answering earlier"));
     if (!m_probe || m_probe->state() != QLocalSocket::ConnectedState)
         throw JourneyError(QStringLiteral("Lumeno's probe is not connected"));
     m_probe->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     m_probe->flush();
-    const QDeadlineTimer deadline(timeoutMs);
+    // Under a hang limit of its own, the slow answers since the last prompt one have used part of it.
+    const qint64 limitMs = m_hangLimitMs ? std::max<qint64>(0, *m_hangLimitMs - m_slowAnswersMs) : timeoutMs;
+    QElapsedTimer waited;
+    waited.start();
+    const QDeadlineTimer deadline(limitMs);
     while (!m_probe->canReadLine()) {
         checkHealth();
-        if (deadline.hasExpired())
+        if (deadline.hasExpired()) {
+            m_hung = true;
+            const qint64 silentMs = (m_hangLimitMs ? m_slowAnswersMs : 0) + waited.elapsed();
+            // Said at once: taking the stacks may take a while on a busy machine.
+            std::fprintf(stderr, "journey %s: Lumeno has not answered for %lld s: its main thread hangs; taking its stacks\n",
+                         qPrintable(m_name), static_cast<long long>(silentMs / 1000));
             throw JourneyError(QStringLiteral("Lumeno does not answer: its main thread hangs (%1 s); %2")
-                                   .arg(timeoutMs / 1000)
+                                   .arg(silentMs / 1000)
                                    .arg(keepStacks()));
+        }
         if (m_probe->state() != QLocalSocket::ConnectedState) {
             // Most likely the program is ending: say how it ended.
             m_program->waitForFinished(scaled(5000));
@@ -705,6 +749,8 @@ QByteArray Session::send(const QJsonObject& request, int timeoutMs)
         }
         m_probe->waitForReadyRead(kPollMs);
     }
+    if (m_hangLimitMs)
+        m_slowAnswersMs = waited.elapsed() >= kPromptMs ? m_slowAnswersMs + waited.elapsed() : 0;
     return m_probe->readLine();
 }
 
@@ -1328,7 +1374,11 @@ int Session::scaled(int milliseconds)
 
 void Session::waitUntil(const QString& what, const std::function<bool()>& condition, int timeoutMs)
 {
-    const QDeadlineTimer deadline(scaled(timeoutMs));
+    waitUntilDeadline(what, condition, QDeadlineTimer(scaled(timeoutMs)));
+}
+
+void Session::waitUntilDeadline(const QString& what, const std::function<bool()>& condition, const QDeadlineTimer& deadline)
+{
     for (;;) {
         checkHealth();
         if (!m_expectingAlert && m_probe && m_probe->state() == QLocalSocket::ConnectedState) {
@@ -1354,33 +1404,37 @@ QString Session::keepStacks()
         return QStringLiteral("no stacks kept: gdb is not installed");
     const int n = ++m_stackCount;
     const QString file = QStringLiteral("%1/stacks-%2.txt").arg(m_root).arg(n);
+    // Under a hang limit of its own (a soak) gdb gets no more than that limit, whatever the load.
+    const int gdbMs = m_hangLimitMs ? *m_hangLimitMs : scaled(60000);
     QString said = keepOutput(gdb, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(pid), QStringLiteral("-ex"),
                                     QStringLiteral("thread apply all bt")},
-                              file)
+                              file, gdbMs)
         ? QStringLiteral("the program's stacks are in %1").arg(file)
         : QStringLiteral("gdb did not end; what it wrote is in %1").arg(file);
     // A window that never shows may be the window manager's doing: a hung manager maps nothing.
+    // (A program that stopped answering is its own fault.)
     if (m_windowManager && m_windowManager->state() == QProcess::Running) {
-        keepOutput(gdb, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(m_windowManager->processId()),
-                         QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
-                   QStringLiteral("%1/openbox-stacks-%2.txt").arg(m_root).arg(n));
+        if (!m_hung)
+            keepOutput(gdb, {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(m_windowManager->processId()),
+                             QStringLiteral("-ex"), QStringLiteral("thread apply all bt")},
+                       QStringLiteral("%1/openbox-stacks-%2.txt").arg(m_root).arg(n), gdbMs);
     } else {
         said += QStringLiteral("; the window manager does not run");
     }
     if (!m_display.isEmpty())
         keepOutput(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")},
-                   QStringLiteral("%1/windows-%2.txt").arg(m_root).arg(n));
+                   QStringLiteral("%1/windows-%2.txt").arg(m_root).arg(n), gdbMs);
     return said;
 }
 
-bool Session::keepOutput(const QString& program, const QStringList& arguments, const QString& file)
+bool Session::keepOutput(const QString& program, const QStringList& arguments, const QString& file, int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(environment(false));
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardOutputFile(file);
     process.start(program, arguments);
-    if (process.waitForFinished(scaled(60000)))
+    if (process.waitForFinished(timeoutMs))
         return true;
     process.kill();
     process.waitForFinished(scaled(10000));

@@ -23,6 +23,7 @@
 #include "app/tests/journey/JourneyTrash.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
@@ -188,6 +189,12 @@ public:
     // The running program's process id (in a sandbox the program's, not the sandbox's); 0 when
     // it does not run.
     qint64 programPid() const;
+    // The process the session started: the sandbox when there is one, else the program; 0 when
+    // it does not run. Everything the program starts lies below it.
+    qint64 launchedPid() const;
+    // The file the running program was started from, as the system names it once its probe
+    // answered (Lumeno becomes lumeno-host): what a core file of it is read with.
+    QString programExecutable() const { return m_programExecutable; }
     // From now on the running program's writes stop `bytes` into any file, as on a full disk,
     // so that the catalog refuses every change; std::nullopt lifts it. (The program ignores
     // the signal of such a write from its start, so that the write fails instead.)
@@ -207,6 +214,8 @@ public:
     // Quits the program as the session ends (SIGTERM, an orderly quit); fails the journey
     // when it crashed or hung on the way.
     void stop();
+    // The same with a time of its own for the quit, after which the program is killed.
+    void stop(int timeoutMs);
     // The program ended and how; for journeys that make it end.
     void waitForExit(int timeoutMs = 60000);
     int exitCode() const;
@@ -300,12 +309,22 @@ public:
     // Polls until `condition` holds; checks meanwhile that the program runs, answers and shows
     // no alert nobody waits for. Time-outs are scaled by the machine's load.
     void waitUntil(const QString& what, const std::function<bool()>& condition, int timeoutMs = kDefaultTimeoutMs);
+    // The same to a deadline that is not scaled.
+    void waitUntilDeadline(const QString& what, const std::function<bool()>& condition, const QDeadlineTimer& deadline);
     static int scaled(int milliseconds);
     static constexpr int kDefaultTimeoutMs = 30000;
     // How long the program may take to answer the probe before it counts as hung: by default
     // a minute scaled by the machine's load (up to four); a soak sets a limit of its own that
     // the load does not stretch.
+    // Answers slower than a few seconds add up against the limit until one comes promptly, so
+    // that a program that answers once a minute hangs too. Once it hung, every query fails at
+    // once instead of waiting again.
     void setHangLimit(std::optional<int> milliseconds) { m_hangLimitMs = milliseconds; }
+    // The program stopped answering the probe within the time a query may take.
+    bool hung() const { return m_hung; }
+    // Called wherever the session looks at the program's health (every poll of a wait); a
+    // soak's own watch throws its JourneyError from it.
+    void setHealthCheck(std::function<void()> check) { m_healthCheck = std::move(check); }
 
     // Called by the fixture at the end: stops everything, keeps what a person needs to look
     // at; the home goes when the journey passed.
@@ -315,14 +334,13 @@ private:
     void startDisplay();
     QString program() const;
     void startDisplayOnce();
-    void stop(int timeoutMs);
     void stopProcess(QProcess* process, int timeoutMs);
     void checkHealth();
     // The running program's threads' stacks, written by gdb to stacks-N.txt in the journey's
     // folder when a wait has timed out; says where they are, or why there are none.
     QString keepStacks();
     // Runs the program with its output in file; false when it did not end in time.
-    bool keepOutput(const QString& program, const QStringList& arguments, const QString& file);
+    bool keepOutput(const QString& program, const QStringList& arguments, const QString& file, int timeoutMs);
     QProcessEnvironment environment(bool forProgram) const;
     void xdotool(const QStringList& arguments);
     QImage grabScreenInto(const QString& path);
@@ -346,6 +364,11 @@ private:
     int m_screenshotCount = 0;
     int m_stackCount = 0;
     std::optional<int> m_hangLimitMs;
+    // The time the answers slower than kPromptMs took since the last prompt one.
+    qint64 m_slowAnswersMs = 0;
+    bool m_hung = false;
+    std::function<void()> m_healthCheck;
+    QString m_programExecutable;
     int m_expectingAlert = 0;
     bool m_stopping = false;
     bool m_programEnded = false;
