@@ -12,9 +12,13 @@
 #include "editor/page/PrintPreview.h"
 #include "editor/screen/PageScrollView.h"
 
+#include "controls/hud/GXFocusRing.h"
+
 #include "platform/undo/UndoManager.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -40,6 +44,9 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     m_canvas->viewport()->setMouseTracking(true);
     m_canvas->installEventFilter(this);
     m_canvas->setFocusPolicy(Qt::StrongFocus);
+    // The canvas draws no focus of its own; Tab walks its objects and their palettes.
+    GXFocusRing::attach(m_canvas);
+    m_canvas->onTabInside = [this](bool next) { return tabOnPage(next); };
     m_keyMoveTimer.setSingleShot(true);
     m_keyMoveTimer.setInterval(kKeyMoveRestMs);
     QObject::connect(&m_keyMoveTimer, &QTimer::timeout, this, [this] { commit(); });
@@ -290,6 +297,8 @@ void EditTrackerOverlay::clearInformation() const
 void EditTrackerOverlay::mouseDown(QMouseEvent* event)
 {
     m_eventHandleType = kHandleNone;
+    // The pointer chooses from now on; the keys start again from what it leaves selected.
+    m_keyObject = nullptr;
     if (!m_keyMoveTimer.isActive())
         activatePageAt(event->position());
     EditPageManagerBase* page = pageManager();
@@ -575,6 +584,10 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             flagsChanged(key->modifiers());
             return false;
         }
+        if (key->key() == Qt::Key_Escape && handlePaletteEscape())
+            return true;
+        if (handleKeyboardOnly(key))
+            return true;
         if (handleCommandKey(key))
             return true;
         if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) && m_dataManager) {
@@ -599,6 +612,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down: delta = { 0, step }; break;
         case Qt::Key_Escape:
             deselect();
+            m_keyObject = nullptr;
             return true;
         default:
             return false;
@@ -607,6 +621,16 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             return true;
         moveSelected(delta);
         m_keyMoveTimer.start();
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        // The menu key: the menu of the object the keys are on, where it stands.
+        auto* context = static_cast<QContextMenuEvent*>(event);
+        if (watched != m_canvas || context->reason() != QContextMenuEvent::Keyboard)
+            return handleCommandEvent(watched, event);
+        const QPoint at = keyMenuPoint();
+        if (QMenu* menu = menuForPoint(at))
+            menu->popup(m_canvas->viewport()->mapToGlobal(at));
         return true;
     }
     default:

@@ -3,6 +3,7 @@
 #include "common/ui/InterfaceFont.h"
 #include "editor/main/ResourceSelector.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,12 +18,46 @@ constexpr int kArrowRoom = 16;
 } // namespace
 
 PageThumbnailListViewUpdownButton::PageThumbnailListViewUpdownButton(QWidget* parent)
-    : QWidget(parent)
+    : QAbstractButton(parent)
 {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(tr("Page tab"));
     setFont(interfaceFont(12));
+    setCheckable(true);
+    setChecked(m_state);
+    // A click leaves the keys where they are; Tab reaches the tab.
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Space toggled the check already; the strip follows it as it follows a click.
+        const bool now = isChecked();
+        setChecked(m_state);
+        if (now != m_state)
+            toggle();
+    });
+}
+
+void PageThumbnailListViewUpdownButton::toggle()
+{
+    if (onPressed)
+        onPressed();
+    setState(!m_state);
+    if (onClicked)
+        onClicked();
+}
+
+void PageThumbnailListViewUpdownButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        toggle();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+bool PageThumbnailListViewUpdownButton::hitButton(const QPoint& pos) const
+{
+    return barRect().contains(pos) || (m_acceptsDrawTab && tabRect().contains(pos));
 }
 
 void PageThumbnailListViewUpdownButton::setCurrentPage(int currentPage, int totalPage, const QString& paperName)
@@ -31,7 +66,7 @@ void PageThumbnailListViewUpdownButton::setCurrentPage(int currentPage, int tota
     m_totalPage = totalPage;
     m_paperName = paperName;
     // What the tab reads, for assistive tools.
-    setProperty("text", m_paperName.isEmpty() ? pageText() : m_paperName + QLatin1Char(' ') + pageText());
+    setText(m_paperName.isEmpty() ? pageText() : m_paperName + QLatin1Char(' ') + pageText());
     updateMask();
     update();
 }
@@ -39,6 +74,8 @@ void PageThumbnailListViewUpdownButton::setCurrentPage(int currentPage, int tota
 void PageThumbnailListViewUpdownButton::setState(bool on)
 {
     m_state = on;
+    const QSignalBlocker quiet(this);
+    setChecked(on);
     update();
 }
 
@@ -89,7 +126,7 @@ void PageThumbnailListViewUpdownButton::updateMask()
 
 void PageThumbnailListViewUpdownButton::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    QAbstractButton::resizeEvent(event);
     updateMask();
 }
 
@@ -148,10 +185,11 @@ void PageThumbnailListViewUpdownButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (onPressed)
-        onPressed();
-    m_state = !m_state;
-    update();
-    if (onClicked)
-        onClicked();
+    toggle();
+}
+
+void PageThumbnailListViewUpdownButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The press toggled the strip already.
+    event->accept();
 }
