@@ -16,7 +16,9 @@
 
 #include "platform/undo/UndoManager.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -44,9 +46,18 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     m_canvas->viewport()->setMouseTracking(true);
     m_canvas->installEventFilter(this);
     m_canvas->setFocusPolicy(Qt::StrongFocus);
-    // The canvas draws no focus of its own; Tab walks its objects and their palettes.
-    GXFocusRing::attach(m_canvas);
+    // Tab walks the page's objects and their palettes.
     m_canvas->onTabInside = [this](bool next) { return tabOnPage(next); };
+    // A palette's controls are made after the canvas and so stand elsewhere in the window's Tab
+    // order: Tab from outside that lands on one enters the page through the canvas instead.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !now || !m_canvas->viewport()->isAncestorOf(now) || old == m_canvas || m_canvas->isAncestorOf(old))
+            return;
+        QTimer::singleShot(0, this, [this, control = QPointer<QWidget>(now)] {
+            if (control && control->hasFocus())
+                m_canvas->setFocus(Qt::TabFocusReason);
+        });
+    });
     m_keyMoveTimer.setSingleShot(true);
     m_keyMoveTimer.setInterval(kKeyMoveRestMs);
     QObject::connect(&m_keyMoveTimer, &QTimer::timeout, this, [this] { commit(); });
@@ -439,6 +450,9 @@ void EditTrackerOverlay::flagsChanged(Qt::KeyboardModifiers modifiers)
 
 void EditTrackerOverlay::paintOverlay(QPainter& painter) const
 {
+    // The canvas draws no focus of its own: the ring round the view shows it has the keys.
+    if (m_canvas->hasFocus())
+        GXFocusRing::draw(painter, QRectF(m_canvas->viewport()->rect()), m_canvas->palette().color(QPalette::Highlight));
     EditPageManagerBase* page = pageManager();
     if (!page)
         return;
@@ -555,7 +569,19 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
                 m_canvas->viewport()->update();
             }
         break;
+    case QEvent::FocusIn:
+        if (watched == m_canvas)
+            m_canvas->viewport()->update();
+        // Tab from outside the page starts at the page itself, Shift+Tab at its last object.
+        if (watched == m_canvas && !m_tabbingInside) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                QTimer::singleShot(0, this, [this, reason] { enterByTab(reason == Qt::TabFocusReason); });
+        }
+        break;
     case QEvent::FocusOut:
+        if (watched == m_canvas)
+            m_canvas->viewport()->update();
         // A drag that loses the keyboard (another window, a menu) is stored as it stands.
         if (watched == m_canvas && m_isDragging)
             operationDidEnd();
@@ -628,9 +654,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         auto* context = static_cast<QContextMenuEvent*>(event);
         if (watched != m_canvas || context->reason() != QContextMenuEvent::Keyboard)
             return handleCommandEvent(watched, event);
-        const QPoint at = keyMenuPoint();
-        if (QMenu* menu = menuForPoint(at))
-            menu->popup(m_canvas->viewport()->mapToGlobal(at));
+        openKeyMenu();
         return true;
     }
     default:

@@ -141,6 +141,11 @@ private:
     QPoint keyMenuPoint() const;
     // The next widget of the window outside the canvas and its palettes gets the keys.
     void leaveCanvas(bool forward);
+    // The keys came onto the canvas by Tab from outside it: to the page itself, or by Shift+Tab
+    // to the last control of the last object.
+    void enterByTab(bool forward);
+    // The menu of the object the keys are on, where it stands (the menu key).
+    void openKeyMenu();
 
     void mouseDown(QMouseEvent* event);
     void mouseDragged(QMouseEvent* event);
@@ -171,6 +176,8 @@ private:
     // The object framed by the keyboard (one the user may not select); compared, never used,
     // until it is found among the page's objects again.
     PageObjectControllerBase* m_keyObject = nullptr;
+    // The keys are moved on the page by the page itself, not entering it from outside.
+    bool m_tabbingInside = false;
     QPointer<EditContextMenuController> m_contextMenu;
     QPointer<PageObjectOuterOperatorController> m_outerOperator;
 };

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -160,11 +161,37 @@ void EditTrackerOverlay::leaveCanvas(bool forward)
     }
 }
 
+void EditTrackerOverlay::enterByTab(bool forward)
+{
+    EditPageManagerBase* page = pageManager();
+    if (!page || !m_canvas->hasFocus() || m_isDragging || m_mode != 0)
+        return;
+    const QScopedValueRollback inside(m_tabbingInside, true);
+    if (forward) {
+        moveKeysTo(nullptr);
+        return;
+    }
+    const QList<PageObjectControllerBase*> stops = keyStops();
+    if (stops.isEmpty())
+        return;
+    moveKeysTo(stops.back());
+    if (const QList<QWidget*> controls = paletteControls(); !controls.isEmpty())
+        keyTarget(controls.back())->setFocus(Qt::BacktabFocusReason);
+}
+
+void EditTrackerOverlay::openKeyMenu()
+{
+    const QPoint at = keyMenuPoint();
+    if (QMenu* menu = menuForPoint(at))
+        menu->popup(m_canvas->viewport()->mapToGlobal(at));
+}
+
 bool EditTrackerOverlay::tabOnPage(bool forward)
 {
     EditPageManagerBase* page = pageManager();
     if (!page || m_isDragging || m_mode != 0)
         return false;
+    const QScopedValueRollback inside(m_tabbingInside, true);
     finishOperation();
     const QList<PageObjectControllerBase*> stops = keyStops();
     QWidget* focus = QApplication::focusWidget();
@@ -284,6 +311,7 @@ bool EditTrackerOverlay::handleKeyboardOnly(QKeyEvent* key)
 
 bool EditTrackerOverlay::handlePaletteEscape()
 {
+    const QScopedValueRollback inside(m_tabbingInside, true);
     EditPageManagerBase* page = pageManager();
     QWidget* focus = QApplication::focusWidget();
     if (!page || !focus || !m_canvas->viewport()->isAncestorOf(focus))

@@ -3,6 +3,8 @@
 #include "common/ui/InterfaceFont.h"
 #include "editor/main/ResourceSelector.h"
 
+#include "controls/hud/GXFocusRing.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -160,6 +162,9 @@ void PageThumbnailListViewUpdownButton::paintEvent(QPaintEvent*)
             arrow.lineTo(c + QPointF(0, -3));
         }
         p.fillPath(arrow, QColor(230, 230, 235));
+        // Given the keys, the tab shows it.
+        if (hasFocus())
+            GXFocusRing::draw(p, t, palette().color(QPalette::Highlight));
         const QFontMetrics fm(font());
         const QString page = pageText();
         const int space = fm.horizontalAdvance(QLatin1Char(' '));
