@@ -201,6 +201,8 @@ PageThumbnailListViewController::PageThumbnailListViewController(QWidget* parent
     m_autoClose.setInterval(kAutoCloseMs);
     connect(&m_autoClose, &QTimer::timeout, this, [this] { pageThumbnailViewClose(); });
     m_tab->onPressed = [this] { cancelAutoClose(); };
+    // Undo and redo work with the keys on the tab as on the row.
+    m_tab->onOtherKey = [this](QKeyEvent* event) { return !collectionViewWillKeyDown(event); };
     m_tab->onClicked = [this] { startUpDownViewAnimation(); };
     m_tab->setState(true);
     resize(400, openHeight());

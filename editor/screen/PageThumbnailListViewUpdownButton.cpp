@@ -54,6 +54,8 @@ void PageThumbnailListViewUpdownButton::keyPressEvent(QKeyEvent* event)
         toggle();
         return;
     }
+    if (onOtherKey && onOtherKey(event))
+        return;
     QAbstractButton::keyPressEvent(event);
 }
 

@@ -34,6 +34,8 @@ public:
 
     std::function<void()> onClicked;
     std::function<void()> onPressed;
+    // Any other key the tab is given (Ctrl+Z): true when taken.
+    std::function<bool(QKeyEvent*)> onOtherKey;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
