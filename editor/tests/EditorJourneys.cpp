@@ -1339,7 +1339,11 @@ LUMENO_JOURNEY(editor, ThePageWalkedByKeysShowsAndNamesEveryStop)
     EXPECT_TRUE(walk.closed) << "Tab never came back to the material list: " << qPrintable(stops);
     // Round again: the bar, scrolled to its end by the first round, is entered at its first button.
     app.key(QStringLiteral("Tab"));
-    app.waitUntil(QStringLiteral("Tab enters the bar at its first button"), [&] { return focusedName() == QLatin1String("Add Photos"); });
+    try {
+        app.waitUntil(QStringLiteral("Tab enters the bar at its first button"), [&] { return focusedName() == QLatin1String("Add Photos"); });
+    } catch (const journey::JourneyError&) {
+        ADD_FAILURE() << "Tab enters the scrolled bar at " << qPrintable(focusedName()) << ", not at its first button";
+    }
     const auto isCanvas = [](const Widget& w) { return w.className == QLatin1String("PageScrollView"); };
     EXPECT_TRUE(std::any_of(walk.stops.cbegin(), walk.stops.cend(), isCanvas)) << "Tab never reaches the page: " << qPrintable(stops);
     const QStringList missing = walk.missing({kTab, QStringLiteral("Rotate 90°"), QStringLiteral("Align"), QStringLiteral("Arrange")});
@@ -1355,8 +1359,9 @@ LUMENO_JOURNEY(editor, ThePageWalkedByKeysShowsAndNamesEveryStop)
     }
     EXPECT_GE(palettes.size(), frames.size() - 1) << "not every frame was reached: " << qPrintable(stops);
 
-    // The edit screen's controls (the window's navigation beside it is the host's).
-    const QRect screen = app.widget(QStringLiteral("EditViewBase"))->rect;
+    // The edit screen's controls, from its material list rightwards, its zoom under it included
+    // (the window's navigation on the left is the host's).
+    const QRect screen(QPoint(app.widget(kMaterials)->rect.left(), 0), QPoint(100000, 100000));
     const QStringList unnamed = journey::unnamedShownControls(journey::readWindow(app, reader, QStringLiteral("Lumeno")), screen);
     EXPECT_TRUE(unnamed.isEmpty()) << "read without a name: " << qPrintable(unnamed.join(QStringLiteral("; ")));
 
