@@ -163,6 +163,8 @@ QJsonObject widgetJson(const QWidget* widget)
         {QStringLiteral("focus"), widget->hasFocus()},
         {QStringLiteral("text"), textOf(widget)},
         {QStringLiteral("window"), widget->window()->windowTitle()},
+        // Tells one widget from another of the same names (a walk by Tab comes back to its start).
+        {QStringLiteral("id"), QString::number(quintptr(widget))},
     };
     if (auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
         json.insert(QStringLiteral("checked"), button->isChecked());
@@ -178,8 +180,6 @@ QJsonObject windowJson(const QWidget* window)
 {
     QJsonObject json = widgetJson(window);
     json.insert(QStringLiteral("title"), window->windowTitle());
-    // Tells one window from another of the same title (a second alert of the same text).
-    json.insert(QStringLiteral("id"), QString::number(quintptr(window)));
     json.insert(QStringLiteral("active"), window->isActiveWindow());
     json.insert(QStringLiteral("modal"), window->windowModality() != Qt::NonModal);
     json.insert(QStringLiteral("popup"), window->windowType() == Qt::Popup);

@@ -5,6 +5,9 @@
 #include "controls/hud/GXActionButtonSideButton.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -40,15 +43,19 @@ GXActionButtonView::~GXActionButtonView()
 
 void GXActionButtonView::watchButtons()
 {
-    for (const auto& view : m_actionButtons)
+    for (const auto& view : m_actionButtons) {
         connect(view, &QObject::destroyed, this, &GXActionButtonView::buttonDestroyed, Qt::UniqueConnection);
+        view->installEventFilter(this);
+    }
 }
 
 void GXActionButtonView::unwatchButtons()
 {
     for (const auto& view : m_actionButtons) {
-        if (view)
+        if (view) {
             disconnect(view, &QObject::destroyed, this, &GXActionButtonView::buttonDestroyed);
+            view->removeEventFilter(this);
+        }
     }
 }
 
@@ -232,13 +239,53 @@ bool GXActionButtonView::focusNextPrevChild(bool next)
             if (QWidget* current = QApplication::focusWidget())
                 current->clearFocus();
             showButtonAt(i);
+            m_movingFocus = true;
             view->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            m_movingFocus = false;
             return true;
         }
     }
     // Past the row's end the window's order goes on; the buttons after this one in it are the
     // row's, none of which can take the keyboard.
     return QWidget::focusNextPrevChild(next);
+}
+
+int GXActionButtonView::endButton(bool first) const
+{
+    const int count = int(m_actionButtons.size());
+    for (int k = 0; k < count; ++k) {
+        const int i = first ? k : count - 1 - k;
+        const QWidget* view = m_actionButtons.at(i);
+        if (view && view->isEnabled() && (view->focusPolicy() & Qt::TabFocus))
+            return i;
+    }
+    return -1;
+}
+
+bool GXActionButtonView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::FocusIn || m_movingFocus || m_hidingButtons)
+        return QWidget::eventFilter(watched, event);
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason)
+        return QWidget::eventFilter(watched, event);
+    const int end = endButton(reason == Qt::TabFocusReason);
+    if (end < 0 || m_actionButtons.at(end) == watched)
+        return QWidget::eventFilter(watched, event);
+    // Moved once the focus change that brought the keys here is over.
+    QTimer::singleShot(0, this, [this, end, reason, entered = QPointer<QObject>(watched)] {
+        if (!entered || end >= m_actionButtons.size() || !m_actionButtons.at(end))
+            return;
+        auto* view = static_cast<QWidget*>(entered.data());
+        if (!view->hasFocus())
+            return;
+        view->clearFocus();
+        showButtonAt(end);
+        m_movingFocus = true;
+        m_actionButtons.at(end)->setFocus(reason);
+        m_movingFocus = false;
+    });
+    return QWidget::eventFilter(watched, event);
 }
 
 void GXActionButtonView::frameDidChange()

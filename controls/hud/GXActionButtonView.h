@@ -63,8 +63,13 @@ protected:
     // Tab and Shift+Tab go through every button of the row in its order, scrolling the row to
     // the one that takes the keyboard, and leave it past either end.
     bool focusNextPrevChild(bool next) override;
+    // Tab from outside the row enters it at its first button (Shift+Tab at its last), scrolled
+    // in, not at the first one the scrolled row happens to show.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The first (or last) button of the row that Tab may give the keyboard; -1 when none.
+    int endButton(bool first) const;
     // How many buttons of the current size fit into the strip.
     int fittingCount() const;
     void layoutChrome();
@@ -82,4 +87,6 @@ private:
     double m_actionButtonHeight = 70;
     double m_actionButtonMargin = 4;
     bool m_hidingButtons = false;
+    // The row itself moves the keyboard from button to button.
+    bool m_movingFocus = false;
 };

@@ -1,6 +1,7 @@
 #include "controls/hud/GXHUDSlider.h"
 
 #include "common/util/GXHelper.h"
+#include "controls/hud/GXFocusRing.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,6 +73,9 @@ void GXHUDSlider::paintEvent(QPaintEvent*)
     syncCell();
     QPainter painter(this);
     m_cell.drawWithFrame(painter, QRectF(rect()), value(), minimum(), maximum());
+    // A slider given the keyboard (where its screen lets Tab reach it) shows it has them.
+    if (hasFocus())
+        GXFocusRing::draw(painter, QRectF(rect()), palette().color(QPalette::Highlight));
 }
 
 void GXHUDSlider::mousePressEvent(QMouseEvent* event)

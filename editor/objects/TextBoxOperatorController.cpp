@@ -55,7 +55,8 @@ QToolButton* makeButton(QWidget* parent, const QString& text, const QString& tip
     b->setToolTip(ResourceSelector::frameworkLocalizedString(tipKey));
     b->setCheckable(checkable);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it from the text being typed; a click leaves the keys in the text.
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -120,7 +121,7 @@ void TextBoxOperatorController::buildPanel()
 
     m_fontName = new QFontComboBox(m_panel);
     m_fontName->setGeometry(4, 4, kPanelWidth - 32, 24);
-    m_fontName->setFocusPolicy(Qt::ClickFocus);
+    m_fontName->setFocusPolicy(Qt::StrongFocus);
     connect(m_fontName, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
         if (!m_loading)
             changeFontName(f.family());
@@ -142,7 +143,7 @@ void TextBoxOperatorController::buildPanel()
     m_fontSize->setRange(kMinFontSize, kMaxFontSize);
     m_fontSize->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_fontSize->setGeometry(x, y2, 34, 24);
-    m_fontSize->setFocusPolicy(Qt::ClickFocus);
+    m_fontSize->setFocusPolicy(Qt::StrongFocus);
     x += 34;
     m_sizeUp = makeButton(m_panel, QStringLiteral("+"), QStringLiteral("ToolTipTextSizeIncrease"), false);
     m_sizeUp->setGeometry(x, y2, 20, 24);
@@ -193,6 +194,13 @@ void TextBoxOperatorController::buildPanel()
         m_align[i]->setGeometry(60 + i * 30, y3, 28, 24);
         connect(m_align[i], &QToolButton::clicked, this, [this, i] { changeAlignment(i); });
     }
+    // Screen readers read each control by what it does (its tool tip), not by its letter.
+    m_fontName->setAccessibleName(tr("Font"));
+    m_fontSize->setAccessibleName(tr("Font size"));
+    m_input->setAccessibleName(tr("Text of the box"));
+    for (QToolButton* b : { m_showButton, m_hideButton, m_sizeDown, m_sizeUp, m_bold, m_italic, m_outline, m_shadow, m_color })
+        b->setAccessibleName(b->toolTip());
+    m_panel->setAccessibleName(tr("Text palette"));
 }
 
 QToolButton* TextBoxOperatorController::alignmentButton(int index) const
@@ -223,8 +231,6 @@ bool TextBoxOperatorController::canConvertToItalic(const QFont& font)
 void TextBoxOperatorController::refreshAlignmentButtons()
 {
     const bool vertical = m_box && !m_box->isCircular() && m_box->isWritingModeTbRl();
-    static const char* const horizontal[] = { "\u2b70", "\u2261", "\u2b72" };
-    static const char* const verticalGlyphs[] = { "\u2b71", "\u2261", "\u2b73" };
     static const char* const hTips[] = { "ToolTipTextAlignLeft", "ToolTipTextAlignCenter", "ToolTipTextAlignRight" };
     static const char* const vTips[] = { "ToolTipTextAlignTop", "ToolTipTextAlignCenter", "ToolTipTextAlignBottom" };
     static const char* const hNames[] = { "L", "C", "R" };
@@ -233,8 +239,9 @@ void TextBoxOperatorController::refreshAlignmentButtons()
     const int on = t == 2 ? 2 : t == 1 ? 1 : 0;
     for (int i = 0; i < 3; ++i) {
         m_align[i]->setText(QString::fromLatin1(vertical ? vNames[i] : hNames[i]));
-        m_align[i]->setAccessibleName(QString::fromUtf8(vertical ? verticalGlyphs[i] : horizontal[i]));
         m_align[i]->setToolTip(ResourceSelector::frameworkLocalizedString(QLatin1String(vertical ? vTips[i] : hTips[i])));
+        // Read by what it does, not by the letter it shows.
+        m_align[i]->setAccessibleName(m_align[i]->toolTip());
         m_align[i]->setChecked(i == on);
     }
 }

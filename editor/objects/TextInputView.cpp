@@ -63,7 +63,11 @@ void TextInputView::unmarkText()
 void TextInputView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+        // No tab goes into the text: the keys move on to the box's palette (the page's canvas
+        // walks it), as Tab does everywhere else.
         event->accept();
+        if (!(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+            QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         return;
     }
     const QString text = event->text();

@@ -50,6 +50,10 @@ ControlViewController::ControlViewController(QWidget* parent)
     m_slider->setRange(int(kMinimum * kSliderSteps), int(kMaximum * kSliderSteps));
     m_slider->setFixedWidth(180);
     m_slider->setToolTip(tr("Scale"));
+    // Screen readers read the zoom by what it does, not as a bare slider, "−" or "+".
+    m_slider->setAccessibleName(tr("Zoom"));
+    m_zoomOut->setAccessibleName(m_zoomOut->toolTip());
+    m_zoomIn->setAccessibleName(m_zoomIn->toolTip());
     m_fit->setCheckable(true);
     // The two halves of the page and detail switch; the page half is on outside the viewer.
     for (QToolButton* button : { m_closeDetail, m_showDetail })

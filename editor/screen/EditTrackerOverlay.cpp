@@ -12,9 +12,15 @@
 #include "editor/page/PrintPreview.h"
 #include "editor/screen/PageScrollView.h"
 
+#include "controls/hud/GXFocusRing.h"
+
 #include "platform/undo/UndoManager.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -40,6 +46,18 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     m_canvas->viewport()->setMouseTracking(true);
     m_canvas->installEventFilter(this);
     m_canvas->setFocusPolicy(Qt::StrongFocus);
+    // Tab walks the page's objects and their palettes.
+    m_canvas->onTabInside = [this](bool next) { return tabOnPage(next); };
+    // A palette's controls are made after the canvas and so stand elsewhere in the window's Tab
+    // order: Tab from outside that lands on one enters the page through the canvas instead.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !now || !m_canvas->viewport()->isAncestorOf(now) || old == m_canvas || m_canvas->isAncestorOf(old))
+            return;
+        QTimer::singleShot(0, this, [this, control = QPointer<QWidget>(now)] {
+            if (control && control->hasFocus())
+                m_canvas->setFocus(Qt::TabFocusReason);
+        });
+    });
     m_keyMoveTimer.setSingleShot(true);
     m_keyMoveTimer.setInterval(kKeyMoveRestMs);
     QObject::connect(&m_keyMoveTimer, &QTimer::timeout, this, [this] { commit(); });
@@ -290,6 +308,8 @@ void EditTrackerOverlay::clearInformation() const
 void EditTrackerOverlay::mouseDown(QMouseEvent* event)
 {
     m_eventHandleType = kHandleNone;
+    // The pointer chooses from now on; the keys start again from what it leaves selected.
+    m_keyObject = nullptr;
     if (!m_keyMoveTimer.isActive())
         activatePageAt(event->position());
     EditPageManagerBase* page = pageManager();
@@ -430,6 +450,9 @@ void EditTrackerOverlay::flagsChanged(Qt::KeyboardModifiers modifiers)
 
 void EditTrackerOverlay::paintOverlay(QPainter& painter) const
 {
+    // The canvas draws no focus of its own: the ring round the view shows it has the keys.
+    if (m_canvas->hasFocus())
+        GXFocusRing::draw(painter, QRectF(m_canvas->viewport()->rect()), m_canvas->palette().color(QPalette::Highlight));
     EditPageManagerBase* page = pageManager();
     if (!page)
         return;
@@ -546,7 +569,19 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
                 m_canvas->viewport()->update();
             }
         break;
+    case QEvent::FocusIn:
+        if (watched == m_canvas)
+            m_canvas->viewport()->update();
+        // Tab from outside the page starts at the page itself, Shift+Tab at its last object.
+        if (watched == m_canvas && !m_tabbingInside) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                QTimer::singleShot(0, this, [this, reason] { enterByTab(reason == Qt::TabFocusReason); });
+        }
+        break;
     case QEvent::FocusOut:
+        if (watched == m_canvas)
+            m_canvas->viewport()->update();
         // A drag that loses the keyboard (another window, a menu) is stored as it stands.
         if (watched == m_canvas && m_isDragging)
             operationDidEnd();
@@ -575,6 +610,10 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             flagsChanged(key->modifiers());
             return false;
         }
+        if (key->key() == Qt::Key_Escape && handlePaletteEscape())
+            return true;
+        if (handleKeyboardOnly(key))
+            return true;
         if (handleCommandKey(key))
             return true;
         if (key->key() == Qt::Key_Z && (key->modifiers() & Qt::ControlModifier) && m_dataManager) {
@@ -599,6 +638,7 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Down: delta = { 0, step }; break;
         case Qt::Key_Escape:
             deselect();
+            m_keyObject = nullptr;
             return true;
         default:
             return false;
@@ -607,6 +647,14 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
             return true;
         moveSelected(delta);
         m_keyMoveTimer.start();
+        return true;
+    }
+    case QEvent::ContextMenu: {
+        // The menu key: the menu of the object the keys are on, where it stands.
+        auto* context = static_cast<QContextMenuEvent*>(event);
+        if (watched != m_canvas || context->reason() != QContextMenuEvent::Keyboard)
+            return handleCommandEvent(watched, event);
+        openKeyMenu();
         return true;
     }
     default:

@@ -16,12 +16,15 @@
 #include <QRectF>
 #include <QTimer>
 
+#include <QList>
+
 #include <functional>
 
 class EditContextMenuController;
 class EditDataManagerBase;
 class PageObjectOuterOperatorController;
 class QKeyEvent;
+class QWidget;
 class QMenu;
 class EditPageManagerBase;
 class PageObjectControllerBase;
@@ -91,6 +94,25 @@ public:
     // The rectangle drawn in mode 1 becomes an object of the insert menu's kind.
     void addObjectFromInsertMode(const QPointF& start, const QPointF& end);
 
+    // ---- The page by keyboard (EditTrackerOverlayKeys.cpp) -----------------------------------
+    // Tab and Shift+Tab on the page: the page itself, then each object in reading order (one
+    // the user may edit selected, any other framed), each followed by the controls of the
+    // palettes it shows; past the last object, or back before the page, the keys leave the
+    // canvas. False when the keys are not on the page.
+    bool tabOnPage(bool forward);
+    // The object the keys are on: the primary selected one, else the framed one; null on the
+    // page itself.
+    PageObjectControllerBase* keyObject() const;
+    // The keys (and the selection, or the frame) go to the object; null for the page itself.
+    void moveKeysTo(PageObjectControllerBase* object);
+    // The objects Tab stops at, in reading order.
+    QList<PageObjectControllerBase*> keyStops() const;
+    // The controls of the palettes shown that Tab reaches, the text being typed first.
+    QList<QWidget*> paletteControls() const;
+    // Told when the keys leave an object, so that the photo palette of a frame being edited
+    // closes with them.
+    std::function<void()> onKeysLeaveObject;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Context menus on the canvas.
@@ -109,6 +131,21 @@ private:
     QPointF toPage(const QPointF& viewportPoint) const;
     void moveSelected(const QPointF& delta);
     void commit();
+    // Return (typing into a text box, placing an object in insert mode) and Escape where only
+    // the keyboard gets there; true when taken.
+    bool handleKeyboardOnly(QKeyEvent* key);
+    // Escape in a palette or in the text typed: back to the object; true when taken.
+    bool handlePaletteEscape();
+    // Where the menu key opens the menu, in the viewport: the middle of the object the keys are
+    // on, else of the page.
+    QPoint keyMenuPoint() const;
+    // The next widget of the window outside the canvas and its palettes gets the keys.
+    void leaveCanvas(bool forward);
+    // The keys came onto the canvas by Tab from outside it: to the page itself, or by Shift+Tab
+    // to the last control of the last object.
+    void enterByTab(bool forward);
+    // The menu of the object the keys are on, where it stands (the menu key).
+    void openKeyMenu();
 
     void mouseDown(QMouseEvent* event);
     void mouseDragged(QMouseEvent* event);
@@ -136,6 +173,11 @@ private:
     QPointF m_startPoint;
     QPointF m_currentPoint;
     bool m_isDragging = false;
+    // The object framed by the keyboard (one the user may not select); compared, never used,
+    // until it is found among the page's objects again.
+    PageObjectControllerBase* m_keyObject = nullptr;
+    // The keys are moved on the page by the page itself, not entering it from outside.
+    bool m_tabbingInside = false;
     QPointer<EditContextMenuController> m_contextMenu;
     QPointer<PageObjectOuterOperatorController> m_outerOperator;
 };

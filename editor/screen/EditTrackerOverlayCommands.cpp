@@ -70,6 +70,7 @@ void EditTrackerOverlay::selectionChanged()
     const bool typing = primary && primary->kObjType() == editkeys::kTypeTextBox && primary->isPageObjectEditing();
     const bool shows = primary && page->isObjectEditable(primary) && !typing;
     outerOperatorController()->showForObject(shows ? primary : nullptr);
+    m_canvas->setKeyObject(keyObject());
 }
 
 PageObjectOuterOperatorController* EditTrackerOverlay::outerOperatorController()

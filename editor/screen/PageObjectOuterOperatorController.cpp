@@ -12,6 +12,7 @@
 #include "editor/model/PageObjectControllerBase.h"
 #include "editor/objects/TextBoxViewController.h"
 #include "editor/widgets/EditOperatorColorWell.h"
+#include "editor/widgets/KeyedSliderStore.h"
 #include "platform/undo/UndoManager.h"
 
 #include "platform/core/NotificationCenter.h"
@@ -97,6 +98,7 @@ PageObjectOuterOperatorController::PageObjectOuterOperatorController(QWidget* hi
     connect(m_increase, &QAbstractButton::clicked, this, [this] { transparencyIncrease(); });
     connect(m_slider, &QSlider::valueChanged, this, [this] { transparencyChanged(); });
     connect(m_slider, &QSlider::sliderReleased, this, [this] { fixColorSettings(true); });
+    KeyedSliderStore::attach(m_slider, [this] { fixColorSettings(true); });
     m_rotate->setText(QStringLiteral("⟳"));
     m_rotate->setToolTip(tr("Rotate 90°"));
     m_align->setText(QStringLiteral("☰"));

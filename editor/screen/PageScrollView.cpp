@@ -199,6 +199,13 @@ void PageScrollView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
+bool PageScrollView::focusNextPrevChild(bool next)
+{
+    if (onTabInside && onTabInside(next))
+        return true;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 QList<AccessibleItem> PageScrollView::accessibleItems()
 {
     QList<AccessibleItem> items;
@@ -220,6 +227,7 @@ QList<AccessibleItem> PageScrollView::accessibleItems()
         item.rect = QRect(viewport()->mapToGlobal(local.topLeft()), local.size());
         item.hitRect = QRect(viewport()->mapToGlobal(hit.topLeft()), hit.size());
         item.selected = object.isPageObjectSelected();
+        item.focused = &object == m_keyObject && hasFocus();
         item.onScreen = visible.intersects(local);
         item.ready = !object.isEmpty();
         if (const auto* slot = dynamic_cast<const SlotViewController*>(&object); slot && slot->slotView())

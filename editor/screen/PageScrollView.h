@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class PageObjectControllerBase;
 class PrintPreview;
 class QPainter;
 
@@ -65,11 +66,17 @@ public:
     std::function<void()> onResized;
     // Drawn over the page after it (the selection of the tracker).
     std::function<void(QPainter&)> onPaintOverlay;
+    // Tab or Shift+Tab on the canvas or a control of its palettes: true when the keys were
+    // placed on the page (the tracker walks its objects and their palettes).
+    std::function<bool(bool next)> onTabInside;
+    // The object the keyboard is on, for assistive tools; null on the page itself.
+    void setKeyObject(const PageObjectControllerBase* object) { m_keyObject = object; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     // The visible area changes with the view and with its scrollers coming and going.
     bool viewportEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
@@ -77,6 +84,7 @@ private:
     QSizeF contentSize() const;
 
     std::shared_ptr<PrintPreview> m_preview;
+    const PageObjectControllerBase* m_keyObject = nullptr;
     double m_scale = 1.0;
     double m_fitScale = 1.0;
     bool m_isFitting = false;

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QMoveEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -186,6 +187,8 @@ PageThumbnailListViewController::PageThumbnailListViewController(QWidget* parent
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scroll->setWidget(m_items);
     m_scroll->setWidgetResizable(false);
+    // The row takes the keys, not the scroller around it.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     // The keyboard given to the strip goes to its row, which takes Ctrl+Z and the arrows.
     setFocusProxy(m_items);
     QPalette p = m_scroll->palette();
@@ -198,6 +201,8 @@ PageThumbnailListViewController::PageThumbnailListViewController(QWidget* parent
     m_autoClose.setInterval(kAutoCloseMs);
     connect(&m_autoClose, &QTimer::timeout, this, [this] { pageThumbnailViewClose(); });
     m_tab->onPressed = [this] { cancelAutoClose(); };
+    // Undo and redo work with the keys on the tab as on the row.
+    m_tab->onOtherKey = [this](QKeyEvent* event) { return !collectionViewWillKeyDown(event); };
     m_tab->onClicked = [this] { startUpDownViewAnimation(); };
     m_tab->setState(true);
     resize(400, openHeight());
@@ -219,6 +224,15 @@ void PageThumbnailListViewController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutChildren();
+}
+
+void PageThumbnailListViewController::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    const bool open = isOpen();
+    m_items->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+    if (!open && m_items->hasFocus())
+        m_tab->setFocus(Qt::OtherFocusReason);
 }
 
 void PageThumbnailListViewController::layoutChildren()

@@ -66,6 +66,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The strip opens and closes by moving; Tab reaches its row only while it is open.
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void layoutChildren();

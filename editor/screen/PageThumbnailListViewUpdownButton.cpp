@@ -3,6 +3,9 @@
 #include "common/ui/InterfaceFont.h"
 #include "editor/main/ResourceSelector.h"
 
+#include "controls/hud/GXFocusRing.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,12 +20,48 @@ constexpr int kArrowRoom = 16;
 } // namespace
 
 PageThumbnailListViewUpdownButton::PageThumbnailListViewUpdownButton(QWidget* parent)
-    : QWidget(parent)
+    : QAbstractButton(parent)
 {
     setFixedHeight(kHeight);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(tr("Page tab"));
     setFont(interfaceFont(12));
+    setCheckable(true);
+    setChecked(m_state);
+    // A click leaves the keys where they are; Tab reaches the tab.
+    setFocusPolicy(Qt::TabFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // Space toggled the check already; the strip follows it as it follows a click.
+        const bool now = isChecked();
+        setChecked(m_state);
+        if (now != m_state)
+            toggle();
+    });
+}
+
+void PageThumbnailListViewUpdownButton::toggle()
+{
+    if (onPressed)
+        onPressed();
+    setState(!m_state);
+    if (onClicked)
+        onClicked();
+}
+
+void PageThumbnailListViewUpdownButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        toggle();
+        return;
+    }
+    if (onOtherKey && onOtherKey(event))
+        return;
+    QAbstractButton::keyPressEvent(event);
+}
+
+bool PageThumbnailListViewUpdownButton::hitButton(const QPoint& pos) const
+{
+    return barRect().contains(pos) || (m_acceptsDrawTab && tabRect().contains(pos));
 }
 
 void PageThumbnailListViewUpdownButton::setCurrentPage(int currentPage, int totalPage, const QString& paperName)
@@ -31,7 +70,7 @@ void PageThumbnailListViewUpdownButton::setCurrentPage(int currentPage, int tota
     m_totalPage = totalPage;
     m_paperName = paperName;
     // What the tab reads, for assistive tools.
-    setProperty("text", m_paperName.isEmpty() ? pageText() : m_paperName + QLatin1Char(' ') + pageText());
+    setText(m_paperName.isEmpty() ? pageText() : m_paperName + QLatin1Char(' ') + pageText());
     updateMask();
     update();
 }
@@ -39,6 +78,8 @@ void PageThumbnailListViewUpdownButton::setCurrentPage(int currentPage, int tota
 void PageThumbnailListViewUpdownButton::setState(bool on)
 {
     m_state = on;
+    const QSignalBlocker quiet(this);
+    setChecked(on);
     update();
 }
 
@@ -89,7 +130,7 @@ void PageThumbnailListViewUpdownButton::updateMask()
 
 void PageThumbnailListViewUpdownButton::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    QAbstractButton::resizeEvent(event);
     updateMask();
 }
 
@@ -123,6 +164,9 @@ void PageThumbnailListViewUpdownButton::paintEvent(QPaintEvent*)
             arrow.lineTo(c + QPointF(0, -3));
         }
         p.fillPath(arrow, QColor(230, 230, 235));
+        // Given the keys, the tab shows it.
+        if (hasFocus())
+            GXFocusRing::draw(p, t, palette().color(QPalette::Highlight));
         const QFontMetrics fm(font());
         const QString page = pageText();
         const int space = fm.horizontalAdvance(QLatin1Char(' '));
@@ -148,10 +192,11 @@ void PageThumbnailListViewUpdownButton::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    if (onPressed)
-        onPressed();
-    m_state = !m_state;
-    update();
-    if (onClicked)
-        onClicked();
+    toggle();
+}
+
+void PageThumbnailListViewUpdownButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The press toggled the strip already.
+    event->accept();
 }

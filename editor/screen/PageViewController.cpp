@@ -38,6 +38,7 @@ PageViewController::PageViewController(QWidget* parent)
     m_scrollView->onResized = [this] { updateSliderValue(); };
     m_tracker = new EditTrackerOverlay(m_scrollView, this);
     m_slotEvents = new SlotCanvasEvents(m_scrollView, m_tracker, this);
+    m_tracker->onKeysLeaveObject = [events = m_slotEvents] { events->endEditing(); };
     m_scrollView->onPaintOverlay = [this](QPainter& painter) { m_tracker->paintOverlay(painter); };
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -14,6 +14,7 @@
 #include "editor/view/EditViewBase.h"
 
 #include <QDragMoveEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 
@@ -44,6 +45,64 @@ SlotCanvasEvents::SlotCanvasEvents(PageScrollView* canvas, EditTrackerOverlay* t
     m_palette->setRedraw([this] { redraw(); });
     canvas->viewport()->setAcceptDrops(true);
     canvas->viewport()->installEventFilter(this);
+    // The keys: Return takes the selected photo frame into editing, the arrows then move the
+    // photo in its frame (stored once they rest), Escape ends it.
+    canvas->installEventFilter(this);
+    m_trimRest.setSingleShot(true);
+    m_trimRest.setInterval(400);
+    connect(&m_trimRest, &QTimer::timeout, this, [this] { storeTrim(); });
+}
+
+void SlotCanvasEvents::storeTrim()
+{
+    m_trimRest.stop();
+    SlotViewController* editing = editingSlot();
+    if (!std::exchange(m_keyTrimmed, false) || !editing || !editing->editPageManager())
+        return;
+    if (editing->synchronizesOtherSlots())
+        editing->editPageManager()->updateAllObjects();
+    else
+        editing->editPageManager()->updatePageObjectInfo(editing);
+}
+
+bool SlotCanvasEvents::keyPressed(QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    SlotViewController* editing = editingSlot();
+    if (!editing) {
+        auto* slot = m_tracker ? dynamic_cast<SlotViewController*>(m_tracker->keyObject()) : nullptr;
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && slot && !slot->isEmpty()
+            && slot->kObjType() == kTypeImageSlot) {
+            beginEditing(slot);
+            redraw();
+            return true;
+        }
+        return false;
+    }
+    const double step = (key->modifiers() & Qt::ShiftModifier ? 10.0 : 1.0) / std::max(m_canvas->scale(), 1e-9);
+    QPointF delta;
+    switch (key->key()) {
+    case Qt::Key_Escape:
+        storeTrim();
+        endEditing();
+        // From a control of the photo palette too: the keys go back to the frame.
+        m_canvas->setFocus(Qt::OtherFocusReason);
+        if (m_tracker)
+            m_tracker->selectionChanged();
+        redraw();
+        return true;
+    case Qt::Key_Left: delta = { -step, 0 }; break;
+    case Qt::Key_Right: delta = { step, 0 }; break;
+    case Qt::Key_Up: delta = { 0, -step }; break;
+    case Qt::Key_Down: delta = { 0, step }; break;
+    default: return false;
+    }
+    editing->trimSlotImage(delta);
+    m_keyTrimmed = true;
+    m_trimRest.start();
+    redraw();
+    return true;
 }
 
 SlotCanvasEvents::~SlotCanvasEvents() = default;
@@ -134,6 +193,7 @@ void SlotCanvasEvents::beginEditing(SlotViewController* slot)
 
 void SlotCanvasEvents::endEditing()
 {
+    storeTrim();
     if (SlotViewController* slot = editingSlot())
         slot->setPageObjectEditing(false);
     m_editingID.clear();
@@ -186,6 +246,13 @@ bool SlotCanvasEvents::dropPhoto(SlotViewController* slot, const QString& path)
 
 bool SlotCanvasEvents::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_canvas) {
+        if (event->type() == QEvent::KeyPress)
+            return keyPressed(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::FocusOut)
+            storeTrim();
+        return false;
+    }
     if (watched != m_canvas->viewport())
         return false;
     switch (event->type()) {

@@ -13,11 +13,13 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 class EditDataManagerBase;
 class EditPageManagerBase;
 class EditTrackerOverlay;
 class PageScrollView;
+class QKeyEvent;
 class QMimeData;
 class SlotOperatorController;
 class SlotViewController;
@@ -52,6 +54,9 @@ private:
     QPointF toPage(const QPointF& viewportPoint) const;
     QRectF slotRectInViewport(const SlotViewController* slot) const;
     void redraw();
+    bool keyPressed(QKeyEvent* key);
+    // A photo moved in its frame by the keys is stored once they rest.
+    void storeTrim();
 
     PageScrollView* m_canvas;
     EditTrackerOverlay* m_tracker;
@@ -66,4 +71,6 @@ private:
     bool m_trimming = false;
     bool m_trimMoved = false;
     QPointF m_lastPage;
+    QTimer m_trimRest;
+    bool m_keyTrimmed = false;
 };

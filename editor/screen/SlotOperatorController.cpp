@@ -7,6 +7,7 @@
 #include "editor/model/EditDataManagerBase.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/SlotViewController.h"
+#include "editor/widgets/KeyedSliderStore.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,6 +35,8 @@ QSlider* makeSlider(QWidget* parent, int minimum, int maximum)
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setRange(minimum, maximum);
     slider->setFixedWidth(110);
+    // Tab reaches it from the photo frame; a click leaves the keys with the page.
+    slider->setFocusPolicy(Qt::TabFocus);
     return slider;
 }
 
@@ -108,8 +111,10 @@ SlotOperatorController::SlotOperatorController(QWidget* parent)
     connect(m_imgScaleSlider, &QSlider::valueChanged, this, [this](int v) { setImgScaleVal(v / 100.0); });
     connect(m_bgScaleSlider, &QSlider::valueChanged, this, [this](int v) { setBgScaleVal(v / 100.0); });
     connect(m_bgTransSlider, &QSlider::valueChanged, this, [this](int v) { setTransVal(v); });
-    for (QSlider* slider : { m_imgScaleSlider, m_bgScaleSlider, m_bgTransSlider })
+    for (QSlider* slider : { m_imgScaleSlider, m_bgScaleSlider, m_bgTransSlider }) {
         connect(slider, &QSlider::sliderReleased, this, &SlotOperatorController::sliderDidStopTracking);
+        KeyedSliderStore::attach(slider, [this] { sliderDidStopTracking(); });
+    }
     connect(m_imgDecrease, &QToolButton::clicked, this, &SlotOperatorController::actionImgScaleSliderDecreaseButton);
     connect(m_imgIncrease, &QToolButton::clicked, this, &SlotOperatorController::actionImgScaleSliderIncreaseButton);
     connect(m_bgDecrease, &QToolButton::clicked, this, &SlotOperatorController::actionBgScaleSliderDecreaseButton);

@@ -6,7 +6,7 @@ target_sources(kslmqcommonedit PRIVATE screen/PictureThumbnail.cpp screen/Pictur
   screen/PictureThumbnailListViewController.cpp screen/EditUndoMaterialAddOrRemove.cpp)
 target_sources(kslmqcommonedit PRIVATE screen/SlotOperatorController.cpp screen/SlotCanvasEvents.cpp)
 target_sources(kslmqcommonedit PRIVATE
-  screen/EditTrackerOverlayCommands.cpp screen/EditContextMenuController.cpp screen/PageObjectOuterOperatorController.cpp)
+  screen/EditTrackerOverlayCommands.cpp screen/EditTrackerOverlayKeys.cpp screen/EditContextMenuController.cpp screen/PageObjectOuterOperatorController.cpp)
 target_sources(kslmqcommonedit PRIVATE screen/EditFuncViewController.cpp)
 target_sources(kslmqcommonedit PRIVATE screen/EditViewBaseControllerDetail.cpp)
 target_sources(kslmqcommonedit PRIVATE screen/EditFuncViewControllerCorrection.cpp)

@@ -460,8 +460,8 @@ TEST_F(Commands, ContextMenuShowsTheGroupsOfWhatLiesUnderThePointer)
             s->grabWindow(0).save(dir + "/edit-align-menu.png");
         palette->alignButton()->menu()->hide();
     }
-    // Its buttons leave the keyboard with the page.
-    EXPECT_EQ(palette->rotateButton()->focusPolicy(), Qt::NoFocus);
+    // A click on its buttons leaves the keyboard with the page; Tab reaches them.
+    EXPECT_EQ(palette->rotateButton()->focusPolicy(), Qt::TabFocus);
     // Zooming (or printing) puts the palette away.
     screen->controlViewController()->sliderZoomInAction();
     EXPECT_FALSE(palette->outerOperatorView()->isVisible());

@@ -1,6 +1,8 @@
 // Journeys through the print-project editor: a collage made from the folder view's Print
 // Works, edited with the mouse and the keyboard, saved, reopened and printed.
 #include "app/tests/journey/Journey.h"
+#include "app/tests/journey/KeyStepWalk.h"
+#include "app/tests/journey/ScreenReader.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 
@@ -1311,4 +1313,89 @@ LUMENO_JOURNEY(editor, TheBarPagedBackStaysBackAndTabReachesEveryButton)
                                 QStringLiteral("Add Page"), QStringLiteral("Auto Fill")})
         EXPECT_TRUE(reached.contains(name)) << qPrintable(name) << " not reached; reached " << qPrintable(reached.join(QStringLiteral(", ")));
     EXPECT_EQ(reached.front(), QStringLiteral("Add Photos"));
+}
+
+// The edit screen by keyboard alone: one round of Tab from the material list reaches the bar and
+// the page, walks its frames one by one with their palettes, and the page tab; every stop shows it
+// has the keys and a screen reader reads every control by its name. A frame chosen by Tab moves
+// with the arrows.
+LUMENO_JOURNEY(editor, ThePageWalkedByKeysShowsAndNamesEveryStop)
+{
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    const QList<Item> frames = waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const auto focusedName = [&] {
+        const auto f = app.focusWidget();
+        return f ? (f->accessibleName.isEmpty() ? f->objectName : f->accessibleName) : QString();
+    };
+    // The walk starts from a photo of the material list.
+    app.clickItem(kMaterials, app.items(kMaterials).front().name);
+    app.waitUntil(QStringLiteral("the material list has the keys"), [&] { return focusedName() == kMaterials; });
+
+    const journey::KeyStepWalk walk = journey::walkByKeys(app, QStringLiteral("Lumeno"), 160);
+    app.screenshot(QStringLiteral("walked-round"));
+    const QString stops = walk.stopNames().join(QStringLiteral("; "));
+    EXPECT_TRUE(walk.closed) << "Tab never came back to the material list: " << qPrintable(stops);
+    // Round again: the bar, scrolled to its end by the first round, is entered at its first button.
+    app.key(QStringLiteral("Tab"));
+    try {
+        app.waitUntil(QStringLiteral("Tab enters the bar at its first button"), [&] { return focusedName() == QLatin1String("Add Photos"); });
+    } catch (const journey::JourneyError&) {
+        ADD_FAILURE() << "Tab enters the scrolled bar at " << qPrintable(focusedName()) << ", not at its first button";
+    }
+    const auto isCanvas = [](const Widget& w) { return w.className == QLatin1String("PageScrollView"); };
+    EXPECT_TRUE(std::any_of(walk.stops.cbegin(), walk.stops.cend(), isCanvas)) << "Tab never reaches the page: " << qPrintable(stops);
+    const QStringList missing = walk.missing({kTab, QStringLiteral("Rotate 90°"), QStringLiteral("Align"), QStringLiteral("Arrange")});
+    EXPECT_TRUE(missing.isEmpty()) << "not reached: " << qPrintable(missing.join(QStringLiteral(", "))) << "; the stops: " << qPrintable(stops);
+    EXPECT_TRUE(walk.focusNotShown.isEmpty()) << "the focus does not show on " << qPrintable(walk.focusNotShown.join(QStringLiteral("; ")));
+    EXPECT_TRUE(walk.outOfSight.isEmpty()) << "the keys out of sight on " << qPrintable(walk.outOfSight.join(QStringLiteral("; ")));
+    // Each photo frame was reached, its palette with it (the title, a text of the theme's, is
+    // framed only).
+    QSet<QPoint> palettes;
+    for (const Widget& w : walk.stops) {
+        if (w.accessibleName == QStringLiteral("Rotate 90°"))
+            palettes.insert(w.rect.topLeft());
+    }
+    EXPECT_GE(palettes.size(), frames.size() - 1) << "not every frame was reached: " << qPrintable(stops);
+
+    // The edit screen's controls, from its material list rightwards, its zoom under it included
+    // (the window's navigation on the left is the host's).
+    const QRect screen(QPoint(app.widget(kMaterials)->rect.left(), 0), QPoint(100000, 100000));
+    const QStringList unnamed = journey::unnamedShownControls(journey::readWindow(app, reader, QStringLiteral("Lumeno")), screen);
+    EXPECT_TRUE(unnamed.isEmpty()) << "read without a name: " << qPrintable(unnamed.join(QStringLiteral("; ")));
+
+    // A frame chosen by Tab: the arrows move it.
+    const auto onCanvas = [&] {
+        const auto f = app.focusWidget();
+        return f && f->className == QLatin1String("PageScrollView");
+    };
+    for (int i = 0; i < 60 && !onCanvas(); ++i)
+        app.key(QStringLiteral("Tab"));
+    ASSERT_TRUE(onCanvas());
+    // Entered by Tab, the keys are on the page itself: the next Tab chooses its first frame.
+    std::optional<Item> chosen;
+    app.key(QStringLiteral("Tab"));
+    app.waitUntil(QStringLiteral("Tab chooses a frame"), [&] {
+        const QList<Item> items = app.items(kCanvas);
+        const auto it = std::find_if(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+        if (it != items.cend())
+            chosen = *it;
+        return chosen.has_value();
+    });
+    app.key(QStringLiteral("shift+Right"));
+    app.key(QStringLiteral("shift+Right"));
+    app.key(QStringLiteral("shift+Down"));
+    app.waitUntil(QStringLiteral("the arrows move the chosen frame"), [&] {
+        const auto now = app.item(kCanvas, chosen->name);
+        return now && now->rect.x() > chosen->rect.x() && now->rect.y() > chosen->rect.y();
+    });
+    app.screenshot(QStringLiteral("frame-moved-by-keys"));
+    // The page shows it has the keys: its edge looks otherwise once they go on to the palette.
+    const QRect canvas = app.focusWidget()->visibleRect;
+    const QRect edge(canvas.left(), canvas.top() + canvas.height() / 4, 16, canvas.height() / 2);
+    const QImage focused = app.grabScreen().copy(edge);
+    app.key(QStringLiteral("Tab"));
+    app.waitUntil(QStringLiteral("Tab goes on to the frame's palette"), [&] { return !onCanvas(); });
+    EXPECT_NE(app.grabScreen().copy(edge), focused) << "the page's focus does not show";
 }

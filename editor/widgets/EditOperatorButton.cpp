@@ -7,8 +7,9 @@ EditOperatorButton::EditOperatorButton(QWidget* parent)
     : GXHUDButton(parent)
 {
     setMouseTracking(true);
-    // The keyboard stays with the page the palette works on.
-    setFocusPolicy(Qt::NoFocus);
+    // A click leaves the keyboard with the page the palette works on; Tab reaches the button
+    // from the page's object.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 bool EditOperatorButton::hitTest(const QWidget* control, const QWidget* baseView, const QPointF& globalPos)

@@ -2,12 +2,31 @@
 
 #include "editor/widgets/EditOperatorButton.h"
 
+#include "controls/hud/GXFocusRing.h"
+
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 EditOperatorColorWell::EditOperatorColorWell(QWidget* parent)
     : GXColorWell(parent)
 {
+    // Reached by Tab from the page's object; Space or Return opens the colours as a click does.
+    setFocusPolicy(Qt::TabFocus);
+    GXFocusRing::attach(this);
+}
+
+void EditOperatorColorWell::keyPressEvent(QKeyEvent* event)
+{
+    const bool press = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!press || !isEnabled() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        GXColorWell::keyPressEvent(event);
+        return;
+    }
+    if (isActive())
+        deactivate();
+    else
+        activate(true);
 }
 
 bool EditOperatorColorWell::hitTestWithEvent(const QPointF& globalPos) const

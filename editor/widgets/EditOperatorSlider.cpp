@@ -9,6 +9,8 @@ EditOperatorSlider::EditOperatorSlider(QWidget* parent)
     : GXHUDSlider(parent)
 {
     setMouseTracking(true);
+    // Reached by Tab from the page's object, not taken by a click.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 bool EditOperatorSlider::hitTestWithEvent(const QPointF& globalPos) const

@@ -3,4 +3,4 @@ target_sources(kslmqcommonedit PRIVATE
 target_sources(kslmqcommonedit PRIVATE
   widgets/EditOperatorSlider.cpp widgets/HitTestThroughView.cpp widgets/EditOpenCloseButton.cpp)
 target_sources(kslmqcommonedit PRIVATE widgets/EditOperatorColorWell.cpp)
-target_sources(kslmqcommonedit PRIVATE widgets/FontPopUpButton.cpp)
+target_sources(kslmqcommonedit PRIVATE widgets/FontPopUpButton.cpp widgets/KeyedSliderStore.cpp)
