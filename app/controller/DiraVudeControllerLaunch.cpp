@@ -34,7 +34,6 @@
 #include "common/contract/IAddOnView.h"
 #include "common/contract/IExecAddOn.h"
 #include "common/contract/IExecParameter.h"
-#include "common/image/CGImageUtility.h"
 #include "common/launch/AnalyzeOption.h"
 #include "common/launch/InterprocessMessageReceiver.h"
 #include "common/ui/MessageUtility.h"
@@ -54,6 +53,7 @@
 #include "platform/core/TemporaryFolder.h"
 #include "platform/core/TrustedPath.h"
 #include "platform/corvex/DataBaseConnection.h"
+#include "platform/imageio/DecodeProbe.h"
 #include "platform/print/PrinterQueues.h"
 
 #include <QApplication>
@@ -822,7 +822,10 @@ bool DiraVudeController::launchFromScanUtil(const QString& listFile)
     if (!QFileInfo(folder).isDir())
         return false;
     for (const QString& path : std::as_const(paths)) {
-        const QSize size = CGImageUtility::imageSizeAtPath(path);
+        // Its header's size, as one too large for any decode is one this is about (both sides
+        // are weighed, so the orientation does not matter).
+        const platform::DecodeProbe probe = platform::DecodeProbe::readFile(path);
+        const QSize size = probe.damaged() ? QSize() : probe.size();
         if (size.width() > kLargestScannedSide && size.height() > kLargestScannedSide) {
             const QString limit = QString::number(kLargestScannedSide);
             const QString format = HostMessages::makeMessageText(kMessageImageTooLarge);

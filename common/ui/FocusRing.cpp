@@ -90,14 +90,24 @@ private:
         // A list, a tree or a text area shows its contents up to its edge: its ring lies round
         // it, covering none of them. A smaller control's ring lies half over its edge.
         const bool contents = m_target->inherits("QAbstractScrollArea");
-        const int out = contents ? reach + 1 : reach;
-        const int in = contents ? 0 : reach;
-        QRect outer = own.adjusted(-out, -out, out, out);
+        int out = contents ? reach + 1 : reach;
+        int in = contents ? 0 : reach;
         // Only where the widget can be seen: a scrolled area clips it, and so does the ring.
-        QRect clip = outer;
-        for (QWidget* widget = m_target->parentWidget(); widget && widget != window; widget = widget->parentWidget())
-            clip &= QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-        clip &= window->rect();
+        auto clipOf = [&](const QRect& rect) {
+            QRect clip = rect;
+            for (QWidget* widget = m_target->parentWidget(); widget && widget != window; widget = widget->parentWidget())
+                clip &= QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+            return clip & window->rect();
+        };
+        QRect outer = own.adjusted(-out, -out, out, out);
+        QRect clip = clipOf(outer);
+        // A list that fills its holder to every edge would hide a ring round it: it lies inside.
+        if (contents && QRegion(clip).subtracted(QRegion(own)).isEmpty()) {
+            out = 0;
+            in = reach + 1;
+            outer = own;
+            clip = clipOf(outer);
+        }
         if (clip.width() <= 2 * out || clip.height() <= 2 * out) {
             hide();
             return;

@@ -1,3 +1,4 @@
+#include "common/ui/FocusRing.h"
 #include "controls/hud/GXFocusRing.h"
 
 #include <QEvent>
@@ -9,6 +10,7 @@ GXFocusRing* GXFocusRing::attach(QWidget* target)
         return nullptr;
     if (auto* ring = target->findChild<GXFocusRing*>(QString(), Qt::FindDirectChildrenOnly))
         return ring;
+    FocusRing::setDrawsOwnRing(target);
     return new GXFocusRing(target);
 }
 

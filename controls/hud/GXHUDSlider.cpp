@@ -1,6 +1,7 @@
 #include "controls/hud/GXHUDSlider.h"
 
 #include "common/util/GXHelper.h"
+#include "common/ui/FocusRing.h"
 #include "controls/hud/GXFocusRing.h"
 
 #include <QMouseEvent>
@@ -11,6 +12,7 @@ GXHUDSlider::GXHUDSlider(QWidget* parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
+    FocusRing::setDrawsOwnRing(this);
 }
 
 void GXHUDSlider::setControlSize(int size)

@@ -1,3 +1,4 @@
+#include "common/ui/FocusRing.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/PageObjectOuterOperatorController.h"
 
@@ -46,6 +47,8 @@ EditTrackerOverlay::EditTrackerOverlay(PageScrollView* canvas, QObject* parent)
     m_canvas->viewport()->setMouseTracking(true);
     m_canvas->installEventFilter(this);
     m_canvas->setFocusPolicy(Qt::StrongFocus);
+    // The overlay draws the page's ring inside the canvas.
+    FocusRing::setDrawsOwnRing(m_canvas);
     // Tab walks the page's objects and their palettes.
     m_canvas->onTabInside = [this](bool next) { return tabOnPage(next); };
     // A palette's controls are made after the canvas and so stand elsewhere in the window's Tab

@@ -1,3 +1,4 @@
+#include "common/ui/FocusRing.h"
 #include "editor/screen/PageThumbnailListViewUpdownButton.h"
 
 #include "common/ui/InterfaceFont.h"
@@ -30,6 +31,7 @@ PageThumbnailListViewUpdownButton::PageThumbnailListViewUpdownButton(QWidget* pa
     setChecked(m_state);
     // A click leaves the keys where they are; Tab reaches the tab.
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::setDrawsOwnRing(this);
     connect(this, &QAbstractButton::clicked, this, [this] {
         // Space toggled the check already; the strip follows it as it follows a click.
         const bool now = isChecked();

@@ -105,7 +105,8 @@ KeyStepWalk walkByKeys(Session& app, const QString& window, int maxSteps, const 
             before = after;
             continue;
         }
-        if (at->visible && !at->visibleRect.isEmpty() && sameIn(before, after, at->visibleRect))
+        // A list's ring may lie just round it, over none of what it shows.
+        if (at->visible && !at->visibleRect.isEmpty() && sameIn(before, after, at->visibleRect.adjusted(-4, -4, 4, 4)))
             walk.focusNotShown.append(KeyStepWalk::nameOf(*at));
         if (!now || now->window != window)
             break;

@@ -13,6 +13,7 @@
 #include "common/image/FaceImageUtility.h"
 #include "common/image/NSImageUtility.h"
 #include "platform/imageio/PictureReader.h"
+#include "platform/imageio/tests/DecodeWatch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -26,26 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-QStringList g_said;
-
-void collect(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && QByteArray(context.category) == "lumeno.imageio.decode")
-        g_said.append(message);
-}
-
-qint64 statusValue(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 bool answered(const QByteArray& route, const QString& path)
 {
@@ -92,18 +73,18 @@ int main(int argc, char** argv)
         const QImage scaled = QImage::fromData(data).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         Q_UNUSED(scaled);
     }
-    qInstallMessageHandler(&collect);
-    const qint64 mapped = statusValue("VmSize:");
+    qInstallMessageHandler(&decodewatch::collect);
+    const qint64 mapped = decodewatch::statusValue("VmSize:");
     const rlimit cap {rlim_t(mapped + (qint64(atoi(argv[3])) << 20)), RLIM_INFINITY};
     if (mapped <= 0 || setrlimit(RLIMIT_AS, &cap) != 0)
         return 3;
-    const qint64 before = statusValue("VmHWM:");
+    const qint64 before = decodewatch::statusValue("VmHWM:");
     const bool gave = answered(QByteArray(argv[1]), QString::fromLocal8Bit(argv[2]));
-    const qint64 growth = statusValue("VmHWM:") - before;
+    const qint64 growth = decodewatch::statusValue("VmHWM:") - before;
     QJsonObject out;
     out.insert(QStringLiteral("answered"), gave);
     out.insert(QStringLiteral("growth"), double(growth));
-    out.insert(QStringLiteral("said"), QJsonArray::fromStringList(g_said));
+    out.insert(QStringLiteral("said"), QJsonArray::fromStringList(decodewatch::said()));
     std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
     return 0;
 }

@@ -10,6 +10,7 @@
 // (bytes), "said" (the decode layer's messages).
 #include "platform/imageio/ImageSource.h"
 #include "platform/imageio/PictureReader.h"
+#include "platform/imageio/tests/DecodeWatch.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -22,30 +23,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-
-namespace {
-
-QStringList g_said;
-
-void collect(QtMsgType, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && QByteArray(context.category) == "lumeno.imageio.decode")
-        g_said.append(message);
-}
-
-qint64 statusValue(const char* key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(qsizetype(qstrlen(key))).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -68,12 +45,12 @@ int main(int argc, char** argv)
         const QImage scaledDown = QImage::fromData(data).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         Q_UNUSED(scaledDown);
     }
-    qInstallMessageHandler(&collect);
-    const qint64 mapped = statusValue("VmSize:");
+    qInstallMessageHandler(&decodewatch::collect);
+    const qint64 mapped = decodewatch::statusValue("VmSize:");
     const rlimit cap {rlim_t(mapped + (qint64(atoi(argv[5])) << 20)), RLIM_INFINITY};
     if (mapped <= 0 || setrlimit(RLIMIT_AS, &cap) != 0)
         return 3;
-    const qint64 before = statusValue("VmHWM:");
+    const qint64 before = decodewatch::statusValue("VmHWM:");
     bool opened = false;
     QImage picture;
     if (mode == "source") {
@@ -87,13 +64,13 @@ int main(int argc, char** argv)
         reader.setScaledSize(scaled);
         picture = reader.read();
     }
-    const qint64 growth = statusValue("VmHWM:") - before;
+    const qint64 growth = decodewatch::statusValue("VmHWM:") - before;
     QJsonObject out;
     out.insert(QStringLiteral("opened"), opened);
     out.insert(QStringLiteral("decoded"),
                picture.isNull() ? QString() : QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
     out.insert(QStringLiteral("growth"), double(growth));
-    out.insert(QStringLiteral("said"), QJsonArray::fromStringList(g_said));
+    out.insert(QStringLiteral("said"), QJsonArray::fromStringList(decodewatch::said()));
     std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
     return 0;
 }

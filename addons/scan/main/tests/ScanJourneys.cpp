@@ -178,8 +178,10 @@ LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
     QThread::msleep(journey::Session::scaled(1000));
     screen = app.screenshot(QStringLiteral("turned"));
     const QRect now = app.item(QStringLiteral("oScanList"), pictures.first())->rect;
-    // What the old cell held below the new one.
-    const QRect left(was.left(), now.bottom() + 2, was.width(), was.bottom() - now.bottom() - 2);
+    // What the old cell held below the new one (the list's edge aside, where its focus ring
+    // may lie).
+    const QRect left = QRect(was.left(), now.bottom() + 2, was.width(), was.bottom() - now.bottom() - 2)
+        & list.visibleRect.adjusted(4, 4, -4, -4);
     ASSERT_GT(left.height(), 4);
     EXPECT_TRUE(plain(screen, left, background)) << "the old picture or name still shows below the turned one";
 
