@@ -30,6 +30,14 @@ QGuiApplication* application()
 
 } // namespace
 
+// The font database, filled the first time a text names a font, keeps what fontconfig parsed
+// of its configuration for the process's life; fontconfig's parser drops a few strings of it
+// on the way, which is none of this loader's doing.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     application();
