@@ -447,10 +447,12 @@ LUMENO_JOURNEY(folder, FileNamesFollowThePreferenceAtOnce)
 
 namespace {
 
-// How much of an area is drawn over its own ground (the colour of its top left corner): most of
-// it under a photo fitted in, little under an icon.
-double coveredPart(const QImage& screen, const QRect& area)
+// How much of an area is drawn over its own ground (the colour near its top left corner): most
+// of it under a photo fitted in, little under an icon. Its edge, where a focus ring may lie, is
+// left out.
+double coveredPart(const QImage& screen, const QRect& whole)
 {
+    const QRect area = whole.adjusted(6, 6, -6, -6);
     const QRgb ground = screen.pixel(area.topLeft() + QPoint(2, 2));
     qint64 covered = 0;
     for (int y = area.top(); y <= area.bottom(); y += 2) {
