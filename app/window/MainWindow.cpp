@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -179,6 +180,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+        m_personActed = true;
     userActivity(event);
     if (!m_isIgnoreMouseEvent)
         return false;
@@ -195,6 +198,14 @@ bool MainWindow::event(QEvent* event)
     // Losing main status ends editing, so that a half-typed name is committed.
     if (event->type() == QEvent::WindowDeactivate)
         endEditingFor(nullptr);
+    // Until a person has pressed a key or clicked here, each activation (a loaded machine may
+    // bring the first one late, after the start gave the tree the keys) leaves them on the tree
+    // rather than on the first button of the Tab round.
+    if (event->type() == QEvent::WindowActivate && !m_personActed)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_personActed)
+                giveKeysToTreeUnlessChosen();
+        });
     return QMainWindow::event(event);
 }
 

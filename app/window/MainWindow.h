@@ -68,6 +68,8 @@ private:
     bool isEditableTextField(QWidget* widget) const;
 
     bool m_isIgnoreMouseEvent = false;
+    // A key pressed or a click in this window: from then on the keys go where the person puts them.
+    bool m_personActed = false;
     bool m_fieldEditing = false;
     bool m_stopBackgroundRegistering = false;
     bool m_endingEditing = false;
