@@ -8,6 +8,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QAbstractButton>
@@ -84,14 +85,30 @@ void MainWindow::setWindowRect(const QRect& saved)
     m_fixedPosition = pos();
 }
 
+bool MainWindow::keysLeftByTheStart(const QWidget* widget)
+{
+    // A button of the Tab round, or a view stack that took them as it was made; not a field,
+    // a page or the photos a screen gave them to.
+    return widget && (qobject_cast<const QAbstractButton*>(widget) || widget->inherits("GXStackViewBase"));
+}
+
 void MainWindow::giveKeysToTreeUnlessChosen()
 {
     QWidget* focus = focusWidget();
-    if (focus && focus->isVisible() && !qobject_cast<QAbstractButton*>(focus))
+    if (focus && focus->isVisible()
+        && (m_personActed ? !qobject_cast<QAbstractButton*>(focus) : !keysLeftByTheStart(focus)))
         return;
     auto* outline = findChild<QWidget*>(QStringLiteral("oOutlineView"));
-    if (outline && outline->isVisible() && outline->isEnabled())
+    if (outline && outline->isVisible() && outline->isEnabled()) {
         outline->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // The tree is not up yet (a loaded start): asked again shortly, until a person acts.
+    if (!m_personActed && m_treeKeyTries++ < 100)
+        QTimer::singleShot(100, this, [this] {
+            if (!m_personActed)
+                giveKeysToTreeUnlessChosen();
+        });
 }
 
 void MainWindow::setMovable(bool movable)
@@ -159,6 +176,16 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != this)
         return false;
+    // The keys sent elsewhere by no act of a person here (the window's activation, a view of the
+    // start taking them, the widget that had them hidden) go back to the tree until one acts.
+    if (event->type() == QEvent::FocusIn && !m_personActed && keysLeftByTheStart(widget)) {
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason && m_treeKeyTries++ < 100)
+            QTimer::singleShot(0, this, [this] {
+                if (!m_personActed)
+                    giveKeysToTreeUnlessChosen();
+            });
+        return false;
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -51,6 +51,7 @@ public:
     // The tree takes the keys when nothing a person chose holds them: no widget, a hidden one,
     // or a button that had them as the first of the Tab round when the window came up.
     void giveKeysToTreeUnlessChosen();
+    static bool keysLeftByTheStart(const QWidget* widget);
 
     // Whether the window may be moved (not while the splash window is in front).
     bool isMovable() const { return m_movable; }
@@ -70,6 +71,7 @@ private:
     bool m_isIgnoreMouseEvent = false;
     // A key pressed or a click in this window: from then on the keys go where the person puts them.
     bool m_personActed = false;
+    int m_treeKeyTries = 0;
     bool m_fieldEditing = false;
     bool m_stopBackgroundRegistering = false;
     bool m_endingEditing = false;
