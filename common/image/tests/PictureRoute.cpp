@@ -15,14 +15,9 @@
 #include "platform/imageio/PictureReader.h"
 #include "platform/imageio/tests/DecodeWatch.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -62,21 +57,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: picture-route ROUTE PATH HEADROOM-MB\n");
         return 2;
     }
-    // The readers of every format loaded, and Qt's scaling threads made, before the weighing.
-    for (const char* format : {"jpeg", "png", "bmp", "tiff", "webp"}) {
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        QImage tiny(600, 600, QImage::Format_ARGB32);
-        tiny.fill(Qt::gray);
-        QImageWriter(&buffer, format).write(tiny);
-        const QImage scaled = QImage::fromData(data).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        Q_UNUSED(scaled);
-    }
-    qInstallMessageHandler(&decodewatch::collect);
-    const qint64 mapped = decodewatch::statusValue("VmSize:");
-    const rlimit cap {rlim_t(mapped + (qint64(atoi(argv[3])) << 20)), RLIM_INFINITY};
-    if (mapped <= 0 || setrlimit(RLIMIT_AS, &cap) != 0)
+    if (!decodewatch::prepare(atoi(argv[3])))
         return 3;
     const qint64 before = decodewatch::statusValue("VmHWM:");
     const bool gave = answered(QByteArray(argv[1]), QString::fromLocal8Bit(argv[2]));

@@ -12,14 +12,10 @@
 #include "platform/imageio/PictureReader.h"
 #include "platform/imageio/tests/DecodeWatch.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QImageWriter>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -34,21 +30,7 @@ int main(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[2]);
     const QSize size(atoi(argv[3]), atoi(argv[4]));
     const QSize scaled = size.isEmpty() ? QSize() : size;
-    // The readers of every format loaded, and Qt's scaling threads made, before the weighing.
-    for (const char* format : {"jpeg", "png", "bmp", "tiff", "webp"}) {
-        QByteArray data;
-        QBuffer buffer(&data);
-        buffer.open(QIODevice::WriteOnly);
-        QImage tiny(600, 600, QImage::Format_ARGB32);
-        tiny.fill(Qt::gray);
-        QImageWriter(&buffer, format).write(tiny);
-        const QImage scaledDown = QImage::fromData(data).scaled(30, 30, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        Q_UNUSED(scaledDown);
-    }
-    qInstallMessageHandler(&decodewatch::collect);
-    const qint64 mapped = decodewatch::statusValue("VmSize:");
-    const rlimit cap {rlim_t(mapped + (qint64(atoi(argv[5])) << 20)), RLIM_INFINITY};
-    if (mapped <= 0 || setrlimit(RLIMIT_AS, &cap) != 0)
+    if (!decodewatch::prepare(atoi(argv[5])))
         return 3;
     const qint64 before = decodewatch::statusValue("VmHWM:");
     bool opened = false;
