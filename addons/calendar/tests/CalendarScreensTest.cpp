@@ -947,23 +947,13 @@ TEST_F(CalendarScreens, TheMonthViewsMenuRatesDaysAndHidesEvents)
 // Return at a question that deletes (events, periods, files) takes Cancel.
 TEST(CalendarAlerts, ReturnAtADeleteQuestionKeepsWhatItWouldDelete)
 {
-    const auto pressReturn = [] {
-        return modalhelper::whenModal([](QWidget* modal) {
-            QWidget* focus = QApplication::focusWidget();
-            QWidget* target = focus && modal->isAncestorOf(focus) ? focus : modal;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
-        });
-    };
     {
-        auto watch = pressReturn();
+        auto watch = modalhelper::returnAtNextModal();
         EXPECT_EQ(CalendarViewAlert::askToDelete(QStringLiteral("Delete the event?")), 0);
         EXPECT_TRUE(watch.fired());
     }
     {
-        auto watch = pressReturn();
+        auto watch = modalhelper::returnAtNextModal();
         EXPECT_EQ(CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kConfirmDelete), 0);
         EXPECT_TRUE(watch.fired());
     }

@@ -514,13 +514,7 @@ TEST_F(Gallery, ZoomStepsAndTheSettingsFile)
 // Return at the question before works are deleted for good takes Cancel.
 TEST(GalleryAlerts, ReturnAtTheDeleteQuestionKeepsTheWorks)
 {
-    const auto pressReturn = [] {
-        return modalhelper::whenModal([](QWidget* modal) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, Qt::Key_Return);
-        });
-    };
-    auto watch = pressReturn();
+    auto watch = modalhelper::returnAtNextModal();
     EXPECT_EQ(ArtletAlert::showConfirmDialog(1, nullptr), 0);
     EXPECT_TRUE(watch.fired());
 }

@@ -765,23 +765,13 @@ TEST_F(Screens, ProfileDialogWritesOrSaysWhyNot)
 // still taken by Return.
 TEST(PersonAlerts, ReturnAtTheRemoveNameQuestionKeepsTheNames)
 {
-    const auto pressReturn = [] {
-        return modalhelper::whenModal([](QWidget* modal) {
-            QWidget* focus = QApplication::focusWidget();
-            QWidget* target = focus && modal->isAncestorOf(focus) ? focus : modal;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
-        });
-    };
     {
-        auto watch = pressReturn();
+        auto watch = modalhelper::returnAtNextModal();
         EXPECT_EQ(PersonViewAlert::showAlertDialog(9, nullptr), 0);
         EXPECT_TRUE(watch.fired());
     }
     {
-        auto watch = pressReturn();
+        auto watch = modalhelper::returnAtNextModal();
         EXPECT_EQ(PersonViewAlert::showAlertDialog(8, nullptr), 1);
         EXPECT_TRUE(watch.fired());
     }

@@ -278,23 +278,17 @@ TEST(ModalLoop, AStopQueuedFromAnotherThreadEndsOnlyTheLoopItWasSentTo)
 // whose default destroys something; a click on either still answers as that button.
 TEST(Alerts, ReturnTakesTheSafeAnswerOfADestructiveQuestion)
 {
-    const auto pressReturn = [] {
-        return modalhelper::whenModal([](QWidget* modal) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, Qt::Key_Return);
-        });
-    };
     {
-        auto watch = pressReturn();
+        auto watch = modalhelper::returnAtNextModal();
         EXPECT_EQ(MessageUtility::showMessage("Go on?", "Yes", "No", QString(), 0, nullptr), 1);
     }
     {
-        auto watch = pressReturn();
+        auto watch = modalhelper::returnAtNextModal();
         EXPECT_EQ(MessageUtility::askWithSafeReturn("Move it to the Trash?", "Yes", "No", 0, nullptr), 0);
     }
     // The table's questions that delete or replace.
     for (const quint32 id : {0x40000005u, 0x4000000Du}) {
-        auto watch = pressReturn();
+        auto watch = modalhelper::returnAtNextModal();
         EXPECT_EQ(MessageUtility::showMessageWithID(qint32(id), nullptr), 0) << std::hex << id;
     }
     auto yes = answerNextAlert(1);

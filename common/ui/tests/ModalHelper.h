@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -48,6 +49,20 @@ private:
 inline ModalWatch whenModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr)
 {
     return ModalWatch(std::move(action), skip);
+}
+
+// Presses Return, as a person does, at the next modal window: on the widget in it that has the
+// keys, else on the window.
+inline ModalWatch returnAtNextModal()
+{
+    return whenModal([](QWidget* modal) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && modal->isAncestorOf(focus) ? focus : modal;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+    });
 }
 
 // Runs the event loop until `condition` holds or `ms` pass; answers the condition.
