@@ -118,6 +118,17 @@ QString hdLabelOf(int n)
     return QString::asprintf("0:00:%02d.%02d", n / 25, n % 25 * 4);
 }
 
+// Whether the HD movie in `view` shows frame N with both time labels saying so; what it shows
+// is kept in `shown` and `labels` for the failure's message.
+bool showsHdFrame(journey::Session& app, const journey::Widget& view, int n, int* shown, QStringList* labels)
+{
+    labels->clear();
+    for (const journey::Widget& label : app.widgets(QStringLiteral("playTimeText")))
+        labels->append(label.text.trimmed());
+    *shown = shownHdFrame(app.grabScreen(), view.visibleRect);
+    return *shown == n && labels->size() == 2 && labels->count(hdLabelOf(n)) == 2;
+}
+
 // A click `share` along the remote's slider of an HD movie in `view`: the frame it shows, once
 // it is shown still and labelled (`shows`).
 int seekByTheSlider(journey::Session& app, const journey::Widget& view, const std::function<bool(int)>& shows,
@@ -298,13 +309,7 @@ LUMENO_JOURNEY(moviecapture, QuickStepsKeepUp)
     sinceLastClick.start();
     int shown = -1;
     QStringList labels;
-    const auto caughtUp = [&] {
-        labels.clear();
-        for (const journey::Widget& label : app.widgets(QStringLiteral("playTimeText")))
-            labels.append(label.text.trimmed());
-        shown = shownHdFrame(app.grabScreen(), view.visibleRect);
-        return shown == 20 && labels.size() == 2 && labels.count(QStringLiteral("0:00:00.80")) == 2;
-    };
+    const auto caughtUp = [&] { return showsHdFrame(app, view, 20, &shown, &labels); };
     app.waitUntil(QStringLiteral("picture and labels show frame 20"), caughtUp, 60000);
     const qint64 took = sinceLastClick.elapsed();
     app.screenshot(QStringLiteral("after-20-steps"));
@@ -333,17 +338,9 @@ LUMENO_JOURNEY(moviecapture, StepsBackAfterASeekShowEachFrameBefore)
     app.waitUntil(QStringLiteral("the movie shows its first frame"),
                   [&] { return shownHdFrame(app.grabScreen(), view.visibleRect) == 0; });
 
-    // Frame N at 25 frames a second, as the labels write it.
-    const auto labelOf = [](int n) { return QString::asprintf("0:00:%02d.%02d", n / 25, n % 25 * 4); };
     int shown = -1;
     QStringList labels;
-    const auto shows = [&](int n) {
-        labels.clear();
-        for (const journey::Widget& label : app.widgets(QStringLiteral("playTimeText")))
-            labels.append(label.text.trimmed());
-        shown = shownHdFrame(app.grabScreen(), view.visibleRect);
-        return shown == n && labels.size() == 2 && labels.count(labelOf(n)) == 2;
-    };
+    const auto shows = [&](int n) { return showsHdFrame(app, view, n, &shown, &labels); };
     // Three quarters along the slider: a frame late in the first key frame's group.
     const int sought = seekByTheSlider(app, view, shows);
     app.screenshot(QStringLiteral("sought"));
@@ -376,13 +373,7 @@ LUMENO_JOURNEY(moviecapture, HeldArrowsAfterASeekKeepTheWindowAnswering)
                   [&] { return shownHdFrame(app.grabScreen(), view.visibleRect) == 0; });
     int shown = -1;
     QStringList labels;
-    const auto shows = [&](int n) {
-        labels.clear();
-        for (const journey::Widget& label : app.widgets(QStringLiteral("playTimeText")))
-            labels.append(label.text.trimmed());
-        shown = shownHdFrame(app.grabScreen(), view.visibleRect);
-        return shown == n && labels.size() == 2 && labels.count(hdLabelOf(n)) == 2;
-    };
+    const auto shows = [&](int n) { return showsHdFrame(app, view, n, &shown, &labels); };
     // Nine tenths along: deep in the group of pictures of the key frame at the start. The click
     // on the remote's slider leaves the keyboard with the remote.
     const int sought = seekByTheSlider(app, view, shows, 0.9);
