@@ -87,16 +87,8 @@ public:
         const QString count = QString::number(event->fileCount());
         painter->save();
         painter->setOpacity(1.0);
-        const QFont font = interfaceFont(11);
-        painter->setFont(font);
-        const double width = std::max(20, QFontMetrics(font).horizontalAdvance(count) + 10);
-        const QRectF badge(image.right() - width - 3, image.top() + 5, width, 16);
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(0, 0, 0, 170));
-        painter->drawRoundedRect(badge, 8, 8);
-        painter->setPen(CalendarColors::imageCountFontColor());
-        painter->drawText(badge, Qt::AlignCenter, count);
+        painter->setFont(interfaceFont(11));
+        CalendarColors::drawImageCountBadge(painter, count, image.right(), image.top() + 5);
         painter->restore();
     }
 };

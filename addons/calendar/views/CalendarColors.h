@@ -4,6 +4,9 @@
 
 #include <QColor>
 
+class QPainter;
+class QString;
+
 class CalendarColors {
 public:
     CalendarColors() = delete;
@@ -19,4 +22,8 @@ public:
     static QColor weekFontColor();
     static QColor eventFontColor() { return QColor(0, 0, 0); }
     static QColor dayCellNormalColor() { return QColor(128, 128, 128); }
+
+    // The count of a day's or an event's pictures on a dark rounded badge whose right edge lies
+    // 3 points inside `right` and whose top is `top`, in the painter's font.
+    static void drawImageCountBadge(QPainter* painter, const QString& count, double right, double top);
 };

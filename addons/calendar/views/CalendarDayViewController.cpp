@@ -6,7 +6,6 @@
 #include "common/ui/InterfaceFont.h"
 
 #include <QFont>
-#include <QFontMetrics>
 #include <QPainter>
 
 CalendarDayViewController::~CalendarDayViewController()
@@ -203,18 +202,8 @@ void CalendarDayViewController::draw(QPainter* painter, const QRect& cell) const
         painter->setFont(small);
         painter->setPen(CalendarColors::smallDayFontColor());
         painter->drawText(QRect(x + 6, y + h - 24, 18, 18), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_day));
-        if ((m_selected || m_mouseOver) && m_imageCount > 0) {
-            const QString count = QString::number(m_imageCount);
-            const QFontMetrics metrics(small);
-            const int badgeWidth = std::max(20, metrics.horizontalAdvance(count) + 10);
-            const QRect badge(image.right() - badgeWidth - 3, image.bottom() - 18, badgeWidth, 16);
-            painter->setRenderHint(QPainter::Antialiasing);
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(QColor(0, 0, 0, 170));
-            painter->drawRoundedRect(badge, 8, 8);
-            painter->setPen(CalendarColors::imageCountFontColor());
-            painter->drawText(badge, Qt::AlignCenter, count);
-        }
+        if ((m_selected || m_mouseOver) && m_imageCount > 0)
+            CalendarColors::drawImageCountBadge(painter, QString::number(m_imageCount), image.right(), image.bottom() - 18);
     } else {
         // As large as the cell allows, in the interface's face.
         QFont big = interfaceFont();
