@@ -60,6 +60,24 @@ void startAgain(journey::Session& app, const QString& folder)
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
 }
 
+// The start-up scan registers what changed while the program was away; a stop before it ends
+// leaves those files out of the catalog. The log, kept across starts, holds one line per scan
+// once the start-up's information lines are let through (logStartUp).
+void logStartUp(journey::Session& app)
+{
+    app.setProgramEnvironment(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumeno.launch.info=true"));
+}
+
+qsizetype scansLogged(const journey::Session& app)
+{
+    return app.programOutput().count("library scanned");
+}
+
+void waitForTheStartUpScan(journey::Session& app, qsizetype scansBefore)
+{
+    app.waitUntil(QStringLiteral("the start-up scan is over"), [&] { return scansLogged(app) > scansBefore; });
+}
+
 // View › Sort By › `choice`, then the cells stand in `expected` order on screen.
 void sortBy(journey::Session& app, const QString& choice, const QStringList& expected)
 {
@@ -220,8 +238,11 @@ LUMENO_JOURNEY(trash, APhotoPutBackByTheDesktopIsShownAgainAndTheNextStartRegist
     app.screenshot(QStringLiteral("put-back"));
     EXPECT_EQ(journey::contentsOf(path), bytes);
 
+    logStartUp(app);
+    const qsizetype scans = scansLogged(app);
     startAgain(app, folder);
     waitForCellsDrawn(app, names, QStringLiteral("the next start shows the photo put back"));
+    waitForTheStartUpScan(app, scans);
     app.stop();
     int status = -1;
     app.catalogctl({QStringLiteral("show"), path}, &status);
@@ -313,8 +334,11 @@ LUMENO_JOURNEY(preferences, AFolderAddedAfterTheFirstStartIsShownAndRegistered)
     app.screenshot(QStringLiteral("added-folder"));
     // The library's folders are gone through as the program starts: the next start takes the
     // added folder's photos in.
+    logStartUp(app);
+    const qsizetype scans = scansLogged(app);
     startAgain(app, added);
     app.waitForItem(kGrid, photos[0], isDrawn);
+    waitForTheStartUpScan(app, scans);
     app.stop();
     for (const QString& photo : photos) {
         app.catalogctl({QStringLiteral("show"), added + QLatin1Char('/') + photo}, &status);
