@@ -1,25 +1,16 @@
-// Where the keys go, for a widget that draws no focus of its own (a painted canvas, a view of
-// a movie, a painted list): a ring in the highlight colour laid over the widget while it has
-// the keyboard, drawn by a child that takes no input and stays above the widget's own children.
+// The highlight ring the HUD controls paint round themselves while they have the keyboard.
+// Widgets that paint it are marked with FocusRing::setDrawsOwnRing, so the ring every window
+// gets is not drawn twice; any other widget is ringed by FocusRing.
 #pragma once
 
-#include <QWidget>
+class QColor;
+class QPainter;
+class QRectF;
 
-class GXFocusRing : public QWidget {
+class GXFocusRing {
 public:
-    // The ring of `target`, made once (a second call answers the first ring); owned by it.
-    static GXFocusRing* attach(QWidget* target);
+    GXFocusRing() = delete;
 
-    // The highlight ring every HUD control draws: 2 points wide, inside `rect`.
+    // 2 points wide, inside `rect`.
     static void draw(QPainter& painter, const QRectF& rect, const QColor& colour);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    explicit GXFocusRing(QWidget* target);
-    void follow();
-
-    QWidget* m_target;
 };

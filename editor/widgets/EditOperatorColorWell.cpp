@@ -2,8 +2,6 @@
 
 #include "editor/widgets/EditOperatorButton.h"
 
-#include "controls/hud/GXFocusRing.h"
-
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -12,8 +10,8 @@ EditOperatorColorWell::EditOperatorColorWell(QWidget* parent)
     : GXColorWell(parent)
 {
     // Reached by Tab from the page's object; Space or Return opens the colours as a click does.
+    // The window's focus ring shows where the keys are.
     setFocusPolicy(Qt::TabFocus);
-    GXFocusRing::attach(this);
 }
 
 void EditOperatorColorWell::keyPressEvent(QKeyEvent* event)
