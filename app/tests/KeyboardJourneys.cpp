@@ -89,3 +89,25 @@ LUMENO_JOURNEY(keyboard, Preferences)
     app.key(QStringLiteral("Escape"));
     app.waitForWindowGone(kPreferences);
 }
+
+// The About window: read by a screen reader, its button reached, and Escape closes it.
+LUMENO_JOURNEY(keyboard, AboutWindow)
+{
+    const ScreenReader reader(app);
+    const QString about = QStringLiteral("About Lumeno");
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.chooseMainMenu({QStringLiteral("Lumeno"), about});
+    app.waitForAlert(QStringLiteral("Browse, sort and print"));
+    app.screenshot(QStringLiteral("about"));
+    {
+        // The window walked is the alert itself; its one button keeps the keyboard.
+        const journey::AlertsAnswered walking(app);
+        expectUsableByKeyboard(walkByKeyboard(app, reader, about, {}));
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        ASSERT_TRUE(focus.has_value());
+        EXPECT_EQ(focus->window, about);
+        EXPECT_EQ(focus->accessibleName, QStringLiteral("OK"));
+    }
+    app.answerAlertByKey(QStringLiteral("Escape"));
+}

@@ -1,6 +1,5 @@
 #include "controls/stack/GXStackViewBase.h"
 
-#include "common/ui/FocusRing.h"
 #include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionColors.h"
@@ -21,7 +20,6 @@
 GXStackViewBase::GXStackViewBase(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
-    FocusRing::setDrawsOwnRing(this);
     setFrameShape(QFrame::NoFrame);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
@@ -373,13 +371,8 @@ void GXStackViewBase::paintEvent(QPaintEvent* event)
     drawContent(&painter, QRectF(event->rect()).translated(offset));
     painter.restore();
     drawEmptyMessage(&painter);
-    // Where the keys go shows: a ring round the view while it has the keyboard.
-    if (hasFocus()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(FocusRing::color(), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1), 3, 3);
-    }
+    // The ring that shows where the keys go is the window's own (common/ui/FocusRing): drawn
+    // on the viewport it would miss the side under the scroller.
 }
 
 void GXStackViewBase::focusInEvent(QFocusEvent* event)

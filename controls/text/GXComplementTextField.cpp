@@ -171,7 +171,10 @@ bool GXComplementTextField::doCommandBySelector(Command command)
         QEvent* current = currentEvent();
         if (!textViewObserverWillEndEditing(current))
             return true;
-        endEditing();
+        // Tab ends the edit by going on round the window (leaving the field ends it); ending it
+        // in place would leave the keyboard nowhere.
+        if (command == Command::InsertNewline || !hasFocus() || !focusNextPrevChild(command == Command::InsertTab))
+            endEditing();
         textViewObserverDidEndEditing(current);
         return true;
     }

@@ -54,6 +54,10 @@ void CalendarControlViewController::initWithController(CalendarViewController* c
     m_slider->setOrientation(Qt::Horizontal);
     m_slider->setFixedWidth(140);
     m_slider->setToolTip(CalendarBundle::localizedString(QStringLiteral("DiraVude_00197")));
+    // Read by its tool tip's words, and the arrows change the size once Tab has brought the keys.
+    m_slider->setObjectName(QStringLiteral("oSlider"));
+    m_slider->setAccessibleName(m_slider->toolTip());
+    m_slider->setFocusPolicy(Qt::StrongFocus);
     row->addWidget(m_thumbnail);
     row->addWidget(m_detail);
     row->addStretch(1);

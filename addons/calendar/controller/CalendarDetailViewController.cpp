@@ -1,6 +1,7 @@
 #include "addons/calendar/controller/CalendarDetailViewController.h"
 
 #include "addons/calendar/controller/CalendarViewController.h"
+#include "addons/calendar/util/CalendarBundle.h"
 #include "addons/calendar/views/CalendarMainViewController.h"
 #include "addons/calendar/views/CalendarTitleView.h"
 
@@ -92,4 +93,9 @@ void CalendarDetailViewController::focusTo(qint32 year, qint32 month, qint32 day
     m_main->titleView()->setYear(quint32(year));
     m_main->titleView()->setMonth(quint32(month));
     m_main->titleView()->setDay(quint32(std::max(1, day)));
+}
+
+QString CalendarDetailViewController::filesName() const
+{
+    return CalendarBundle::localizedString(QStringLiteral("Calendar_DayFilesName"), QStringLiteral("Files of the Day"));
 }

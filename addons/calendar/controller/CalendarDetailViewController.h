@@ -18,6 +18,7 @@ public:
 protected:
     QList<Group> buildGroups() const override;
     bool hasJumpControl() const override { return true; }
+    QString filesName() const override;
     // The day's files go to the Trash.
     QString menuTitleKey(qint32 tag) const override;
     int sortTarget() const override;

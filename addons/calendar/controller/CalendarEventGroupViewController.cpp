@@ -321,3 +321,8 @@ void CalendarEventGroupViewController::remove()
     if (CalendarDBManager::deleteMasterEventObjects(ids) != kStatusOK)
         CalendarViewAlert::showCriticalAlertPanelWithId(CalendarViewAlert::kCatalogWriteFailed);
 }
+
+QString CalendarEventGroupViewController::filesName() const
+{
+    return CalendarBundle::localizedString(QStringLiteral("Calendar_EventListName"), QStringLiteral("Events"));
+}

@@ -40,4 +40,5 @@ protected:
     // An event's name is renamed in place.
     void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object) override;
     std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const override;
+    QString filesName() const override;
 };

@@ -58,6 +58,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     m_body = new QStackedWidget(m_main.get());
     m_stack = new GXTitleThumbnailStackView(m_body);
     m_stack->setObjectName(QStringLiteral("oCalendarThumbnailStack"));
+    m_stack->setAccessibleName(filesName());
     auto prototype = std::make_unique<GXTitleThumbnailViewItem>(QSize(600, 200));
     prototype->setCollectionViewItemPrototype(makeItemPrototype());
     m_stack->setItemPrototype(std::move(prototype));

@@ -107,6 +107,8 @@ protected:
     virtual QList<Group> buildGroups() const = 0;
     // Whether the frame shows a jump control with days.
     virtual bool hasJumpControl() const { return false; }
+    // What a screen reader calls the thumbnails of this mode.
+    virtual QString filesName() const = 0;
     // The open item of the context menu (mode 4 opens the event).
     void open() override { showDetailView(); }
     virtual void modeDidInit() { }

@@ -46,6 +46,10 @@ PersonControlViewController::PersonControlViewController(PersonViewController* h
     m_slider->setOrientation(Qt::Horizontal);
     m_slider->setFixedWidth(140);
     m_slider->setToolTip(PersonBundle::localizedString("DiraVude_00197"));
+    // Read by its tool tip's words, and the arrows change the size once Tab has brought the keys.
+    m_slider->setObjectName(QStringLiteral("oSlider"));
+    m_slider->setAccessibleName(m_slider->toolTip());
+    m_slider->setFocusPolicy(Qt::StrongFocus);
     row->addWidget(m_thumbnail);
     row->addWidget(m_detail);
     row->addWidget(m_fit);

@@ -166,8 +166,12 @@ void PersonGridScreen::refresh()
         }
         m_viewer->reanchor(paths, ids);
     }
-    if (m_title)
-        m_title->setText(titleText());
+    if (m_title) {
+        // The list is read by what its title says.
+        const QString title = titleText();
+        m_title->setText(title);
+        m_grid->setAccessibleName(title);
+    }
     if (m_nameField)
         m_nameField->refreshCandidates();
     m_hub->updateControlState();

@@ -139,12 +139,26 @@ void RegisteredPersonGroupViewController::open(const PersonFaceObjectPtr& object
 
 void RegisteredPersonGroupViewController::named(const QString& text, std::optional<qint64> pickedPersonId)
 {
-    // Another person's name, typed, joins that person as picking it does; two rows of one
-    // name could not be told apart.
+    // Another person's name, typed, would join that person as picking it does (two rows of one
+    // name could not be told apart); a join is not undone, so a typed name asks first.
     const qint32 limit = m_hub->resources() ? m_hub->resources()->personNameMaxLength() : 0;
-    pickedPersonId = PersonNaming::personChosen(text, pickedPersonId, limit, focusedPersonId().value_or(-1));
-    if (pickedPersonId)
-        mergeSelectionInto(*pickedPersonId);
+    const std::optional<qint64> focused = focusedPersonId();
+    const std::optional<qint64> into = PersonNaming::personChosen(text, pickedPersonId, limit, focused.value_or(-1));
+    if (into && !pickedPersonId && focused) {
+        PersonViewDataManager manager;
+        const CorvexObjectPtr person = manager.getPersonObjectById(*focused);
+        const CorvexObjectPtr other = manager.getPersonObjectById(*into);
+        if (person && other
+            && PersonViewAlert::askToMergeInto(PersonRecords::personNameOf(person), PersonRecords::personNameOf(other),
+                                               collectionView() ? collectionView()->window() : nullptr)
+                != 1) {
+            if (nameField())
+                nameField()->clear();
+            return;
+        }
+    }
+    if (into)
+        mergeSelectionInto(*into);
     else
         renameFocusedPerson(text);
     if (nameField())

@@ -1,7 +1,8 @@
 // The screen of the registered person list: one thumbnail per registered person (its
 // primary face, its name under it), in name order. Double-click opens the person's photos;
 // the name field renames the focused person, or, when a registered person is picked from
-// its list, merges the selected persons into that one; the menu unnames (after asking),
+// its list, merges the selected persons into that one (typed, another person's name asks
+// first; Return keeps the two apart); the menu unnames (after asking),
 // rates every photo of the selected persons and opens the profile.
 #pragma once
 

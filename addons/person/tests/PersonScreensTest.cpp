@@ -34,6 +34,8 @@
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
+
+#include <algorithm>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -594,6 +596,55 @@ TEST_F(Screens, RegisteredListAndAPersonsPhotos)
     EXPECT_EQ(PersonRecords::personStateOf(person(movie)), PersonRecords::kStateUnregistered);
     EXPECT_TRUE(list->shownObjects().isEmpty());
     EXPECT_FALSE(shot("registered-empty"));
+}
+
+// A person renamed in the list (F2, a name typed, Return) to another person's name is asked
+// about first: Cancel, Return's answer, keeps two people; Merge joins this one to the other.
+TEST_F(Screens, RenamingInTheListToAnotherPersonsNameAsksFirst)
+{
+    const qint64 messi = personOfPhoto("m1.jpg");
+    const qint64 movie = personOfPhoto("mm.jpg");
+    ASSERT_NE(messi, movie);
+    PersonViewDataManager manager;
+    ASSERT_TRUE(manager.setPersonName(messi, QStringLiteral("Lionel")));
+    ASSERT_TRUE(manager.setPersonName(movie, QStringLiteral("Hero")));
+    int answer = 0;
+    PersonViewAlert::setResponderForTesting([&](int id, const QString& message) {
+        m_alerts.append(id);
+        m_messages.append(message);
+        return answer;
+    });
+    open("RegisteredPersonGroup", QStringLiteral("RegisteredPersonGroup"));
+    RegisteredPersonGroupViewController* list = m_hub->registeredPersonGroupViewController();
+    ASSERT_TRUE(list);
+    const auto renameLionelTo = [&](const QString& name) {
+        const QList<PersonFaceObjectPtr> shown = list->shownObjects();
+        const auto lionel = std::find_if(shown.begin(), shown.end(), [&](const PersonFaceObjectPtr& o) {
+            return o->personId() == messi;
+        });
+        ASSERT_NE(lionel, shown.end());
+        list->collectionView()->layoutManager()->selectAtIndex(quint32(lionel - shown.begin()), false, false);
+        ASSERT_TRUE(list->collectionViewRenameItem(list->collectionView(), *lionel));
+        ASSERT_EQ(list->nameField()->text(), QStringLiteral("Lionel"));
+        list->nameField()->setText(name);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(list->nameField(), &press);
+        settle(200);
+    };
+
+    renameLionelTo(QStringLiteral("hero"));
+    EXPECT_EQ(m_alerts, QList<int> {PersonViewAlert::kMergeQuestion});
+    EXPECT_TRUE(m_messages.value(0).contains(QStringLiteral("“Lionel” into “Hero”"))) << m_messages.value(0).toStdString();
+    ASSERT_TRUE(person(messi)) << "joined without the answer";
+    EXPECT_EQ(PersonRecords::personNameOf(person(messi)), QStringLiteral("Lionel"));
+    EXPECT_EQ(list->shownObjects().size(), 2);
+
+    answer = 1;
+    renameLionelTo(QStringLiteral("Hero"));
+    EXPECT_FALSE(person(messi)) << "Merge left two people";
+    ASSERT_EQ(list->shownObjects().size(), 1);
+    EXPECT_EQ(list->shownObjects()[0]->label(), QStringLiteral("Hero"));
+    EXPECT_EQ(PersonViewDataManager::getFaceObjectsByPersonId(movie).value_or(CorvexObjectList()).size(), 4);
 }
 
 // A name the catalog refuses (its disk full): the alert, and the list keeps the stored name,

@@ -74,8 +74,12 @@ void UnregisteredPersonStackViewItem::updateTitle()
         if (m_nameField->complementItems() != m_screen->complementItems())
             m_nameField->setComplementItems(m_screen->complementItems());
     }
-    if (m_count)
+    if (m_count) {
         m_count->setText(PersonBundle::localizedString("Person_00040").arg(info->objects().size()));
+        // A cluster's faces are read by what its line says of them.
+        if (collectionView())
+            collectionView()->setAccessibleName(m_count->text());
+    }
 }
 
 bool UnregisteredPersonStackViewItem::mouseWillDrag(const QPointF& point, const GXMouseEvent& event)

@@ -172,4 +172,31 @@ TEST_F(ComplementField, AClickElsewhereClosesTheListAndStillActs)
     EXPECT_EQ(listener.events, QStringList({"end:Ann"}));
 }
 
+// Tab and Shift+Tab end the edit as leaving the field does, and take the keyboard on round the
+// window, never nowhere.
+TEST_F(ComplementField, TabEndsTheEditAndGoesOnRoundTheWindow)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* typed;
+    } cases[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "Cleo"},
+        {Qt::Key_Backtab, Qt::ShiftModifier, "Dora"},
+    };
+    for (const auto& c : cases) {
+        listener.events.clear();
+        w.focusField();
+        w.typeAll(QString::fromLatin1(c.typed));
+        w.settle();
+        QTest::keyClick(w.field, c.key, c.modifiers);
+        w.settle();
+        EXPECT_EQ(listener.events, QStringList {QStringLiteral("end:") + QLatin1String(c.typed)}) << c.typed;
+        // The window's round: field, button, other field, and back to the field.
+        QWidget* const expected = c.key == Qt::Key_Tab ? static_cast<QWidget*>(w.button) : static_cast<QWidget*>(w.other);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << c.typed << ": the keyboard went to "
+                                                         << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+    }
+}
+
 } // namespace
