@@ -1399,3 +1399,103 @@ LUMENO_JOURNEY(editor, ThePageWalkedByKeysShowsAndNamesEveryStop)
     app.waitUntil(QStringLiteral("Tab goes on to the frame's palette"), [&] { return !onCanvas(); });
     EXPECT_NE(app.grabScreen().copy(edge), focused) << "the page's focus does not show";
 }
+
+namespace {
+
+// The open menu's item names and where it stands, once one is shown.
+struct ShownMenu {
+    QStringList items;
+    QRect rect;
+};
+
+ShownMenu waitForMenu(journey::Session& app, const QString& what)
+{
+    ShownMenu shown;
+    app.waitUntil(what, [&] {
+        const QList<QList<Item>> menus = app.openMenus();
+        const QList<journey::Window> windows = app.windows();
+        const auto popup = std::find_if(windows.cbegin(), windows.cend(), [](const journey::Window& w) { return w.popup; });
+        if (menus.isEmpty() || menus.front().isEmpty() || popup == windows.cend())
+            return false;
+        shown.items.clear();
+        for (const Item& item : menus.front())
+            shown.items.append(item.name);
+        shown.rect = popup->rect;
+        return true;
+    });
+    return shown;
+}
+
+void closeMenu(journey::Session& app)
+{
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the menu closes"), [&] { return app.openMenus().isEmpty(); });
+}
+
+} // namespace
+
+// A frame chosen by the keys opens, by the menu key and by Shift+F10, the menu a right click on it
+// opens, placed at the frame.
+LUMENO_JOURNEY(editor, TheMenuKeyOpensTheFramesMenuAtTheFrame)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const auto onCanvas = [&] {
+        const auto f = app.focusWidget();
+        return f && f->className == QLatin1String("PageScrollView");
+    };
+    for (int i = 0; i < 60 && !onCanvas(); ++i)
+        app.key(QStringLiteral("Tab"));
+    ASSERT_TRUE(onCanvas()) << "Tab never reaches the page";
+    app.key(QStringLiteral("Tab"));
+    Item chosen;
+    app.waitUntil(QStringLiteral("Tab chooses a frame"), [&] {
+        const QList<Item> items = app.items(kCanvas);
+        const auto it = std::find_if(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+        if (it != items.cend())
+            chosen = *it;
+        return it != items.cend();
+    });
+
+    QList<QStringList> menus;
+    // Each key with the keys on the page, then on the first control of the frame's palette.
+    const struct {
+        const char* keys;
+        bool fromPalette;
+    } presses[] = { { "Menu", false }, { "shift+F10", false }, { "Menu", true }, { "shift+F10", true } };
+    for (const auto& press : presses) {
+        const QString keys = QString::fromLatin1(press.keys);
+        SCOPED_TRACE(keys.toStdString() + (press.fromPalette ? " on the palette" : " on the page"));
+        app.waitUntil(QStringLiteral("the page has the keys"), onCanvas);
+        if (press.fromPalette) {
+            app.key(QStringLiteral("Tab"));
+            app.waitUntil(QStringLiteral("Tab goes on to the frame's palette"), [&] { return !onCanvas(); });
+        }
+        app.key(keys);
+        ShownMenu opened;
+        try {
+            opened = waitForMenu(app, QStringLiteral("the key opens a menu"));
+        } catch (const journey::JourneyError&) {
+            ADD_FAILURE() << "no menu opens";
+            if (press.fromPalette)
+                app.key(QStringLiteral("Escape"));
+            continue;
+        }
+        app.screenshot(QStringLiteral("menu-by-") + QString(keys).replace(QLatin1Char('+'), QLatin1Char('-'))
+                       + (press.fromPalette ? QStringLiteral("-on-palette") : QString()));
+        EXPECT_TRUE(chosen.rect.contains(opened.rect.topLeft()))
+            << "the menu stands at " << opened.rect.x() << "," << opened.rect.y() << ", away from the frame at "
+            << chosen.rect.x() << "," << chosen.rect.y() << " " << chosen.rect.width() << "x" << chosen.rect.height();
+        closeMenu(app);
+        const auto still = app.item(kCanvas, chosen.name);
+        EXPECT_TRUE(still && still->selected) << "the frame lost its choice";
+        menus.append(opened.items);
+    }
+    // The right click's menu on that frame is the same.
+    app.rightClick(chosen.visibleHitRect.center());
+    const ShownMenu clicked = waitForMenu(app, QStringLiteral("the right click opens the frame's menu"));
+    for (const QStringList& items : menus)
+        EXPECT_EQ(items, clicked.items);
+    closeMenu(app);
+}
