@@ -2,6 +2,7 @@
 // Works, edited with the mouse and the keyboard, saved, reopened and printed.
 #include "app/tests/journey/Journey.h"
 #include "app/tests/journey/KeyStepWalk.h"
+#include "app/tests/journey/KeyboardWalk.h"
 #include "app/tests/journey/ScreenReader.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
@@ -1498,4 +1499,70 @@ LUMENO_JOURNEY(editor, TheMenuKeyOpensTheFramesMenuAtTheFrame)
     for (const QStringList& items : menus)
         EXPECT_EQ(items, clicked.items);
     closeMenu(app);
+}
+
+namespace {
+
+// The title of the modal window that has the keys, once one has.
+QString waitForActiveDialog(journey::Session& app, const QString& what)
+{
+    QString title;
+    app.waitUntil(what, [&] {
+        for (const journey::Window& w : app.windows()) {
+            if (w.active && w.modal && w.title != QLatin1String("Lumeno")) {
+                title = w.title;
+                return true;
+            }
+        }
+        return false;
+    });
+    return title;
+}
+
+} // namespace
+
+// Each dialog the edit screen's bar opens, by the keyboard alone: Tab reaches each of its panes
+// and buttons, shows where the keys are and a screen reader reads every control by a name; Escape
+// leaves it with the work as it was.
+LUMENO_JOURNEY(editor, TheBarsDialogsWalkedByKeys)
+{
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const struct {
+        const char* button;
+        QStringList reach;
+    } dialogs[] = {
+        { "Add Photos", { QStringLiteral("Files"), QStringLiteral("fileNameEdit"), QStringLiteral("fileTypeCombo") } },
+        { "Theme", { QStringLiteral("Themes"), QStringLiteral("paperSize"), QStringLiteral("paperOrientation"), QStringLiteral("ok") } },
+        { "Background", { QStringLiteral("Pattern"), QStringLiteral("changeAllPages"), QStringLiteral("ok") } },
+        { "Layout", { QStringLiteral("Layouts"), QStringLiteral("changeAllPages"), QStringLiteral("ok") } },
+    };
+    for (const auto& d : dialogs) {
+        const QString button = QString::fromLatin1(d.button);
+        SCOPED_TRACE(d.button);
+        clickBarButton(app, button);
+        const QString title = waitForActiveDialog(app, QStringLiteral("the %1 dialog has the keys").arg(button));
+        app.screenshot(QStringLiteral("dialog-") + QString(button).remove(QLatin1Char(' ')));
+        const journey::KeyboardWalk walk = journey::walkByKeyboard(app, reader, title, d.reach);
+        journey::expectUsableByKeyboard(walk);
+        if (button == QLatin1String("Background")) {
+            // The solid colours, chosen by the arrows among the kinds, walked too.
+            const auto focused = [&](const QString& name) {
+                const auto f = app.focusWidget();
+                return f && (f->accessibleName == name || f->objectName == name);
+            };
+            for (int i = 0; i < 12 && !focused(QStringLiteral("No background")); ++i)
+                app.key(QStringLiteral("Tab"));
+            for (int i = 0; i < 4 && !focused(QStringLiteral("Solid colour")); ++i)
+                app.key(QStringLiteral("Down"));
+            app.waitForWidget(QStringLiteral("Preset colours"), [](const Widget& w) { return w.visible; },
+                              QStringLiteral("the solid colours are shown"));
+            app.screenshot(QStringLiteral("dialog-Background-solid"));
+            journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {QStringLiteral("Preset colours")}));
+        }
+        app.key(QStringLiteral("Escape"));
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    }
 }
