@@ -9,6 +9,7 @@
 
 #include "common/contract/IAddOnMainBasic.h"
 #include "common/contract/IAddOnView.h"
+#include "common/ui/tests/ModalHelper.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 #include "controls/stack/GXTitleThumbnailViewItemInfo.h"
@@ -308,7 +309,24 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
     stack()->selectOfObjects(all);
     ASSERT_TRUE(menuAction(101));
     EXPECT_TRUE(menuAction(101)->isEnabled());
+    {
+        // Return at the question keeps the materials and their works.
+        auto watch = modalhelper::returnAtNextModal();
+        menuAction(101)->trigger();
+        EXPECT_TRUE(watch.fired()) << "no question was asked";
+        EXPECT_TRUE(host.takeLiaisons().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(host.dataRoot + "/CollagePrint/template/SPRING01.lmq"));
+    }
+    auto yes = modalhelper::whenModal([](QWidget* question) {
+        for (QAbstractButton* button : question->findChildren<QAbstractButton*>()) {
+            if (button->text() == QLatin1String("Yes")) {
+                button->click();
+                return;
+            }
+        }
+    });
     menuAction(101)->trigger();
+    EXPECT_TRUE(yes.fired());
     calls = host.takeLiaisons();
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[0].action, QStringLiteral("ArrangeDXRData"));

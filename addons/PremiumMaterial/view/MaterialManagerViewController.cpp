@@ -10,6 +10,7 @@
 #include "addons/PremiumMaterial/view/MaterialManagerStackViewItemModel.h"
 #include "addons/PremiumMaterial/view/MaterialPaperSizeSettingWindowController.h"
 
+#include "common/ui/MessageUtility.h"
 #include "common/ui/ModalWindowController.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
@@ -562,7 +563,8 @@ void MaterialManagerViewController::deleteAction()
     const QList<PremiumMaterialItemPtr> selection = selectedMaterials();
     if (selection.isEmpty())
         return;
-    if (PremiumMaterialController::showMessage(text("DeletePremiumMaterial"), text("Yes"), text("No"), 0) != 1)
+    // The works made with them go too: Return keeps everything.
+    if (MessageUtility::askWithSafeReturn(text("DeletePremiumMaterial"), text("Yes"), text("No"), 0, window()) != 1)
         return;
     QList<PremiumMaterialItemPtr> materials;
     for (const PremiumMaterialItemPtr& material : selection) {
