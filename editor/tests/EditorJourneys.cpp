@@ -1560,8 +1560,27 @@ LUMENO_JOURNEY(editor, TheBarsDialogsWalkedByKeys)
             app.waitForWidget(QStringLiteral("Preset colours"), [](const Widget& w) { return w.visible; },
                               QStringLiteral("the solid colours are shown"));
             app.screenshot(QStringLiteral("dialog-Background-solid"));
-            journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {QStringLiteral("Preset colours")}));
+            journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {QStringLiteral("presetColorMatrix")}));
         }
+        app.key(QStringLiteral("Escape"));
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    }
+}
+
+// The settings dialog of each kind that has one, by the keyboard alone, as the bar's dialogs.
+LUMENO_JOURNEY(editor, TheSettingsDialogsWalkedByKeys)
+{
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    bool firstTime = true;
+    for (const char* kind : {"Calendars", "Photo Layout"}) {
+        SCOPED_TRACE(kind);
+        makeWorkFromFolder(app, folder, QString::fromLatin1(kind), std::exchange(firstTime, false));
+        clickBarButton(app, QStringLiteral("Settings"));
+        const QString title = waitForActiveDialog(app, QStringLiteral("the settings dialog has the keys"));
+        app.screenshot(QStringLiteral("settings-") + QString::fromLatin1(kind).remove(QLatin1Char(' ')));
+        journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {}, 80));
         app.key(QStringLiteral("Escape"));
         app.waitForActiveWindow(QStringLiteral("Lumeno"));
     }

@@ -147,6 +147,7 @@ void BackgroundSelectDialogController::buildWindow()
     m_matrix->setIntercellSpacing(QSizeF(4, 4));
     m_matrix->initCellsColorPatternA();
     m_well = new GXColorWell;
+    m_matrix->setObjectName(QStringLiteral("presetColorMatrix"));
     m_matrix->setAccessibleName(m_presetRow->text());
     m_well->setAccessibleName(m_freeRow->text());
     solidColumn->addWidget(m_presetRow);

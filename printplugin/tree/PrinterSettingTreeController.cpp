@@ -313,6 +313,7 @@ void PrinterSettingTreeController::buildView()
         m_datePrintCheckBox = addCheckBox(row, QStringLiteral("PrintOrderSettingDatePrint"), 22, 94);
         m_dateColorWell = new GXColorWell(row);
         m_dateColorWell->setObjectName(QStringLiteral("DateColorWell"));
+        m_dateColorWell->setAccessibleName(text("PrintOrderSettingDateColor"));
         m_dateColorWell->setGeometry(kControlX, 2, 44, 22);
         auto dateRow = [this](const char* key, int width, std::initializer_list<const char*> items) {
             QWidget* row = addRow(m_detailExpandView, {});
