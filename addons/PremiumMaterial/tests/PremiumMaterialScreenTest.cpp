@@ -17,6 +17,7 @@
 #include "platform/core/PropertyList.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -42,6 +43,13 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 using namespace premiumtest;
 
 namespace {
+
+// A screen reader reads the widget by its name or by a label tied to it.
+bool readByName(QWidget* widget)
+{
+    QAccessibleInterface* readable = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return readable && (!readable->text(QAccessible::Name).trimmed().isEmpty() || !readable->relations(QAccessible::Label).isEmpty());
+}
 
 const QByteArray kPage = R"(<!DOCTYPE html><html><head><title>Design Material</title><style>
 body { font-family: sans-serif; background: #f3efe6; color: #333; margin: 40px; }
@@ -256,6 +264,11 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
     QTest::qWait(300);
     shoot(&window, "premium-manager.png");
 
+    // The materials and each control under them are read by a name.
+    for (const char* name : { "zoomSlider", "zoomInButton", "zoomOutButton", "workshopButton" })
+        EXPECT_TRUE(readByName(control->findChild<QWidget*>(QLatin1String(name)))) << name;
+    EXPECT_TRUE(readByName(stack())) << "the materials";
+
     // Zoom and sort.
     const double scale = stack()->scale();
     click(control, "zoomInButton");
@@ -273,6 +286,7 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
         paperShown = true;
         auto* list = paper->findChild<QListWidget*>(QStringLiteral("paperSizeList"));
         ASSERT_TRUE(list);
+        EXPECT_TRUE(readByName(list)) << "the paper sizes";
         EXPECT_EQ(list->count(), 2);
         list->setCurrentRow(1);
         QTest::qWait(50);

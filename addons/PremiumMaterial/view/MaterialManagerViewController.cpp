@@ -106,6 +106,7 @@ MaterialManagerViewController::MaterialManagerViewController(MaterialManagerView
     layout->setContentsMargins(0, 10, 0, 10);
     m_stackView = new GXTitleThumbnailStackView(this);
     m_stackView->setObjectName(QStringLiteral("materialStack"));
+    m_stackView->setAccessibleName(text("MaterialListName"));
     auto prototype = std::make_unique<GXTitleThumbnailViewItem>(QSize(600, 200));
     prototype->setCollectionViewItemPrototype(std::make_shared<MaterialCollectionItemView>(kCellSize));
     m_stackView->setItemPrototype(std::move(prototype));
@@ -189,6 +190,7 @@ void MaterialManagerViewController::buildControlView()
     m_slider->setRange(int(kSliderMinimum * kSliderSteps), int(kSliderMaximum * kSliderSteps));
     m_slider->setFixedWidth(140);
     m_slider->setToolTip(text("DiraVude_00197"));
+    m_slider->setAccessibleName(m_slider->toolTip());
     m_slider->setValue(int(std::lround(zoomValue() * kSliderSteps)));
     m_zoomInButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Max");
     m_zoomInButton->setObjectName(QStringLiteral("zoomInButton"));
