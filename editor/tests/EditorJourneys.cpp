@@ -1585,3 +1585,27 @@ LUMENO_JOURNEY(editor, TheSettingsDialogsWalkedByKeys)
         app.waitForActiveWindow(QStringLiteral("Lumeno"));
     }
 }
+
+// The work's print dialog, opened from the edit screen, by the keyboard alone; Escape leaves it
+// without printing.
+LUMENO_JOURNEY(editor, TheWorksPrintDialogWalkedByKeys)
+{
+    testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"), testsupport::IppTestPrinter::photoPrinterAttributes());
+    ASSERT_NO_FATAL_FAILURE(usePrinter(app, printer));
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    clickBarButton(app, QStringLiteral("Print the project"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("the print dialog is up"));
+    const QString title = waitForActiveDialog(app, QStringLiteral("the print dialog has the keys"));
+    app.screenshot(QStringLiteral("print-dialog"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, title,
+        {QStringLiteral("Printer Settings"), QStringLiteral("PrinterList"), QStringLiteral("PaperSizeList"),
+         QStringLiteral("Detailed Settings"), QStringLiteral("printButton"), QStringLiteral("cancelButton")},
+        80));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_TRUE(printer.documents(0, 0).isEmpty()) << "Escape printed";
+}

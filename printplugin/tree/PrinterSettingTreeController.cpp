@@ -31,6 +31,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 
 #include <algorithm>
@@ -371,8 +372,10 @@ void PrinterSettingTreeController::buildView()
 
 void PrinterSettingTreeController::awakeFromNib()
 {
-    // Each pop-up of a row is read by the row's title, or by the check box it serves.
-    for (QComboBox* popUp : m_expandView->findChildren<QComboBox*>()) {
+    // Each pop-up and field of a row is read by the row's title, or by the check box it serves.
+    for (QWidget* popUp : m_expandView->findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(popUp) && !(qobject_cast<QLineEdit*>(popUp) && !qobject_cast<QComboBox*>(popUp->parentWidget())))
+            continue;
         QWidget* row = popUp->parentWidget();
         QLabel* title = nullptr;
         for (QLabel* label : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
