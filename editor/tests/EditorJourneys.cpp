@@ -1581,6 +1581,26 @@ LUMENO_JOURNEY(editor, TheSettingsDialogsWalkedByKeys)
         const QString title = waitForActiveDialog(app, QStringLiteral("the settings dialog has the keys"));
         app.screenshot(QStringLiteral("settings-") + QString::fromLatin1(kind).remove(QLatin1Char(' ')));
         journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {}, 80));
+        // The calendar's folded sections, each opened by Space on its header and walked.
+        for (const QString& section : QLatin1String(kind) == QLatin1String("Calendars")
+                 ? QStringList {QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Days of the week")}
+                 : QStringList {}) {
+            SCOPED_TRACE(section.toStdString());
+            const auto onHeader = [&] {
+                const auto f = app.focusWidget();
+                return f && f->accessibleName == section;
+            };
+            for (int i = 0; i < 40 && !onHeader(); ++i)
+                app.key(QStringLiteral("Tab"));
+            ASSERT_TRUE(onHeader()) << "Tab never reaches the section's header";
+            app.key(QStringLiteral("space"));
+            app.waitUntil(QStringLiteral("Space opens the section"), [&] {
+                const auto now = app.widget(section);
+                return now && now->checked == true;
+            });
+            app.screenshot(QStringLiteral("settings-") + QString(section).remove(QLatin1Char(' ')));
+            journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {}, 80));
+        }
         app.key(QStringLiteral("Escape"));
         app.waitForActiveWindow(QStringLiteral("Lumeno"));
     }
