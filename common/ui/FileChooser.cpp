@@ -8,6 +8,7 @@
 
 #include "platform/core/StandardFolders.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -69,6 +71,14 @@ void FileChooser::restrict(QFileDialog* dialog, bool mayCreateFolders)
     dialog->setOption(QFileDialog::ReadOnly, true);
     // Icons and kinds from the listing alone: no file is opened to show it.
     dialog->setIconProvider(ChooserIconProvider::shared());
+    // The folder and kind pop-ups are read by their labels, which are not tied to them.
+    const std::pair<const char*, const char*> labelled[] = { { "lookInCombo", "lookInLabel" }, { "fileTypeCombo", "fileTypeLabel" } };
+    for (const auto& [combo, label] : labelled) {
+        auto* box = dialog->findChild<QComboBox*>(QLatin1String(combo));
+        auto* text = dialog->findChild<QLabel*>(QLatin1String(label));
+        if (box && text && !text->buddy())
+            text->setBuddy(box);
+    }
     if (!mayCreateFolders || dialog->findChild<QPushButton*>(QStringLiteral("chooserNewFolderButton")))
         return;
     auto* button = new QPushButton(uitext::text(QStringLiteral("FileChooserNewFolder")), dialog);

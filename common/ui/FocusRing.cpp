@@ -101,20 +101,24 @@ private:
         };
         QRect outer = own.adjusted(-out, -out, out, out);
         QRect clip = clipOf(outer);
-        // A list that meets its holder's edge would lose the ring round it on that side (a list
-        // under a bar, filling the rest of its pane): it lies inside.
-        if (contents && clip != outer) {
-            out = 0;
-            in = reach + 1;
-            outer = own;
+        QRect inside = own.adjusted(in, in, -in, -in);
+        // Where the list's holder ends at its edge, a ring round it would be hidden: on those
+        // sides it lies inside (all round, for a list that fills its holder).
+        if (contents) {
+            const bool left = clip.left() > outer.left();
+            const bool top = clip.top() > outer.top();
+            const bool right = clip.right() < outer.right();
+            const bool bottom = clip.bottom() < outer.bottom();
+            outer = own.adjusted(left ? 0 : -out, top ? 0 : -out, right ? 0 : out, bottom ? 0 : out);
+            inside = own.adjusted(left ? out : 0, top ? out : 0, right ? -out : 0, bottom ? -out : 0);
             clip = clipOf(outer);
         }
-        if (clip.width() <= 2 * out || clip.height() <= 2 * out) {
+        if (clip.width() <= 2 * reach || clip.height() <= 2 * reach) {
             hide();
             return;
         }
         const QRect ring = outer.translated(-clip.topLeft());
-        const QRect inner = own.adjusted(in, in, -in, -in).translated(-clip.topLeft());
+        const QRect inner = inside.translated(-clip.topLeft());
         setGeometry(clip);
         setMask(QRegion(ring).subtracted(QRegion(inner)));
         raise();

@@ -1,7 +1,10 @@
 #include "controls/hud/GXColorMatrix.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 GXColorMatrix::GXColorMatrix(int rows, int columns, QWidget* parent)
     : QWidget(parent)
@@ -9,6 +12,8 @@ GXColorMatrix::GXColorMatrix(int rows, int columns, QWidget* parent)
     , m_columns(std::max(columns, 1))
 {
     setMouseTracking(true);
+    // Chosen by the arrows too.
+    setFocusPolicy(Qt::StrongFocus);
     for (int i = 0; i < m_rows * m_columns; ++i) {
         auto cell = std::make_unique<GXColorWellCell>();
         cell->setTag(i);
@@ -143,6 +148,34 @@ void GXColorMatrix::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (GXColorWellCell* cell = cellAtPoint(event->position()))
         selectCell(cell);
+}
+
+void GXColorMatrix::keyPressEvent(QKeyEvent* event)
+{
+    int dx = 0;
+    int dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!isEnabled())
+        return;
+    // The neighbour of the chosen colour, at the edges the colour itself; none chosen: the first.
+    GXColorWellCell* next = cellAtRow(0, 0);
+    for (int i = 0; m_selected && i < m_rows * m_columns; ++i) {
+        if (m_cells[size_t(i)].get() != m_selected)
+            continue;
+        const int row = std::clamp(i / m_columns + dy, 0, m_rows - 1);
+        const int column = std::clamp(i % m_columns + dx, 0, m_columns - 1);
+        next = cellAtRow(row, column);
+    }
+    if (next != m_selected)
+        selectCell(next);
 }
 
 void GXColorMatrix::changeEvent(QEvent* event)

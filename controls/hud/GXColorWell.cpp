@@ -1,6 +1,7 @@
 #include "controls/hud/GXColorWell.h"
 
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -16,6 +17,8 @@ GXColorWell::GXColorWell(QWidget* parent)
     , m_cell(std::make_unique<GXColorWellCell>())
 {
     setMouseTracking(true);
+    // Reached by Tab; Space opens and closes the colours as a click does.
+    setFocusPolicy(Qt::TabFocus);
     m_cell->setEnabled(isEnabled());
 }
 
@@ -135,6 +138,18 @@ void GXColorWell::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !isEnabled() || !rect().contains(event->position().toPoint()))
         return;
+    if (m_active)
+        deactivate();
+    else
+        activate(true);
+}
+
+void GXColorWell::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier || !isEnabled()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     if (m_active)
         deactivate();
     else

@@ -16,7 +16,8 @@ GXExpander::GXExpander(QWidget* parent)
     m_disclosure->setGeometry(0, 0, 24, 24);
     m_disclosure->setCheckable(true);
     m_disclosure->setAutoRaise(true);
-    m_disclosure->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and turned by Space, as a person without a pointer opens the group.
+    m_disclosure->setFocusPolicy(Qt::TabFocus);
     m_disclosure->setStyleSheet(QStringLiteral("QToolButton { border: none; color: rgb(200,200,200); }"));
     connect(m_disclosure, &QToolButton::clicked, this, [this] { expandAction(m_disclosure); });
     setExpand(true);
@@ -44,6 +45,10 @@ void GXExpander::awakeFromNib()
 void GXExpander::setTitleText(QLabel* title)
 {
     m_titleText = title;
+    for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_disclosure), static_cast<QAbstractButton*>(m_imageDisclosure)}) {
+        if (title && button)
+            button->setAccessibleName(title->text());
+    }
     applyTitleColor(m_expand);
 }
 
@@ -131,7 +136,9 @@ void GXExpander::setDisclosurePartsImage(std::shared_ptr<GXPartsImage> expandIma
             m_imageDisclosure->setCheckable(true);
             m_imageDisclosure->setBordered(false);
             m_imageDisclosure->cell()->setImagePosition(GXHUDButtonCell::ImageOnly);
-            m_imageDisclosure->setFocusPolicy(Qt::NoFocus);
+            m_imageDisclosure->setFocusPolicy(Qt::TabFocus);
+            if (m_titleText)
+                m_imageDisclosure->setAccessibleName(m_titleText->text());
             connect(m_imageDisclosure, &QAbstractButton::clicked, this, [this] { expandAction(m_imageDisclosure); });
         }
         m_imageDisclosure->setChecked(m_disclosure->isChecked());

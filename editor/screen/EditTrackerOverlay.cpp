@@ -606,6 +606,13 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // Shift+F10, the menu key of keyboards without one, here as on the page's palettes,
+        // whose controls pass it on to the viewport.
+        if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier
+            && (watched == m_canvas || watched == m_canvas->viewport())) {
+            openKeyMenu();
+            return true;
+        }
         if (watched != m_canvas)
             break;
         PageObjectControllerBase::setCurrentModifiers(key->modifiers());
@@ -654,8 +661,10 @@ bool EditTrackerOverlay::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::ContextMenu: {
         // The menu key: the menu of the object the keys are on, where it stands.
+        // From a palette's control it comes through the viewport, placed at that control: the
+        // menu is still the one of the object the keys serve.
         auto* context = static_cast<QContextMenuEvent*>(event);
-        if (watched != m_canvas || context->reason() != QContextMenuEvent::Keyboard)
+        if (context->reason() != QContextMenuEvent::Keyboard || (watched != m_canvas && watched != m_canvas->viewport()))
             return handleCommandEvent(watched, event);
         openKeyMenu();
         return true;

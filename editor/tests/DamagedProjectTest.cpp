@@ -11,6 +11,7 @@
 #include "editor/screen/EditViewBaseController.h"
 #include "editor/view/EditViewStatus.h"
 
+#include "common/ui/tests/ModalHelper.h"
 #include "platform/testsupport/TestSupport.h"
 #include "workdocs/manager/WorkManager.h"
 
@@ -152,3 +153,22 @@ TEST_F(DamagedProject, ACutShortFileIsNamedAndKeptUntouchedUntilTheUserOpensTheW
 }
 
 } // namespace
+
+// Return at the question before a work is deleted keeps it; Yes deletes it.
+TEST_F(DamagedProject, ReturnAtTheDeleteQuestionKeepsTheWork)
+{
+    edittest::PhotoLayoutView view;
+    view.setPrintMain(&addOn.main);
+    view.initialize();
+    ASSERT_EQ(view.setProject(identifier), kStatusOK);
+    {
+        auto watch = modalhelper::returnAtNextModal();
+        EXPECT_EQ(view.deleteProject(true), kStatusProjectDeleteDeclined);
+        EXPECT_TRUE(watch.fired()) << "no question was asked";
+    }
+    EXPECT_TRUE(QFileInfo(project).isDir());
+    AlertAnswerer yes(QStringLiteral("Yes"));
+    EXPECT_EQ(view.deleteProject(true), kStatusOK);
+    EXPECT_FALSE(QFileInfo::exists(project));
+    view.unInitialize();
+}

@@ -2,6 +2,7 @@
 // Works, edited with the mouse and the keyboard, saved, reopened and printed.
 #include "app/tests/journey/Journey.h"
 #include "app/tests/journey/KeyStepWalk.h"
+#include "app/tests/journey/KeyboardWalk.h"
 #include "app/tests/journey/ScreenReader.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
@@ -1398,4 +1399,233 @@ LUMENO_JOURNEY(editor, ThePageWalkedByKeysShowsAndNamesEveryStop)
     app.key(QStringLiteral("Tab"));
     app.waitUntil(QStringLiteral("Tab goes on to the frame's palette"), [&] { return !onCanvas(); });
     EXPECT_NE(app.grabScreen().copy(edge), focused) << "the page's focus does not show";
+}
+
+namespace {
+
+// The open menu's item names and where it stands, once one is shown.
+struct ShownMenu {
+    QStringList items;
+    QRect rect;
+};
+
+ShownMenu waitForMenu(journey::Session& app, const QString& what)
+{
+    ShownMenu shown;
+    app.waitUntil(what, [&] {
+        const QList<QList<Item>> menus = app.openMenus();
+        const QList<journey::Window> windows = app.windows();
+        const auto popup = std::find_if(windows.cbegin(), windows.cend(), [](const journey::Window& w) { return w.popup; });
+        if (menus.isEmpty() || menus.front().isEmpty() || popup == windows.cend())
+            return false;
+        shown.items.clear();
+        for (const Item& item : menus.front())
+            shown.items.append(item.name);
+        shown.rect = popup->rect;
+        return true;
+    });
+    return shown;
+}
+
+void closeMenu(journey::Session& app)
+{
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the menu closes"), [&] { return app.openMenus().isEmpty(); });
+}
+
+} // namespace
+
+// A frame chosen by the keys opens, by the menu key and by Shift+F10, the menu a right click on it
+// opens, placed at the frame.
+LUMENO_JOURNEY(editor, TheMenuKeyOpensTheFramesMenuAtTheFrame)
+{
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const auto onCanvas = [&] {
+        const auto f = app.focusWidget();
+        return f && f->className == QLatin1String("PageScrollView");
+    };
+    for (int i = 0; i < 60 && !onCanvas(); ++i)
+        app.key(QStringLiteral("Tab"));
+    ASSERT_TRUE(onCanvas()) << "Tab never reaches the page";
+    app.key(QStringLiteral("Tab"));
+    Item chosen;
+    app.waitUntil(QStringLiteral("Tab chooses a frame"), [&] {
+        const QList<Item> items = app.items(kCanvas);
+        const auto it = std::find_if(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
+        if (it != items.cend())
+            chosen = *it;
+        return it != items.cend();
+    });
+
+    QList<QStringList> menus;
+    // Each key with the keys on the page, then on the first control of the frame's palette.
+    const struct {
+        const char* keys;
+        bool fromPalette;
+    } presses[] = { { "Menu", false }, { "shift+F10", false }, { "Menu", true }, { "shift+F10", true } };
+    for (const auto& press : presses) {
+        const QString keys = QString::fromLatin1(press.keys);
+        SCOPED_TRACE(keys.toStdString() + (press.fromPalette ? " on the palette" : " on the page"));
+        app.waitUntil(QStringLiteral("the page has the keys"), onCanvas);
+        if (press.fromPalette) {
+            app.key(QStringLiteral("Tab"));
+            app.waitUntil(QStringLiteral("Tab goes on to the frame's palette"), [&] { return !onCanvas(); });
+        }
+        app.key(keys);
+        ShownMenu opened;
+        try {
+            opened = waitForMenu(app, QStringLiteral("the key opens a menu"));
+        } catch (const journey::JourneyError&) {
+            ADD_FAILURE() << "no menu opens";
+            if (press.fromPalette)
+                app.key(QStringLiteral("Escape"));
+            continue;
+        }
+        app.screenshot(QStringLiteral("menu-by-") + QString(keys).replace(QLatin1Char('+'), QLatin1Char('-'))
+                       + (press.fromPalette ? QStringLiteral("-on-palette") : QString()));
+        EXPECT_TRUE(chosen.rect.contains(opened.rect.topLeft()))
+            << "the menu stands at " << opened.rect.x() << "," << opened.rect.y() << ", away from the frame at "
+            << chosen.rect.x() << "," << chosen.rect.y() << " " << chosen.rect.width() << "x" << chosen.rect.height();
+        closeMenu(app);
+        const auto still = app.item(kCanvas, chosen.name);
+        EXPECT_TRUE(still && still->selected) << "the frame lost its choice";
+        menus.append(opened.items);
+    }
+    // The right click's menu on that frame is the same.
+    app.rightClick(chosen.visibleHitRect.center());
+    const ShownMenu clicked = waitForMenu(app, QStringLiteral("the right click opens the frame's menu"));
+    for (const QStringList& items : menus)
+        EXPECT_EQ(items, clicked.items);
+    closeMenu(app);
+}
+
+namespace {
+
+// The title of the modal window that has the keys, once one has.
+QString waitForActiveDialog(journey::Session& app, const QString& what)
+{
+    QString title;
+    app.waitUntil(what, [&] {
+        for (const journey::Window& w : app.windows()) {
+            if (w.active && w.modal && w.title != QLatin1String("Lumeno")) {
+                title = w.title;
+                return true;
+            }
+        }
+        return false;
+    });
+    return title;
+}
+
+} // namespace
+
+// Each dialog the edit screen's bar opens, by the keyboard alone: Tab reaches each of its panes
+// and buttons, shows where the keys are and a screen reader reads every control by a name; Escape
+// leaves it with the work as it was.
+LUMENO_JOURNEY(editor, TheBarsDialogsWalkedByKeys)
+{
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const struct {
+        const char* button;
+        QStringList reach;
+    } dialogs[] = {
+        { "Add Photos", { QStringLiteral("Files"), QStringLiteral("fileNameEdit"), QStringLiteral("fileTypeCombo") } },
+        { "Theme", { QStringLiteral("Themes"), QStringLiteral("paperSize"), QStringLiteral("paperOrientation"), QStringLiteral("ok") } },
+        { "Background", { QStringLiteral("Pattern"), QStringLiteral("changeAllPages"), QStringLiteral("ok") } },
+        { "Layout", { QStringLiteral("Layouts"), QStringLiteral("changeAllPages"), QStringLiteral("ok") } },
+    };
+    for (const auto& d : dialogs) {
+        const QString button = QString::fromLatin1(d.button);
+        SCOPED_TRACE(d.button);
+        clickBarButton(app, button);
+        const QString title = waitForActiveDialog(app, QStringLiteral("the %1 dialog has the keys").arg(button));
+        app.screenshot(QStringLiteral("dialog-") + QString(button).remove(QLatin1Char(' ')));
+        const journey::KeyboardWalk walk = journey::walkByKeyboard(app, reader, title, d.reach);
+        journey::expectUsableByKeyboard(walk);
+        if (button == QLatin1String("Background")) {
+            // The solid colours, chosen by the arrows among the kinds, walked too.
+            const auto focused = [&](const QString& name) {
+                const auto f = app.focusWidget();
+                return f && (f->accessibleName == name || f->objectName == name);
+            };
+            for (int i = 0; i < 12 && !focused(QStringLiteral("No background")); ++i)
+                app.key(QStringLiteral("Tab"));
+            for (int i = 0; i < 4 && !focused(QStringLiteral("Solid colour")); ++i)
+                app.key(QStringLiteral("Down"));
+            app.waitForWidget(QStringLiteral("Preset colours"), [](const Widget& w) { return w.visible; },
+                              QStringLiteral("the solid colours are shown"));
+            app.screenshot(QStringLiteral("dialog-Background-solid"));
+            journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {QStringLiteral("presetColorMatrix")}));
+        }
+        app.key(QStringLiteral("Escape"));
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    }
+}
+
+// The settings dialog of each kind that has one, by the keyboard alone, as the bar's dialogs.
+LUMENO_JOURNEY(editor, TheSettingsDialogsWalkedByKeys)
+{
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    bool firstTime = true;
+    for (const char* kind : {"Calendars", "Photo Layout"}) {
+        SCOPED_TRACE(kind);
+        makeWorkFromFolder(app, folder, QString::fromLatin1(kind), std::exchange(firstTime, false));
+        clickBarButton(app, QStringLiteral("Settings"));
+        const QString title = waitForActiveDialog(app, QStringLiteral("the settings dialog has the keys"));
+        app.screenshot(QStringLiteral("settings-") + QString::fromLatin1(kind).remove(QLatin1Char(' ')));
+        journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {}, 80));
+        // The calendar's folded sections, each opened by Space on its header and walked.
+        for (const QString& section : QLatin1String(kind) == QLatin1String("Calendars")
+                 ? QStringList {QStringLiteral("Year"), QStringLiteral("Month"), QStringLiteral("Days of the week")}
+                 : QStringList {}) {
+            SCOPED_TRACE(section.toStdString());
+            const auto onHeader = [&] {
+                const auto f = app.focusWidget();
+                return f && f->accessibleName == section;
+            };
+            for (int i = 0; i < 40 && !onHeader(); ++i)
+                app.key(QStringLiteral("Tab"));
+            ASSERT_TRUE(onHeader()) << "Tab never reaches the section's header";
+            app.key(QStringLiteral("space"));
+            app.waitUntil(QStringLiteral("Space opens the section"), [&] {
+                const auto now = app.widget(section);
+                return now && now->checked == true;
+            });
+            app.screenshot(QStringLiteral("settings-") + QString(section).remove(QLatin1Char(' ')));
+            journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, title, {}, 80));
+        }
+        app.key(QStringLiteral("Escape"));
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    }
+}
+
+// The work's print dialog, opened from the edit screen, by the keyboard alone; Escape leaves it
+// without printing.
+LUMENO_JOURNEY(editor, TheWorksPrintDialogWalkedByKeys)
+{
+    testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"), testsupport::IppTestPrinter::photoPrinterAttributes());
+    ASSERT_NO_FATAL_FAILURE(usePrinter(app, printer));
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    clickBarButton(app, QStringLiteral("Print the project"));
+    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("the print dialog is up"));
+    const QString title = waitForActiveDialog(app, QStringLiteral("the print dialog has the keys"));
+    app.screenshot(QStringLiteral("print-dialog"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, title,
+        {QStringLiteral("Printer Settings"), QStringLiteral("PrinterList"), QStringLiteral("PaperSizeList"),
+         QStringLiteral("Detailed Settings"), QStringLiteral("printButton"), QStringLiteral("cancelButton")},
+        80));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_TRUE(printer.documents(0, 0).isEmpty()) << "Escape printed";
 }

@@ -130,6 +130,9 @@ void BackgroundSelectDialogController::buildWindow()
     body->addLayout(pageColumn, 1);
     m_patternList = thumbnailRow(QStringLiteral("patternList"), 96);
     m_pictureList = thumbnailRow(QStringLiteral("pictureList"), 75);
+    // Each list is read by the kind that shows it.
+    m_patternList->setAccessibleName(text("BackgroundKindPattern"));
+    m_pictureList->setAccessibleName(text("BackgroundKindUser"));
     auto* solid = new QWidget;
     auto* solidColumn = new QVBoxLayout(solid);
     m_presetRow = new QRadioButton(text("BackgroundPresetColor"));
@@ -144,6 +147,9 @@ void BackgroundSelectDialogController::buildWindow()
     m_matrix->setIntercellSpacing(QSizeF(4, 4));
     m_matrix->initCellsColorPatternA();
     m_well = new GXColorWell;
+    m_matrix->setObjectName(QStringLiteral("presetColorMatrix"));
+    m_matrix->setAccessibleName(m_presetRow->text());
+    m_well->setAccessibleName(m_freeRow->text());
     solidColumn->addWidget(m_presetRow);
     auto* matrixRow = new QHBoxLayout;
     matrixRow->addSpacing(20);

@@ -319,11 +319,12 @@ StatusCode EditViewBase::deleteProject(bool askUser)
         return kStatusNoProject;
     // A project abandoned before a theme was chosen has no template and goes without asking.
     if (askUser && QFileInfo(m_pjManager->pathAddOnXPrintWorkXPrintLmqTemplate()).isDir()) {
-        const qint32 answer = MessageUtility::showMessage(
+        // Return keeps the work.
+        const qint32 answer = MessageUtility::askWithSafeReturn(
             ResourceSelector::frameworkLocalizedString(QStringLiteral("WantToDelete")),
             ResourceSelector::frameworkLocalizedString(QStringLiteral("ButtonTitleYes")),
-            ResourceSelector::frameworkLocalizedString(QStringLiteral("ButtonTitleNo")), QString(),
-            MessageUtility::kIconWarning, nullptr);
+            ResourceSelector::frameworkLocalizedString(QStringLiteral("ButtonTitleNo")), MessageUtility::kIconWarning,
+            nullptr);
         if (answer != 1)
             return kStatusProjectDeleteDeclined;
     }

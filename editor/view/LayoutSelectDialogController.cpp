@@ -39,6 +39,7 @@ void LayoutSelectDialogController::buildWindow()
     auto* column = new QVBoxLayout(dialog.get());
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("layoutList"));
+    m_list->setAccessibleName(editDialogText(m_dataManager, QStringLiteral("LayoutListName")));
     // Icons only, wrapped in rows: the list mode highlights the chosen thumbnail itself.
     m_list->setViewMode(QListView::ListMode);
     m_list->setFlow(QListView::LeftToRight);

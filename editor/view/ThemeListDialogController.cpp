@@ -94,6 +94,7 @@ void ThemeListDialogController::buildWindow()
     column->addWidget(m_guidance);
     m_themeList = new QListWidget;
     m_themeList->setObjectName(QStringLiteral("themeList"));
+    m_themeList->setAccessibleName(localized(QStringLiteral("ThemeListName")));
     m_themeList->setViewMode(QListView::IconMode);
     m_themeList->setIconSize(QSize(160, 120));
     m_themeList->setGridSize(QSize(180, 160));
@@ -110,6 +111,7 @@ void ThemeListDialogController::buildWindow()
     auto* castColumn = new QVBoxLayout;
     auto* castTitle = new QLabel(localized(QStringLiteral("ThemeCastTitle")));
     castTitle->setVisible(m_isDisplayCast);
+    m_castList->setAccessibleName(castTitle->text());
     castColumn->addWidget(castTitle);
     castColumn->addWidget(m_castList, 1);
     m_castList->setVisible(m_isDisplayCast);
@@ -117,13 +119,17 @@ void ThemeListDialogController::buildWindow()
     column->addLayout(lists, 1);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(localized(QStringLiteral("ThemePaperSize"))), 0, 0);
+    auto* paperTitle = new QLabel(localized(QStringLiteral("ThemePaperSize")));
+    grid->addWidget(paperTitle, 0, 0);
     m_paperPopup = new QComboBox;
     m_paperPopup->setObjectName(QStringLiteral("paperSize"));
+    paperTitle->setBuddy(m_paperPopup);
     grid->addWidget(m_paperPopup, 0, 1);
-    grid->addWidget(new QLabel(localized(QStringLiteral("ThemePaperOrientation"))), 1, 0);
+    auto* orientationTitle = new QLabel(localized(QStringLiteral("ThemePaperOrientation")));
+    grid->addWidget(orientationTitle, 1, 0);
     m_orientationPopup = new QComboBox;
     m_orientationPopup->setObjectName(QStringLiteral("paperOrientation"));
+    orientationTitle->setBuddy(m_orientationPopup);
     grid->addWidget(m_orientationPopup, 1, 1);
     grid->setColumnStretch(2, 1);
     column->addLayout(grid);

@@ -40,6 +40,9 @@ void HorizontalPrintLayoutFormatViewItem::setInfoWithLayoutName(const QString& n
     m_partsImage = std::move(image);
     m_layoutFormat = formatID;
     setObjectName(QStringLiteral("layoutFormatItem%1").arg(formatID));
+    // A Tab stop of its own, read by its name and chosen by Space (Return prints).
+    setAccessibleName(name);
+    setFocusPolicy(Qt::TabFocus);
     update();
 }
 
@@ -103,6 +106,17 @@ void HorizontalPrintLayoutFormatViewItem::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))
         return;
     m_isMouseDown = true;
+    if (auto* strip = dynamic_cast<HorizontalPrintLayoutFormatView*>(parentWidget()))
+        strip->notifyItemChanged(this);
+    update();
+}
+
+void HorizontalPrintLayoutFormatViewItem::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     if (auto* strip = dynamic_cast<HorizontalPrintLayoutFormatView*>(parentWidget()))
         strip->notifyItemChanged(this);
     update();

@@ -65,6 +65,7 @@ EditablePreviewItemController::EditablePreviewItemController(QWidget* parentView
     m_pageView->hide();
     m_centeringView = new GXCenteringView(m_pageView);
     m_centeringView->setObjectName(QStringLiteral("imageableScrollView"));
+    m_centeringView->setAccessibleName(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderPreviewName")));
     m_centeringView->setFrameShape(QFrame::NoFrame);
     m_centeringView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_centeringView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -101,6 +102,7 @@ EditablePreviewItemController::EditablePreviewItemController(QWidget* parentView
     m_slider->setRange(int(kSliderMinimum * 100), int(kSliderMaximum * 100));
     m_slider->setFixedWidth(140);
     m_slider->setToolTip(PrintHelperBundle::localizedString(QStringLiteral("ToolTipPrintSlotScaleSlider")));
+    m_slider->setAccessibleName(m_slider->toolTip());
     m_copiesBox = makeCopiesBox(m_editPanelView);
     row->addWidget(m_rotateButton);
     row->addSpacing(12);

@@ -29,13 +29,16 @@ QWidget* PreviewItemController::makeCopiesBox(QWidget* parent)
     m_reduceButton->setObjectName(QStringLiteral("reduceNumCopiesButton"));
     m_reduceButton->setPartsImage(PrintHelperBundle::partsImage(QStringLiteral("PlusMinusSpinBox_MinusButton")));
     m_reduceButton->setFixedSize(20, 20);
+    m_reduceButton->setToolTip(PrintHelperBundle::localizedString(QStringLiteral("ToolTipPrintReduceCopies")));
     m_increaseButton = new GXHUDButton(box);
     m_increaseButton->setObjectName(QStringLiteral("increaseNumCopiesButton"));
     m_increaseButton->setPartsImage(PrintHelperBundle::partsImage(QStringLiteral("PlusMinusSpinBox_PlusButton")));
     m_increaseButton->setFixedSize(20, 20);
+    m_increaseButton->setToolTip(PrintHelperBundle::localizedString(QStringLiteral("ToolTipPrintIncreaseCopies")));
     m_numCopiesText = new GXNumberField(box);
     m_numCopiesText->setObjectName(QStringLiteral("numCopiesText"));
     m_numCopiesText->setFixedSize(32, 20);
+    m_numCopiesText->setAccessibleName(PrintHelperBundle::localizedString(QStringLiteral("PrintOrderCopiesName")));
     m_numCopiesText->setAlignment(Qt::AlignCenter);
     m_numCopiesText->setStyleSheet(QStringLiteral("color: #101010; background: white;"));
     m_formatter = new GXNumberFormatter(m_numCopiesText);

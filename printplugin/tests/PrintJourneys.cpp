@@ -2,6 +2,8 @@
 // the usual way (an IPP Everywhere queue of a private CUPS scheduler, made with lpadmin -m
 // everywhere, for an ippeveprinter), judged by the jobs the printer received.
 #include "app/tests/journey/Journey.h"
+#include "app/tests/journey/KeyboardWalk.h"
+#include "app/tests/journey/ScreenReader.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 #include "platform/testsupport/PrivateCupsd.h"
@@ -690,4 +692,47 @@ LUMENO_JOURNEY(print, AQuarterTurnInThePreviewIsDrawnAndPrintedTurned)
     EXPECT_EQ(printed[0], upright) << "printed unturned: " << describe(printed[0]);
     EXPECT_EQ(printed[1], turnedClockwise(printed[0])) << "printed after a turn: " << describe(printed[1]);
     EXPECT_EQ(printed[2], printed[0]) << "printed after four turns: " << describe(printed[2]);
+}
+
+// The print dialog by the keyboard alone: Tab reaches the layouts, the preview, the printer, the
+// paper, both setting groups and both buttons, shows where the keys are, and a screen reader reads
+// every control by a name; Space opens the detailed settings, walked too; Escape leaves it without
+// printing.
+LUMENO_JOURNEY(print, TheDialogWalkedByKeys)
+{
+    REQUIRE_PRINTING_TOOLS();
+    PrinterQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(app, &error)) << error.toStdString();
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(kSpringWalk)});
+    openPrintDialog(app, QStringLiteral("IMG_0002.jpg"));
+    app.waitForWidget(QStringLiteral("PrinterList"), [](const Widget& w) { return w.enabled && w.visible; },
+                      QStringLiteral("the printers are listed"));
+    app.screenshot(QStringLiteral("dialog"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Print"),
+        {QStringLiteral("Borderless"), QStringLiteral("With border"), QStringLiteral("Zoom"), QStringLiteral("Copies"),
+         QStringLiteral("Printer Settings"), QStringLiteral("PrinterList"), QStringLiteral("PaperSizeList"),
+         QStringLiteral("Detailed Settings"), QStringLiteral("printButton"), QStringLiteral("cancelButton")},
+        80));
+
+    // The detailed settings opened by the keys.
+    const auto focused = [&](const QString& name) {
+        const auto f = app.focusWidget();
+        return f && f->accessibleName == name;
+    };
+    for (int i = 0; i < 60 && !focused(QStringLiteral("Detailed Settings")); ++i)
+        app.key(QStringLiteral("Tab"));
+    ASSERT_TRUE(focused(QStringLiteral("Detailed Settings")));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("Date Stamp"), [](const Widget& w) { return w.visible && !w.visibleRect.isEmpty(); },
+                      QStringLiteral("Space opens the detailed settings"));
+    app.screenshot(QStringLiteral("detailed-settings"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Print"), {QStringLiteral("Date Stamp"), QStringLiteral("Auto Photo Fix")}, 80));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(queue.cupsd.jobCount(), 0) << "Escape printed";
 }

@@ -31,6 +31,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 
 #include <algorithm>
@@ -211,6 +212,7 @@ void PrinterSettingTreeController::buildView()
 {
     m_view = new GXHUDScrollView;
     m_view->setObjectName(QStringLiteral("PrinterSettingTree"));
+    m_view->setAccessibleName(text("PrintOrderSettingTreeName"));
     m_view->setHasHorizontalScroller(false);
     m_view->setMinimumSize(kTreeWidth + 12, 200);
     QPalette pal = m_view->palette();
@@ -312,11 +314,14 @@ void PrinterSettingTreeController::buildView()
         m_datePrintCheckBox = addCheckBox(row, QStringLiteral("PrintOrderSettingDatePrint"), 22, 94);
         m_dateColorWell = new GXColorWell(row);
         m_dateColorWell->setObjectName(QStringLiteral("DateColorWell"));
+        m_dateColorWell->setAccessibleName(text("PrintOrderSettingDateColor"));
         m_dateColorWell->setGeometry(kControlX, 2, 44, 22);
         auto dateRow = [this](const char* key, int width, std::initializer_list<const char*> items) {
             QWidget* row = addRow(m_detailExpandView, {});
-            printerSettingTreeLabel(text(key), row)->setGeometry(40, 5, 76, 16);
+            QLabel* title = printerSettingTreeLabel(text(key), row);
+            title->setGeometry(40, 5, 76, 16);
             auto* popUp = new GXHUDPopUpButton(row);
+            title->setBuddy(popUp);
             popUp->setGeometry(kControlX, 2, width, 22);
             for (const char* item : items)
                 popUp->addItem(text(item));
@@ -367,6 +372,26 @@ void PrinterSettingTreeController::buildView()
 
 void PrinterSettingTreeController::awakeFromNib()
 {
+    // Each pop-up and field of a row is read by the row's title, or by the check box it serves.
+    for (QWidget* popUp : m_expandView->findChildren<QWidget*>()) {
+        if (!qobject_cast<QComboBox*>(popUp) && !(qobject_cast<QLineEdit*>(popUp) && !qobject_cast<QComboBox*>(popUp->parentWidget())))
+            continue;
+        QWidget* row = popUp->parentWidget();
+        QLabel* title = nullptr;
+        for (QLabel* label : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (!label->buddy() && !label->text().isEmpty())
+                title = label;
+        }
+        if (!title) {
+            const QList<GXHUDButton*> boxes = row->findChildren<GXHUDButton*>(Qt::FindDirectChildrenOnly);
+            if (boxes.isEmpty() || boxes.front()->text().isEmpty())
+                continue;
+            // Not shown: the check box beside it says it on the screen.
+            title = new QLabel(boxes.front()->text(), row);
+            title->hide();
+        }
+        title->setBuddy(popUp);
+    }
     for (GXExpander* expander : {m_printerExpander, m_detailExpander}) {
         expander->setDelegate(m_expandView);
         expander->awakeFromNib();

@@ -9,6 +9,7 @@
 
 #include "common/contract/IAddOnMainBasic.h"
 #include "common/contract/IAddOnView.h"
+#include "common/ui/tests/ModalHelper.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/stack/GXTitleThumbnailStackView.h"
 #include "controls/stack/GXTitleThumbnailViewItemInfo.h"
@@ -16,6 +17,7 @@
 #include "platform/core/PropertyList.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -41,6 +43,13 @@ extern "C" __attribute__((visibility("default"), used)) const char* __asan_defau
 using namespace premiumtest;
 
 namespace {
+
+// A screen reader reads the widget by its name or by a label tied to it.
+bool readByName(QWidget* widget)
+{
+    QAccessibleInterface* readable = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    return readable && (!readable->text(QAccessible::Name).trimmed().isEmpty() || !readable->relations(QAccessible::Label).isEmpty());
+}
 
 const QByteArray kPage = R"(<!DOCTYPE html><html><head><title>Design Material</title><style>
 body { font-family: sans-serif; background: #f3efe6; color: #333; margin: 40px; }
@@ -255,6 +264,11 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
     QTest::qWait(300);
     shoot(&window, "premium-manager.png");
 
+    // The materials and each control under them are read by a name.
+    for (const char* name : { "zoomSlider", "zoomInButton", "zoomOutButton", "workshopButton" })
+        EXPECT_TRUE(readByName(control->findChild<QWidget*>(QLatin1String(name)))) << name;
+    EXPECT_TRUE(readByName(stack())) << "the materials";
+
     // Zoom and sort.
     const double scale = stack()->scale();
     click(control, "zoomInButton");
@@ -272,6 +286,7 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
         paperShown = true;
         auto* list = paper->findChild<QListWidget*>(QStringLiteral("paperSizeList"));
         ASSERT_TRUE(list);
+        EXPECT_TRUE(readByName(list)) << "the paper sizes";
         EXPECT_EQ(list->count(), 2);
         list->setCurrentRow(1);
         QTest::qWait(50);
@@ -308,7 +323,24 @@ TEST_F(PremiumMaterialScreen, TheSitesScriptCallDownloadsMaterialsThatTheManager
     stack()->selectOfObjects(all);
     ASSERT_TRUE(menuAction(101));
     EXPECT_TRUE(menuAction(101)->isEnabled());
+    {
+        // Return at the question keeps the materials and their works.
+        auto watch = modalhelper::returnAtNextModal();
+        menuAction(101)->trigger();
+        EXPECT_TRUE(watch.fired()) << "no question was asked";
+        EXPECT_TRUE(host.takeLiaisons().isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(host.dataRoot + "/CollagePrint/template/SPRING01.lmq"));
+    }
+    auto yes = modalhelper::whenModal([](QWidget* question) {
+        for (QAbstractButton* button : question->findChildren<QAbstractButton*>()) {
+            if (button->text() == QLatin1String("Yes")) {
+                button->click();
+                return;
+            }
+        }
+    });
     menuAction(101)->trigger();
+    EXPECT_TRUE(yes.fired());
     calls = host.takeLiaisons();
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[0].action, QStringLiteral("ArrangeDXRData"));

@@ -10,6 +10,7 @@
 #include "addons/PremiumMaterial/view/MaterialManagerStackViewItemModel.h"
 #include "addons/PremiumMaterial/view/MaterialPaperSizeSettingWindowController.h"
 
+#include "common/ui/MessageUtility.h"
 #include "common/ui/ModalWindowController.h"
 #include "controls/appearance/GXPartsImage.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
@@ -105,6 +106,7 @@ MaterialManagerViewController::MaterialManagerViewController(MaterialManagerView
     layout->setContentsMargins(0, 10, 0, 10);
     m_stackView = new GXTitleThumbnailStackView(this);
     m_stackView->setObjectName(QStringLiteral("materialStack"));
+    m_stackView->setAccessibleName(text("MaterialListName"));
     auto prototype = std::make_unique<GXTitleThumbnailViewItem>(QSize(600, 200));
     prototype->setCollectionViewItemPrototype(std::make_shared<MaterialCollectionItemView>(kCellSize));
     m_stackView->setItemPrototype(std::move(prototype));
@@ -188,6 +190,7 @@ void MaterialManagerViewController::buildControlView()
     m_slider->setRange(int(kSliderMinimum * kSliderSteps), int(kSliderMaximum * kSliderSteps));
     m_slider->setFixedWidth(140);
     m_slider->setToolTip(text("DiraVude_00197"));
+    m_slider->setAccessibleName(m_slider->toolTip());
     m_slider->setValue(int(std::lround(zoomValue() * kSliderSteps)));
     m_zoomInButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Max");
     m_zoomInButton->setObjectName(QStringLiteral("zoomInButton"));
@@ -562,7 +565,8 @@ void MaterialManagerViewController::deleteAction()
     const QList<PremiumMaterialItemPtr> selection = selectedMaterials();
     if (selection.isEmpty())
         return;
-    if (PremiumMaterialController::showMessage(text("DeletePremiumMaterial"), text("Yes"), text("No"), 0) != 1)
+    // The works made with them go too: Return keeps everything.
+    if (MessageUtility::askWithSafeReturn(text("DeletePremiumMaterial"), text("Yes"), text("No"), 0, window()) != 1)
         return;
     QList<PremiumMaterialItemPtr> materials;
     for (const PremiumMaterialItemPtr& material : selection) {

@@ -25,6 +25,7 @@ MaterialPaperSizeSettingWindowController::MaterialPaperSizeSettingWindowControll
     auto* title = new QLabel(Resources::localizedStringForKey(QStringLiteral("SettingPaperSize")), window.get());
     layout->addWidget(title);
     m_tableView = new MaterialPaperSizeSettingTableView(window.get());
+    m_tableView->setAccessibleName(title->text());
     layout->addWidget(m_tableView, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

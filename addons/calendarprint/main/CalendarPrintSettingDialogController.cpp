@@ -221,8 +221,19 @@ void CalendarPrintSettingDialogController::buildWindow()
         return grid;
     };
     auto label = [&](const char* key) { return new QLabel(text(QLatin1String(key)), background); };
+    // Each control of a section is read by the label at the start of its row.
+    const auto labelRows = [](QGridLayout* grid) {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            QLayoutItem* first = grid->itemAtPosition(row, 0);
+            QLayoutItem* second = grid->itemAtPosition(row, 1);
+            auto* title = first ? qobject_cast<QLabel*>(first->widget()) : nullptr;
+            if (title && second && second->widget() && !title->buddy())
+                title->setBuddy(second->widget());
+        }
+    };
     auto colorWell = [&](int index) {
         auto* well = new GXColorWell(background);
+        well->setAccessibleName(text(QStringLiteral("SettingDialog_FontColor")));
         m_colorWells[size_t(index)] = well;
         QObject::connect(well, &GXColorWell::colorChanged, dialog.get(), [this, index](const QColor& c) {
             if (!m_updating)
@@ -270,6 +281,7 @@ void CalendarPrintSettingDialogController::buildWindow()
         grid->addWidget(label("SettingDialog_Font"), 1, 0);
         grid->addWidget(fontPopup(index), 1, 1);
         grid->addWidget(colorWell(index), 1, 2);
+        labelRows(grid);
         return formatPopup;
     };
     m_yearFormatPopup = styleSection(YearStyle, "SettingDialog_YearStyle", 0);
@@ -290,9 +302,16 @@ void CalendarPrintSettingDialogController::buildWindow()
     auto* dayColors = new QHBoxLayout;
     for (const auto& [key, index] : { std::pair { "SettingDialog_Saturday", 3 }, std::pair { "SettingDialog_Sunday", 4 },
                                       std::pair { "SettingDialog_Holiday", 5 } }) {
-        dayColors->addWidget(label(key));
-        dayColors->addWidget(colorWell(index));
+        QLabel* day = label(key);
+        GXColorWell* well = colorWell(index);
+        // Read by the day's name, not as a font's colour.
+        well->setAccessibleName(QString());
+        day->setBuddy(well);
+        dayColors->addWidget(day);
+        dayColors->addWidget(well);
     }
+    labelRows(base);
+    labelRows(week);
     dayColors->addStretch();
     week->addLayout(dayColors, 3, 0, 1, 3);
 

@@ -117,3 +117,40 @@ TEST(GXColorMatrix, HoverPatternAAndTheSpacing)
 }
 
 } // namespace
+
+// By the keys alone: Tab reaches the matrix and the well; the arrows choose a neighbouring
+// colour (none chosen yet: the first), stopping at the edges; Space opens and closes the well's
+// colours.
+TEST(GXColorMatrix, TheKeysChooseTheColoursAndOpenTheWell)
+{
+    QWidget window;
+    auto* matrix = new GXColorMatrix(3, 6, &window);
+    matrix->setCellSize(QSizeF(24, 24));
+    matrix->initCellsColorPatternA();
+    matrix->setGeometry(0, 0, 200, 100);
+    auto* well = new GXColorWell(&window);
+    well->setGeometry(0, 120, 40, 20);
+    EXPECT_TRUE(matrix->focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(well->focusPolicy() & Qt::TabFocus);
+    QList<int> chosen;
+    QObject::connect(matrix, &GXColorMatrix::cellSelected, matrix, [&](int tag, const QColor&) { chosen.append(tag); });
+    const struct {
+        Qt::Key key;
+        int tag;
+    } steps[] = { { Qt::Key_Right, 0 }, { Qt::Key_Right, 1 }, { Qt::Key_Down, 7 }, { Qt::Key_Down, 13 },
+                  { Qt::Key_Down, 13 }, { Qt::Key_Left, 12 }, { Qt::Key_Left, 12 }, { Qt::Key_Up, 6 } };
+    for (const auto& step : steps) {
+        QTest::keyClick(matrix, step.key);
+        ASSERT_TRUE(matrix->selectedCell());
+        EXPECT_EQ(matrix->selectedCell()->tag(), step.tag);
+    }
+    EXPECT_EQ(chosen, (QList<int> { 0, 1, 7, 13, 12, 6 })) << "a key at an edge chooses nothing again";
+
+    window.show();
+    QTest::keyClick(well, Qt::Key_Space);
+    EXPECT_TRUE(well->isActive());
+    EXPECT_TRUE(GXColorWell::sharedColorDialog()->isVisible());
+    QTest::keyClick(well, Qt::Key_Space);
+    EXPECT_FALSE(well->isActive());
+    GXColorWell::closeSharedColorDialog();
+}
