@@ -224,7 +224,7 @@ LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
 
 // The scan screen by the keyboard alone, read by a screen reader: with a page scanned, Tab
 // comes to the commands, the list of pages, the bar under it and the zoom; the single-page
-// view is walked the same way and left again by its keys.
+// view is walked the same way and left again by its keys, and a page is trimmed by them.
 LUMENO_JOURNEY(scan, TheScreenByKeyboard)
 {
     const journey::ScreenReader reader(app);
@@ -251,13 +251,44 @@ LUMENO_JOURNEY(scan, TheScreenByKeyboard)
     journey::expectUsableByKeyboard(journey::walkByKeyboard(
         app, reader, QStringLiteral("Lumeno"), {QStringLiteral("Page"), QStringLiteral("Zoom"), QStringLiteral("Navigation")}, 80));
 
-    // A scanned PDF in the single-page view: its page bar is walked too.
     const auto tabTo = [&](const QString& name) {
         for (int i = 0; i < 30 && app.focusWidget() && app.focusWidget()->accessibleName != name; ++i)
             app.key(QStringLiteral("Tab"));
     };
+    // Trimmed by the keys: the frame, reached by Tab, is made narrower and moved by the arrows,
+    // and the trimming applied from its button.
     tabTo(QStringLiteral("Page"));
+    app.key(QStringLiteral("Right"));
+    app.waitForWidget(QStringLiteral("Trim"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the arrow chooses the trimming"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"), {QStringLiteral("Trimming frame"), QStringLiteral("Apply Trimming")}, 80));
+    tabTo(QStringLiteral("Trimming frame"));
+    const QString whole = app.focusWidget()->text;
+    for (int i = 0; i < 10; ++i)
+        app.key(QStringLiteral("shift+Left"));
+    app.key(QStringLiteral("Right"));
+    QString trimmed;
+    app.waitUntil(QStringLiteral("the frame follows the keys"), [&] {
+        trimmed = app.focusWidget() ? app.focusWidget()->text : QString();
+        return trimmed != whole && trimmed.contains(QRegularExpression(QStringLiteral("from [1-9]")));
+    });
+    app.screenshot(QStringLiteral("trimmed"));
+    tabTo(QStringLiteral("Apply Trimming"));
+    app.key(QStringLiteral("space"));
+    // Applied, the page shows trimmed, and the trimming can be undone.
+    app.waitForWidget(QStringLiteral("Page"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the trimmed page is shown"));
+    app.waitForWidget(QStringLiteral("Undo"), [](const journey::Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the trimming is applied"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"), {QStringLiteral("Trim"), QStringLiteral("Zoom"), QStringLiteral("Auto Scan")}, 80));
+    // Back to the thumbnails by the arrows, from the view button Tab comes to.
+    tabTo(QStringLiteral("Trim"));
     app.key(QStringLiteral("Left"));
+    app.key(QStringLiteral("Left"));
+
+    // A scanned PDF in the single-page view: its page bar is walked too.
     app.waitForWidget(QStringLiteral("Thumbnails"), [](const journey::Widget& w) { return w.checked.value_or(false); },
                       QStringLiteral("the arrow goes back to the thumbnails"));
     app.clickWidget(QStringLiteral("Document"));
