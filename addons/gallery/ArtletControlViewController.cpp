@@ -20,7 +20,7 @@ GXHUDButton* zoomButton(QWidget* parent, const char* name, const char* image, co
     button->setObjectName(QLatin1String(name));
     button->setPartsImage(ArtletBundle::partsImage(QLatin1String(image)));
     button->setToolTip(ArtletBundle::localizedString(QLatin1String(toolTip)));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(button->toolTip());
     button->setBordered(false);
     button->setFixedSize(button->sizeHint().expandedTo(QSize(16, 16)));
     return button;
@@ -40,8 +40,10 @@ ArtletControlViewController::ArtletControlViewController(ArtletViewController* c
     m_slider->setRange(kSliderMinimum, kSliderMaximum);
     m_slider->setValue(0);
     m_slider->setFixedWidth(140);
-    m_slider->setFocusPolicy(Qt::NoFocus);
+    // The arrows change the size once the slider has the keyboard.
+    m_slider->setFocusPolicy(Qt::StrongFocus);
     m_slider->setToolTip(ArtletBundle::localizedString(QStringLiteral("CommonEdit_00127")));
+    m_slider->setAccessibleName(m_slider->toolTip());
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(4);

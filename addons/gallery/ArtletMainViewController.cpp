@@ -103,6 +103,7 @@ ArtletMainViewController::ArtletMainViewController(ArtletViewController* control
     setObjectName(QStringLiteral("ArtletMainView"));
     m_stackView = new GXTitleThumbnailStackView(this);
     m_stackView->setObjectName(QStringLiteral("stackView"));
+    m_stackView->setAccessibleName(ArtletBundle::localizedString(QStringLiteral("Artlet_WorksName")));
     m_stackView->setEmptyMessage(ArtletBundle::localizedString(QStringLiteral("DiraVude_00199")));
     auto prototype = std::make_unique<ArtletMainStackViewItem>(QSize(600, 200));
     prototype->setCollectionViewItemPrototype(std::make_shared<ArtletMainViewItem>(QSizeF(160, 140)));

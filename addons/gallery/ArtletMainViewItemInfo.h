@@ -19,6 +19,12 @@ public:
     QString paperSize() const { return m_paperSize; }
     void setPaperSize(const QString& size) { m_paperSize = size; }
 
+    // Read by the work's name, as its caption shows it, not by its thumbnail's file.
+    QString accessibleName() const override
+    {
+        return m_projectName.isEmpty() ? GXThumbnailCollectionViewItemObject::accessibleName() : m_projectName;
+    }
+
 private:
     QString m_addOnId;
     QString m_projectId;

@@ -62,8 +62,8 @@ void ArtletTopViewController::buildButtons()
         auto* button = new GXHUDButton(cell);
         button->setObjectName(QStringLiteral("addOnButton_") + id);
         button->setFixedSize(52, 48);
-        button->setFocusPolicy(Qt::NoFocus);
         const QString caption = GXActionControlAttributes::stringOf(*attributes, "Caption");
+        button->setAccessibleName(caption);
         if (const auto parts = GXActionControlAttributes::partsImageOf(*attributes))
             button->setPartsImage(parts);
         else

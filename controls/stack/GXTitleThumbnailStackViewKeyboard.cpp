@@ -160,8 +160,11 @@ void GXTitleThumbnailStackView::moveIntoNeighbourGroup(bool forward, bool modify
 void GXTitleThumbnailStackView::moveAlongLine(Direction direction, bool withSelect)
 {
     GXCollectionView* grid = focusedGrid();
-    if (!grid)
+    if (!grid) {
+        // Nothing has the cursor yet (the keys came by Tab): an arrow enters at the first thumbnail.
+        moveNextFocusItem(false, true, withSelect);
         return;
+    }
     GXCollectionViewLayoutManager* layout = grid->layoutManager();
     const bool forward = isForward(direction);
     if (isFocusAtEnd(layout, forward))
@@ -175,8 +178,11 @@ void GXTitleThumbnailStackView::moveAlongLine(Direction direction, bool withSele
 void GXTitleThumbnailStackView::moveAcrossRows(Direction direction, bool withSelect)
 {
     GXCollectionView* grid = focusedGrid();
-    if (!grid)
+    if (!grid) {
+        // Nothing has the cursor yet (the keys came by Tab): an arrow enters at the first thumbnail.
+        moveNextFocusItem(false, true, withSelect);
         return;
+    }
     GXCollectionViewLayoutManager* layout = grid->layoutManager();
     const bool forward = isForward(direction);
     if (!isFocusOnEdgeRow(layout, forward)) {

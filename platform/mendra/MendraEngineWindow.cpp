@@ -75,6 +75,7 @@ MendraEngineWindow::MendraEngineWindow(QWidget* owner, const MendraWindowPos& po
     m_list = new QListWidget(this);
     m_list->setIconSize(QSize(64, 64));
     m_list->setFixedWidth(190);
+    m_list->setAccessibleName(tr("Pictures"));
     m_beforeView = new QLabel(this);
     m_afterView = new QLabel(this);
     for (QLabel* view : { m_beforeView, m_afterView }) {
@@ -92,6 +93,7 @@ MendraEngineWindow::MendraEngineWindow(QWidget* owner, const MendraWindowPos& po
     auto* optionsLayout = new QVBoxLayout(optionsBox);
     if (isEffectsMode()) {
         m_effect = new QComboBox(optionsBox);
+        m_effect->setObjectName(QStringLiteral("effect"));
         for (int e = 0; e < MendraEffects::EffectCount; ++e)
             m_effect->addItem(tr(qPrintable(MendraEffects::nameOf(MendraEffects::Effect(e)))), e);
         optionsLayout->addWidget(m_effect);

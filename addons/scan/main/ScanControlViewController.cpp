@@ -55,6 +55,12 @@ ScanControlViewController::ScanControlViewController(QWidget* parent)
     m_slider->setMaximumWidth(140);
     m_zoomIn = new QToolButton(this);
     m_zoomIn->setText(QStringLiteral("+"));
+    // A screen reader reads the size buttons and the slider by what they do, not by "+" and "−".
+    m_zoomOut->setToolTip(ScanAddOnUtility::localizedStringForKey(QStringLiteral("Scan_ZoomOut")));
+    m_zoomOut->setAccessibleName(m_zoomOut->toolTip());
+    m_zoomIn->setToolTip(ScanAddOnUtility::localizedStringForKey(QStringLiteral("Scan_ZoomIn")));
+    m_zoomIn->setAccessibleName(m_zoomIn->toolTip());
+    m_slider->setAccessibleName(ScanAddOnUtility::localizedStringForKey(QStringLiteral("Scan_Zoom")));
     layout->addWidget(m_zoomOut);
     layout->addWidget(m_slider);
     layout->addWidget(m_zoomIn);

@@ -54,6 +54,7 @@ ScanDetailModePDFView::ScanDetailModePDFView(QWidget* parent)
     m_strip->setSpacing(4);
     m_strip->setUniformItemSizes(true);
     m_strip->setFixedWidth(kThumbnailSide + 40);
+    m_strip->setAccessibleName(ScanAddOnUtility::localizedStringForKey(str("Scan_PdfPages")));
     QPalette dark = m_strip->palette();
     dark.setColor(QPalette::Base, QColor(48, 48, 48));
     dark.setColor(QPalette::Text, QColor(230, 230, 230));
@@ -71,6 +72,7 @@ ScanDetailModePDFView::ScanDetailModePDFView(QWidget* parent)
         auto* b = new QToolButton(m_bar);
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(ScanAddOnUtility::localizedStringForKey(str(tip)));
+        b->setAccessibleName(b->toolTip());
         connect(b, &QToolButton::clicked, this, action);
         bar->addWidget(b);
         return b;
@@ -82,6 +84,7 @@ ScanDetailModePDFView::ScanDetailModePDFView(QWidget* parent)
     m_pageField->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_pageField->setAlignment(Qt::AlignRight);
     m_pageField->setKeyboardTracking(false);
+    m_pageField->setAccessibleName(ScanAddOnUtility::localizedStringForKey(str("Scan_PdfPageNumber")));
     bar->addWidget(m_pageField);
     m_total = new QLabel(m_bar);
     bar->addWidget(m_total);

@@ -1,8 +1,11 @@
 #include "addons/scan/main/ScanDetailModeView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 ScanDetailModeView::ScanDetailModeView(QWidget* parent)
     : QWidget(parent)
@@ -12,6 +15,7 @@ ScanDetailModeView::ScanDetailModeView(QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(64, 64, 64));
     setPalette(palette);
+    setAccessibleName(tr("Trimming frame"));
 }
 
 void ScanDetailModeView::setPage(const QImage& upright, const QRectF& trimming, const QString& caption)
@@ -20,6 +24,7 @@ void ScanDetailModeView::setPage(const QImage& upright, const QRectF& trimming, 
     m_kept = trimming.isEmpty() ? QRectF(upright.rect()) : (trimming & QRectF(upright.rect()));
     m_frame = m_kept;
     m_caption = caption;
+    describeFrame();
     update();
 }
 
@@ -27,6 +32,9 @@ void ScanDetailModeView::setTrimming(bool trimming)
 {
     m_trimming = trimming;
     m_frame = m_kept;
+    // Only the frame takes keys, so Tab passes the view by outside the trimming.
+    setFocusPolicy(trimming ? Qt::StrongFocus : Qt::NoFocus);
+    describeFrame();
     update();
 }
 
@@ -39,7 +47,26 @@ void ScanDetailModeView::setScale(double scale)
 void ScanDetailModeView::setTrimmingFrame(const QRectF& frame)
 {
     m_frame = frame & QRectF(m_upright.rect());
+    describeFrame();
     update();
+}
+
+QString ScanDetailModeView::frameText() const
+{
+    if (!m_trimming || m_upright.isNull())
+        return {};
+    return tr("Keeps %1 × %2 of %3 × %4 pixels, from %5, %6")
+        .arg(qRound(m_frame.width()))
+        .arg(qRound(m_frame.height()))
+        .arg(m_upright.width())
+        .arg(m_upright.height())
+        .arg(qRound(m_frame.left()))
+        .arg(qRound(m_frame.top()));
+}
+
+void ScanDetailModeView::describeFrame()
+{
+    setAccessibleDescription(frameText());
 }
 
 QRectF ScanDetailModeView::imageArea() const
@@ -101,4 +128,31 @@ void ScanDetailModeView::mouseMoveEvent(QMouseEvent* event)
     if (!m_trimming || !(event->buttons() & Qt::LeftButton))
         return;
     setTrimmingFrame(QRectF(m_pressed, toImage(event->position())).normalized());
+}
+
+void ScanDetailModeView::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (!m_trimming || m_upright.isNull() || !(key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A step of a fiftieth of the picture, a pixel with Alt.
+    const bool fine = event->modifiers() & Qt::AltModifier;
+    const double dx = fine ? 1 : std::max(1.0, m_upright.width() / 50.0);
+    const double dy = fine ? 1 : std::max(1.0, m_upright.height() / 50.0);
+    const double x = key == Qt::Key_Left ? -dx : key == Qt::Key_Right ? dx : 0;
+    const double y = key == Qt::Key_Up ? -dy : key == Qt::Key_Down ? dy : 0;
+    const QRectF picture(m_upright.rect());
+    QRectF frame = m_frame;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        // The right and bottom edges move; the frame keeps at least a step each way.
+        frame.setWidth(std::clamp(frame.width() + x, std::min(dx, picture.width()), picture.width() - frame.left()));
+        frame.setHeight(std::clamp(frame.height() + y, std::min(dy, picture.height()), picture.height() - frame.top()));
+    } else {
+        frame.moveLeft(std::clamp(frame.left() + x, 0.0, picture.width() - frame.width()));
+        frame.moveTop(std::clamp(frame.top() + y, 0.0, picture.height() - frame.height()));
+    }
+    setTrimmingFrame(frame);
+    event->accept();
 }

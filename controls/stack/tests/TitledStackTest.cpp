@@ -194,6 +194,21 @@ TEST_F(Calendar, KeyboardCrossesGroups)
     EXPECT_EQ(stack->focusedItemIndex(), last);
 }
 
+// Reached by Tab with nothing chosen, the stack takes an arrow at its first thumbnail.
+TEST_F(Calendar, AnArrowWithNothingChosenEntersAtTheFirstThumbnail)
+{
+    qint32 first = 0;
+    while (first < kDays && picturesOfDay(first) == 0)
+        ++first;
+    ASSERT_LT(first, kDays);
+    ASSERT_EQ(stack->focusedItemIndex(), -1);
+    key(Qt::Key_Down);
+    EXPECT_EQ(selection(), (Selection {{first, {0}}}));
+    EXPECT_EQ(stack->focusedItemIndex(), first);
+    key(Qt::Key_Right);
+    EXPECT_EQ(selection(), (Selection {{first, {1}}}));
+}
+
 TEST_F(Calendar, ShiftExtendsAcrossGroups)
 {
     auto* lm = grid(1);

@@ -1,6 +1,8 @@
 // Journeys through the scan add-on: the built program and its scanning program on SANE's
 // "test" backend, used as a person uses them.
 #include "app/tests/journey/Journey.h"
+#include "app/tests/journey/KeyboardWalk.h"
+#include "app/tests/journey/ScreenReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,4 +220,84 @@ LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
     });
     EXPECT_TRUE(QFileInfo::exists(scans + QStringLiteral("/Receipt.jpg")));
     app.screenshot(QStringLiteral("renamed"));
+}
+
+// The scan screen by the keyboard alone, read by a screen reader: with a page scanned, Tab
+// comes to the commands, the list of pages, the bar under it and the zoom; the single-page
+// view is walked the same way and left again by its keys, and a page is trimmed by them.
+LUMENO_JOURNEY(scan, TheScreenByKeyboard)
+{
+    const journey::ScreenReader reader(app);
+    app.setProgramEnvironment(QStringLiteral("SANE_CONFIG_DIR"), saneConfig(app, 60, 90));
+    app.openMainWindow();
+    app.clickItem(QStringLiteral("oOutlineView"), QStringLiteral("Scan"));
+    app.waitForWidget(QStringLiteral("Auto Scan"));
+    app.clickWidget(QStringLiteral("Auto Scan"));
+    const QString page = waitForScans(app, QStringLiteral(".jpg"), 1).first();
+    app.clickItem(QStringLiteral("oScanList"), page);
+    app.screenshot(QStringLiteral("list"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"),
+        {QStringLiteral("Auto Scan"), QStringLiteral("Document"), QStringLiteral("oScanList"), QStringLiteral("Rotate Right"),
+         QStringLiteral("Thumbnails"), QStringLiteral("Zoom")},
+        80));
+    // The views are one choice: Tab comes to the one shown, the arrows choose another.
+    for (int i = 0; i < 30 && app.focusWidget() && app.focusWidget()->accessibleName != QLatin1String("Thumbnails"); ++i)
+        app.key(QStringLiteral("Tab"));
+    app.key(QStringLiteral("Right"));
+    app.waitForWidget(QStringLiteral("Page"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the arrow chooses the single-page view"));
+    app.screenshot(QStringLiteral("page"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"), {QStringLiteral("Page"), QStringLiteral("Zoom"), QStringLiteral("Navigation")}, 80));
+
+    const auto tabTo = [&](const QString& name) {
+        for (int i = 0; i < 30 && app.focusWidget() && app.focusWidget()->accessibleName != name; ++i)
+            app.key(QStringLiteral("Tab"));
+    };
+    // Trimmed by the keys: the frame, reached by Tab, is made narrower and moved by the arrows,
+    // and the trimming applied from its button.
+    tabTo(QStringLiteral("Page"));
+    app.key(QStringLiteral("Right"));
+    app.waitForWidget(QStringLiteral("Trim"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the arrow chooses the trimming"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"), {QStringLiteral("Trimming frame"), QStringLiteral("Apply Trimming")}, 80));
+    tabTo(QStringLiteral("Trimming frame"));
+    const QString whole = app.focusWidget()->text;
+    for (int i = 0; i < 10; ++i)
+        app.key(QStringLiteral("shift+Left"));
+    app.key(QStringLiteral("Right"));
+    QString trimmed;
+    app.waitUntil(QStringLiteral("the frame follows the keys"), [&] {
+        trimmed = app.focusWidget() ? app.focusWidget()->text : QString();
+        return trimmed != whole && trimmed.contains(QRegularExpression(QStringLiteral("from [1-9]")));
+    });
+    app.screenshot(QStringLiteral("trimmed"));
+    tabTo(QStringLiteral("Apply Trimming"));
+    app.key(QStringLiteral("space"));
+    // Applied, the page shows trimmed, and the trimming can be undone.
+    app.waitForWidget(QStringLiteral("Page"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the trimmed page is shown"));
+    app.waitForWidget(QStringLiteral("Undo"), [](const journey::Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the trimming is applied"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"), {QStringLiteral("Trim"), QStringLiteral("Zoom"), QStringLiteral("Auto Scan")}, 80));
+    // Back to the thumbnails by the arrows, from the view button Tab comes to.
+    tabTo(QStringLiteral("Trim"));
+    app.key(QStringLiteral("Left"));
+    app.key(QStringLiteral("Left"));
+
+    // A scanned PDF in the single-page view: its page bar is walked too.
+    app.waitForWidget(QStringLiteral("Thumbnails"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the arrow goes back to the thumbnails"));
+    app.clickWidget(QStringLiteral("Document"));
+    app.clickItem(QStringLiteral("oScanList"), waitForScans(app, QStringLiteral(".pdf"), 1).first());
+    tabTo(QStringLiteral("Thumbnails"));
+    app.key(QStringLiteral("Right"));
+    app.waitForWidget(QStringLiteral("Page number"), [](const journey::Widget& w) { return w.visible; },
+                      QStringLiteral("the PDF's page bar is shown"));
+    app.screenshot(QStringLiteral("pdf-page"));
+    journey::expectUsableByKeyboard(
+        journey::walkByKeyboard(app, reader, QStringLiteral("Lumeno"), {QStringLiteral("Page number"), QStringLiteral("Zoom")}, 80));
 }

@@ -1,0 +1,81 @@
+// The gallery of saved works by the keyboard alone, read by a screen reader: Tab comes from the
+// tree to the buttons that start a new work, the works and the zoom, each read by its name, and
+// a work is chosen with the arrows, named anew with Return and opened with Space.
+#include "app/tests/journey/Journey.h"
+#include "app/tests/journey/KeyboardWalk.h"
+#include "app/tests/journey/ScreenReader.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace {
+
+const QString kGrid = QStringLiteral("oCollectionView");
+
+// A collage of the folder's photos, made as a person makes one: it is kept among the saved works.
+void makeCollage(journey::Session& app, const QString& folder)
+{
+    app.openMainWindow({folder});
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+    app.waitForItem(kGrid, files.front());
+    app.clickItem(kGrid, files.front());
+    app.key(QStringLiteral("ctrl+a"));
+    app.waitUntil(QStringLiteral("every photo of the folder is selected"), [&] {
+        const QList<journey::Item> items = app.items(kGrid);
+        return items.size() == files.size() && std::all_of(items.cbegin(), items.cend(), [](const journey::Item& i) { return i.selected; });
+    });
+    app.clickWidget(QStringLiteral("Print Works"));
+    app.chooseMenuItem(QStringLiteral("Collage"));
+    app.waitForWidget(QStringLiteral("Add Page"), [](const journey::Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the edit screen is up"));
+    app.waitUntil(QStringLiteral("the material list holds the folder's photos"),
+                  [&] { return app.items(QStringLiteral("Photos")).size() == files.size(); });
+}
+
+} // namespace
+
+LUMENO_JOURNEY(gallery, ByKeyboard)
+{
+    const journey::ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    makeCollage(app, app.sampleFolder(QStringLiteral("2023-03 Spring walk")));
+    // A new start, where the tree is not opened down to the folder.
+    app.stop();
+    app.start();
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.clickWidget(QStringLiteral("oCloseButton"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"));
+    app.waitForWidget(QStringLiteral("ArtletTopView"), [](const journey::Widget& w) { return w.visible; });
+    app.waitForItem(QStringLiteral("stackView"), QStringLiteral("Project 1"));
+    app.screenshot(QStringLiteral("gallery"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(app, reader, QStringLiteral("Lumeno"),
+                                                            {QStringLiteral("Navigation"), QStringLiteral("Collage"),
+                                                             QStringLiteral("Saved works"), QStringLiteral("Thumbnail size"),
+                                                             QStringLiteral("Larger thumbnails")},
+                                                            80));
+    // The work chosen by the arrows and opened by Return.
+    for (int i = 0; i < 40 && app.focusWidget() && app.focusWidget()->objectName != QLatin1String("stackView"); ++i)
+        app.key(QStringLiteral("Tab"));
+    app.key(QStringLiteral("Right"));
+    app.waitUntil(QStringLiteral("the arrow chooses the work"), [&] {
+        const std::optional<journey::Item> work = app.item(QStringLiteral("stackView"), QStringLiteral("Project 1"));
+        return work && work->selected;
+    });
+    app.screenshot(QStringLiteral("chosen"));
+    // Return names it anew in place, Escape leaves the name as it was; Space opens it.
+    app.key(QStringLiteral("Return"));
+    app.waitForWidget(QStringLiteral("nameEditor"), [](const journey::Widget& w) { return w.visible && w.focus; },
+                      QStringLiteral("Return starts naming the work"));
+    app.type(QStringLiteral("Not kept"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("Escape ends the naming with the keys back on the works"), [&] {
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        return focus && focus->objectName == QLatin1String("stackView");
+    });
+    app.waitForItem(QStringLiteral("stackView"), QStringLiteral("Project 1"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("Add Page"), [](const journey::Widget& w) { return w.visible; },
+                      QStringLiteral("Space opens the work"));
+}
