@@ -101,8 +101,9 @@ private:
         };
         QRect outer = own.adjusted(-out, -out, out, out);
         QRect clip = clipOf(outer);
-        // A list that fills its holder to every edge would hide a ring round it: it lies inside.
-        if (contents && QRegion(clip).subtracted(QRegion(own)).isEmpty()) {
+        // A list that reaches its holder's edge on any side would hide that side of a ring round
+        // it: the ring lies inside.
+        if (contents && clip != outer) {
             out = 0;
             in = reach + 1;
             outer = own;
