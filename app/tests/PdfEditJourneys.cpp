@@ -17,6 +17,7 @@
 using journey::expectUsableByKeyboard;
 using journey::Item;
 using journey::ScreenReader;
+using journey::tabTo;
 using journey::walkByKeyboard;
 using journey::Widget;
 
@@ -76,18 +77,6 @@ void choosePage(journey::Session& app, int index)
         }
         return index < pages.size();
     });
-}
-
-// Presses Tab until the widget of that object or accessible name has the keyboard.
-void tabTo(journey::Session& app, const QString& name)
-{
-    const auto there = [&] {
-        const std::optional<Widget> focus = app.focusWidget();
-        return focus && (focus->objectName == name || focus->accessibleName == name);
-    };
-    for (int i = 0; i < 40 && !there(); ++i)
-        app.key(QStringLiteral("Tab"));
-    app.waitUntil(QStringLiteral("Tab brings the keyboard to %1").arg(name), there);
 }
 
 } // namespace

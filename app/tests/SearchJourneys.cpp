@@ -23,6 +23,7 @@ using journey::Item;
 using journey::expectUsableByKeyboard;
 using journey::isDrawn;
 using journey::ScreenReader;
+using journey::tabTo;
 using journey::walkByKeyboard;
 
 namespace {
@@ -148,18 +149,6 @@ void searchFor(journey::Session& app, const QString& words)
     app.type(words);
     app.waitForWidget(kField, [&](const journey::Widget& w) { return w.text == words; }, QStringLiteral("the words are in the field"));
     app.key(QStringLiteral("Return"));
-}
-
-// Presses Tab until the widget of that object or accessible name has the keyboard.
-void tabTo(journey::Session& app, const QString& name)
-{
-    const auto there = [&] {
-        const std::optional<journey::Widget> focus = app.focusWidget();
-        return focus && (focus->objectName == name || focus->accessibleName == name);
-    };
-    for (int i = 0; i < 40 && !there(); ++i)
-        app.key(QStringLiteral("Tab"));
-    app.waitUntil(QStringLiteral("Tab brings the keyboard to %1").arg(name), there);
 }
 
 } // namespace
