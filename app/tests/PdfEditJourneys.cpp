@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+
 #include <algorithm>
 
 using journey::expectUsableByKeyboard;
@@ -300,4 +302,32 @@ LUMENO_JOURNEY(pdfedit, UsedByKeyboardAlone)
     app.waitForAlert(QStringLiteral("The changes have not been saved"));
     app.answerAlert(QStringLiteral("Leave"));
     app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
+}
+
+// PDF Edit with a turned page, unsaved, when the system asks the program to end (SIGTERM, the
+// session closing): it ends within seconds, asking nothing of a person whose window is gone;
+// the PDF on disk is as it was.
+LUMENO_JOURNEY(pdfedit, UnsavedChangesDoNotHoldUpTheEndTheSystemAsks)
+{
+    if (!QFileInfo::exists(kManual))
+        GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
+    app.useSampleLibrary(false);
+    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString manual = folder + QStringLiteral("/libtasn1.pdf");
+    ASSERT_TRUE(QFile::copy(kManual, manual));
+    app.openMainWindow({folder});
+    app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
+    app.clickItem(kGrid, QStringLiteral("libtasn1.pdf"));
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    choosePage(app, 0);
+    app.clickWidget(QStringLiteral("rotateRightButton"));
+    app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("the page is turned"));
+
+    ASSERT_EQ(::kill(pid_t(app.programPid()), SIGTERM), 0);
+    app.waitForExit(journey::Session::scaled(20000));
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+    EXPECT_EQ(journey::contentsOf(manual), journey::contentsOf(kManual)) << "the PDF on disk was changed";
 }
