@@ -572,7 +572,7 @@ void MovieCaptureRemoconWindow::shareMenuShortcutsOf(QWidget* window)
 
 bool MovieCaptureRemoconWindow::takeMovieKey(const QKeyEvent& event)
 {
-    if (!m_controller || (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+    if (!m_controller)
         return false;
     switch (event.key()) {
     case Qt::Key_Space:

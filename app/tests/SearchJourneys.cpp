@@ -389,4 +389,12 @@ LUMENO_JOURNEY(search, UsedByKeyboardAlone)
     app.waitForWindowGone(QStringLiteral("Save Photos"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     EXPECT_FALSE(QFileInfo::exists(app.picturesFolder() + QStringLiteral("/bay2.jpg"))) << "Escape saved the photo";
+
+    // The next page from its button, after the Save window was left.
+    tabTo(app, QStringLiteral("nextPage"));
+    app.key(QStringLiteral("space"));
+    app.waitUntil(QStringLiteral("page 3 is shown"), [&] {
+        const std::optional<journey::Widget> field = app.widget(QStringLiteral("pageField"));
+        return field && field->text == QLatin1String("3") && app.items(kResults).size() == 2 && !app.alert();
+    });
 }
