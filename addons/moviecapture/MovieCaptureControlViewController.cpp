@@ -26,7 +26,8 @@ void styleButton(GXHUDButton* button, const char* image, const char* toolTip)
     button->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(image)));
     button->setToolTip(text(toolTip));
     button->setBordered(false);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(button->toolTip());
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFixedSize(30, 24);
 }
 
@@ -59,7 +60,8 @@ MovieCaptureControlViewController::MovieCaptureControlViewController(QWidget* pa
     m_zoomSlider->setRange(int(kSliderMinimum), int(kSliderMaximum));
     m_zoomSlider->setValue(int(m_sliderValue));
     m_zoomSlider->setToolTip(text("DiraVude_00197"));
-    m_zoomSlider->setFocusPolicy(Qt::NoFocus);
+    m_zoomSlider->setAccessibleName(m_zoomSlider->toolTip());
+    m_zoomSlider->setFocusPolicy(Qt::TabFocus);
     m_zoomSlider->setFixedWidth(140);
 
     connect(m_leftSeesawButton, &QAbstractButton::clicked, this, [this] { leftSeesaw(); });

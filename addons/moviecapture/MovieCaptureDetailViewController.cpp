@@ -23,13 +23,15 @@
 
 namespace {
 
-GXHUDButton* largeButton(QWidget* parent, const char* name, const char* image)
+GXHUDButton* largeButton(QWidget* parent, const char* name, const char* image, const char* toolTip)
 {
     auto* button = new GXHUDButton(parent);
     button->setObjectName(QLatin1String(name));
     button->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(image)));
     button->setBordered(false);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolTip(MovieCaptureUtility::localizedStringFromBundle(QLatin1String(toolTip)));
+    button->setAccessibleName(button->toolTip());
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFixedSize(36, 60);
     return button;
 }
@@ -51,8 +53,8 @@ MovieCaptureDetailViewController::MovieCaptureDetailViewController(MovieCaptureT
     column->setContentsMargins(0, 0, 0, 8);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(8, 0, 8, 0);
-    m_previousButton = largeButton(this, "previousButton", "Preview_LargeButton_Back");
-    m_nextButton = largeButton(this, "nextButton", "Preview_LargeButton_Forward");
+    m_previousButton = largeButton(this, "previousButton", "Preview_LargeButton_Back", "TOOLTIP_PREVIOUS_CAPTURED");
+    m_nextButton = largeButton(this, "nextButton", "Preview_LargeButton_Forward", "TOOLTIP_NEXT_CAPTURED");
     m_imageViewController = new MovieCaptureImageViewController(this);
     row->addWidget(m_previousButton);
     row->addWidget(m_imageViewController, 1);
@@ -64,7 +66,8 @@ MovieCaptureDetailViewController::MovieCaptureDetailViewController(MovieCaptureT
     m_correctButton->setObjectName(QStringLiteral("correctButton"));
     m_correctButton->setText(MovieCaptureUtility::localizedStringFromBundle(QStringLiteral("IDS_ACTION_CORRECT")));
     m_correctButton->setBordered(true);
-    m_correctButton->setFocusPolicy(Qt::NoFocus);
+    m_correctButton->setAccessibleName(m_correctButton->text());
+    m_correctButton->setFocusPolicy(Qt::TabFocus);
     m_correctButton->setFixedSize(96, 24);
     actions->addWidget(m_correctButton);
     actions->addStretch();

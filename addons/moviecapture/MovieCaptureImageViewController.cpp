@@ -1,5 +1,7 @@
 #include "addons/moviecapture/MovieCaptureImageViewController.h"
 
+#include "addons/moviecapture/MovieCaptureUtility.h"
+
 #include "controls/hud/GXHUDScroller.h"
 #include "controls/preview/GXCenteringTargetView.h"
 #include "controls/preview/GXCenteringView.h"
@@ -15,6 +17,7 @@ MovieCaptureImageViewController::MovieCaptureImageViewController(QWidget* parent
     layout->setContentsMargins(10, 10, 0, 0);
     m_centeringView = new GXCenteringView(this);
     m_centeringView->setObjectName(QStringLiteral("centeringView"));
+    m_centeringView->setAccessibleName(MovieCaptureUtility::localizedStringFromBundle(QStringLiteral("IDS_A11Y_CAPTURED_FRAME")));
     m_centeringView->setFrameShape(QFrame::NoFrame);
     m_centeringView->setVerticalScrollBar(new GXHUDScroller(Qt::Vertical, m_centeringView));
     m_centeringView->setHorizontalScrollBar(new GXHUDScroller(Qt::Horizontal, m_centeringView));

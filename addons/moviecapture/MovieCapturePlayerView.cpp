@@ -32,7 +32,8 @@ Button* actionButton(QWidget* parent, const char* name, const char* caption)
     // A captioned button; the icon of an action control replaces it when one is bound.
     button->setText(text(caption));
     button->setBordered(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(button->text());
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFixedSize(96, 24);
     button->setEnabled(false);
     return button;
@@ -46,6 +47,7 @@ MovieCapturePlayerView::MovieCapturePlayerView(QWidget* parent)
     setObjectName(QStringLiteral("PlayerView"));
     m_movieCenteringView = new GXCenteringView(this);
     m_movieCenteringView->setObjectName(QStringLiteral("movieCenteringView"));
+    m_movieCenteringView->setAccessibleName(text("IDS_A11Y_MOVIE"));
     m_avPlayerView = new MovieCaptureAVPlayerView(m_movieCenteringView);
     m_movieCenteringView->setTargetView(m_avPlayerView);
     // A movie is fitted, never shown above its natural size, and not scrolled by hand.
@@ -62,6 +64,9 @@ MovieCapturePlayerView::MovieCapturePlayerView(QWidget* parent)
 
     m_movieSlider = new MovieCaptureSlider(std::make_unique<MovieCaptureSliderCell>(), this);
     m_movieSlider->setObjectName(QStringLiteral("playerMovieSlider"));
+    m_movieSlider->setToolTip(text("TOOLTIP_MOVIE_SLIDER"));
+    m_movieSlider->setAccessibleName(m_movieSlider->toolTip());
+    m_movieSlider->setFocusPolicy(Qt::StrongFocus);
     m_playTimeText = new QLabel(this);
     m_playTimeText->setObjectName(QStringLiteral("playTimeText"));
     m_playTimeText->setStyleSheet(QStringLiteral("color: rgb(215,215,215);"));

@@ -25,6 +25,7 @@
 #include "controls/hud/GXActionButton.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,6 +43,9 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     m_remoconWindow->setController(this);
     m_remoconWindow->changeCurrentFrameFormatter();
     m_remoconWindow->setKeptClearViews({m_playerView->movieCenteringView(), m_playerView->thumbnailPlaceHolderView()});
+    // The movie and its slider in the main window take the remote's keys.
+    for (QWidget* view : std::initializer_list<QWidget*> {m_playerView->movieCenteringView(), m_playerView->movieSlider()})
+        view->installEventFilter(this);
 
     MovieCaptureRemoconWindow* remote = m_remoconWindow;
     connect(remote->playButton(), &QAbstractButton::clicked, this, [this] { play(); });
@@ -466,4 +470,11 @@ void MovieCapturePlayerViewController::mix()
     shared->showMergeFrameMessageWindow();
     shared->showMixView(frames);
     shared->countAndWrite("mcap_Merge");
+}
+
+bool MovieCapturePlayerViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_remoconWindow->takeMovieKey(*static_cast<QKeyEvent*>(event)))
+        return true;
+    return QObject::eventFilter(watched, event);
 }

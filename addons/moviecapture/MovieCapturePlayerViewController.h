@@ -102,6 +102,9 @@ public:
     bool playerSliderTrackingWithPlayMovie() const { return m_playerSliderTrackingWithPlayMovie; }
     GXTooltipWindowController* tooltip() const { return m_tooltip.get(); }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void moveTooltip(MovieCaptureSliderCell* cell, int knob);
     MovieCaptureSliderCell* otherCell(MovieCaptureSliderCell* cell) const;

@@ -50,6 +50,7 @@ GXHUDButton* remoconButton(QWidget* parent, const char* name, const char* image,
     button->setObjectName(QLatin1String(name));
     button->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(image)));
     button->setToolTip(text(toolTip));
+    button->setAccessibleName(button->toolTip());
     button->setFocusPolicy(Qt::NoFocus);
     button->setBordered(false);
     button->setFixedSize(size);
@@ -89,10 +90,12 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_captureStartPosButton = remoconButton(this, "captureStartPosButton", "McapRemoCon_PluralStart", "TOOLTIP_CAPTURE_START");
     m_captureEndPosButton = remoconButton(this, "captureEndPosButton", "McapRemoCon_PluralEnd", "TOOLTIP_CAPTURE_END");
     m_movieSlider->setToolTip(text("TOOLTIP_MOVIE_SLIDER"));
+    m_movieSlider->setAccessibleName(m_movieSlider->toolTip());
 
     m_modeSwitch = new MovieCaptureSeesawSwitch(this);
     m_modeSwitch->setObjectName(QStringLiteral("modeSwitch"));
     m_modeSwitch->setToolTip(text("TOOLTIP_MODE_SWITCH"));
+    m_modeSwitch->setAccessibleName(m_modeSwitch->toolTip());
     m_modeSwitch->setSeesawSwitchDidTrack([this](MovieCaptureSeesawSwitch* sender) {
         if (m_controller)
             m_controller->seesawSwitchDidTrack(sender);
@@ -122,11 +125,13 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_customFrameText = new QLineEdit(m_autoCaptureView);
     m_customFrameText->setObjectName(QStringLiteral("customFrameText"));
     m_customFrameText->setText(QStringLiteral("10"));
+    m_customFrameText->setAccessibleName(text("IDS_A11Y_INTERVAL"));
     m_customFrameText->setAlignment(Qt::AlignRight);
     m_customFramePopupButton = new QComboBox(m_autoCaptureView);
     m_customFramePopupButton->addItems({text("IDS_MAIN_POPUP_PICTURES"), text("IDS_MAIN_POPUP_SECONDS"),
                                         text("IDS_MAIN_POPUP_FRAMES")});
     m_customFramePopupButton->setFocusPolicy(Qt::NoFocus);
+    m_customFramePopupButton->setAccessibleName(text("IDS_A11Y_INTERVAL_UNIT"));
     m_bestFrameButton = new GXHUDButton(m_autoCaptureView);
     m_bestFrameButton->setObjectName(QStringLiteral("bestFrameButton"));
     m_bestFrameButton->setText(text("IDS_MAIN_LABEL_BEST_FRAME"));
@@ -565,21 +570,30 @@ void MovieCaptureRemoconWindow::shareMenuShortcutsOf(QWidget* window)
     share(bar->actions());
 }
 
-void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
+bool MovieCaptureRemoconWindow::takeMovieKey(const QKeyEvent& event)
 {
     if (!m_controller)
-        return;
-    switch (event->key()) {
+        return false;
+    switch (event.key()) {
     case Qt::Key_Space:
         if (isPlaying())
             m_controller->pause();
         else
             m_controller->play();
-        break;
-    case Qt::Key_Left: m_controller->stepBackward(); break;
-    case Qt::Key_Right: m_controller->stepForward(); break;
+        return true;
+    case Qt::Key_Left: m_controller->stepBackward(); return true;
+    case Qt::Key_Right: m_controller->stepForward(); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: m_controller->capture(); break;
+    case Qt::Key_Enter: m_controller->capture(); return true;
+    default: return false;
+    }
+}
+
+void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!m_controller || takeMovieKey(*event))
+        return;
+    switch (event->key()) {
     case Qt::Key_Control:
     case Qt::Key_Shift:
     case Qt::Key_Alt:

@@ -37,6 +37,10 @@ public:
     explicit MovieCaptureRemoconWindow(QWidget* parent = nullptr);
     ~MovieCaptureRemoconWindow() override;
 
+    // The movie's keys (Space plays or pauses, the arrows step, Return captures), here and on
+    // the main window's movie and slider: whether the key was one of them.
+    bool takeMovieKey(const QKeyEvent& event);
+
     void setController(MovieCapturePlayerViewController* controller) { m_controller = controller; }
     MovieCapturePlayerViewController* controller() const { return m_controller; }
     // The view under which the window is centred by default (in the main window).

@@ -91,18 +91,27 @@ void MovieCaptureSaveWindowController::buildWindow()
     dialog->setObjectName(QStringLiteral("MovieCaptureSaveWindow"));
     dialog->setWindowTitle(text("IDS_SAVE_WINDOW_TITLE"));
     auto* grid = new QGridLayout(dialog.get());
-    grid->addWidget(new QLabel(text("IDS_SAVE_LABEL_FOLDER"), dialog.get()), 0, 0);
+    auto* folderLabel = new QLabel(text("IDS_SAVE_LABEL_FOLDER"), dialog.get());
+    grid->addWidget(folderLabel, 0, 0);
     m_savePath = new QLabel(dialog.get());
     m_savePath->setObjectName(QStringLiteral("savePath"));
     m_savePath->setMinimumWidth(320);
     m_savePath->setFrameShape(QFrame::StyledPanel);
-    m_savePath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_savePath->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // Read aloud with its label and reached by Tab, not edited (Browse… changes it); set after
+    // the flags, which set a label's own policy.
+    m_savePath->setFocusPolicy(Qt::StrongFocus);
+    folderLabel->setBuddy(m_savePath);
     grid->addWidget(m_savePath, 0, 1);
     auto* browseButton = new QPushButton(text("IDS_SAVE_BUTTON_BROWSE"), dialog.get());
     browseButton->setObjectName(QStringLiteral("browseButton"));
     grid->addWidget(browseButton, 0, 2);
-    grid->addWidget(new QLabel(text("IDS_SAVE_LABEL_FILENAME"), dialog.get()), 1, 0);
+    auto* nameLabel = new QLabel(text("IDS_SAVE_LABEL_FILENAME"), dialog.get());
+    grid->addWidget(nameLabel, 1, 0);
     m_fileName = new QLineEdit(dialog.get());
+    nameLabel->setBuddy(m_fileName);
+    // The window opens with the keyboard in the name, the field a person changes first.
+    m_fileName->setFocus();
     m_fileName->setObjectName(QStringLiteral("fileName"));
     m_fileName->setText(movieBaseName());
     grid->addWidget(m_fileName, 1, 1, 1, 2);

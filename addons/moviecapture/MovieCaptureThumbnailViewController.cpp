@@ -28,6 +28,7 @@ MovieCaptureThumbnailViewController::MovieCaptureThumbnailViewController(QWidget
     layout->setHorizontalMargin(11);
     layout->setFixedMarginMode(true);
     m_collectionView->setDelegate(this);
+    m_collectionView->setAccessibleName(MovieCaptureUtility::localizedStringFromBundle(QStringLiteral("IDS_A11Y_FRAMES")));
 
     for (GXHUDButton** arrow : {&m_leftArrow, &m_rightArrow}) {
         const bool left = arrow == &m_leftArrow;
@@ -35,6 +36,9 @@ MovieCaptureThumbnailViewController::MovieCaptureThumbnailViewController(QWidget
         button->setObjectName(QLatin1String(left ? "leftArrowButton" : "rightArrowButton"));
         button->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(left ? "ThumbnailView_Arrow_Back" : "ThumbnailView_Arrow_Forward")));
         button->setBordered(false);
+        // The strip's own keys scroll it: its arrows are for the pointer, but are read by name.
+        button->setAccessibleName(MovieCaptureUtility::localizedStringFromBundle(
+            QLatin1String(left ? "IDS_A11Y_SCROLL_BACK" : "IDS_A11Y_SCROLL_FORWARD")));
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedSize(22, 40);
         button->setAutoRepeat(true);

@@ -65,6 +65,7 @@ PDFEditDetailViewController::PDFEditDetailViewController(PDFEditViewController* 
 
     m_centeringView = new GXCenteringView(this);
     m_centeringView->setObjectName(QStringLiteral("centeringView"));
+    m_centeringView->setAccessibleName(PDFEditBundle::localizedString(QStringLiteral("PDFEdit_PreviewName")));
     m_imageView = new GXCenteringTargetView(m_centeringView);
     m_centeringView->setTargetView(m_imageView);
     m_centeringView->setMargin(10);

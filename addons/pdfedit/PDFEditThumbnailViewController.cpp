@@ -1,5 +1,7 @@
 #include "addons/pdfedit/PDFEditThumbnailViewController.h"
 
+#include "addons/pdfedit/PDFEditBundle.h"
+
 #include "addons/pdfedit/PDFEditThumbnailViewItem.h"
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
 #include "addons/pdfedit/PDFEditViewController.h"
@@ -15,6 +17,7 @@ PDFEditThumbnailViewController::PDFEditThumbnailViewController(PDFEditViewContro
     setObjectName(QStringLiteral("PDFEditThumbnailView"));
     m_collectionView = new GXCollectionView(this);
     m_collectionView->setObjectName(QStringLiteral("collectionView"));
+    m_collectionView->setAccessibleName(PDFEditBundle::localizedString(QStringLiteral("PDFEdit_PagesName")));
     m_collectionView->setItemPrototype(std::make_unique<PDFEditThumbnailViewItem>());
     m_collectionView->setDelegate(this);
     m_collectionView->setOperationCount(1);

@@ -12,6 +12,7 @@
 #include "controls/collection/GXCollectionView.h"
 
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/QuitOnSignals.h"
 
 LUMENO_REGISTER_CLASS(PDFEditView, AddOnView)
 
@@ -109,6 +110,10 @@ bool PDFEditView::canDestroyView()
     PDFEditViewController* controller = PDFEditViewController::sharedController();
     controller->saveUserSettings();
     if (!controller->changedFlag())
+        return true;
+    // The system asked the program to end (SIGTERM, the session closing): the main window is
+    // gone and no one can answer, and the file on disk was never touched.
+    if (platform::QuitOnSignals::requested())
         return true;
     if (!controller->askDiscardChanges())
         return false;

@@ -3,6 +3,8 @@
 // order and with the turns chosen. Return in the question about unsaved work keeps the
 // person on the screen.
 #include "app/tests/journey/Journey.h"
+#include "app/tests/journey/KeyboardWalk.h"
+#include "app/tests/journey/ScreenReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +12,15 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+
 #include <algorithm>
 
+using journey::expectUsableByKeyboard;
 using journey::Item;
+using journey::ScreenReader;
+using journey::tabTo;
+using journey::walkByKeyboard;
 using journey::Widget;
 
 namespace {
@@ -223,4 +231,103 @@ LUMENO_JOURNEY(pdfedit, ALongPdfShowsItsLastPagesAndItsPreviewPageByPage)
     app.waitUntil(QStringLiteral("back to the pages"), [&] { return !app.widget(QStringLiteral("previousPageButton")); });
     EXPECT_EQ(app.items(kPages).size(), 216);
     app.stop();
+}
+
+// PDF Edit by the keyboard alone, read by a screen reader: its pages, buttons and zoom, then the
+// preview and the Save window, each walked round by Tab with every stop read by a name and its
+// focus shown; a page turned from the keys, Escape leaves the Save window without a file.
+LUMENO_JOURNEY(pdfedit, UsedByKeyboardAlone)
+{
+    if (!QFileInfo::exists(kManual))
+        GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
+    app.useSampleLibrary(false);
+    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(kManual, folder + QStringLiteral("/libtasn1.pdf")));
+    const ScreenReader reader(app);
+    app.openMainWindow({folder});
+    app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
+    app.clickItem(kGrid, QStringLiteral("libtasn1.pdf"));
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    app.waitUntil(QStringLiteral("PDF Edit holds the pages"), [&] { return !app.items(kPages).isEmpty(); });
+    app.screenshot(QStringLiteral("pages"));
+    expectUsableByKeyboard(walkByKeyboard(app, reader, QStringLiteral("Lumeno"),
+                                          {kPages, QStringLiteral("rotateRightButton"),
+                                           QStringLiteral("removePageButton"), QStringLiteral("saveAllPagesButton"),
+                                           QStringLiteral("exitButton"), QStringLiteral("zoomSlider")},
+                                          80));
+
+    // The first page chosen and turned from the keys.
+    tabTo(app, kPages);
+    app.key(QStringLiteral("Home"));
+    app.waitUntil(QStringLiteral("the first page is chosen"), [&] {
+        const QList<Item> pages = app.items(kPages);
+        return !pages.isEmpty() && pages.first().selected;
+    });
+    tabTo(app, QStringLiteral("rotateRightButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("the page is turned"));
+
+    // The preview of the chosen page.
+    tabTo(app, kPages);
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("previousPageButton"), [](const Widget& w) { return w.visible; }, QStringLiteral("the preview is up"));
+    app.screenshot(QStringLiteral("preview"));
+    expectUsableByKeyboard(walkByKeyboard(app, reader, QStringLiteral("Lumeno"),
+                                          {QStringLiteral("centeringView"), QStringLiteral("nextPageButton"), QStringLiteral("numField")},
+                                          80));
+    tabTo(app, QStringLiteral("centeringView"));
+    app.key(QStringLiteral("space"));
+    app.waitUntil(QStringLiteral("back to the pages"), [&] { return !app.widget(QStringLiteral("previousPageButton")); });
+
+    // The Save window, opened and left by the keys.
+    tabTo(app, QStringLiteral("saveAllPagesButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForActiveWindow(QStringLiteral("Save"));
+    app.waitForWidget(QStringLiteral("saveButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("Save can be pressed"));
+    app.screenshot(QStringLiteral("save"));
+    expectUsableByKeyboard(walkByKeyboard(app, reader, QStringLiteral("Save"),
+                                          {QStringLiteral("directoryPath"), QStringLiteral("browseButton"), QStringLiteral("fileName"),
+                                           QStringLiteral("fileKind"), QStringLiteral("contentNotice"), QStringLiteral("cancelButton"),
+                                           QStringLiteral("saveButton")}));
+    app.key(QStringLiteral("Escape"));
+    app.waitForWindowGone(QStringLiteral("Save"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("libtasn1.pdf")}) << "Escape wrote a file";
+
+    // Done from the keys asks about the turned page; leaving it shows the folder again.
+    tabTo(app, QStringLiteral("exitButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForAlert(QStringLiteral("The changes have not been saved"));
+    app.answerAlert(QStringLiteral("Leave"));
+    app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
+}
+
+// PDF Edit with a turned page, unsaved, when the system asks the program to end (SIGTERM, the
+// session closing): it ends within seconds, asking nothing of a person whose window is gone;
+// the PDF on disk is as it was.
+LUMENO_JOURNEY(pdfedit, UnsavedChangesDoNotHoldUpTheEndTheSystemAsks)
+{
+    if (!QFileInfo::exists(kManual))
+        GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
+    app.useSampleLibrary(false);
+    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString manual = folder + QStringLiteral("/libtasn1.pdf");
+    ASSERT_TRUE(QFile::copy(kManual, manual));
+    app.openMainWindow({folder});
+    app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
+    app.clickItem(kGrid, QStringLiteral("libtasn1.pdf"));
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+    choosePage(app, 0);
+    app.clickWidget(QStringLiteral("rotateRightButton"));
+    app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("the page is turned"));
+
+    ASSERT_EQ(::kill(pid_t(app.programPid()), SIGTERM), 0);
+    app.waitForExit(journey::Session::scaled(20000));
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+    EXPECT_EQ(journey::contentsOf(manual), journey::contentsOf(kManual)) << "the PDF on disk was changed";
 }

@@ -4,6 +4,8 @@
 // window lands in a folder of the library, a relay that fails a search is told of, and a search
 // answered with an error page takes the earlier results off the screen and says what came.
 #include "app/tests/journey/Journey.h"
+#include "app/tests/journey/KeyboardWalk.h"
+#include "app/tests/journey/ScreenReader.h"
 
 #include "online/tests/RelayStandIn.h"
 
@@ -18,7 +20,11 @@
 #include <algorithm>
 
 using journey::Item;
+using journey::expectUsableByKeyboard;
 using journey::isDrawn;
+using journey::ScreenReader;
+using journey::tabTo;
+using journey::walkByKeyboard;
 
 namespace {
 
@@ -308,4 +314,87 @@ LUMENO_JOURNEY(search, AnErrorPageInsteadOfPhotosClearsTheEarlierResultsAndIsNam
     EXPECT_TRUE(app.waitForWidget(QStringLiteral("totalPages")).text.isEmpty());
     EXPECT_TRUE(app.waitForWidget(QStringLiteral("pageField")).text.isEmpty());
     app.screenshot(QStringLiteral("cleared"));
+}
+
+// The search screen, its Copyright notice and its Save window by the keyboard alone, read by a
+// screen reader: Tab goes round the field, the choices, the results and the paging, each read
+// by a name with its focus shown; the arrows choose a result, Tab and Space save it, Return
+// takes the notice and Escape leaves the Save window without a file; a page number typed and
+// Return asks for that page.
+LUMENO_JOURNEY(search, UsedByKeyboardAlone)
+{
+    onlinetest::RelayStandIn relay;
+    const QByteArray pictures = relay.server.url(QStringLiteral("/pictures")).toEncoded();
+    QByteArray answer = "<rsp stat=\"ok\"><photos pages=\"3\" perpage=\"30\" total=\"75\">";
+    for (const QByteArray& title : {QByteArray("bay1"), QByteArray("bay2")}) {
+        answer += onlinetest::photoXml(title, title + ".jpg", pictures);
+        std::lock_guard<std::mutex> guard(relay.lock);
+        relay.pictures.insert("t/" + title + ".jpg", patchworkPicture(qHash(title), 240, 180));
+    }
+    relay.setSearchAnswer(answer + "</photos></rsp>");
+    const ScreenReader reader(app);
+    app.openMainWindow();
+    pointTheProgramAt(relay, app);
+    searchFor(app, QStringLiteral("bay"));
+    app.waitUntil(QStringLiteral("the result grid shows the two results drawn"), [&] {
+        const QList<Item> shown = app.items(kResults);
+        return shown.size() == 2 && std::all_of(shown.begin(), shown.end(), [](const Item& i) { return isDrawn(i); });
+    });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.screenshot(QStringLiteral("found"));
+    expectUsableByKeyboard(walkByKeyboard(app, reader, QStringLiteral("Lumeno"),
+                                          {kField, QStringLiteral("searchButton"), QStringLiteral("orderPopup"),
+                                           QStringLiteral("licensePopup"), QStringLiteral("saveButton"), kResults,
+                                           QStringLiteral("pageField"), QStringLiteral("nextPage"),
+                                           QStringLiteral("zoomSlider")},
+                                          80));
+
+    // Page 2 typed into the page field and Return.
+    tabTo(app, QStringLiteral("pageField"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("2"));
+    app.key(QStringLiteral("Return"));
+    app.waitUntil(QStringLiteral("page 2 is asked for"), [&] {
+        const QList<testhttp::Request> asked = relay.server.requests();
+        return std::any_of(asked.begin(), asked.end(), [](const testhttp::Request& r) {
+            return r.path.contains("Method=Photos.PublicSearch") && r.path.contains("&Page=2");
+        });
+    });
+    app.waitUntil(QStringLiteral("page 2 is shown"), [&] {
+        const std::optional<journey::Widget> field = app.widget(QStringLiteral("pageField"));
+        return field && field->text == QLatin1String("2") && app.items(kResults).size() == 2 && !app.alert();
+    });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+
+    // The second result chosen by the arrows, then saved from the keys.
+    tabTo(app, kResults);
+    app.key(QStringLiteral("Home"));
+    app.key(QStringLiteral("Right"));
+    app.waitUntil(QStringLiteral("the second result alone is chosen"), [&] {
+        const QList<Item> now = app.items(kResults);
+        return now.size() == 2 && !now[0].selected && now[1].selected;
+    });
+    tabTo(app, QStringLiteral("saveButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForActiveWindow(QStringLiteral("Copyright"));
+    expectUsableByKeyboard(walkByKeyboard(app, reader, QStringLiteral("Copyright"),
+                                          {QStringLiteral("noMoreCheck"), QStringLiteral("okButton")}));
+    app.key(QStringLiteral("Return"));
+    app.waitForActiveWindow(QStringLiteral("Save Photos"));
+    app.screenshot(QStringLiteral("save-window"));
+    expectUsableByKeyboard(walkByKeyboard(app, reader, QStringLiteral("Save Photos"),
+                                          {QStringLiteral("folderPathText"), QStringLiteral("fileNameText"),
+                                           QStringLiteral("Choose…"), QStringLiteral("Save"), QStringLiteral("Cancel")}));
+    app.key(QStringLiteral("Escape"));
+    app.waitForWindowGone(QStringLiteral("Save Photos"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_FALSE(QFileInfo::exists(app.picturesFolder() + QStringLiteral("/bay2.jpg"))) << "Escape saved the photo";
+
+    // The next page from its button, after the Save window was left.
+    tabTo(app, QStringLiteral("nextPage"));
+    app.key(QStringLiteral("space"));
+    app.waitUntil(QStringLiteral("page 3 is shown"), [&] {
+        const std::optional<journey::Widget> field = app.widget(QStringLiteral("pageField"));
+        return field && field->text == QLatin1String("3") && app.items(kResults).size() == 2 && !app.alert();
+    });
 }

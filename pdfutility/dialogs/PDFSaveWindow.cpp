@@ -108,8 +108,9 @@ PDFSaveWindow::PDFSaveWindow(QWidget* parent)
     m_contentNotice->setAccessibleName(localizedString("IDS_SAVE_NOTICE_NAME"));
     m_contentNotice->setWordWrap(true);
     m_contentNotice->setTextFormat(Qt::PlainText);
-    m_contentNotice->setFocusPolicy(Qt::TabFocus); // read aloud and reachable, not editable
     m_contentNotice->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    // Read aloud and reachable by Tab, not editable; after the flags, which set a label's policy.
+    m_contentNotice->setFocusPolicy(Qt::StrongFocus);
     m_contentNotice->hide();
     grid->addWidget(m_contentNotice, 4, 1, 1, 2);
 

@@ -27,6 +27,7 @@
 #include <QUrl>
 #include <QMimeData>
 #include <QTimer>
+#include <QToolButton>
 #include <QCompleter>
 #include <QDialog>
 #include <QDir>
@@ -103,7 +104,11 @@ void PhotoSharingViewController::buildView()
     m_searchField = new QLineEdit;
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(text("UI0044"));
+    m_searchField->setAccessibleName(m_searchField->placeholderText());
     m_searchField->setClearButtonEnabled(true);
+    // The field's clear button is a control of its own: a screen reader reads it by its name.
+    for (QToolButton* clear : m_searchField->findChildren<QToolButton*>())
+        clear->setAccessibleName(text("UI0060"));
     auto* completer = new QCompleter(new QStringListModel(m_searchField), m_searchField);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
@@ -133,14 +138,20 @@ void PhotoSharingViewController::buildView()
     topRow->addWidget(m_searchField, 1);
     topRow->addWidget(searchButton);
     topRow->addSpacing(12);
-    topRow->addWidget(m_orderPopup);
-    topRow->addWidget(m_licensePopup);
+    // Each choice is read with its label.
+    for (const auto& [popup, key] : {std::pair {m_orderPopup, "UI0061"}, std::pair {m_licensePopup, "UI0062"}}) {
+        auto* label = new QLabel(text(key));
+        label->setBuddy(popup);
+        topRow->addWidget(label);
+        topRow->addWidget(popup);
+    }
     topRow->addSpacing(12);
     topRow->addWidget(saveButton);
     column->addWidget(top);
 
     m_grid = new GXCollectionView(nullptr, false);
     m_grid->setObjectName(QStringLiteral("photoGrid"));
+    m_grid->setAccessibleName(text("UI0063"));
     m_grid->setDelegate(this);
     m_grid->setItemPrototype(std::make_unique<GXThumbnailCollectionViewItem>(QSizeF(160, 140)));
     m_grid->setAcceptsMoveItem(false);
@@ -155,8 +166,11 @@ void PhotoSharingViewController::buildView()
     m_resultText->setObjectName(QStringLiteral("resultText"));
     m_previous = new QPushButton(QStringLiteral("<"));
     m_previous->setObjectName(QStringLiteral("previousPage"));
+    m_previous->setToolTip(text("UI0064"));
+    m_previous->setAccessibleName(m_previous->toolTip());
     m_pageField = new QLineEdit;
     m_pageField->setObjectName(QStringLiteral("pageField"));
+    m_pageField->setAccessibleName(text("UI0065"));
     m_pageField->setValidator(new QIntValidator(1, 99999, m_pageField));
     m_pageField->setFixedWidth(60);
     m_pageField->setAlignment(Qt::AlignRight);
@@ -164,6 +178,8 @@ void PhotoSharingViewController::buildView()
     m_totalPages->setObjectName(QStringLiteral("totalPages"));
     m_next = new QPushButton(QStringLiteral(">"));
     m_next->setObjectName(QStringLiteral("nextPage"));
+    m_next->setToolTip(text("UI0066"));
+    m_next->setAccessibleName(m_next->toolTip());
     bottomRow->addWidget(m_resultText, 1);
     bottomRow->addWidget(m_previous);
     bottomRow->addWidget(m_pageField);
@@ -176,6 +192,8 @@ void PhotoSharingViewController::buildView()
     zoomRow->setContentsMargins(8, 2, 8, 2);
     m_zoomSlider = new QSlider(Qt::Horizontal);
     m_zoomSlider->setObjectName(QStringLiteral("zoomSlider"));
+    m_zoomSlider->setToolTip(text("UI0067"));
+    m_zoomSlider->setAccessibleName(m_zoomSlider->toolTip());
     m_zoomSlider->setRange(0, kSliderSteps);
     m_zoomSlider->setFixedWidth(140);
     zoomRow->addStretch(1);
@@ -185,10 +203,6 @@ void PhotoSharingViewController::buildView()
     m_menu->addAction(text("UI0052"), [this] { selectAll(); });
     m_menu->addAction(text("UI0053"), [this] { launchWEBBrowser(); });
     m_menu->addAction(text("UI0059"), [this] { showSaveWindow(); });
-
-    // The keyboard focus goes round between the two fields.
-    QWidget::setTabOrder(m_searchField, m_pageField);
-    QWidget::setTabOrder(m_pageField, m_searchField);
 
     QObject::connect(m_searchField, &QLineEdit::returnPressed, m_view, [this] { beginSearch(true, 1); });
     QObject::connect(searchButton, &QPushButton::clicked, m_view, [this] { beginSearch(true, 1); });

@@ -107,6 +107,9 @@ bool SaveImageWindowController::showWindow(QWidget* parent)
     folderRow->addWidget(folderField, 1);
     folderRow->addWidget(choose);
     form->addRow(text("UI0056"), folderRow);
+    // The row holds the field and its button: the label names the field.
+    if (auto* folderLabel = qobject_cast<QLabel*>(form->labelForField(folderRow)))
+        folderLabel->setBuddy(folderField);
     auto* nameField = new QLineEdit(defaultFileName());
     nameField->setObjectName(QStringLiteral("fileNameText"));
     nameField->setEnabled(photoInfoArray.size() == 1);

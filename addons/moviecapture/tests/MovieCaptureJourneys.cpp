@@ -4,6 +4,8 @@
 #include "addons/moviecapture/tests/NumberedFrames.h"
 
 #include "app/tests/journey/Journey.h"
+#include "app/tests/journey/KeyboardWalk.h"
+#include "app/tests/journey/ScreenReader.h"
 #include "platform/imageio/ImageProperties.h"
 #include "platform/imageio/ImageSource.h"
 
@@ -487,6 +489,8 @@ LUMENO_JOURNEY(moviecapture, NewSaveFolderInTreeStillsByUmask)
     app.waitUntil(QStringLiteral("the strip holds the frame"), [&] { return app.items(kStrip).size() == 1; });
     app.clickWidget(QStringLiteral("saveAsButton"));
     app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
+    app.waitForWidget(QStringLiteral("fileName"), [](const journey::Widget& w) { return w.focus; },
+                      QStringLiteral("the name field has the keyboard"));
     const QString saveFolder = app.waitForWidget(QStringLiteral("savePath")).text;
     EXPECT_EQ(saveFolder.toStdString(), (app.picturesFolder() + QStringLiteral("/Clips/clip")).toStdString());
     app.clickWidget(QStringLiteral("saveButton"));
@@ -511,4 +515,70 @@ LUMENO_JOURNEY(moviecapture, NewSaveFolderInTreeStillsByUmask)
     const journey::Item made = app.waitForItem(kTree, QStringLiteral("clip"));
     EXPECT_EQ(made.depth, shown.depth + 1);
     app.screenshot(QStringLiteral("tree"));
+}
+
+// Movie capture by the keyboard alone, read by a screen reader: a frame stepped to and captured
+// by the keys on the movie; the screen walked round by Tab with every stop read by a name and
+// its focus shown; the Save window walked the same way and left by Escape without a still.
+LUMENO_JOURNEY(moviecapture, UsedByKeyboardAlone)
+{
+    const journey::ScreenReader reader(app);
+    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("capture is ready"));
+    app.screenshot(QStringLiteral("screen"));
+    // The remote comes up with the keyboard; Tab hands it to the main window.
+    app.key(QStringLiteral("Tab"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    // On the movie, Right steps a frame and Return captures it.
+    journey::tabTo(app, QStringLiteral("movieCenteringView"));
+    app.key(QStringLiteral("Right"));
+    app.waitUntil(QStringLiteral("Right on the movie shows the next frame"), [&] {
+        const QList<journey::Widget> labels = app.widgets(QStringLiteral("playTimeText"));
+        return !labels.isEmpty() && labels.first().text.trimmed() == QLatin1String("0:00:00.03");
+    });
+    app.key(QStringLiteral("Return"));
+    app.waitUntil(QStringLiteral("Return on the movie captures the frame"), [&] { return app.items(kStrip).size() == 1; });
+    EXPECT_EQ(app.items(kStrip).first().name.toStdString(), "0:00:00.03");
+
+    // With a frame in the strip, its buttons and the other screens are on.
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"),
+        {QStringLiteral("movieCenteringView"), QStringLiteral("playerMovieSlider"), kStrip, QStringLiteral("saveAsButton"),
+         QStringLiteral("mendraButton"), QStringLiteral("leftSeesawButton")},
+        80));
+
+    // Space on the chosen frame shows it alone and large; that screen walked too, Space goes back.
+    journey::tabTo(app, kStrip);
+    app.key(QStringLiteral("Home"));
+    app.waitUntil(QStringLiteral("the frame is chosen"), [&] { return app.items(kStrip).value(0).selected; });
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("correctButton"), [](const journey::Widget& w) { return w.visible; },
+                      QStringLiteral("the frame is shown large"));
+    app.screenshot(QStringLiteral("frame"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"),
+        {QStringLiteral("centeringView"), QStringLiteral("correctButton"), QStringLiteral("leftSeesawButton"),
+         QStringLiteral("rightSeesawButton"), QStringLiteral("zoomSlider")},
+        80));
+    journey::tabTo(app, QStringLiteral("centeringView"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("saveAsButton"), [](const journey::Widget& w) { return w.visible; },
+                      QStringLiteral("back to the movie"));
+
+    // The Save window from the keys, walked, and left by Escape without a still.
+    journey::tabTo(app, QStringLiteral("saveAsButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
+    app.waitForWidget(QStringLiteral("fileName"), [](const journey::Widget& w) { return w.focus; },
+                      QStringLiteral("the name field has the keyboard"));
+    const QString saveFolder = app.waitForWidget(QStringLiteral("savePath")).text;
+    app.screenshot(QStringLiteral("save"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Save Captured Frames"),
+        {QStringLiteral("savePath"), QStringLiteral("browseButton"), QStringLiteral("fileName"), QStringLiteral("addCaptureTime"),
+         QStringLiteral("makeMovieNameDir"), QStringLiteral("cancelButton"), QStringLiteral("saveButton")}));
+    app.key(QStringLiteral("Escape"));
+    app.waitForWindowGone(QStringLiteral("Save Captured Frames"));
+    EXPECT_TRUE(QDir(saveFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty()) << "Escape saved the frame";
 }

@@ -217,6 +217,17 @@ KeyboardWalk walkByKeyboard(Session& app, const ScreenReader& reader, const QStr
     return walk;
 }
 
+void tabTo(Session& app, const QString& name, int maxPresses)
+{
+    const auto there = [&] {
+        const std::optional<Widget> focus = app.focusWidget();
+        return focus && (focus->objectName == name || focus->accessibleName == name);
+    };
+    for (int i = 0; i < maxPresses && !there(); ++i)
+        app.key(QStringLiteral("Tab"));
+    app.waitUntil(QStringLiteral("Tab brings the keyboard to %1").arg(name), there);
+}
+
 void expectUsableByKeyboard(const KeyboardWalk& walk)
 {
     const std::string where = walk.window.toStdString();

@@ -36,6 +36,10 @@ struct KeyboardWalk {
 KeyboardWalk walkByKeyboard(Session& app, const ScreenReader& reader, const QString& title, const QStringList& reach,
                             int maxStops = 60);
 
+// Presses Tab, at most `maxPresses` times, until the widget of that object or accessible name has
+// the keyboard; fails the journey when it never does.
+void tabTo(Session& app, const QString& name, int maxPresses = 60);
+
 // Fails the test, naming the window, for each thing the walk found wrong.
 void expectUsableByKeyboard(const KeyboardWalk& walk);
 
