@@ -61,6 +61,37 @@ QList<int> pageTurns(const QString& pdf)
     return turns;
 }
 
+// A folder of the Pictures folder for the manuals, in a home with no sample library.
+QString manualsFolder(journey::Session& app)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
+    if (!QDir().mkpath(folder))
+        throw journey::JourneyError(QStringLiteral("cannot make %1").arg(folder));
+    return folder;
+}
+
+// The manual copied into the manuals folder under that name; its path.
+QString copyOfManual(journey::Session& app, const QString& name = QStringLiteral("libtasn1.pdf"))
+{
+    const QString copy = manualsFolder(app) + QLatin1Char('/') + name;
+    if (!QFile::copy(kManual, copy))
+        throw journey::JourneyError(QStringLiteral("cannot copy %1 to %2").arg(kManual, copy));
+    return copy;
+}
+
+// The main window on the folder, the PDF chosen in the grid and Make PDF clicked: PDF Edit is up.
+void openInPdfEdit(journey::Session& app, const QString& pdf)
+{
+    const QFileInfo file(pdf);
+    app.openMainWindow({file.absolutePath()});
+    app.waitForItem(kGrid, file.fileName());
+    app.clickItem(kGrid, file.fileName());
+    app.clickWidget(QStringLiteral("Make PDF"));
+    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("PDF Edit is up"));
+}
+
 // Clicks the page at `index` of PDF Edit's list and waits until it alone is chosen.
 void choosePage(journey::Session& app, int index)
 {
@@ -92,11 +123,8 @@ LUMENO_JOURNEY(pdfedit, TextPdfTurnedMovedCutAndSavedKeepsItsText)
 {
     if (!QFileInfo::exists(kManual))
         GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
-    app.useSampleLibrary(false);
-    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString manual = folder + QStringLiteral("/libtasn1.pdf");
-    ASSERT_TRUE(QFile::copy(kManual, manual));
+    const QString manual = copyOfManual(app);
+    const QString folder = QFileInfo(manual).absolutePath();
     const QByteArray before = journey::contentsOf(manual);
     const int pagesBefore = pageTurns(manual).size();
     ASSERT_GE(pagesBefore, 4);
@@ -104,12 +132,7 @@ LUMENO_JOURNEY(pdfedit, TextPdfTurnedMovedCutAndSavedKeepsItsText)
     for (int page = 1; page <= pagesBefore; ++page)
         words << pageText(manual, page);
 
-    app.openMainWindow({folder});
-    app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
-    app.clickItem(kGrid, QStringLiteral("libtasn1.pdf"));
-    app.clickWidget(QStringLiteral("Make PDF"));
-    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("PDF Edit is up"));
+    openInPdfEdit(app, manual);
     app.waitUntil(QStringLiteral("PDF Edit holds every page"), [&] { return app.items(kPages).size() == pagesBefore; });
 
     // Page 2 turned right.
@@ -184,22 +207,14 @@ LUMENO_JOURNEY(pdfedit, ALongPdfShowsItsLastPagesAndItsPreviewPageByPage)
 {
     if (!QFileInfo::exists(kManual))
         GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
-    app.useSampleLibrary(false);
-    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString longer = folder + QStringLiteral("/manual-216.pdf");
+    const QString longer = manualsFolder(app) + QStringLiteral("/manual-216.pdf");
     QStringList arguments { QStringLiteral("--empty"), QStringLiteral("--pages") };
     for (int i = 0; i < 6; ++i)
         arguments << kManual;
     runTool(QStringLiteral("qpdf"), arguments << QStringLiteral("--") << longer);
     ASSERT_EQ(pageTurns(longer).size(), 216);
 
-    app.openMainWindow({folder});
-    app.waitForItem(kGrid, QStringLiteral("manual-216.pdf"));
-    app.clickItem(kGrid, QStringLiteral("manual-216.pdf"));
-    app.clickWidget(QStringLiteral("Make PDF"));
-    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("PDF Edit is up"));
+    openInPdfEdit(app, longer);
     app.waitUntil(QStringLiteral("PDF Edit holds every page"), [&] { return app.items(kPages).size() == 216; });
 
     app.key(QStringLiteral("End"));
@@ -240,17 +255,9 @@ LUMENO_JOURNEY(pdfedit, UsedByKeyboardAlone)
 {
     if (!QFileInfo::exists(kManual))
         GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
-    app.useSampleLibrary(false);
-    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(QFile::copy(kManual, folder + QStringLiteral("/libtasn1.pdf")));
+    const QString manual = copyOfManual(app);
     const ScreenReader reader(app);
-    app.openMainWindow({folder});
-    app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
-    app.clickItem(kGrid, QStringLiteral("libtasn1.pdf"));
-    app.clickWidget(QStringLiteral("Make PDF"));
-    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("PDF Edit is up"));
+    openInPdfEdit(app, manual);
     app.waitUntil(QStringLiteral("PDF Edit holds the pages"), [&] { return !app.items(kPages).isEmpty(); });
     app.screenshot(QStringLiteral("pages"));
     expectUsableByKeyboard(walkByKeyboard(app, reader, QStringLiteral("Lumeno"),
@@ -294,7 +301,7 @@ LUMENO_JOURNEY(pdfedit, UsedByKeyboardAlone)
                                            QStringLiteral("saveButton")}));
     app.key(QStringLiteral("Escape"));
     app.waitForWindowGone(QStringLiteral("Save"));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList {QStringLiteral("libtasn1.pdf")}) << "Escape wrote a file";
+    EXPECT_EQ(QDir(QFileInfo(manual).absolutePath()).entryList(QDir::Files), QStringList {QStringLiteral("libtasn1.pdf")}) << "Escape wrote a file";
 
     // Done from the keys asks about the turned page; leaving it shows the folder again.
     tabTo(app, QStringLiteral("exitButton"));
@@ -311,17 +318,8 @@ LUMENO_JOURNEY(pdfedit, UnsavedChangesDoNotHoldUpTheEndTheSystemAsks)
 {
     if (!QFileInfo::exists(kManual))
         GTEST_SKIP() << kManual.toStdString() << " is missing (scripts/deps/pdf.txt installs libtasn1-doc)";
-    app.useSampleLibrary(false);
-    const QString folder = app.picturesFolder() + QStringLiteral("/Manuals");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString manual = folder + QStringLiteral("/libtasn1.pdf");
-    ASSERT_TRUE(QFile::copy(kManual, manual));
-    app.openMainWindow({folder});
-    app.waitForItem(kGrid, QStringLiteral("libtasn1.pdf"));
-    app.clickItem(kGrid, QStringLiteral("libtasn1.pdf"));
-    app.clickWidget(QStringLiteral("Make PDF"));
-    app.waitForWidget(QStringLiteral("rotateRightButton"), [](const Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("PDF Edit is up"));
+    const QString manual = copyOfManual(app);
+    openInPdfEdit(app, manual);
     choosePage(app, 0);
     app.clickWidget(QStringLiteral("rotateRightButton"));
     app.waitForWidget(QStringLiteral("undoButton"), [](const Widget& w) { return w.enabled; }, QStringLiteral("the page is turned"));
