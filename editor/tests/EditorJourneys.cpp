@@ -4,6 +4,7 @@
 #include "app/tests/journey/KeyStepWalk.h"
 #include "app/tests/journey/KeyboardWalk.h"
 #include "app/tests/journey/ScreenReader.h"
+#include "app/tests/journey/WorkScreens.h"
 
 #include "platform/testsupport/IppTestPrinter.h"
 
@@ -24,6 +25,7 @@
 #include <sys/stat.h>
 
 using journey::Item;
+using journey::openCollageFromFolder;
 using journey::Widget;
 
 namespace {
@@ -191,28 +193,6 @@ QString chooseThemeOnAnotherPaper(journey::Session& app)
     app.waitForWidget(kTab, [&](const Widget& w) { return !w.text.startsWith(paper); }, QStringLiteral("the page is on the new paper"));
     waitForCanvas(app, QStringLiteral("the new design is shown"));
     return paper;
-}
-
-// The collage's edit screen from the photos of a folder: all of them chosen in the folder
-// view, then Print Works, Collage.
-void openCollageFromFolder(journey::Session& app, const QString& folder)
-{
-    app.openMainWindow({folder});
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    app.waitForItem(kGrid, files.front());
-    app.clickItem(kGrid, files.front());
-    app.key(QStringLiteral("ctrl+a"));
-    app.waitUntil(QStringLiteral("every photo of the folder is selected"), [&] {
-        const QList<Item> items = app.items(kGrid);
-        return items.size() == files.size() && std::all_of(items.cbegin(), items.cend(), [](const Item& i) { return i.selected; });
-    });
-    app.clickWidget(QStringLiteral("Print Works"));
-    app.chooseMenuItem(QStringLiteral("Collage"));
-    app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("the edit screen is up"));
-    app.waitUntil(QStringLiteral("the material list holds the folder's photos"), [&] {
-        return app.items(kMaterials).size() == files.size();
-    });
 }
 
 } // namespace

@@ -4,42 +4,13 @@
 #include "app/tests/journey/Journey.h"
 #include "app/tests/journey/KeyboardWalk.h"
 #include "app/tests/journey/ScreenReader.h"
-
-#include <QDir>
-
-#include <algorithm>
-
-namespace {
-
-const QString kGrid = QStringLiteral("oCollectionView");
-
-// A collage of the folder's photos, made as a person makes one: it is kept among the saved works.
-void makeCollage(journey::Session& app, const QString& folder)
-{
-    app.openMainWindow({folder});
-    const QStringList files = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
-    app.waitForItem(kGrid, files.front());
-    app.clickItem(kGrid, files.front());
-    app.key(QStringLiteral("ctrl+a"));
-    app.waitUntil(QStringLiteral("every photo of the folder is selected"), [&] {
-        const QList<journey::Item> items = app.items(kGrid);
-        return items.size() == files.size() && std::all_of(items.cbegin(), items.cend(), [](const journey::Item& i) { return i.selected; });
-    });
-    app.clickWidget(QStringLiteral("Print Works"));
-    app.chooseMenuItem(QStringLiteral("Collage"));
-    app.waitForWidget(QStringLiteral("Add Page"), [](const journey::Widget& w) { return w.visible && w.enabled; },
-                      QStringLiteral("the edit screen is up"));
-    app.waitUntil(QStringLiteral("the material list holds the folder's photos"),
-                  [&] { return app.items(QStringLiteral("Photos")).size() == files.size(); });
-}
-
-} // namespace
+#include "app/tests/journey/WorkScreens.h"
 
 LUMENO_JOURNEY(gallery, ByKeyboard)
 {
     const journey::ScreenReader reader(app);
     app.useSampleLibrary(false);
-    makeCollage(app, app.sampleFolder(QStringLiteral("2023-03 Spring walk")));
+    journey::openCollageFromFolder(app, app.sampleFolder(QStringLiteral("2023-03 Spring walk")));
     // A new start, where the tree is not opened down to the folder.
     app.stop();
     app.start();
