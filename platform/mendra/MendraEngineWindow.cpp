@@ -116,6 +116,7 @@ MendraEngineWindow::MendraEngineWindow(QWidget* owner, const MendraWindowPos& po
     optionsBox->setFixedWidth(210);
 
     m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("status"));
     m_progress = new QProgressBar(this);
     m_progress->setVisible(false);
     m_save = new QPushButton(tr("Save"), this);
@@ -174,7 +175,7 @@ void MendraEngineWindow::loadNames()
         m_paths.append(fullPath);
         m_list->addItem(shownName);
     }
-    m_status->setText(tr("%n picture(s)", nullptr, int(count)));
+    m_status->setText(count == 1 ? tr("1 picture") : tr("%1 pictures").arg(count));
 }
 
 void MendraEngineWindow::loadNextIcon()
@@ -385,7 +386,7 @@ void MendraEngineWindow::saveAll()
     }
     m_progress->setVisible(false);
     if (!m_ended)
-        m_status->setText(failed == 0 ? tr("Every picture was saved.") : tr("%n picture(s) could not be saved.", nullptr, failed));
+        m_status->setText(failed == 0 ? tr("Every picture was saved.") : failed == 1 ? tr("1 picture could not be saved.") : tr("%1 pictures could not be saved.").arg(failed));
 }
 
 QString MendraEngineWindow::status() const

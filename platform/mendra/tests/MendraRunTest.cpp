@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QTemporaryDir>
 
@@ -139,6 +140,9 @@ TEST(MendraRun, SavesCorrectedCopiesBesideTheSourcesAndEndsOnClose)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->imageCount(), 2);
     EXPECT_EQ(window->imageList()->count(), 2);
+    const auto* status = window->findChild<QLabel*>(QStringLiteral("status"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QStringLiteral("2 pictures"));
 
     window->saveAll();
     ASSERT_EQ(state.saved.size(), 2u);
