@@ -757,8 +757,8 @@ LUMENO_JOURNEY(moviecapture, CorrectScreenUsedByKeyboardAlone)
         app, reader, QStringLiteral("Lumeno"),
         {QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("closeButton"), QStringLiteral("leftSeesawButton")}, 80));
 
-    // Escape on the screen leaves it, back to the movie.
-    journey::tabTo(app, QStringLiteral("closeButton"));
+    // Escape on the screen (here from its strip) leaves it, back to the movie.
+    journey::tabTo(app, kStrip);
     app.key(QStringLiteral("Escape"));
     app.waitForWidget(QStringLiteral("saveAsButton"), [](const journey::Widget& w) { return w.visible; },
                       QStringLiteral("Escape goes back to the movie"));
