@@ -64,6 +64,9 @@ MovieCaptureCompareView::MovieCaptureCompareView(QWidget* parent)
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(1, 1);
 
+    // Read by their captions: both panes show a captured frame.
+    m_before->centeringView()->setAccessibleName(m_beforeText->text());
+    m_after->centeringView()->setAccessibleName(m_afterText->text());
     m_before->centeringView()->setDelegate(this);
     for (MovieCaptureImageViewController* pane : {m_before, m_after}) {
         GXCenteringView* view = pane->centeringView();

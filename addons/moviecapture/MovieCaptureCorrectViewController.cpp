@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QKeyEvent>
 #include <QStackedLayout>
 
 namespace {
@@ -36,7 +37,8 @@ QString text(const char* key)
     return MovieCaptureUtility::localizedStringFromBundle(QLatin1String(key));
 }
 
-GXHUDButton* button(QWidget* parent, const char* name, const char* image, const char* caption, bool checkable)
+GXHUDButton* button(QWidget* parent, const char* name, const char* image, const char* caption, bool checkable,
+                    const char* toolTip = nullptr)
 {
     auto* b = new GXHUDButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -56,7 +58,11 @@ GXHUDButton* button(QWidget* parent, const char* name, const char* image, const 
         b->setButtonType(GXHUDButtonCell::MomentaryPushIn);
         b->setCheckable(true);
     }
-    b->setFocusPolicy(Qt::NoFocus);
+    if (toolTip)
+        b->setToolTip(text(toolTip));
+    // Read by what it says, or by its tip where it shows a picture; reached by Tab.
+    b->setAccessibleName(caption ? b->text() : b->toolTip());
+    b->setFocusPolicy(Qt::TabFocus);
     return b;
 }
 
@@ -91,8 +97,8 @@ MovieCaptureCorrectViewController::MovieCaptureCorrectViewController(QWidget* pa
 
     auto* actions = new QHBoxLayout;
     actions->setContentsMargins(12, 6, 12, 6);
-    m_previousButton = button(this, "previousButton", "Preview_LargeButton_Back", nullptr, false);
-    m_nextButton = button(this, "nextButton", "Preview_LargeButton_Forward", nullptr, false);
+    m_previousButton = button(this, "previousButton", "Preview_LargeButton_Back", nullptr, false, "TOOLTIP_PREVIOUS_CAPTURED");
+    m_nextButton = button(this, "nextButton", "Preview_LargeButton_Forward", nullptr, false, "TOOLTIP_NEXT_CAPTURED");
     m_noiseReductionButton = button(this, "noiseReductionButton", nullptr, "IDS_ACTION_NOISE_REDUCTION", true);
     m_superResolutionButton = button(this, "superResolutionButton", nullptr, "IDS_ACTION_IMPROVE_RESOLUTION", true);
     m_closeButton = button(this, "closeButton", nullptr, "IDS_ACTION_CLOSE", false);
@@ -484,6 +490,16 @@ void MovieCaptureCorrectViewController::centeringViewDidCentering(GXCenteringVie
     if (!isVisible() || !view->fit() || !MovieCaptureViewController::isInitializedSharedController())
         return;
     shared()->controlViewController()->showZoomValue(view->scale() * 100);
+}
+
+void MovieCaptureCorrectViewController::keyPressEvent(QKeyEvent* event)
+{
+    // Escape leaves as Close does: the corrections are already the captured frames' own.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MovieCaptureCorrectViewController::paintEvent(QPaintEvent*)

@@ -94,6 +94,7 @@ public:
     void centeringViewDidCentering(GXCenteringView* view) override;
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

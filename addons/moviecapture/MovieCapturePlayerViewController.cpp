@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -46,6 +47,15 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     // The movie and its slider in the main window take the remote's keys.
     for (QWidget* view : std::initializer_list<QWidget*> {m_playerView->movieCenteringView(), m_playerView->movieSlider()})
         view->installEventFilter(this);
+
+    // F6 in the main window goes to the remote (and F6 there comes back), as between panes.
+    auto* toRemote = new QShortcut(QKeySequence(Qt::Key_F6), m_playerView, nullptr, nullptr, Qt::WindowShortcut);
+    connect(toRemote, &QShortcut::activated, this, [this] {
+        if (!m_remoconWindow->isVisible())
+            return;
+        m_remoconWindow->raise();
+        m_remoconWindow->activateWindow();
+    });
 
     MovieCaptureRemoconWindow* remote = m_remoconWindow;
     connect(remote->playButton(), &QAbstractButton::clicked, this, [this] { play(); });

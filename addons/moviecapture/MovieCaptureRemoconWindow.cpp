@@ -8,6 +8,7 @@
 #include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
+#include "common/ui/FocusRing.h"
 #include "common/ui/InterfaceFont.h"
 
 #include "controls/hud/GXHUDButton.h"
@@ -51,7 +52,8 @@ GXHUDButton* remoconButton(QWidget* parent, const char* name, const char* image,
     button->setPartsImage(MovieCaptureArtwork::partsImage(QLatin1String(image)));
     button->setToolTip(text(toolTip));
     button->setAccessibleName(button->toolTip());
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the keyboard where it was.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setBordered(false);
     button->setFixedSize(size);
     return button;
@@ -65,6 +67,8 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     : GXTitlelessWindow(QRect(0, 0, kWidth, kSingleHeight), parent)
 {
     setObjectName(QStringLiteral("oRemoconWindow"));
+    // What a screen reader calls the window.
+    setWindowTitle(text("IDS_A11Y_REMOTE"));
     // Floats above the main window, as a modal panel would.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -91,11 +95,13 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_captureEndPosButton = remoconButton(this, "captureEndPosButton", "McapRemoCon_PluralEnd", "TOOLTIP_CAPTURE_END");
     m_movieSlider->setToolTip(text("TOOLTIP_MOVIE_SLIDER"));
     m_movieSlider->setAccessibleName(m_movieSlider->toolTip());
+    m_movieSlider->setFocusPolicy(Qt::TabFocus);
 
     m_modeSwitch = new MovieCaptureSeesawSwitch(this);
     m_modeSwitch->setObjectName(QStringLiteral("modeSwitch"));
     m_modeSwitch->setToolTip(text("TOOLTIP_MODE_SWITCH"));
     m_modeSwitch->setAccessibleName(m_modeSwitch->toolTip());
+    m_modeSwitch->setFocusPolicy(Qt::TabFocus);
     m_modeSwitch->setSeesawSwitchDidTrack([this](MovieCaptureSeesawSwitch* sender) {
         if (m_controller)
             m_controller->seesawSwitchDidTrack(sender);
@@ -117,7 +123,7 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_customFrameRadio->setObjectName(QStringLiteral("customFrameRadio"));
     for (QRadioButton* radio : {m_allFrameRadio, m_customFrameRadio}) {
         radio->setStyleSheet(QLatin1String(kLabelStyle));
-        radio->setFocusPolicy(Qt::NoFocus);
+        radio->setFocusPolicy(Qt::TabFocus);
     }
     m_autoCaptureMode = new QButtonGroup(this);
     m_autoCaptureMode->addButton(m_allFrameRadio, 0);
@@ -128,10 +134,16 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     m_customFrameText->setAccessibleName(text("IDS_A11Y_INTERVAL"));
     m_customFrameText->setAlignment(Qt::AlignRight);
     m_customFramePopupButton = new QComboBox(m_autoCaptureView);
+    m_customFramePopupButton->setObjectName(QStringLiteral("customFramePopupButton"));
     m_customFramePopupButton->addItems({text("IDS_MAIN_POPUP_PICTURES"), text("IDS_MAIN_POPUP_SECONDS"),
                                         text("IDS_MAIN_POPUP_FRAMES")});
-    m_customFramePopupButton->setFocusPolicy(Qt::NoFocus);
+    m_customFramePopupButton->setFocusPolicy(Qt::TabFocus);
     m_customFramePopupButton->setAccessibleName(text("IDS_A11Y_INTERVAL_UNIT"));
+    // A screen reader reads a pop-up by its value and what it is by its label: one that is
+    // not drawn, as the field beside it tells the eye.
+    auto* unitLabel = new QLabel(text("IDS_A11Y_INTERVAL_UNIT"), m_autoCaptureView);
+    unitLabel->setBuddy(m_customFramePopupButton);
+    unitLabel->hide();
     m_bestFrameButton = new GXHUDButton(m_autoCaptureView);
     m_bestFrameButton->setObjectName(QStringLiteral("bestFrameButton"));
     m_bestFrameButton->setText(text("IDS_MAIN_LABEL_BEST_FRAME"));
@@ -139,7 +151,7 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     // An on/off option: drawn as a check box, so that its state shows.
     m_bestFrameButton->setButtonType(GXHUDButtonCell::Switch);
     m_bestFrameButton->setBordered(false);
-    m_bestFrameButton->setFocusPolicy(Qt::NoFocus);
+    m_bestFrameButton->setFocusPolicy(Qt::TabFocus);
     m_bestFrameButton->setFixedSize(96, 22);
     m_frameCountText = new QLabel(m_autoCaptureView);
     m_frameCountText->setObjectName(QStringLiteral("frameCountText"));
@@ -164,6 +176,11 @@ MovieCaptureRemoconWindow::MovieCaptureRemoconWindow(QWidget* parent)
     setMuted(false);
     setCaptureMode(0);
     resignKeyWindow();
+    // On a button the arrows step the movie, as on the window, instead of moving the keyboard.
+    for (GXHUDButton* button : findChildren<GXHUDButton*>())
+        button->installEventFilter(this);
+    // The window's own keys first: it has the keyboard when it comes up.
+    setFocus(Qt::OtherFocusReason);
 }
 
 MovieCaptureRemoconWindow::~MovieCaptureRemoconWindow() = default;
@@ -184,6 +201,7 @@ void MovieCaptureRemoconWindow::setCaptureMode(int mode)
     m_captureEndPosButton->setVisible(automatic);
     movieSliderCell()->setRanged(automatic);
     m_modeSwitch->setKnobValue(automatic ? 1.0 : 0.0);
+    m_modeSwitch->setAccessibleDescription(text(automatic ? "IDS_A11Y_MODE_RANGE" : "IDS_A11Y_MODE_SINGLE"));
     const QSize before = size();
     resize(kWidth, automatic ? kAutoHeight : kSingleHeight);
     // Grown or shrunk where the default put it (not where the user moved it): placed anew, so
@@ -542,6 +560,11 @@ bool MovieCaptureRemoconWindow::eventFilter(QObject* watched, QEvent* event)
                 setFocus(Qt::OtherFocusReason);
         }, Qt::QueuedConnection);
     }
+    if (event->type() == QEvent::KeyPress && qobject_cast<GXHUDButton*>(watched)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) && takeMovieKey(*key))
+            return true;
+    }
     return GXTitlelessWindow::eventFilter(watched, event);
 }
 
@@ -591,6 +614,11 @@ bool MovieCaptureRemoconWindow::takeMovieKey(const QKeyEvent& event)
 
 void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
 {
+    // F6 goes between the main window and this one, as between a program's panes.
+    if (event->key() == Qt::Key_F6) {
+        handToMainWindow();
+        return;
+    }
     if (!m_controller || takeMovieKey(*event))
         return;
     switch (event->key()) {
@@ -612,16 +640,44 @@ void MovieCaptureRemoconWindow::keyPressEvent(QKeyEvent* event)
     }
 }
 
+QList<QWidget*> MovieCaptureRemoconWindow::tabStops() const
+{
+    // In the order they stand: the window's own keys, the slider, the transport buttons, the
+    // range's ends, the switch, then the panel of the mode.
+    const QList<QWidget*> all {
+        const_cast<MovieCaptureRemoconWindow*>(this), m_movieSlider, m_stepBackwardButton, m_playButton, m_pauseButton,
+        m_stepForwardButton, m_stopButton, m_muteOnButton, m_muteOffButton, m_captureStartPosButton, m_captureEndPosButton,
+        m_modeSwitch, m_singleCaptureButton, m_allFrameRadio, m_customFrameRadio, m_customFrameText,
+        m_customFramePopupButton, m_bestFrameButton, m_autoCaptureButton,
+    };
+    QList<QWidget*> stops;
+    for (QWidget* widget : all) {
+        if (widget == this || (widget->isVisibleTo(this) && widget->isEnabled()))
+            stops.append(widget);
+    }
+    return stops;
+}
+
 bool MovieCaptureRemoconWindow::focusNextPrevChild(bool next)
 {
-    // Tab goes from the window's own keys to its interval field, where that takes input, and
-    // from there to the main window: the keyboard reaches every pane from here too.
-    if (next && hasFocus() && m_customFrameText->isVisibleTo(this) && m_customFrameText->isEnabled()) {
-        m_customFrameText->setFocus(Qt::TabFocusReason);
-        return true;
-    }
-    handToMainWindow(QKeyEvent(QEvent::KeyPress, next ? Qt::Key_Tab : Qt::Key_Backtab, next ? Qt::NoModifier : Qt::ShiftModifier));
+    // Tab goes round this window's controls; F6 leaves it for the main window.
+    const QList<QWidget*> stops = tabStops();
+    QWidget* current = focusWidget();
+    qsizetype at = stops.indexOf(current);
+    if (at < 0)
+        at = next ? stops.size() - 1 : 0;
+    QWidget* to = stops[(at + (next ? 1 : stops.size() - 1)) % stops.size()];
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
+}
+
+void MovieCaptureRemoconWindow::handToMainWindow()
+{
+    QWidget* main = m_originView ? m_originView->window() : nullptr;
+    if (!main || main == this || !main->isVisible())
+        return;
+    main->raise();
+    main->activateWindow();
 }
 
 void MovieCaptureRemoconWindow::handToMainWindow(const QKeyEvent& event)
@@ -633,6 +689,18 @@ void MovieCaptureRemoconWindow::handToMainWindow(const QKeyEvent& event)
     QWidget* target = main->focusWidget() ? main->focusWidget() : main;
     QKeyEvent copy(QEvent::KeyPress, event.key(), event.modifiers(), event.text(), event.isAutoRepeat(), ushort(event.count()));
     QCoreApplication::sendEvent(target, &copy);
+}
+
+void MovieCaptureRemoconWindow::focusInEvent(QFocusEvent* event)
+{
+    GXTitlelessWindow::focusInEvent(event);
+    update();
+}
+
+void MovieCaptureRemoconWindow::focusOutEvent(QFocusEvent* event)
+{
+    GXTitlelessWindow::focusOutEvent(event);
+    update();
 }
 
 void MovieCaptureRemoconWindow::paintEvent(QPaintEvent*)
@@ -649,6 +717,13 @@ void MovieCaptureRemoconWindow::paintEvent(QPaintEvent*)
     painter.drawPath(path);
     painter.setPen(QPen(QColor(80, 80, 86), 1));
     painter.drawLine(QPointF(12, 82.5), QPointF(width() - 12, 82.5));
+    // The window's own keys have the keyboard: the ring goes round the whole window.
+    if (hasFocus()) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 7, 7);
+        painter.setPen(QPen(FocusRing::color(), 3));
+        painter.drawPath(ring);
+    }
 }
 
 void MovieCaptureRemoconWindow::resizeEvent(QResizeEvent* event)

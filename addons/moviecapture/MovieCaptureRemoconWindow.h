@@ -125,6 +125,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -141,6 +143,10 @@ private:
     void layoutControls();
     // A key of no use here goes to the main window, which takes the keyboard back.
     void handToMainWindow(const QKeyEvent& event);
+    // The main window takes the keyboard, where it had it last.
+    void handToMainWindow();
+    // Where Tab goes on this window, in turn: what shows and is on.
+    QList<QWidget*> tabStops() const;
     void placeByDefault();
 
     // Not held: the controller owns this window.

@@ -1,5 +1,6 @@
 #include "addons/moviecapture/MovieCaptureSeesawSwitch.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -66,4 +67,21 @@ void MovieCaptureSeesawSwitch::mouseReleaseEvent(QMouseEvent* event)
     m_cell.stopTracking();
     update();
     callSeesawSwitchDidTrack();
+}
+
+void MovieCaptureSeesawSwitch::keyPressEvent(QKeyEvent* event)
+{
+    double to = -1;
+    switch (event->key()) {
+    case Qt::Key_Space: to = knobValue() < 0.5 ? 1.0 : 0.0; break;
+    case Qt::Key_Left: to = 0.0; break;
+    case Qt::Key_Right: to = 1.0; break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    if (!isEnabled() || m_tracking)
+        return;
+    if (to != knobValue()) {
+        setKnobValue(to);
+        callSeesawSwitchDidTrack();
+    }
 }

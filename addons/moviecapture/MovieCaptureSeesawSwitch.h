@@ -1,7 +1,8 @@
 // The remote-control window's switch between single capture (0, left) and automatic capture
 // (1, right). A click on either half throws the knob there, a drag moves it, and the release
 // snaps it to the nearer end; each finished change is reported with seesawSwitchDidTrack.
-// Setting the value from code reports nothing.
+// Setting the value from code reports nothing. From the keys: Space throws the knob to the other
+// end, Left and Right to that end.
 #pragma once
 
 #include "addons/moviecapture/MovieCaptureSeesawSwitchCell.h"
@@ -29,6 +30,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     MovieCaptureSeesawSwitchCell m_cell;

@@ -26,6 +26,7 @@ namespace {
 const QString kGrid = QStringLiteral("oCollectionView");
 const QString kStrip = QStringLiteral("thumbnailCollectionView");
 const QString kTree = QStringLiteral("Navigation");
+const QString kRemote = QStringLiteral("Remote Control");
 
 // 150 numbered frames at 29.97 a second in ticks of 1/600 s, as a camera writes them: frame N
 // starts at round(N × 20.02) ticks.
@@ -454,19 +455,20 @@ LUMENO_JOURNEY(moviecapture, MenuKeysAndTypingOverTheRemote)
     app.type(QStringLiteral("7"));
     app.waitUntil(QStringLiteral("the main window has the keyboard after typing"), [&] { return activeTitle() == QLatin1String("Lumeno"); });
     EXPECT_EQ(app.waitForWidget(QStringLiteral("customFrameText")).text.toStdString(), interval.toStdString());
-    // Tab from the remote: its interval field first, then the main window's panes.
+    // Tab goes round the remote's own controls, to its interval field; F6 hands the keyboard to
+    // the main window's panes, and F6 there brings it back.
     stepOnTheRemote();
-    app.key(QStringLiteral("Tab"));
-    app.waitUntil(QStringLiteral("Tab puts the keyboard in the interval field"), [&] {
-        const std::optional<journey::Widget> focus = app.focusWidget();
-        return focus && focus->objectName == QLatin1String("customFrameText");
-    });
-    app.key(QStringLiteral("Tab"));
-    app.waitUntil(QStringLiteral("Tab again reaches the main window"), [&] {
+    journey::tabTo(app, QStringLiteral("customFrameText"));
+    EXPECT_EQ(activeTitle().toStdString(), "oRemoconWindow");
+    app.key(QStringLiteral("F6"));
+    app.waitUntil(QStringLiteral("F6 reaches the main window"), [&] {
         const std::optional<journey::Widget> focus = app.focusWidget();
         return activeTitle() == QLatin1String("Lumeno") && focus && focus->window == QLatin1String("Lumeno");
     });
-    app.screenshot(QStringLiteral("tab-to-main-window"));
+    app.screenshot(QStringLiteral("f6-to-main-window"));
+    app.key(QStringLiteral("F6"));
+    app.waitUntil(QStringLiteral("F6 in the main window goes back to the remote"),
+                  [&] { return activeTitle() == QLatin1String("oRemoconWindow"); });
 
     // Back on the remote, Ctrl+Q quits.
     stepOnTheRemote();
@@ -527,8 +529,9 @@ LUMENO_JOURNEY(moviecapture, UsedByKeyboardAlone)
     app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
                       QStringLiteral("capture is ready"));
     app.screenshot(QStringLiteral("screen"));
-    // The remote comes up with the keyboard; Tab hands it to the main window.
-    app.key(QStringLiteral("Tab"));
+    // The remote comes up with the keyboard; F6 hands it to the main window.
+    app.waitForActiveWindow(kRemote);
+    app.key(QStringLiteral("F6"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     // On the movie, Right steps a frame and Return captures it.
     journey::tabTo(app, QStringLiteral("movieCenteringView"));
@@ -565,6 +568,10 @@ LUMENO_JOURNEY(moviecapture, UsedByKeyboardAlone)
     app.key(QStringLiteral("space"));
     app.waitForWidget(QStringLiteral("saveAsButton"), [](const journey::Widget& w) { return w.visible; },
                       QStringLiteral("back to the movie"));
+    // The remote comes back with the keyboard; F6 hands it to the main window again.
+    app.waitForActiveWindow(kRemote);
+    app.key(QStringLiteral("F6"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
 
     // The Save window from the keys, walked, and left by Escape without a still.
     journey::tabTo(app, QStringLiteral("saveAsButton"));
@@ -581,4 +588,178 @@ LUMENO_JOURNEY(moviecapture, UsedByKeyboardAlone)
     app.key(QStringLiteral("Escape"));
     app.waitForWindowGone(QStringLiteral("Save Captured Frames"));
     EXPECT_TRUE(QDir(saveFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty()) << "Escape saved the frame";
+}
+
+// The remote control by the keyboard alone, read by a screen reader: walked round by Tab in
+// single and in range capture, a range of frames set, counted and captured from its keys, and
+// the stills saved from the main window reached by F6: each the frame the range asked for.
+LUMENO_JOURNEY(moviecapture, RemoteUsedByKeyboardAlone)
+{
+    const journey::ScreenReader reader(app);
+    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("capture is ready"));
+    app.waitForActiveWindow(kRemote);
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, kRemote,
+        {QStringLiteral("movieSlider"), QStringLiteral("stepBackwardButton"), QStringLiteral("playButton"),
+         QStringLiteral("stepForwardButton"), QStringLiteral("stopButton"), QStringLiteral("muteOffButton"),
+         QStringLiteral("modeSwitch"), QStringLiteral("singleCaptureButton")}));
+
+    // Space on the switch: range capture, with an interval in frames typed into its field.
+    journey::tabTo(app, QStringLiteral("modeSwitch"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("allFrameRadio"), [](const journey::Widget& w) { return w.visible; },
+                      QStringLiteral("the range's settings show"));
+    journey::tabTo(app, QStringLiteral("customFrameRadio"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("customFrameText"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("the interval field takes input"));
+    journey::tabTo(app, QStringLiteral("customFramePopupButton"));
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Down"));
+    app.waitForWidget(QStringLiteral("customFramePopupButton"),
+                      [](const journey::Widget& w) { return w.text == QLatin1String("frames"); },
+                      QStringLiteral("the interval is counted in frames"));
+    journey::tabTo(app, QStringLiteral("customFrameText"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("10"));
+    app.screenshot(QStringLiteral("range"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, kRemote,
+        {QStringLiteral("captureStartPosButton"), QStringLiteral("captureEndPosButton"), QStringLiteral("modeSwitch"),
+         QStringLiteral("allFrameRadio"), QStringLiteral("customFrameRadio"), QStringLiteral("customFrameText"),
+         QStringLiteral("customFramePopupButton"), QStringLiteral("bestFrameButton"), QStringLiteral("autoCaptureButton")}));
+
+    // The range from frame 20 to frame 50, its ends set at the frames the arrows step to.
+    int frame = 0;
+    const auto stepTo = [&](int to) {
+        journey::tabTo(app, QStringLiteral("stepForwardButton"));
+        while (frame < to) {
+            app.key(QStringLiteral("Right"));
+            ++frame;
+            const QString label = QString::asprintf("0:00:%02lld.%02lld", startOfFrame(frame) / 600, startOfFrame(frame) * 100 / 600 % 100);
+            app.waitUntil(QStringLiteral("Right shows frame %1").arg(frame), [&] {
+                const QList<journey::Widget> labels = app.widgets(QStringLiteral("playTimeText"));
+                return !labels.isEmpty() && labels.first().text.trimmed() == label;
+            });
+        }
+    };
+    stepTo(20);
+    journey::tabTo(app, QStringLiteral("captureStartPosButton"));
+    app.key(QStringLiteral("space"));
+    stepTo(50);
+    journey::tabTo(app, QStringLiteral("captureEndPosButton"));
+    app.key(QStringLiteral("space"));
+    // Every 10th frame of the 30 after the start.
+    app.waitForWidget(QStringLiteral("frameCountText"), [](const journey::Widget& w) { return w.text == QLatin1String("Total: 3 pictures"); },
+                      QStringLiteral("the remote counts 3 pictures"));
+    journey::tabTo(app, QStringLiteral("autoCaptureButton"));
+    app.key(QStringLiteral("space"));
+    app.waitUntil(QStringLiteral("the strip holds 3 frames"), [&] { return app.items(kStrip).size() == 3; });
+
+    // Once the run's progress window is gone, the keyboard is back on the remote or on the main
+    // window: F6 from the remote goes to the main window. Save As from the keys, Return saves.
+    QString active;
+    app.waitUntil(QStringLiteral("the run's progress window is gone"), [&] {
+        const QList<journey::Window> windows = app.windows();
+        active.clear();
+        for (const journey::Window& w : windows) {
+            if (w.modal)
+                return false;
+            if (w.active)
+                active = w.title;
+        }
+        return active == kRemote || active == QLatin1String("Lumeno");
+    });
+    if (active == kRemote)
+        app.key(QStringLiteral("F6"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    journey::tabTo(app, QStringLiteral("saveAsButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
+    app.waitForWidget(QStringLiteral("fileName"), [](const journey::Widget& w) { return w.focus; },
+                      QStringLiteral("the name field has the keyboard"));
+    const QString saveFolder = app.waitForWidget(QStringLiteral("savePath")).text;
+    app.key(QStringLiteral("Return"));
+    app.waitForWindowGone(QStringLiteral("Save Captured Frames"));
+    QStringList stills;
+    app.waitUntil(QStringLiteral("3 stills are written"), [&] {
+        stills = QDir(saveFolder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+        return stills.size() == 3;
+    });
+    app.screenshot(QStringLiteral("saved"));
+    QList<int> held;
+    for (const QString& name : stills) {
+        auto source = platform::ImageSource::open(QDir(saveFolder).filePath(name));
+        ASSERT_TRUE(source) << name.toStdString();
+        held.append(mctest::frameNumber(source->decode()));
+    }
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, (QList<int> {20, 30, 40}));
+}
+
+// The correct screen by the keyboard alone, read by a screen reader: reached from the frame
+// screen's Correct, walked round by Tab alone and beside the uncorrected frame, a frame's noise
+// reduced by its button from the keys, and left by Escape, back on the movie.
+LUMENO_JOURNEY(moviecapture, CorrectScreenUsedByKeyboardAlone)
+{
+    const journey::ScreenReader reader(app);
+    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("capture is ready"));
+    // Two frames captured on the remote: Return, a step, Return.
+    app.waitForActiveWindow(kRemote);
+    app.key(QStringLiteral("Return"));
+    app.waitUntil(QStringLiteral("the strip holds a frame"), [&] { return app.items(kStrip).size() == 1; });
+    app.key(QStringLiteral("Right"));
+    app.waitUntil(QStringLiteral("Right shows the next frame"), [&] {
+        const QList<journey::Widget> labels = app.widgets(QStringLiteral("playTimeText"));
+        return !labels.isEmpty() && labels.first().text.trimmed() == QLatin1String("0:00:00.03");
+    });
+    app.key(QStringLiteral("Return"));
+    app.waitUntil(QStringLiteral("the strip holds two frames"), [&] { return app.items(kStrip).size() == 2; });
+
+    // The first frame alone and large, then Correct.
+    app.key(QStringLiteral("F6"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    journey::tabTo(app, kStrip);
+    app.key(QStringLiteral("Home"));
+    app.waitUntil(QStringLiteral("the frame is chosen"), [&] { return app.items(kStrip).value(0).selected; });
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("correctButton"), [](const journey::Widget& w) { return w.visible; },
+                      QStringLiteral("the frame is shown large"));
+    journey::tabTo(app, QStringLiteral("correctButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("noiseReductionButton"), [](const journey::Widget& w) { return w.visible && w.enabled; },
+                      QStringLiteral("the correct screen shows"));
+    app.screenshot(QStringLiteral("correct"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"),
+        {QStringLiteral("centeringView"), QStringLiteral("noiseReductionButton"),
+         QStringLiteral("superResolutionButton"), QStringLiteral("closeButton"), kStrip, QStringLiteral("leftSeesawButton"),
+         QStringLiteral("rightSeesawButton")},
+        80));
+
+    // Noise reduction from its button's key; the frame then shows beside its corrected self.
+    journey::tabTo(app, QStringLiteral("noiseReductionButton"));
+    app.key(QStringLiteral("space"));
+    app.waitUntil(QStringLiteral("the frame's noise is reduced"), [&] {
+        const std::optional<journey::Widget> button = app.widget(QStringLiteral("noiseReductionButton"));
+        return button && button->checked.value_or(false);
+    }, 120000);
+    journey::tabTo(app, QStringLiteral("rightSeesawButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForWidget(QStringLiteral("afterImageView"), [](const journey::Widget& w) { return w.visible; },
+                      QStringLiteral("the corrected frame shows beside the frame"));
+    app.screenshot(QStringLiteral("compare"));
+    journey::expectUsableByKeyboard(journey::walkByKeyboard(
+        app, reader, QStringLiteral("Lumeno"),
+        {QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("closeButton"), QStringLiteral("leftSeesawButton")}, 80));
+
+    // Escape on the screen (here from its strip) leaves it, back to the movie.
+    journey::tabTo(app, kStrip);
+    app.key(QStringLiteral("Escape"));
+    app.waitForWidget(QStringLiteral("saveAsButton"), [](const journey::Widget& w) { return w.visible; },
+                      QStringLiteral("Escape goes back to the movie"));
 }
