@@ -1,5 +1,5 @@
 // Downloaded Material by the keyboard alone, read by a screen reader: the notice a user meets on
-// the first visit, then the manager screen in the main window.
+// the first visit, then the manager screen in the main window; then the site's own notice.
 #include "app/tests/journey/Journey.h"
 #include "app/tests/journey/KeyboardWalk.h"
 #include "app/tests/journey/ScreenReader.h"
@@ -63,6 +63,23 @@ LUMENO_JOURNEY(premium, TheManagerAndItsNoticeByTheKeys)
     });
     app.doubleClickItem(kTree, kNotice);
     app.waitForAlert(kNoticeText);
+    app.answerAlertByKey(QStringLiteral("Return"));
+    app.waitForActiveWindow(kMain);
+
+    // The site's notice: walked too, and Escape declines it, so the site is not shown.
+    const QString siteNotice = QStringLiteral("Design Material");
+    app.doubleClickItem(kTree, siteNotice);
+    app.waitForAlert(QStringLiteral("on the following pages is for use with this application only"));
+    {
+        const journey::AlertsAnswered walking(app);
+        app.waitForActiveWindow(siteNotice);
+        app.screenshot(QStringLiteral("site-notice"));
+        expectUsableByKeyboard(walkByKeyboard(app, reader, siteNotice,
+                                              {QStringLiteral("doNotShowAgain"), QStringLiteral("disagreeButton"),
+                                               QStringLiteral("agreeButton")}));
+    }
+    app.answerAlertByKey(QStringLiteral("Escape"));
+    app.waitForAlert(QStringLiteral("The design material site cannot be shown"));
     app.answerAlertByKey(QStringLiteral("Return"));
     app.waitForActiveWindow(kMain);
 }
