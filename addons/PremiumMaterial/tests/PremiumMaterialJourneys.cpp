@@ -4,6 +4,16 @@
 #include "app/tests/journey/KeyboardWalk.h"
 #include "app/tests/journey/ScreenReader.h"
 
+#include "addons/PremiumMaterial/tests/PremiumMaterialTestSupport.h"
+#include "catalog/db/CORVEXHelper.h"
+#include "ziplib/GXZipLib.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
 using journey::expectUsableByKeyboard;
 using journey::ScreenReader;
 using journey::walkByKeyboard;
@@ -82,4 +92,66 @@ LUMENO_JOURNEY(premium, TheManagerAndItsNoticeByTheKeys)
     app.waitForAlert(QStringLiteral("The design material site cannot be shown"));
     app.answerAlertByKey(QStringLiteral("Return"));
     app.waitForActiveWindow(kMain);
+}
+
+namespace {
+
+// A material laid down as a finished download leaves it: the archive unpacked into its folder
+// under the add-on data, the site's description beside it, and its record in the catalog. The
+// program must not be running.
+void layDownMaterial(journey::Session& app, const premiumtest::Material& material)
+{
+    const QString path = QStringLiteral("%1/AddOn/%2/template/%3.lmq").arg(app.catalogFolder(), material.addOn, material.id);
+    const QByteArray archive = premiumtest::archiveOf();
+    if (!QDir().mkpath(path)
+        || ziplib::GXZipLib::unzipData(archive.constData(), std::size_t(archive.size()), QFile::encodeName(path).toStdString()) != 0)
+        throw journey::JourneyError(QStringLiteral("the material cannot be unpacked in ") + path);
+    QFile description(path + QStringLiteral("/template/themeExInfo.xml"));
+    if (!description.open(QIODevice::WriteOnly) || description.write(premiumtest::descriptionOf(material)) < 0)
+        throw journey::JourneyError(QStringLiteral("the material's description cannot be written"));
+    description.close();
+    QDirIterator found(app.catalogFolder(), {QStringLiteral("imgdata")}, QDir::Files, QDirIterator::Subdirectories);
+    if (!found.hasNext())
+        throw journey::JourneyError(QStringLiteral("the program left no catalog"));
+    CORVEXHelper* catalog = CORVEXHelper::instance();
+    catalog->initializeDBWithPath(found.next());
+    const bool registered = catalog->isCatalogOpen()
+        && catalog->registerPremiumObject(path, QDateTime::currentDateTime()) == kCatalogSuccess;
+    catalog->terminateDB();
+    CORVEXHelper::terminate();
+    if (!registered)
+        throw journey::JourneyError(QStringLiteral("the material cannot be recorded in the catalog"));
+}
+
+} // namespace
+
+// A downloaded material: its thumbnail, read by the material's name, and the Edit button are
+// reached by Tab, and an arrow chooses it.
+LUMENO_JOURNEY(premium, ADownloadedMaterialReachedByTab)
+{
+    const ScreenReader reader(app);
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(QStringLiteral("2023-03 Spring walk"));
+    app.openMainWindow({folder});
+    app.stop();
+    const premiumtest::Material material;
+    layDownMaterial(app, material);
+    app.start({folder});
+    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    app.key(QStringLiteral("Escape"));
+    app.waitForActiveWindow(kMain);
+
+    app.doubleClickItem(kTree, kNotice);
+    app.waitForAlert(kNoticeText);
+    app.answerAlertByKey(QStringLiteral("Return"));
+    app.waitForActiveWindow(kMain);
+    app.waitForItem(QStringLiteral("Design materials"), material.templateName);
+    app.screenshot(QStringLiteral("manager"));
+    journey::tabTo(app, QStringLiteral("Design materials"));
+    app.key(QStringLiteral("Right"));
+    app.waitForItem(QStringLiteral("Design materials"), material.templateName, [](const journey::Item& i) { return i.selected; },
+                    QStringLiteral("an arrow chooses the material"));
+    expectUsableByKeyboard(walkByKeyboard(app, reader, kMain,
+                                          {QStringLiteral("materialStack"), QStringLiteral("workshopButton"),
+                                           QStringLiteral("zoomSlider")}));
 }
