@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using journey::expectUsableByKeyboard;
 using journey::ScreenReader;
 using journey::walkByKeyboard;
@@ -126,7 +128,8 @@ void layDownMaterial(journey::Session& app, const premiumtest::Material& materia
 } // namespace
 
 // A downloaded material: its thumbnail, read by the material's name, and the Edit button are
-// reached by Tab, and an arrow chooses it.
+// reached by Tab, and an arrow chooses it; Delete from its menu, opened by the menu key, asks
+// first, and Return at the question keeps it.
 LUMENO_JOURNEY(premium, ADownloadedMaterialReachedByTab)
 {
     const ScreenReader reader(app);
@@ -154,4 +157,23 @@ LUMENO_JOURNEY(premium, ADownloadedMaterialReachedByTab)
     expectUsableByKeyboard(walkByKeyboard(app, reader, kMain,
                                           {QStringLiteral("materialStack"), QStringLiteral("workshopButton"),
                                            QStringLiteral("zoomSlider")}));
+    // Delete from the material's own menu, opened by the menu key.
+    journey::tabTo(app, QStringLiteral("Design materials"));
+    app.key(QStringLiteral("Menu"));
+    app.waitUntil(QStringLiteral("the material's menu is open"), [&] {
+        const QList<QList<journey::Item>> menus = app.openMenus();
+        return !menus.isEmpty() && std::any_of(menus.last().cbegin(), menus.last().cend(), [](const journey::Item& i) {
+            return i.name == QLatin1String("Delete") && i.enabled;
+        });
+    });
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Down"));
+    app.key(QStringLiteral("Return"));
+    app.waitForAlert(QStringLiteral("Delete the selected design material?"));
+    app.screenshot(QStringLiteral("delete-question"));
+    app.answerAlertByKey(QStringLiteral("Return"));
+    app.waitForActiveWindow(kMain);
+    EXPECT_TRUE(app.item(QStringLiteral("Design materials"), material.templateName).has_value());
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("%1/AddOn/%2/template/%3.lmq/template/thumbnail.jpg")
+                                      .arg(app.catalogFolder(), material.addOn, material.id)));
 }
