@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDropEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -404,6 +405,27 @@ void GXTitleThumbnailStackView::mouseMoved(const GXMouseEvent& event)
             break;
         }
     }
+}
+
+void GXTitleThumbnailStackView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu key (or Shift+F10): what a right click on the focused thumbnail opens, at that
+    // thumbnail; the pointer's own press was handled as a right mouse down already.
+    event->accept();
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        return;
+    GXMouseEvent e;
+    e.type = GXMouseEvent::RightDown;
+    e.location = documentOffset();
+    const GXTitleThumbnailViewItem* item = titleItemAtIndex(m_focusedItemIndex);
+    if (GXCollectionView* grid = collectionViewAtIndex(m_focusedItemIndex); item && grid) {
+        const QRectF frame = item->collectionViewFrame().translated(item->origin());
+        const QRectF cell = grid->layoutManager()->frameOfIndex(grid->layoutManager()->focusedIndex());
+        e.location = cell.isNull() ? frame.center() : cell.center() + frame.topLeft();
+    }
+    e.viewportLocation = viewportPointFromDocument(e.location);
+    e.globalLocation = viewport()->mapToGlobal(e.viewportLocation);
+    rightMouseDown(e);
 }
 
 void GXTitleThumbnailStackView::rightMouseDown(const GXMouseEvent& event)

@@ -1609,3 +1609,41 @@ LUMENO_JOURNEY(editor, TheWorksPrintDialogWalkedByKeys)
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
     EXPECT_TRUE(printer.documents(0, 0).isEmpty()) << "Escape printed";
 }
+
+// A new work started with no photo chosen: the editor says so in a dialog a screen reader names,
+// walked by Tab; Space ticks its box and Return closes it, and with the box ticked the next new
+// work says nothing.
+LUMENO_JOURNEY(editor, TheNoPhotoInformationWalkedByKeys)
+{
+    const journey::ScreenReader reader(app);
+    const QString information = QStringLiteral("Information");
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    app.openMainWindow({folder});
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first work" : "second work");
+        if (!first) {
+            // Back to the folder, handed to the running program as the file manager hands it.
+            const journey::RunResult handed = app.runLumeno({folder});
+            ASSERT_EQ(handed.exitCode, 0) << handed.standardError.toStdString();
+        }
+        app.waitForItem(kGrid, QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).front());
+        app.clickWidget(QStringLiteral("Print Works"));
+        app.chooseMenuItem(QStringLiteral("Collage"));
+        if (first) {
+            app.waitForActiveWindow(information);
+            app.screenshot(QStringLiteral("information"));
+            journey::expectUsableByKeyboard(journey::walkByKeyboard(
+                app, reader, information, {QStringLiteral("Do not show this message again"), QStringLiteral("OK")}));
+            journey::tabTo(app, QStringLiteral("Do not show this message again"));
+            app.key(QStringLiteral("space"));
+            app.key(QStringLiteral("Return"));
+            app.waitForWindowGone(information);
+        }
+        app.waitForWidget(QStringLiteral("Theme"), [](const Widget& w) { return w.visible && w.enabled; },
+                          QStringLiteral("the edit screen of the new work is up"));
+        waitForCanvas(app, QStringLiteral("the new work's page is shown"));
+        const QList<journey::Window> windows = app.windows();
+        EXPECT_FALSE(std::any_of(windows.cbegin(), windows.cend(), [&](const journey::Window& w) { return w.title == information; }));
+    }
+}

@@ -32,7 +32,8 @@ EditInformationDialogController::EditInformationDialogController(EditViewBase* e
 
     auto dialog = std::make_unique<QDialog>();
     dialog->setObjectName(QStringLiteral("EditInformationDialog"));
-    dialog->setWindowTitle(QString());
+    // A title a screen reader can name the dialog by (an add-on may give its own).
+    dialog->setWindowTitle(localized(QStringLiteral("EditInformationTitle")));
     dialog->setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     dialog->resize(kWidth, kHeight);
 

@@ -47,8 +47,11 @@ MaterialAgreementWindow::MaterialAgreementWindow(QWidget* parent)
     connect(m_disagreeButton, &QPushButton::clicked, this, [this] { disagree(); });
 }
 
-void MaterialAgreementWindow::setTexts(const QString& messageKey, const QString& agreeKey, const QString& disagreeKey)
+void MaterialAgreementWindow::setTexts(const QString& titleKey, const QString& messageKey, const QString& agreeKey,
+                                       const QString& disagreeKey)
 {
+    // Titled as the screen it guards, so that a screen reader names it.
+    setWindowTitle(Resources::localizedStringForKey(titleKey));
     m_message->setText(Resources::localizedStringForKey(messageKey));
     m_agreeButton->setText(Resources::localizedStringForKey(agreeKey));
     if (disagreeKey.isEmpty())

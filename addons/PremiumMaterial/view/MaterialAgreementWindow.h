@@ -25,8 +25,8 @@ public:
     QPushButton* disagreeButton() const { return m_disagreeButton; }
 
 protected:
-    // The message and the buttons of the subclass; a missing disagree title leaves the button out.
-    void setTexts(const QString& messageKey, const QString& agreeKey, const QString& disagreeKey);
+    // The title, the message and the buttons of the subclass; a missing disagree title leaves the button out.
+    void setTexts(const QString& titleKey, const QString& messageKey, const QString& agreeKey, const QString& disagreeKey);
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 

@@ -82,3 +82,9 @@ int MaterialCollectionItemProxy::compareByIndex(const GXCollectionViewItemObject
     const qint32 y = right ? right->index() : 0;
     return x < y ? -1 : (x > y ? 1 : 0);
 }
+
+QString MaterialCollectionItemProxy::accessibleName() const
+{
+    const QString name = m_material ? m_material->templateName() : QString();
+    return name.isEmpty() ? GXThumbnailCollectionViewItemObject::accessibleName() : name;
+}

@@ -22,6 +22,9 @@ public:
     QString label() const;
     QString tooltip() const;
     QVariantList infodata() const;
+    // Read by the material's name, as its tool tip and the info view give it, not by its
+    // thumbnail's file.
+    QString accessibleName() const override;
 
     // The picture is read at the cell's size and kept (a library holds few materials).
     void load() override;

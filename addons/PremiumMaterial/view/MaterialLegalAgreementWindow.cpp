@@ -4,5 +4,5 @@ MaterialLegalAgreementWindow::MaterialLegalAgreementWindow(QWidget* parent)
     : MaterialAgreementWindow(parent)
 {
     setObjectName(QStringLiteral("MaterialLegalAgreementWindow"));
-    setTexts(QStringLiteral("DxrBriefingInformation"), QStringLiteral("OK"), QString());
+    setTexts(QStringLiteral("ManagerNoticeTitle"), QStringLiteral("DxrBriefingInformation"), QStringLiteral("OK"), QString());
 }

@@ -191,6 +191,8 @@ void MaterialManagerViewController::buildControlView()
     m_slider->setFixedWidth(140);
     m_slider->setToolTip(text("DiraVude_00197"));
     m_slider->setAccessibleName(m_slider->toolTip());
+    // The arrows zoom once the slider has the keyboard.
+    m_slider->setFocusPolicy(Qt::StrongFocus);
     m_slider->setValue(int(std::lround(zoomValue() * kSliderSteps)));
     m_zoomInButton = Resources::zoomButton(m_controlView, "BottomView_ScaleSlider_Max");
     m_zoomInButton->setObjectName(QStringLiteral("zoomInButton"));

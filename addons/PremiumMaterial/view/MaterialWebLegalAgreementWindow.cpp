@@ -4,5 +4,6 @@ MaterialWebLegalAgreementWindow::MaterialWebLegalAgreementWindow(QWidget* parent
     : MaterialAgreementWindow(parent)
 {
     setObjectName(QStringLiteral("MaterialWebLegalAgreementWindow"));
-    setTexts(QStringLiteral("DxrBriefingInformation2"), QStringLiteral("OK"), QStringLiteral("Cancel"));
+    setTexts(QStringLiteral("BrowserNoticeTitle"), QStringLiteral("DxrBriefingInformation2"), QStringLiteral("OK"),
+             QStringLiteral("Cancel"));
 }
