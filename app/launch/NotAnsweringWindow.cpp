@@ -102,8 +102,9 @@ void wait(HandOver& handOver, bool withWindow)
         end->setEnabled(false);
         text->setText(QStringLiteral("Ending the Lumeno that does not answer (process %1)…").arg(peer));
         ::kill(pid_t(peer), SIGTERM);
-        // One stuck for good does not take its end: it is killed.
-        QTimer::singleShot(kEndGraceMs, &window, [peer] {
+        // One stuck for good does not take its end: it is killed, also when this window has
+        // gone by then.
+        QTimer::singleShot(kEndGraceMs, QCoreApplication::instance(), [peer] {
             if (processRuns(peer))
                 ::kill(pid_t(peer), SIGKILL);
         });

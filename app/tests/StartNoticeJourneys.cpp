@@ -68,6 +68,15 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The state letter /proc gives the process ('R', 'S', 'T' stopped, 'Z' ended and not yet
+// reaped by its parent), or 0 once it is gone.
+char processState(qint64 pid)
+{
+    const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype name = stat.lastIndexOf(')');
+    return name < 0 || name + 2 >= stat.size() ? 0 : stat.at(name + 2);
+}
+
 void writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -183,8 +192,16 @@ LUMENO_JOURNEY(start, EndingALumenoThatDoesNotAnswerLetsTheStartGoOn)
     const journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
     EXPECT_TRUE(shown.text.contains(QStringLiteral("(process %1)").arg(pid))) << shown.text.toStdString();
     app.answerAlert(QStringLiteral("End That Lumeno"));
-    ASSERT_TRUE(hung->state() == QProcess::NotRunning || hung->waitForFinished(journey::Session::scaled(20000)))
-        << "the stopped Lumeno was not ended";
+    // Ended is dead: gone, or a zombie this process has not reaped yet.
+    char state = processState(pid);
+    QElapsedTimer ending;
+    ending.start();
+    while (state != 0 && state != 'Z' && state != 'X' && ending.elapsed() < journey::Session::scaled(20000)) {
+        QThread::msleep(100);
+        state = processState(pid);
+    }
+    ASSERT_TRUE(state == 0 || state == 'Z' || state == 'X') << "the stopped Lumeno was not ended: its state is " << state;
+    hung->waitForFinished(journey::Session::scaled(5000));
     // The window says it is ending that Lumeno until it has gone, then gives way.
     QElapsedTimer clock;
     clock.start();
