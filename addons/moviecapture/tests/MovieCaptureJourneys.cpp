@@ -174,6 +174,18 @@ journey::Widget openClip(journey::Session& app, const QString& folder, const QDa
     return openMovie(app, folder, QStringLiteral("clip.mp4"));
 }
 
+// The Save window opened from the keys (Tab to Save As, Space), the keyboard in its name
+// field: the folder it offers.
+QString openSaveWindowByKeys(journey::Session& app)
+{
+    journey::tabTo(app, QStringLiteral("saveAsButton"));
+    app.key(QStringLiteral("space"));
+    app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
+    app.waitForWidget(QStringLiteral("fileName"), [](const journey::Widget& w) { return w.focus; },
+                      QStringLiteral("the name field has the keyboard"));
+    return app.waitForWidget(QStringLiteral("savePath")).text;
+}
+
 } // namespace
 
 // All frames of the movie, captured with the remote control and saved with their times: the
@@ -574,12 +586,7 @@ LUMENO_JOURNEY(moviecapture, UsedByKeyboardAlone)
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
 
     // The Save window from the keys, walked, and left by Escape without a still.
-    journey::tabTo(app, QStringLiteral("saveAsButton"));
-    app.key(QStringLiteral("space"));
-    app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
-    app.waitForWidget(QStringLiteral("fileName"), [](const journey::Widget& w) { return w.focus; },
-                      QStringLiteral("the name field has the keyboard"));
-    const QString saveFolder = app.waitForWidget(QStringLiteral("savePath")).text;
+    const QString saveFolder = openSaveWindowByKeys(app);
     app.screenshot(QStringLiteral("save"));
     journey::expectUsableByKeyboard(journey::walkByKeyboard(
         app, reader, QStringLiteral("Save Captured Frames"),
@@ -675,12 +682,7 @@ LUMENO_JOURNEY(moviecapture, RemoteUsedByKeyboardAlone)
     if (active == kRemote)
         app.key(QStringLiteral("F6"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    journey::tabTo(app, QStringLiteral("saveAsButton"));
-    app.key(QStringLiteral("space"));
-    app.waitForActiveWindow(QStringLiteral("Save Captured Frames"));
-    app.waitForWidget(QStringLiteral("fileName"), [](const journey::Widget& w) { return w.focus; },
-                      QStringLiteral("the name field has the keyboard"));
-    const QString saveFolder = app.waitForWidget(QStringLiteral("savePath")).text;
+    const QString saveFolder = openSaveWindowByKeys(app);
     app.key(QStringLiteral("Return"));
     app.waitForWindowGone(QStringLiteral("Save Captured Frames"));
     QStringList stills;
