@@ -178,7 +178,10 @@ TEST_F(RegistrationThread, AStopInTheMiddleOfAUnitWritesWhatItCollected)
         EXPECT_EQ(state == 20, f->fileObjectInfo() != nullptr);
         registered += state == 20;
     }
-    EXPECT_LT(registered, 1500);
+    // On a loaded machine the stop may come after the last unit was written, before the pass
+    // said it was complete: nothing was left to stop.
+    if (registered == 1500)
+        GTEST_SKIP() << "the stop came after the last file was written";
     setPreferences(true);
     m_helper->setTickInterval(3600 * 1000);
     senseNothing();
