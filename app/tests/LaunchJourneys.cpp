@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -403,8 +404,23 @@ LUMENO_JOURNEY(launch, AMinimisedWelcomeWindowWaitsForItsAnswer)
     EXPECT_TRUE(app.window(title)) << "the welcome window went without an answer";
     EXPECT_FALSE(app.programOutput().contains("catalog opened")) << "the start went on without the answer";
 
-    // Back with the keys that go through the windows, and answered: no folder.
-    app.key(QStringLiteral("alt+Tab"));
+    // Back with the keys that go through the windows, and answered: no folder. On a loaded
+    // machine the window manager may miss the first press; the welcome window is the only
+    // one, so pressing again cannot pass it by.
+    for (int presses = 1;; ++presses) {
+        app.key(QStringLiteral("alt+Tab"));
+        try {
+            app.waitUntil(QStringLiteral("alt+Tab brings the welcome window back"), [&] {
+                const QList<journey::Window> windows = app.windows();
+                return std::any_of(windows.cbegin(), windows.cend(),
+                                   [&](const journey::Window& w) { return w.active && w.title == title; });
+            }, journey::Session::scaled(10000));
+            break;
+        } catch (const journey::JourneyError&) {
+            if (presses == 3)
+                throw;
+        }
+    }
     app.waitForActiveWindow(title);
     app.waitUntil(QStringLiteral("the welcome window is drawn again"), [&] {
         return app.grabScreen().pixelColor(shown.rect.center()) != QColor(Qt::black);

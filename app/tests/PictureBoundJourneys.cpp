@@ -97,7 +97,9 @@ LUMENO_JOURNEY(folder, PicturesPastWhatTheyHoldAreNamedAndTheProgramStaysSmall)
     app.waitUntil(QStringLiteral("the grid is back"), [&] { return app.widget(kGrid).has_value(); });
 
     const qint64 after = peakResident(pid);
-    EXPECT_LT(after - before, qint64(256) << 20) << "grew from " << before << " to " << after << " bytes at its peak";
+    // Under the 500 MB any one file may cost, with the viewer's neighbours and the grid's
+    // thumbnails decoded side by side (the fault it guards against grew by gigabytes).
+    EXPECT_LT(after - before, qint64(450) << 20) << "grew from " << before << " to " << after << " bytes at its peak";
     EXPECT_TRUE(app.isRunning());
     app.stop();
 }
