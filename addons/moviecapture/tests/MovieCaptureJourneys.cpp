@@ -174,6 +174,13 @@ journey::Widget openClip(journey::Session& app, const QString& folder, const QDa
     return openMovie(app, folder, QStringLiteral("clip.mp4"));
 }
 
+// Whether the first of the time labels (the main window's) reads `label`.
+bool firstTimeLabelReads(journey::Session& app, const QString& label)
+{
+    const QList<journey::Widget> labels = app.widgets(QStringLiteral("playTimeText"));
+    return !labels.isEmpty() && labels.first().text.trimmed() == label;
+}
+
 // The Save window opened from the keys (Tab to Save As, Space), the keyboard in its name
 // field: the folder it offers.
 QString openSaveWindowByKeys(journey::Session& app)
@@ -548,10 +555,8 @@ LUMENO_JOURNEY(moviecapture, UsedByKeyboardAlone)
     // On the movie, Right steps a frame and Return captures it.
     journey::tabTo(app, QStringLiteral("movieCenteringView"));
     app.key(QStringLiteral("Right"));
-    app.waitUntil(QStringLiteral("Right on the movie shows the next frame"), [&] {
-        const QList<journey::Widget> labels = app.widgets(QStringLiteral("playTimeText"));
-        return !labels.isEmpty() && labels.first().text.trimmed() == QLatin1String("0:00:00.03");
-    });
+    app.waitUntil(QStringLiteral("Right on the movie shows the next frame"),
+                  [&] { return firstTimeLabelReads(app, QStringLiteral("0:00:00.03")); });
     app.key(QStringLiteral("Return"));
     app.waitUntil(QStringLiteral("Return on the movie captures the frame"), [&] { return app.items(kStrip).size() == 1; });
     EXPECT_EQ(app.items(kStrip).first().name.toStdString(), "0:00:00.03");
@@ -646,10 +651,7 @@ LUMENO_JOURNEY(moviecapture, RemoteUsedByKeyboardAlone)
             app.key(QStringLiteral("Right"));
             ++frame;
             const QString label = QString::asprintf("0:00:%02lld.%02lld", startOfFrame(frame) / 600, startOfFrame(frame) * 100 / 600 % 100);
-            app.waitUntil(QStringLiteral("Right shows frame %1").arg(frame), [&] {
-                const QList<journey::Widget> labels = app.widgets(QStringLiteral("playTimeText"));
-                return !labels.isEmpty() && labels.first().text.trimmed() == label;
-            });
+            app.waitUntil(QStringLiteral("Right shows frame %1").arg(frame), [&] { return firstTimeLabelReads(app, label); });
         }
     };
     stepTo(20);
@@ -715,10 +717,8 @@ LUMENO_JOURNEY(moviecapture, CorrectScreenUsedByKeyboardAlone)
     app.key(QStringLiteral("Return"));
     app.waitUntil(QStringLiteral("the strip holds a frame"), [&] { return app.items(kStrip).size() == 1; });
     app.key(QStringLiteral("Right"));
-    app.waitUntil(QStringLiteral("Right shows the next frame"), [&] {
-        const QList<journey::Widget> labels = app.widgets(QStringLiteral("playTimeText"));
-        return !labels.isEmpty() && labels.first().text.trimmed() == QLatin1String("0:00:00.03");
-    });
+    app.waitUntil(QStringLiteral("Right shows the next frame"),
+                  [&] { return firstTimeLabelReads(app, QStringLiteral("0:00:00.03")); });
     app.key(QStringLiteral("Return"));
     app.waitUntil(QStringLiteral("the strip holds two frames"), [&] { return app.items(kStrip).size() == 2; });
 
