@@ -75,6 +75,9 @@ void wait(HandOver& handOver, bool withWindow)
     window.setObjectName(QStringLiteral("NotAnsweringWindow"));
     window.setWindowTitle(QStringLiteral("Lumeno is not answering"));
     window.setAccessibleName(window.windowTitle());
+    // Above the start window a stuck Lumeno may have left on top of every other, which would
+    // cover the buttons.
+    window.setWindowFlag(Qt::WindowStaysOnTopHint);
     auto* layout = new QVBoxLayout(&window);
     auto* text = new QLabel(waitingText(handOver, before), &window);
     text->setObjectName(QStringLiteral("message"));

@@ -183,7 +183,8 @@ LUMENO_JOURNEY(start, EndingALumenoThatDoesNotAnswerLetsTheStartGoOn)
     app.setProgramEnvironment(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("lumeno.launch.info=true"));
     const std::unique_ptr<QProcess> hung = app.startAnother({});
     const QString log = app.folder() + QStringLiteral("/another.log");
-    app.waitUntil(QStringLiteral("the first instance is up"), [&] { return readAll(log).contains("main window shown"); });
+    // Stopped in the middle of its start: its start window stays on top of every other.
+    app.waitUntil(QStringLiteral("the first instance has its catalog"), [&] { return readAll(log).contains("catalog opened"); });
     const pid_t pid = pid_t(hung->processId());
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
 
@@ -192,6 +193,9 @@ LUMENO_JOURNEY(start, EndingALumenoThatDoesNotAnswerLetsTheStartGoOn)
     const journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
     EXPECT_TRUE(shown.text.contains(QStringLiteral("(process %1)").arg(pid))) << shown.text.toStdString();
     app.answerAlert(QStringLiteral("End That Lumeno"));
+    // The click reached the button (the counting text changes the alert as well): a stuck
+    // Lumeno's start window stays on top and could cover it.
+    app.waitForAlert(QStringLiteral("Ending the Lumeno that does not answer"));
     // Ended is dead: gone, or a zombie this process has not reaped yet.
     char state = processState(pid);
     QElapsedTimer ending;
