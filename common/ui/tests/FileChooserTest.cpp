@@ -178,9 +178,11 @@ TEST(FileChooser, NewFolderMakesAFolderAndChoosesIt)
             proposed = ask->textValue();
             ask->setTextValue(QStringLiteral("Summer"));
             ask->accept();
-            QTimer::singleShot(0, dialog, [dialog] { static_cast<QDialog*>(dialog)->accept(); });
         });
+        // The click returns once the name was asked for and the folder made.
         button->click();
+        if (dialog->isVisible())
+            static_cast<QDialog*>(dialog)->accept();
     });
     EXPECT_EQ(FileChooser::chooseFolder(nullptr, QString(), parent, true), parent + QStringLiteral("/Summer"));
     EXPECT_EQ(proposed, QStringLiteral("New Folder 2")) << "the name taken is not proposed";
