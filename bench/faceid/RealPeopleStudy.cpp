@@ -1241,6 +1241,47 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     b.join = calibrateJoin(withMade, reduced, 0, static_cast<int32_t>(std::lround(b.single.bar)));
     return b;
   };
+  // The margin of two small faces seen once from the calibration's own look-alikes: the bar
+  // that at most `rate` of the pairs of different people's small faces (of different photos)
+  // pass, as a matcher's threshold is set at a false-match rate.
+  auto singleAtFalseMatchRate = [&](const std::vector<size_t>& faces, double rate) {
+    const auto bytes = [](const std::vector<uint8_t>& f) {
+      return QByteArray(reinterpret_cast<const char*>(f.data()), qsizetype(f.size()));
+    };
+    std::vector<size_t> small;
+    for (size_t i : faces)
+      if (!s.faces[i].person.empty() && MNLHelper::smallFace(bytes(s.faces[i].feature)))
+        small.push_back(i);
+    std::vector<int32_t> impostors;
+    for (size_t a = 0; a < small.size(); ++a)
+      for (size_t b = a + 1; b < small.size(); ++b) {
+        const Face& x = s.faces[small[a]];
+        const Face& y = s.faces[small[b]];
+        int32_t similarity = 0;
+        if (x.person == y.person || x.photo == y.photo
+            || MNLHelper::featureSimilarity(bytes(x.feature), bytes(y.feature), &similarity) != 0)
+          continue;
+        impostors.push_back(similarity);
+      }
+    std::sort(impostors.begin(), impostors.end(), std::greater<>());
+    const size_t passing = static_cast<size_t>(rate * static_cast<double>(impostors.size()));
+    const int32_t bar = passing < impostors.size() ? impostors[passing] : threshold;
+    Calibrated c;
+    c.bar = c.loosest = c.strictest = std::clamp(bar - threshold, 0, 32);
+    return c;
+  };
+  auto calibrateAtRate = [&](const std::vector<size_t>& own, const std::vector<size_t>& made,
+                             const std::vector<size_t>& reduced, double rate) {
+    std::vector<size_t> withMade = own;
+    withMade.insert(withMade.end(), made.begin(), made.end());
+    std::vector<size_t> every = withMade;
+    every.insert(every.end(), reduced.begin(), reduced.end());
+    Both b;
+    b.single = singleAtFalseMatchRate(every, rate);
+    b.join = calibrateJoin(withMade, reduced, 0, static_cast<int32_t>(std::lround(b.single.bar)));
+    return b;
+  };
+  double singleRate = 0; // 0: the plateau's middle
   // Each fold judged at its own calibrated bars; the bars per fold and their spread.
   auto crossValidated = [&](const char* name, bool singleToo, Shipped* into) {
     Summary m;
@@ -1248,7 +1289,9 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
     double lo = 1e9, hi = -1e9, singleLo = 1e9, singleHi = -1e9;
     for (const FoldSets& f : sets_) {
       Both b;
-      if (singleToo) {
+      if (singleToo && singleRate > 0) {
+        b = calibrateAtRate(f.calibration, f.calibrationMade, f.calibrationReduced, singleRate);
+      } else if (singleToo) {
         b = calibrateBoth(f.calibration, f.calibrationMade, f.calibrationReduced);
       } else {
         std::vector<size_t> withMade = f.calibration;
@@ -1289,23 +1332,37 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
               shippedPrecision);
   crossValidated("join bar and margin of faces seen once calibrated", true, &shipped);
   crossValidated("join bar calibrated, faces seen once at the threshold", false, nullptr);
+  for (double rate : {0.01, 0.003, 0.001, 0.0003}) {
+    singleRate = rate;
+    char name[96];
+    std::snprintf(name, sizeof name, "margin of faces seen once at false-match rate %g", rate);
+    crossValidated(name, true, nullptr);
+  }
+  singleRate = 0;
   // One margin for faces seen once in every fold (not judged fairly: not calibrated without
   // the judged people and strangers), the join bar at it calibrated: how wide the range of
   // margins is that groups the held-out people well.
-  for (int32_t single : {4, 8, 10, 12, 14, 16, 20}) {
+  // 255: two small faces seen once never taken for one person on their likeness alone (a gate
+  // on faces too small to tell), the join bar still calibrated in each fold.
+  for (int32_t single : {4, 8, 10, 12, 14, 16, 20, 255}) {
     Summary m;
     for (const FoldSets& f : sets_) {
       std::vector<size_t> withMade = f.calibration;
       withMade.insert(withMade.end(), f.calibrationMade.begin(), f.calibrationMade.end());
       const Calibrated c = calibrateJoin(withMade, f.calibrationReduced, 0, single);
       m.add(libraryInOrders(s, f.judged, shippedPrecision, c.bar, false, single),
-            libraryInOrders(s, f.reduced, shippedPrecision, c.bar, false, single));
+            libraryInOrders(s, f.reduced, shippedPrecision, c.bar, false, single),
+            libraryInOrders(s, f.testData, shippedPrecision, c.bar, false, single));
     }
     m.finish();
     char name[96];
-    std::snprintf(name, sizeof name, "margin of faces seen once %d in every fold", single);
+    if (single == 255)
+      std::snprintf(name, sizeof name, "small faces seen once never joined alone");
+    else
+      std::snprintf(name, sizeof name, "margin of faces seen once %d in every fold", single);
     printSummary(name, m);
     printFolds(m);
+    printTestCopies(m);
   }
   {
     // The shipped bars: the calibration on everyone.
@@ -1322,6 +1379,11 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
         everyReduced.push_back(i);
     }
     const Both all = calibrateBoth(everyFace, everyMade, everyReduced);
+    for (double rate : {0.01, 0.003, 0.001, 0.0003}) {
+      const Both r = calibrateAtRate(everyFace, everyMade, everyReduced, rate);
+      std::printf("      calibrated on everyone at false-match rate %g: join bar %.2f, margin of small faces seen once %.0f\n",
+                  rate, r.join.bar, r.single.bar);
+    }
     shipped.allPeopleBar = all.join.bar;
     shipped.shippedBar = shippedBar;
     shipped.allPeopleSingle = all.single.bar;
