@@ -671,10 +671,16 @@ bool MovieCaptureRemoconWindow::focusNextPrevChild(bool next)
     return true;
 }
 
-void MovieCaptureRemoconWindow::handToMainWindow()
+QWidget* MovieCaptureRemoconWindow::shownMainWindow() const
 {
     QWidget* main = m_originView ? m_originView->window() : nullptr;
-    if (!main || main == this || !main->isVisible())
+    return main && main != this && main->isVisible() ? main : nullptr;
+}
+
+void MovieCaptureRemoconWindow::handToMainWindow()
+{
+    QWidget* main = shownMainWindow();
+    if (!main)
         return;
     main->raise();
     main->activateWindow();
@@ -682,8 +688,8 @@ void MovieCaptureRemoconWindow::handToMainWindow()
 
 void MovieCaptureRemoconWindow::handToMainWindow(const QKeyEvent& event)
 {
-    QWidget* main = m_originView ? m_originView->window() : nullptr;
-    if (!main || main == this || !main->isVisible())
+    QWidget* main = shownMainWindow();
+    if (!main)
         return;
     main->activateWindow();
     QWidget* target = main->focusWidget() ? main->focusWidget() : main;

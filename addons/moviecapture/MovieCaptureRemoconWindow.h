@@ -145,6 +145,8 @@ private:
     void handToMainWindow(const QKeyEvent& event);
     // The main window takes the keyboard, where it had it last.
     void handToMainWindow();
+    // The window of the movie's view when it shows; else none.
+    QWidget* shownMainWindow() const;
     // Where Tab goes on this window, in turn: what shows and is on.
     QList<QWidget*> tabStops() const;
     void placeByDefault();

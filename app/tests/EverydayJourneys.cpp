@@ -54,10 +54,7 @@ void waitForCellsDrawn(journey::Session& app, const QStringList& names, const QS
 void startAgain(journey::Session& app, const QString& folder)
 {
     app.stop();
-    app.start({folder});
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.openMainWindowAgain({folder});
 }
 
 // The start-up scan registers what changed while the program was away; a stop before it ends

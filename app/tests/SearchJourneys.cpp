@@ -151,6 +151,17 @@ void searchFor(journey::Session& app, const QString& words)
     app.key(QStringLiteral("Return"));
 }
 
+// The result grid showing `count` results, each with its thumbnail drawn, the main window
+// active again.
+void waitForResultsDrawn(journey::Session& app, qsizetype count)
+{
+    app.waitUntil(QStringLiteral("the result grid shows %1 results drawn").arg(count), [&] {
+        const QList<Item> shown = app.items(kResults);
+        return shown.size() == count && std::all_of(shown.begin(), shown.end(), [](const Item& i) { return isDrawn(i); });
+    });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+}
+
 } // namespace
 
 LUMENO_JOURNEY(search, AKeywordTypedAndReturnShowsThePhotosAndOneSavedLandsInTheLibrary)
@@ -178,11 +189,7 @@ LUMENO_JOURNEY(search, AKeywordTypedAndReturnShowsThePhotosAndOneSavedLandsInThe
 
     searchFor(app, QStringLiteral("harbour"));
     // Every photo of the answer, in its order, with its thumbnail drawn.
-    app.waitUntil(QStringLiteral("the result grid shows the three photos drawn"), [&] {
-        const QList<Item> shown = app.items(kResults);
-        return shown.size() == titles.size() && std::all_of(shown.begin(), shown.end(), [](const Item& i) { return isDrawn(i); });
-    });
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    waitForResultsDrawn(app, titles.size());
     const QImage found = app.screenshot(QStringLiteral("found"));
     const QList<Item> shown = app.items(kResults);
     QStringList names;
@@ -281,11 +288,7 @@ LUMENO_JOURNEY(search, AnErrorPageInsteadOfPhotosClearsTheEarlierResultsAndIsNam
     pointTheProgramAt(relay, app);
 
     searchFor(app, QStringLiteral("bay"));
-    app.waitUntil(QStringLiteral("the result grid shows the three results drawn"), [&] {
-        const QList<Item> shown = app.items(kResults);
-        return shown.size() == 3 && std::all_of(shown.begin(), shown.end(), [](const Item& i) { return isDrawn(i); });
-    });
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    waitForResultsDrawn(app, 3);
     const QImage found = app.screenshot(QStringLiteral("found-with-placeholder"));
     const QList<Item> shown = app.items(kResults);
     EXPECT_TRUE(showsPatchwork(found, shown[0].visibleHitRect));
@@ -336,11 +339,7 @@ LUMENO_JOURNEY(search, UsedByKeyboardAlone)
     app.openMainWindow();
     pointTheProgramAt(relay, app);
     searchFor(app, QStringLiteral("bay"));
-    app.waitUntil(QStringLiteral("the result grid shows the two results drawn"), [&] {
-        const QList<Item> shown = app.items(kResults);
-        return shown.size() == 2 && std::all_of(shown.begin(), shown.end(), [](const Item& i) { return isDrawn(i); });
-    });
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    waitForResultsDrawn(app, 2);
     app.screenshot(QStringLiteral("found"));
     expectUsableByKeyboard(walkByKeyboard(app, reader, QStringLiteral("Lumeno"),
                                           {kField, QStringLiteral("searchButton"), QStringLiteral("orderPopup"),

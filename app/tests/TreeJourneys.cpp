@@ -161,10 +161,7 @@ LUMENO_JOURNEY(tree, OpenNodesComeBackAndAnEmptySavedWorksHasNoTriangle)
     app.screenshot(QStringLiteral("events-open"));
 
     app.stop();
-    app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.openMainWindowAgain({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
     app.waitUntil(QStringLiteral("Events comes back open"), [&] {
         const std::optional<Item> again = app.item(kTree, QStringLiteral("Events"));
         return again && again->expanded && app.item(kTree, QStringLiteral("Garden party")).has_value();

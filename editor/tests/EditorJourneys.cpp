@@ -99,10 +99,7 @@ void openSavedWork(journey::Session& app, const QString& name)
 // The program started again, its navigation window closed and the work opened from the tree.
 void startAndOpenSavedWork(journey::Session& app, const QString& name)
 {
-    app.start();
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.openMainWindowAgain();
     openSavedWork(app, name);
     app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
 }
@@ -806,10 +803,7 @@ LUMENO_JOURNEY(editor, ANewWorkNeverShownLeavesNothing)
 
     // The next start lists no work that cannot be opened.
     app.stop();
-    app.start();
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.openMainWindowAgain();
     app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"));
     app.key(QStringLiteral("Right"));
     QThread::msleep(500);

@@ -373,8 +373,12 @@ void PrinterSettingTreeController::buildView()
 void PrinterSettingTreeController::awakeFromNib()
 {
     // Each pop-up and field of a row is read by the row's title, or by the check box it serves.
+    const auto popUpOrField = [](QWidget* w) {
+        // A pop-up's own text field is read with the pop-up.
+        return qobject_cast<QComboBox*>(w) || (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget()));
+    };
     for (QWidget* popUp : m_expandView->findChildren<QWidget*>()) {
-        if (!qobject_cast<QComboBox*>(popUp) && !(qobject_cast<QLineEdit*>(popUp) && !qobject_cast<QComboBox*>(popUp->parentWidget())))
+        if (!popUpOrField(popUp))
             continue;
         QWidget* row = popUp->parentWidget();
         QLabel* title = nullptr;

@@ -13,10 +13,7 @@ LUMENO_JOURNEY(gallery, ByKeyboard)
     journey::openCollageFromFolder(app, app.sampleFolder(QStringLiteral("2023-03 Spring walk")));
     // A new start, where the tree is not opened down to the folder.
     app.stop();
-    app.start();
-    app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-    app.clickWidget(QStringLiteral("oCloseButton"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.openMainWindowAgain();
     app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"));
     app.waitForWidget(QStringLiteral("ArtletTopView"), [](const journey::Widget& w) { return w.visible; });
     app.waitForItem(QStringLiteral("stackView"), QStringLiteral("Project 1"));

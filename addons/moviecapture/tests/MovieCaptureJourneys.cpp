@@ -174,6 +174,14 @@ journey::Widget openClip(journey::Session& app, const QString& folder, const QDa
     return openMovie(app, folder, QStringLiteral("clip.mp4"));
 }
 
+// A clip in a new Clips folder opened, its remote ready to capture.
+void openClipReadyToCapture(journey::Session& app)
+{
+    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("capture is ready"));
+}
+
 // Whether the first of the time labels (the main window's) reads `label`.
 bool firstTimeLabelReads(journey::Session& app, const QString& label)
 {
@@ -544,9 +552,7 @@ LUMENO_JOURNEY(moviecapture, NewSaveFolderInTreeStillsByUmask)
 LUMENO_JOURNEY(moviecapture, UsedByKeyboardAlone)
 {
     const journey::ScreenReader reader(app);
-    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
-    app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
-                      QStringLiteral("capture is ready"));
+    openClipReadyToCapture(app);
     app.screenshot(QStringLiteral("screen"));
     // The remote comes up with the keyboard; F6 hands it to the main window.
     app.waitForActiveWindow(kRemote);
@@ -608,9 +614,7 @@ LUMENO_JOURNEY(moviecapture, UsedByKeyboardAlone)
 LUMENO_JOURNEY(moviecapture, RemoteUsedByKeyboardAlone)
 {
     const journey::ScreenReader reader(app);
-    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
-    app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
-                      QStringLiteral("capture is ready"));
+    openClipReadyToCapture(app);
     app.waitForActiveWindow(kRemote);
     journey::expectUsableByKeyboard(journey::walkByKeyboard(
         app, reader, kRemote,
@@ -709,9 +713,7 @@ LUMENO_JOURNEY(moviecapture, RemoteUsedByKeyboardAlone)
 LUMENO_JOURNEY(moviecapture, CorrectScreenUsedByKeyboardAlone)
 {
     const journey::ScreenReader reader(app);
-    openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
-    app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
-                      QStringLiteral("capture is ready"));
+    openClipReadyToCapture(app);
     // Two frames captured on the remote: Return, a step, Return.
     app.waitForActiveWindow(kRemote);
     app.key(QStringLiteral("Return"));

@@ -798,10 +798,7 @@ LUMENO_JOURNEY(person, UnnamedFacesMenuCorrectsAndGivesEffectsToTheSelectedPhoto
             // A new session: after a window-modal window closes, Qt under openbox may report the
             // main window a frame's height off where it is drawn, which sends the probe's clicks astray.
             app.stop();
-            app.start();
-            app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
-            app.clickWidget(QStringLiteral("oCloseButton"));
-            app.waitForActiveWindow(QStringLiteral("Lumeno"));
+            app.openMainWindowAgain();
             app.clickItem(kTree, QStringLiteral("Unnamed Faces"));
             app.waitUntil(QStringLiteral("the clusters are shown"), [&] { return stackFields(app).size() >= 3; });
         }

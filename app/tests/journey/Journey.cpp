@@ -537,6 +537,14 @@ void Session::openMainWindow(const QStringList& arguments)
     waitForActiveWindow(QStringLiteral("Lumeno"));
 }
 
+void Session::openMainWindowAgain(const QStringList& arguments)
+{
+    start(arguments);
+    waitForActiveWindow(QStringLiteral("What would you like to do?"));
+    clickWidget(QStringLiteral("oCloseButton"));
+    waitForActiveWindow(QStringLiteral("Lumeno"));
+}
+
 RunResult Session::runLumeno(const QStringList& arguments, int timeoutMs)
 {
     startDisplay();

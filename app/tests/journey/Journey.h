@@ -174,6 +174,9 @@ public:
     // start(), then through the windows a new user meets (the welcome window's OK, the
     // navigation window's Close) to the main window, active.
     void openMainWindow(const QStringList& arguments = {});
+    // start() for a returning user: past the navigation window (its Close) to the main window,
+    // active.
+    void openMainWindowAgain(const QStringList& arguments = {});
     // The program start() and runLumeno() run: the build's application folder's Lumeno unless
     // a journey names another (an installed launcher), before start().
     void useProgram(const QString& path) { m_programPath = path; }
