@@ -323,7 +323,7 @@ struct PairFigures {
 };
 
 PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vector<uint8_t>>& features,
-                     double precision, const std::vector<size_t>& order, const char* title)
+                     double precision, const std::vector<size_t>& order, const char* title, bool nearestOnly = false)
 {
   // As the catalog senses them: each face a picture of its own, ten pictures a batch, the
   // persons a batch touched regrouped at its end.
@@ -331,6 +331,11 @@ PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vect
   std::vector<int32_t> groupOf(faces.size(), 0);
   {
     LibraryGrouping library(threshold, MNLHelper::joinBar(threshold), MNLHelper::kSmallSingleMargin);
+    library.setNearestOnly(nearestOnly);
+    if (std::getenv("LUMENO_FACEID_TRACE")) {
+      std::printf("      trace: %s\n", title);
+      LibraryGrouping::trace = [&](size_t i) { return faces[i].person + "/" + faces[i].shot + std::to_string(faces[i].frame); };
+    }
     size_t inBatch = 0;
     for (size_t i : order) {
       if (inBatch++ == 10)
@@ -338,6 +343,7 @@ PairFigures grouping(const std::vector<Face>& faces, const std::vector<std::vect
       library.add(i, features[i], static_cast<int64_t>(i));
     }
     library.endBatch();
+    LibraryGrouping::trace = nullptr;
     for (size_t i : order)
       groupOf[i] = library.personOf(i);
   }
@@ -454,6 +460,11 @@ Figures mienlib(const char* title, const std::vector<Face>& faces, const std::ve
       fig.groupingPrecision = std::min({a.precision, b.precision, c.precision}),
       fig.groupingRecall = std::min({a.recall, b.recall, c.recall});
   }
+  // Beside it, the former rule: a face taken by a person of several faces on its nearest alone.
+  for (const auto& [order, title] : {std::pair{&inOrder, "the set's order, nearest feature alone"},
+                                     std::pair{&reversed, "reversed, nearest feature alone"},
+                                     std::pair{&shuffled, "shuffled, nearest feature alone"}})
+    grouping(faces, features, precision, *order, title, true);
   return fig;
 }
 

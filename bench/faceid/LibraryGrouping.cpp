@@ -5,6 +5,17 @@
 #include "wrappers/mnl/PersonRegrouping.h"
 
 #include <algorithm>
+#include <cstdio>
+
+std::function<std::string(size_t)> LibraryGrouping::trace;
+
+std::string LibraryGrouping::namesOf(const Person& p) const
+{
+  std::string out;
+  for (size_t f : p.faces)
+    out += (out.empty() ? "" : ",") + trace(f);
+  return out;
+}
 
 LibraryGrouping::LibraryGrouping(int32_t threshold, std::optional<double> joinBar, int32_t singleMargin)
     : m_threshold(threshold), m_joinBar(joinBar), m_singleMargin(singleMargin)
@@ -21,6 +32,13 @@ int32_t LibraryGrouping::choose(std::vector<tagMNLsimilarity> scores, int64_t pi
 {
   std::stable_sort(scores.begin(), scores.end(),
                    [](const tagMNLsimilarity& a, const tagMNLsimilarity& b) { return a.similarity > b.similarity; });
+  if (trace) {
+    m_lastRunnersUp.clear();
+    int shown = 0;
+    for (const tagMNLsimilarity& c : scores)
+      if (!m_persons[m_owner.at(c.personalID)].pictures.count(picture) && shown++ < 4)
+        m_lastRunnersUp += " " + std::to_string(c.similarity) + "(" + std::to_string(m_featureCount[c.personalID]) + ")";
+  }
   for (const tagMNLsimilarity& c : scores) {
     if (m_persons[m_owner.at(c.personalID)].pictures.count(picture))
       continue;
@@ -33,7 +51,28 @@ int32_t LibraryGrouping::choose(std::vector<tagMNLsimilarity> scores, int64_t pi
                   && MNLgetFeature(c.personalID, fid, static_cast<int32_t>(stored.size()), stored.data(), &actual) == MNL_OK
                   && MNLHelper::smallFace(QByteArray(reinterpret_cast<const char*>(stored.data()), actual));
     }
-    return c.similarity > MNLHelper::matchBar(m_threshold, n, bothSmall, m_singleMargin) ? c.personalID : 0;
+    m_lastSimilarity = c.similarity, m_lastCount = n;
+    std::optional<double> average;
+    if (n > 1) {
+      int64_t sum = 0, counted = 0;
+      for (int32_t i = 0; i < n; ++i) {
+        int32_t fid = 0, actual = 0, s = 0;
+        std::vector<uint8_t> stored(probe.size());
+        if (MNLgetFeatureID(c.personalID, i, &fid) == MNL_OK
+            && MNLgetFeature(c.personalID, fid, static_cast<int32_t>(stored.size()), stored.data(), &actual) == MNL_OK
+            && MNLcalcFeatureSimilarity(actual, probe.data(), stored.data(), &s) == MNL_OK)
+          sum += s, ++counted;
+      }
+      if (counted > 0)
+        average = double(sum) / double(counted);
+    }
+    const double joinBar = m_joinBar.value_or(MNLHelper::joinBar(m_threshold));
+    if (trace && average)
+      std::printf("      trace: average %.2f of %d (bar %.2f)\n", *average, n, joinBar);
+    return MNLHelper::matchesPerson(m_threshold, joinBar, c.similarity, n, bothSmall, m_nearestOnly ? std::nullopt : average,
+                                    m_singleMargin)
+               ? c.personalID
+               : 0;
   }
   return 0;
 }
@@ -83,6 +122,9 @@ void LibraryGrouping::place(size_t face, int32_t matched, const std::vector<uint
   size_t person = 0;
   if (matched) {
     person = m_owner.at(matched);
+    if (trace)
+      std::printf("      trace: match %s -> [%s] similarity %d of %d features; best:%s\n", trace(face).c_str(),
+                  namesOf(m_persons[person]).c_str(), m_lastSimilarity, m_lastCount, m_lastRunnersUp.c_str());
   } else {
     matched = m_nextDictionaryId++;
     person = m_persons.size();
@@ -142,6 +184,8 @@ void LibraryGrouping::endBatch()
   for (const PersonRegrouping::Join& j : joins) {
     Person& into = m_persons[static_cast<size_t>(j.into)];
     Person& from = m_persons[static_cast<size_t>(j.from)];
+    if (trace)
+      std::printf("      trace: join [%s] + [%s]\n", namesOf(into).c_str(), namesOf(from).c_str());
     for (int32_t id : from.dictionary)
       m_owner[id] = static_cast<size_t>(j.into);
     into.dictionary.insert(into.dictionary.end(), from.dictionary.begin(), from.dictionary.end());

@@ -11,9 +11,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 class LibraryGrouping {
@@ -35,6 +37,10 @@ public:
   // The person of each face added (-1 for none).
   int personOf(size_t face) const;
   int persons() const;
+  // Faces matched to a person of several features by the nearest one alone (the former rule).
+  void setNearestOnly(bool on) { m_nearestOnly = on; }
+  // When set, each match and each join is printed with the faces' names.
+  static std::function<std::string(size_t)> trace;
 
 private:
   // Joins face `face` to the person of dictionary person `matched` (0: a new person), and
@@ -53,9 +59,13 @@ private:
   int32_t m_threshold;
   std::optional<double> m_joinBar;
   int32_t m_singleMargin;
+  bool m_nearestOnly = false;
   std::vector<Person> m_persons; // by creation; joined ones emptied
   std::map<int32_t, size_t> m_owner; // dictionary person -> person
   std::map<int32_t, int> m_featureCount;
   std::map<size_t, size_t> m_personOf;
   int32_t m_nextDictionaryId = 1;
+  int32_t m_lastSimilarity = 0, m_lastCount = 0;
+  std::string m_lastRunnersUp;
+  std::string namesOf(const Person& p) const;
 };

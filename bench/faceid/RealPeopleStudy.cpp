@@ -441,6 +441,21 @@ int32_t thresholdOf(double precision)
   return static_cast<int32_t>(precision * 255 / 100);
 }
 
+// A face as LUMENO_FACEID_TRACE prints it: person (? unlabelled), the first letter of its
+// set and its photo, its eye distance, and where its middle lies in the photo (per cent).
+std::string traceName(const Study& s, size_t i)
+{
+  const Face& f = s.faces[i];
+  const Photo& p = s.photos[f.photo];
+  int32_t eyes = 0;
+  MNLgetFeatureEyeDistance(static_cast<int32_t>(f.feature.size()), f.feature.data(), &eyes);
+  char where[48];
+  std::snprintf(where, sizeof where, "/%d@%d,%d", eyes,
+                100 * (f.box.leftTopX + f.box.rightBottomX) / 2 / std::max(1, p.rgba.width()),
+                100 * (f.box.leftTopY + f.box.rightBottomY) / 2 / std::max(1, p.rgba.height()));
+  return (f.person.empty() ? std::string("?") : f.person) + "/" + kSetNames[p.set][0] + std::to_string(f.photo) + where;
+}
+
 // The library's own grouping at `precision` as the catalog senses faces: batches of ten
 // pictures, each face matched as it comes, the persons a batch touched regrouped at its end
 // at `joinBar` (none: never). `exact`: each face cut again and scored by MNLcalcSimilarity
@@ -1305,9 +1320,15 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
       std::snprintf(one, sizeof one, " %.2f (%.1f-%.1f)/%d (%.0f-%.0f)", b.join.bar, b.join.loosest, b.join.strictest, single,
                     b.single.loosest, b.single.strictest);
       bars += one;
+      if (std::getenv("LUMENO_FACEID_TRACE") && into) {
+        std::printf("      trace: %s, fold %zu, join %.2f margin %d\n", name, size_t(&f - sets_.data()) + 1, b.join.bar,
+                    single);
+        LibraryGrouping::trace = [&](size_t i) { return traceName(s, i); };
+      }
       m.add(libraryInOrders(s, f.judged, shippedPrecision, b.join.bar, false, single),
             libraryInOrders(s, f.reduced, shippedPrecision, b.join.bar, false, single),
             libraryInOrders(s, f.testData, shippedPrecision, b.join.bar, false, single));
+      LibraryGrouping::trace = nullptr;
     }
     m.finish();
     printSummary(name, m);

@@ -141,6 +141,11 @@ public:
     // `smallMargin` when it and the face are small.
     static int64_t matchBar(int32_t threshold, int32_t featureCount, bool bothSmall = false,
                             int32_t smallMargin = kSmallSingleMargin);
+    // Whether a face is taken for a dictionary person: its nearest stored feature past
+    // matchBar and, for a person of several features, its average similarity to them
+    // (`average`, when known) past `joinBar`, as two persons must be to be regrouped as one.
+    static bool matchesPerson(int32_t threshold, double joinBar, int32_t nearest, int32_t featureCount, bool bothSmall,
+                              std::optional<double> average, int32_t smallMargin = kSmallSingleMargin);
     // The average similarity of their stored features that two unnamed persons must exceed to
     // be joined as one (PersonRegrouping) at this threshold: so much below it.
     static constexpr double kJoinMargin = 8.25;

@@ -308,11 +308,34 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
     if (n < 0)
         return kNoPerson;
     bool bothSmall = false;
+    std::optional<double> average;
     if (n == 1 && smallFace(probe)) {
         const auto stored = getFeatures(best.personalId());
         bothSmall = stored && stored->size() == 1 && smallFace(stored->front());
+    } else if (n > 1 && !probe.isEmpty() && int64_t(best.similarity()) > matchBar(threshold, n)) {
+        if (const auto stored = getFeatures(best.personalId())) {
+            int64_t sum = 0, counted = 0;
+            for (const QByteArray& f : *stored) {
+                int32_t s = 0;
+                if (featureSimilarity(probe, f, &s) == 0)
+                    sum += s, ++counted;
+            }
+            if (counted > 0)
+                average = double(sum) / double(counted);
+        }
     }
-    return int64_t(best.similarity()) > matchBar(threshold, n, bothSmall) ? best.personalId() : kNoPerson;
+    return matchesPerson(threshold, joinBar(threshold), best.similarity(), n, bothSmall, average) ? best.personalId()
+                                                                                                   : kNoPerson;
+}
+
+bool MNLHelper::matchesPerson(int32_t threshold, double joinBar, int32_t nearest, int32_t featureCount, bool bothSmall,
+                              std::optional<double> average, int32_t smallMargin)
+{
+    // One stored feature alike is not enough for a person of several: a look-alike comes near
+    // one of a person's faces, the person's own faces come near most of them.
+    if (int64_t(nearest) <= matchBar(threshold, featureCount, bothSmall, smallMargin))
+        return false;
+    return featureCount <= 1 || !average || *average > joinBar;
 }
 
 bool MNLHelper::smallFace(const QByteArray& feature)

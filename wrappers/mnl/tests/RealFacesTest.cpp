@@ -346,6 +346,67 @@ TEST_F(RealFaces, TwoSmallFacesSeenOnceNeedMoreThanTheThreshold)
     EXPECT_EQ(MNLHelper::checkRegisteredPerson(&past, threshold, smallFeature), one);
 }
 
+// A face taken for a person of several faces comes near most of them, not just one: a
+// look-alike (a film's two leads, two strangers of group photos) comes near one stored face of
+// someone else. The person's faces must be alike to it on average past the join bar, as two
+// persons must be to be regrouped as one.
+TEST_F(RealFaces, APersonOfSeveralFacesTakesAFaceNearMostOfThemNotOne)
+{
+    auto featureOf = [](const QImage& picture, const FacePosition& position) {
+        QByteArray feature;
+        EXPECT_EQ(MNLHelper::featureWithImage(&picture, &position, &feature), 0u);
+        return feature;
+    };
+    std::vector<QByteArray> woman;
+    for (const Face& f : m_movie)
+        woman.push_back(featureOf(toQImage(f.bgr), f.position));
+    // The man of the photo at three sizes: three faces of one other person.
+    std::vector<QByteArray> man;
+    const Face& photo = m_photo.front();
+    for (double scale : {1.0, 0.8, 0.65}) {
+        const QImage full = toQImage(photo.bgr);
+        const QImage picture = full.scaled(int(full.width() * scale), int(full.height() * scale), Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+        FacePosition p;
+        p.setLeftTop(photo.position.leftTop() * scale);
+        p.setRightTop(photo.position.rightTop() * scale);
+        p.setLeftBottom(photo.position.leftBottom() * scale);
+        p.setRightBottom(photo.position.rightBottom() * scale);
+        man.push_back(featureOf(picture, p));
+    }
+    ASSERT_GE(woman.size(), 4u);
+    const int32_t threshold = 17;
+    const int64_t other = MNLHelper::convertExternalPersonId(0, 1), her = MNLHelper::convertExternalPersonId(0, 2);
+    int32_t fid = 0;
+    bool isNew = false;
+    for (const QByteArray& f : man)
+        ASSERT_EQ(MNLHelper::registerFeature(f, other, &fid, &isNew), 0u);
+    for (const QByteArray& f : {woman[0], woman[2], woman[3]})
+        ASSERT_EQ(MNLHelper::registerFeature(f, her, &fid, &isNew), 0u);
+
+    // The library's nearest for each as a look-alike's would be: past the threshold.
+    const int32_t nearest = threshold + 6;
+    const QList<MNLWSimilarity> toOther{MNLWSimilarity(other, nearest)}, toHer{MNLWSimilarity(her, nearest)};
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toOther, threshold, woman[1]), MNLHelper::kNoPerson);
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toHer, threshold, woman[1]), her);
+    // Without the face's feature only the nearest is known, and it decides.
+    EXPECT_EQ(MNLHelper::checkRegisteredPerson(&toOther, threshold), other);
+
+    const double bar = MNLHelper::joinBar(threshold);
+    const struct {
+        int32_t nearest, features;
+        std::optional<double> average;
+        bool taken;
+    } cases[] = {
+        {threshold + 1, 3, bar + 0.5, true},  {threshold + 1, 3, bar, false},   {threshold, 3, bar + 20, false},
+        {threshold + 1, 3, std::nullopt, true}, {threshold + 1, 1, bar - 20, false},
+        {threshold + MNLHelper::kSingleMargin + 1, 1, bar - 20, true}, // one face: its one likeness is its average
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MNLHelper::matchesPerson(threshold, bar, c.nearest, c.features, false, c.average), c.taken)
+            << c.nearest << " of " << c.features << " on average " << c.average.value_or(-999);
+}
+
 // A face and its mirror image are one face: a feature is what the network makes of the face
 // and of its mirror image together, so a picture the other way round (a mirror, a front
 // camera) is described as the picture itself, where the network alone sees the two halves of
