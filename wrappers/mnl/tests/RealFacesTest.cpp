@@ -81,6 +81,18 @@ std::vector<Face> movieFaces(const std::string& movie, int from, int step, int w
     return faces;
 }
 
+// The face in its picture resized by `scale`.
+Face scaledFace(const Face& f, double scale)
+{
+    Face out;
+    cv::resize(f.bgr, out.bgr, cv::Size(int(f.bgr.cols * scale), int(f.bgr.rows * scale)), 0, 0, cv::INTER_AREA);
+    out.position.setLeftTop(f.position.leftTop() * scale);
+    out.position.setRightTop(f.position.rightTop() * scale);
+    out.position.setLeftBottom(f.position.leftBottom() * scale);
+    out.position.setRightBottom(f.position.rightBottom() * scale);
+    return out;
+}
+
 class RealFaces : public mnltest::HelperTest {
 protected:
     void SetUp() override
@@ -316,16 +328,10 @@ TEST_F(RealFaces, TwoSmallFacesSeenOnceNeedMoreThanTheThreshold)
                                           [&](const Face& a, const Face& b) { return side(a) < side(b); });
     ASSERT_GE(side(large) / 2, MNLHelper::kSmallFaceEyes) << "the film's largest face";
     const QImage picture = toQImage(large.bgr);
-    const double scale = 2 * 16.0 / side(large); // eyes about 16 pixels apart
-    const QImage reduced = picture.scaled(int(picture.width() * scale), int(picture.height() * scale), Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
-    FacePosition small;
-    small.setLeftTop(large.position.leftTop() * scale);
-    small.setRightTop(large.position.rightTop() * scale);
-    small.setLeftBottom(large.position.leftBottom() * scale);
-    small.setRightBottom(large.position.rightBottom() * scale);
+    const Face small = scaledFace(large, 2 * 16.0 / side(large)); // eyes about 16 pixels apart
+    const QImage reduced = toQImage(small.bgr);
     QByteArray smallFeature, largeFeature;
-    ASSERT_EQ(MNLHelper::featureWithImage(&reduced, &small, &smallFeature), 0u);
+    ASSERT_EQ(MNLHelper::featureWithImage(&reduced, &small.position, &smallFeature), 0u);
     ASSERT_EQ(MNLHelper::featureWithImage(&picture, &large.position, &largeFeature), 0u);
     EXPECT_TRUE(MNLHelper::smallFace(smallFeature));
     EXPECT_FALSE(MNLHelper::smallFace(largeFeature));
@@ -364,15 +370,8 @@ TEST_F(RealFaces, APersonOfSeveralFacesTakesAFaceNearMostOfThemNotOne)
     std::vector<QByteArray> man;
     const Face& photo = m_photo.front();
     for (double scale : {1.0, 0.8, 0.65}) {
-        const QImage full = toQImage(photo.bgr);
-        const QImage picture = full.scaled(int(full.width() * scale), int(full.height() * scale), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
-        FacePosition p;
-        p.setLeftTop(photo.position.leftTop() * scale);
-        p.setRightTop(photo.position.rightTop() * scale);
-        p.setLeftBottom(photo.position.leftBottom() * scale);
-        p.setRightBottom(photo.position.rightBottom() * scale);
-        man.push_back(featureOf(picture, p));
+        const Face f = scaledFace(photo, scale);
+        man.push_back(featureOf(toQImage(f.bgr), f.position));
     }
     ASSERT_GE(woman.size(), 4u);
     const int32_t threshold = 17;
