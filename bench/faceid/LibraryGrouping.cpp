@@ -17,6 +17,22 @@ std::string LibraryGrouping::namesOf(const Person& p) const
   return out;
 }
 
+QList<QByteArray> LibraryGrouping::storedFeatures(int32_t id)
+{
+  constexpr int32_t kRecordBytes = 628; // the library's feature record
+  QList<QByteArray> features;
+  int32_t n = 0;
+  MNLgetFeatureIDCount(id, &n);
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t fid = 0, actual = 0;
+    QByteArray bytes(kRecordBytes, '\0');
+    if (MNLgetFeatureID(id, i, &fid) == MNL_OK
+        && MNLgetFeature(id, fid, kRecordBytes, reinterpret_cast<uint8_t*>(bytes.data()), &actual) == MNL_OK)
+      features.append(bytes.left(actual));
+  }
+  return features;
+}
+
 LibraryGrouping::LibraryGrouping(int32_t threshold, std::optional<double> joinBar, int32_t singleMargin)
     : m_threshold(threshold), m_joinBar(joinBar), m_singleMargin(singleMargin)
 {
@@ -43,29 +59,14 @@ int32_t LibraryGrouping::choose(std::vector<tagMNLsimilarity> scores, int64_t pi
     if (m_persons[m_owner.at(c.personalID)].pictures.count(picture))
       continue;
     const int32_t n = m_featureCount[c.personalID];
-    bool bothSmall = false;
-    if (n == 1 && MNLHelper::smallFace(QByteArray(reinterpret_cast<const char*>(probe.data()), qsizetype(probe.size())))) {
-      int32_t fid = 0, actual = 0;
-      std::vector<uint8_t> stored(probe.size());
-      bothSmall = MNLgetFeatureID(c.personalID, 0, &fid) == MNL_OK
-                  && MNLgetFeature(c.personalID, fid, static_cast<int32_t>(stored.size()), stored.data(), &actual) == MNL_OK
-                  && MNLHelper::smallFace(QByteArray(reinterpret_cast<const char*>(stored.data()), actual));
-    }
+    const QByteArray face(reinterpret_cast<const char*>(probe.data()), qsizetype(probe.size()));
+    // A person's features are read when they decide: for a small face against one of one
+    // feature (is it small too?) and for a person of several (the average).
+    const QList<QByteArray> stored = (n == 1 && MNLHelper::smallFace(face)) || n > 1 ? storedFeatures(c.personalID)
+                                                                                   : QList<QByteArray>();
+    const bool bothSmall = n == 1 && stored.size() == 1 && MNLHelper::smallFace(stored.front());
+    const std::optional<double> average = n > 1 ? MNLHelper::averageSimilarity(face, stored) : std::nullopt;
     m_lastSimilarity = c.similarity, m_lastCount = n;
-    std::optional<double> average;
-    if (n > 1) {
-      int64_t sum = 0, counted = 0;
-      for (int32_t i = 0; i < n; ++i) {
-        int32_t fid = 0, actual = 0, s = 0;
-        std::vector<uint8_t> stored(probe.size());
-        if (MNLgetFeatureID(c.personalID, i, &fid) == MNL_OK
-            && MNLgetFeature(c.personalID, fid, static_cast<int32_t>(stored.size()), stored.data(), &actual) == MNL_OK
-            && MNLcalcFeatureSimilarity(actual, probe.data(), stored.data(), &s) == MNL_OK)
-          sum += s, ++counted;
-      }
-      if (counted > 0)
-        average = double(sum) / double(counted);
-    }
     const double joinBar = m_joinBar.value_or(MNLHelper::joinBar(m_threshold));
     if (trace && average)
       std::printf("      trace: average %.2f of %d (bar %.2f)\n", *average, n, joinBar);
@@ -100,15 +101,13 @@ void LibraryGrouping::add(size_t face, const MNLfaceImage& cut, int64_t picture)
 
 void LibraryGrouping::add(size_t face, const std::vector<uint8_t>& feature, int64_t picture)
 {
+  const QByteArray probe(reinterpret_cast<const char*>(feature.data()), qsizetype(feature.size()));
   std::vector<tagMNLsimilarity> scores;
   for (const auto& [id, count] : m_featureCount) {
     int32_t best = 0;
-    for (int32_t i = 0; i < count; ++i) {
-      int32_t fid = 0, actual = 0, s = 0;
-      std::vector<uint8_t> stored(feature.size());
-      if (MNLgetFeatureID(id, i, &fid) == MNL_OK
-          && MNLgetFeature(id, fid, static_cast<int32_t>(stored.size()), stored.data(), &actual) == MNL_OK
-          && MNLcalcFeatureSimilarity(actual, feature.data(), stored.data(), &s) == MNL_OK)
+    for (const QByteArray& stored : storedFeatures(id)) {
+      int32_t s = 0;
+      if (MNLHelper::featureSimilarity(probe, stored, &s) == 0)
         best = std::max(best, s);
     }
     if (count > 0)
@@ -158,17 +157,8 @@ void LibraryGrouping::endBatch()
     c.key = static_cast<int64_t>(k);
     c.touched = p.touched;
     p.touched = false;
-    for (int32_t id : p.dictionary) {
-      int32_t n = 0;
-      MNLgetFeatureIDCount(id, &n);
-      for (int32_t i = 0; i < n; ++i) {
-        int32_t fid = 0, actual = 0;
-        QByteArray bytes(628, '\0');
-        if (MNLgetFeatureID(id, i, &fid) == MNL_OK
-            && MNLgetFeature(id, fid, 628, reinterpret_cast<uint8_t*>(bytes.data()), &actual) == MNL_OK)
-          c.features.append(bytes.left(actual));
-      }
-    }
+    for (int32_t id : p.dictionary)
+      c.features.append(storedFeatures(id));
     candidates.push_back(std::move(c));
   }
   std::vector<PersonRegrouping::Join> joins;

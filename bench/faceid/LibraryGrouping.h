@@ -9,6 +9,9 @@
 
 #include "facematch/api/MNL.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -68,4 +71,6 @@ private:
   int32_t m_lastSimilarity = 0, m_lastCount = 0;
   std::string m_lastRunnersUp;
   std::string namesOf(const Person& p) const;
+  // The stored features of dictionary person `id`, in the order of their ids.
+  static QList<QByteArray> storedFeatures(int32_t id);
 };

@@ -146,6 +146,9 @@ public:
     // (`average`, when known) past `joinBar`, as two persons must be to be regrouped as one.
     static bool matchesPerson(int32_t threshold, double joinBar, int32_t nearest, int32_t featureCount, bool bothSmall,
                               std::optional<double> average, int32_t smallMargin = kSmallSingleMargin);
+    // The average similarity of `probe` to `features` (featureSimilarity), over those it can be
+    // compared with; none when it can be compared with none.
+    static std::optional<double> averageSimilarity(const QByteArray& probe, const QList<QByteArray>& features);
     // The average similarity of their stored features that two unnamed persons must exceed to
     // be joined as one (PersonRegrouping) at this threshold: so much below it.
     static constexpr double kJoinMargin = 8.25;

@@ -313,16 +313,8 @@ int64_t MNLHelper::checkRegisteredPerson(const QList<MNLWSimilarity>* simiArray,
         const auto stored = getFeatures(best.personalId());
         bothSmall = stored && stored->size() == 1 && smallFace(stored->front());
     } else if (n > 1 && !probe.isEmpty() && int64_t(best.similarity()) > matchBar(threshold, n)) {
-        if (const auto stored = getFeatures(best.personalId())) {
-            int64_t sum = 0, counted = 0;
-            for (const QByteArray& f : *stored) {
-                int32_t s = 0;
-                if (featureSimilarity(probe, f, &s) == 0)
-                    sum += s, ++counted;
-            }
-            if (counted > 0)
-                average = double(sum) / double(counted);
-        }
+        if (const auto stored = getFeatures(best.personalId()))
+            average = averageSimilarity(probe, *stored);
     }
     return matchesPerson(threshold, joinBar(threshold), best.similarity(), n, bothSmall, average) ? best.personalId()
                                                                                                    : kNoPerson;
@@ -336,6 +328,19 @@ bool MNLHelper::matchesPerson(int32_t threshold, double joinBar, int32_t nearest
     if (int64_t(nearest) <= matchBar(threshold, featureCount, bothSmall, smallMargin))
         return false;
     return featureCount <= 1 || !average || *average > joinBar;
+}
+
+std::optional<double> MNLHelper::averageSimilarity(const QByteArray& probe, const QList<QByteArray>& features)
+{
+    int64_t sum = 0, counted = 0;
+    for (const QByteArray& f : features) {
+        int32_t s = 0;
+        if (featureSimilarity(probe, f, &s) == 0)
+            sum += s, ++counted;
+    }
+    if (counted == 0)
+        return std::nullopt;
+    return double(sum) / double(counted);
 }
 
 bool MNLHelper::smallFace(const QByteArray& feature)
