@@ -379,10 +379,13 @@ LUMENO_JOURNEY(print, APdfOnAnOfficeQueueStartsOnItsPaperWithPopUpsAtTheirButton
     app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
                       QStringLiteral("the print dialog can print"));
 
-    // Nothing was saved: the printer's own paper.
-    EXPECT_EQ(app.waitForWidget(QStringLiteral("PrinterList")).text, QStringLiteral("Office_Printer"));
-    EXPECT_EQ(app.waitForWidget(QStringLiteral("PaperSizeList")).text, QStringLiteral("Letter"));
-    EXPECT_EQ(app.waitForWidget(QStringLiteral("MediaList")).text, QStringLiteral("Plain Paper"));
+    // Nothing was saved: the printer's own paper, once the pop-ups show what the listing found
+    // (under load Print can be on a moment before the pop-ups are filled).
+    for (const auto& [name, shown] : {std::pair{QStringLiteral("PrinterList"), QStringLiteral("Office_Printer")},
+                                      std::pair{QStringLiteral("PaperSizeList"), QStringLiteral("Letter")},
+                                      std::pair{QStringLiteral("MediaList"), QStringLiteral("Plain Paper")}})
+        app.waitForWidget(name, [&](const Widget& w) { return w.text == shown; },
+                          QStringLiteral("the pop-up %1 shows %2").arg(name, shown));
     app.screenshot(QStringLiteral("pdf-dialog"));
 
     // Each pop-up opens over its button, whole on the screen.
