@@ -31,7 +31,9 @@ bool PresentationExec::startWorker(std::function<void()> work, std::function<voi
             return;
         platform::MainThread::run(
             [this, host, alive] {
-                if (alive.expired())
+                // Cancelled since: whoever cancelled is taking the add-on down and may be
+                // waiting for this worker in the main loop right now.
+                if (alive.expired() || cancelled())
                     return;
                 if (auto* controller =
                         host->queryInterface<IDiraVudeAddOnController>(QStringLiteral("IDiraVudeAddOnController")))
@@ -54,5 +56,7 @@ void PresentationExec::cancelAndWait()
     }
     if (platform::MainThread::isCurrent())
         platform::MainThread::waitUntil([this] { return !m_executing.load(); });
-    m_workThread.join();
+    // The wait ran the main loop, where another call may have joined the worker already.
+    if (m_workThread.joinable())
+        m_workThread.join();
 }
