@@ -325,8 +325,11 @@ int PrintDialogControllerBase::prePrintAction()
 
 void PrintDialogControllerBase::updatePrintButton()
 {
+    // The found printer's settings make printing available before the search has ended, and
+    // a press before then is dropped: Print comes on with the search's end.
     if (m_printPushButton)
-        m_printPushButton->setEnabled(hasSomethingToPrint() && m_treeController->treeAvailability()->isAvailablePrint());
+        m_printPushButton->setEnabled(hasSomethingToPrint() && !m_treeController->isLookingForPrinters()
+                                      && m_treeController->treeAvailability()->isAvailablePrint());
 }
 
 int PrintDialogControllerBase::printAction(int status)

@@ -4,12 +4,14 @@
 #include "printplugin/pdf/PDFPrintDialogController.h"
 #include "printplugin/preview/PDFPreviewController.h"
 #include "printplugin/preview/WorkshopPreviewController.h"
+#include "printplugin/tree/PrinterSettingTreeController.h"
 #include "printplugin/tests/DialogTestSupport.h"
 #include "printplugin/tests/PrintTestSupport.h"
 #include "printplugin/tests/SamplePrintData.h"
 #include "printplugin/workshop/WorkshopPrintDialogController.h"
 
 #include "controls/hud/GXHUDButton.h"
+#include "controls/hud/GXHUDPopUpButton.h"
 #include "controls/text/GXRangeField.h"
 
 #include "printengine/mac/OMRAPrinterWait.h"
@@ -161,6 +163,53 @@ TEST_F(PageDialog, ThePageIsDrawnOnceTheWindowIsUp)
         EXPECT_FALSE(page.isNull()) << "the page came once the window was up";
     }
     EXPECT_EQ(data.calls.count(QStringLiteral("makePrintpreview 1")), 1) << data.calls.join(", ").toStdString();
+}
+
+// Print comes on only once the printer pop-up shows what the search found: applying the
+// found printer's settings turns printing on before the search has ended, and a press then
+// would be dropped.
+TEST_F(PageDialog, PrintComesOnOnlyOnceTheSearchHasFoundThePrinter)
+{
+    class EnabledProbe : public QObject {
+    public:
+        EnabledProbe() { QCoreApplication::instance()->installEventFilter(this); }
+        QStringList onWhileLooking;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            PrintDialogControllerBase* dialog = PrintDialogControllerBase::sharedInstance();
+            if (event->type() == QEvent::EnabledChange && dialog && watched == dialog->printPushButton()
+                && dialog->printPushButton()->isEnabled() && dialog->treeController()->isLookingForPrinters())
+                onWhileLooking << dialog->treeController()->printerList()->currentText();
+            return false;
+        }
+    };
+    const QString pdf = home.file("one.pdf");
+    ASSERT_TRUE(writePdf(pdf, {QSizeF(300, 200)}, {Qt::green}));
+    SamplePrintData data(2, QStringLiteral("A4"));
+    const std::function<bool()> opens[] = {
+        [&] { return PrintOrderManager::workshopPrintDialogWithData(nullptr, folder, &data); },
+        [&] { return PrintOrderManager::pdfPrintDialog(nullptr, folder, pdf); },
+    };
+    for (const auto& open : opens) {
+        AlertAnswerer answers;
+        EnabledProbe probe;
+        bool printable = false;
+        QString printer;
+        DialogDriver driver([&](PrintDialogControllerBase* dialog) {
+            printable = turnUntil([&] { return dialog->printPushButton()->isEnabled(); });
+            printer = dialog->treeController()->printerList()->currentText();
+            dialog->cancelButton();
+        });
+        driver.actBeforePrinters();
+        open();
+        ASSERT_TRUE(driver.ran());
+        EXPECT_TRUE(printable);
+        EXPECT_EQ(printer, QStringLiteral("Fake Photo Printer"));
+        EXPECT_TRUE(probe.onWhileLooking.isEmpty()) << "Print on while the pop-up says "
+                                                    << probe.onWhileLooking.join(" / ").toStdString();
+    }
 }
 
 TEST_F(PageDialog, AOnePageProjectShowsItsSheetsWhenTheDialogOpens)

@@ -379,8 +379,8 @@ LUMENO_JOURNEY(print, APdfOnAnOfficeQueueStartsOnItsPaperWithPopUpsAtTheirButton
     app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.enabled; },
                       QStringLiteral("the print dialog can print"));
 
-    // Nothing was saved: the printer's own paper, once the pop-ups show what the listing found
-    // (under load Print can be on a moment before the pop-ups are filled).
+    // Nothing was saved: the printer's own paper, each pop-up read once it shows what the
+    // listing found.
     for (const auto& [name, shown] : {std::pair{QStringLiteral("PrinterList"), QStringLiteral("Office_Printer")},
                                       std::pair{QStringLiteral("PaperSizeList"), QStringLiteral("Letter")},
                                       std::pair{QStringLiteral("MediaList"), QStringLiteral("Plain Paper")}})
