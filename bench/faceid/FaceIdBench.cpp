@@ -30,7 +30,8 @@
 // Usage: faceid_bench [--study | --shipped] [--shared real-people folder] [--second graph model]
 //                    [identity-set.txt] [precision percent]
 // (--study: the real people alone; --shipped: of them the shipped library alone.)
-// (--second: the second descriptor, where bench/faceid/get-second-descriptor installs it.)
+// (--second: the second descriptor, MobileFace where bench/faceid/get-second-descriptor
+// installs it; mobilefacenet.json beside it is the other one it installs.)
 #include "bench/BenchTargets.h"
 #include "bench/RealPeopleFolder.h"
 #include "bench/faceid/LibraryGrouping.h"
@@ -538,7 +539,7 @@ int main(int argc, char** argv)
   std::string distancesPath, sharedFaces;
   bool sharedNamed = false;
   // Installed by bench/faceid/get-second-descriptor.
-  std::string secondModel = "/usr/local/share/lumeno/human-models/models/mobilefacenet.json";
+  std::string secondModel = "/usr/local/share/lumeno/human-models/models/mobileface.json";
   bool studyOnly = false, alternatives = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];

@@ -1472,9 +1472,15 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
   }
   facenet::GraphNet second;
   std::string secondError;
-  const bool haveSecond = second.load(sets.secondModel, &secondError);
+  bool haveSecond = second.load(sets.secondModel, &secondError);
+  if (haveSecond && second.inputSide() != FaceChip::kSecondSide)
+    haveSecond = false, secondError = "its input is not " + std::to_string(FaceChip::kSecondSide) + " pixels wide";
   if (!haveSecond)
     std::printf("  the second descriptor does not load (%s): its alternatives are left out\n", secondError.c_str());
+  // MobileFace takes 0..255 (its first nodes scale it); MobileFaceNet takes -1..1.
+  const std::string secondFile = sets.secondModel.substr(sets.secondModel.find_last_of('/') + 1);
+  const bool secondScalesItself = secondFile == "mobileface.json";
+  const std::string secondName = secondScalesItself ? "MobileFace" : "MobileFaceNet";
 
   auto flip = [](std::vector<uint8_t>& rgb, int side) {
     for (int y = 0; y < side; ++y)
@@ -1525,7 +1531,7 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
         facenet::FeatureMap in;
         in.resize(side, side, 3);
         for (size_t i = 0; i < in.v.size(); ++i)
-          in.v[i] = (static_cast<float>(chip[i]) - 127.5f) / 128.f;
+          in.v[i] = secondScalesItself ? static_cast<float>(chip[i]) : (static_cast<float>(chip[i]) - 127.5f) / 128.f;
         const facenet::FeatureMap& out = second.run(in);
         return unit(out.v);
       };
@@ -1534,13 +1540,17 @@ Shipped run(const Sets& sets, double shippedPrecision, bool alternatives)
       bm.push_back(unit(average(b.back(), describe(rgb))));
     }
   }
+  if (haveSecond && std::any_of(b.begin(), b.end(), [](const Vector& v) { return v.empty(); })) {
+    std::printf("  the second descriptor gives no vector for some faces: its alternatives are left out\n");
+    haveSecond = false;
+  }
   std::vector<Described> ways{
       {"A, the face-api network's descriptor of the colour chip (the former feature)", {a}, {}, {1, 1}},
       {"A mirrored: averaged with its mirror image's (the shipped feature)", {am}, {}, {1, 1}},
       {"A mirrored, the mirror image sampled with the eyes where the chip has them", {am2}, {}, {1, 1}}};
   const size_t firstWays = ways.size();
   if (haveSecond) {
-    ways.push_back({"B: MobileFaceNet of human-models, chip at its template's eyes", {b}, {}, {1, 1}});
+    ways.push_back({"B: " + secondName + " of human-models, chip at its template's eyes", {b}, {}, {1, 1}});
     ways.push_back({"B mirrored", {bm}, {}, {1, 1}});
     ways.push_back({"A + B: both distances, each over its median", {a, b}, {}, {1, 1}});
     ways.push_back({"A + B mirrored", {am, bm}, {}, {1, 1}});

@@ -15,7 +15,7 @@ namespace facenet {
 
 namespace {
 
-enum class Op { Input, Const, Conv, Relu, Abs, Sub, Mul, Add, Maximum, Square, SumChannels, Rsqrt, Identity };
+enum class Op { Input, Const, Conv, Relu, Abs, Sub, Mul, Add, Maximum, Minimum, Square, SumChannels, Rsqrt, Identity, Pad, Flatten, MatMul };
 
 struct Node {
     Op op = Op::Identity;
@@ -24,6 +24,9 @@ struct Node {
     int stride = 1;
     bool same = true;
     FeatureMap constant;
+    int padTop = 0, padBottom = 0, padLeft = 0, padRight = 0;
+    // MatMul: the matrix, k rows of n.
+    int rows = 0;
 };
 
 // "x:0" and "^x" name node x.
@@ -155,11 +158,15 @@ bool GraphNet::load(const std::string& modelPath, std::string* error)
                     return fail("the weights hold no " + name);
                 node.constant.resize(1, 1, int(t->values.size()));
                 node.constant.v = t->values;
-            } else if (op == "_FusedConv2D" || op == "FusedDepthwiseConv2dNative") {
-                const bool depthwise = op != "_FusedConv2D";
+            } else if (op == "_FusedConv2D" || op == "FusedDepthwiseConv2dNative" || op == "Conv2D"
+                       || op == "DepthwiseConv2dNative") {
+                const bool depthwise = op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative";
+                // Unfused: no bias, no activation.
+                const bool plain = op == "Conv2D" || op == "DepthwiseConv2dNative";
                 const std::vector<std::string> fused = fusedOps(attr);
-                if (node.inputs.size() != 3 || fused.empty() || fused[0] != "BiasAdd" || fused.size() > 2
-                    || (fused.size() == 2 && fused[1] != "Relu"))
+                if (plain ? node.inputs.size() != 2
+                          : (node.inputs.size() != 3 || fused.empty() || fused[0] != "BiasAdd" || fused.size() > 2
+                             || (fused.size() == 2 && fused[1] != "Relu")))
                     return fail("node " + name + " fuses what this pass does not run");
                 const auto strides = attr.at("strides").at("list").at("i");
                 node.stride = std::stoi(strides[1].get<std::string>());
@@ -175,23 +182,57 @@ bool GraphNet::load(const std::string& modelPath, std::string* error)
                     return fail("node " + name + " pads explicitly");
                 node.same = padding == "U0FNRQ==";
                 const Tensor* filters = tensorOf(node.inputs[1]);
-                const Tensor* bias = tensorOf(node.inputs[2]);
-                if (!filters || !bias || filters->shape.size() != 4 || filters->shape[0] != filters->shape[1]
+                const Tensor* bias = plain ? nullptr : tensorOf(node.inputs[2]);
+                if (!filters || (!plain && !bias) || filters->shape.size() != 4 || filters->shape[0] != filters->shape[1]
                     || filters->shape[0] > 7)
                     return fail("node " + name + " has filters of another shape");
                 const int k = filters->shape[0], cin = filters->shape[2];
                 const int cout = depthwise ? cin * filters->shape[3] : filters->shape[3];
-                if ((depthwise && filters->shape[3] != 1) || int(bias->values.size()) != cout)
+                if ((depthwise && filters->shape[3] != 1) || (bias && int(bias->values.size()) != cout))
                     return fail("node " + name + " has filters of another shape");
-                node.conv.set(k, cin, cout, depthwise, filters->values, bias->values);
+                node.conv.set(k, cin, cout, depthwise, filters->values,
+                              bias ? bias->values : std::vector<float>(size_t(cout), 0.f));
                 node.op = Op::Conv;
                 node.inputs.resize(1);
                 // The activation rides on the node's own flag.
                 node.constant.c = fused.size() == 2 ? 1 : 0;
+            } else if (op == "Pad") {
+                // Zeros about the picture only, from a constant list (before, after) per axis.
+                const Tensor* pads = node.inputs.size() == 2 ? tensorOf(node.inputs[1]) : nullptr;
+                if (!pads || pads->values.size() != 8 || pads->values[0] != 0 || pads->values[1] != 0
+                    || pads->values[6] != 0 || pads->values[7] != 0
+                    || *std::min_element(pads->values.begin(), pads->values.end()) < 0
+                    || *std::max_element(pads->values.begin(), pads->values.end()) > 16)
+                    return fail("node " + name + " pads what this pass does not");
+                node.op = Op::Pad;
+                node.padTop = int(pads->values[2]), node.padBottom = int(pads->values[3]);
+                node.padLeft = int(pads->values[4]), node.padRight = int(pads->values[5]);
+                node.inputs.resize(1);
+            } else if (op == "Reshape") {
+                // Only into one vector a picture: [-1, n] or [1, n]; n is checked as it runs.
+                const Tensor* shape = node.inputs.size() == 2 ? tensorOf(node.inputs[1]) : nullptr;
+                if (!shape || shape->values.size() != 2 || (shape->values[0] != -1 && shape->values[0] != 1)
+                    || shape->values[1] < 1)
+                    return fail("node " + name + " reshapes into what this pass does not run");
+                node.op = Op::Flatten;
+                node.rows = int(shape->values[1]);
+                node.inputs.resize(1);
+            } else if (op == "MatMul") {
+                // A vector times a constant matrix.
+                const Tensor* m = node.inputs.size() == 2 ? tensorOf(node.inputs[1]) : nullptr;
+                const bool transposed = (attr.contains("transpose_a") && attr.at("transpose_a").value("b", false))
+                                        || (attr.contains("transpose_b") && attr.at("transpose_b").value("b", false));
+                if (!m || m->shape.size() != 2 || transposed)
+                    return fail("node " + name + " multiplies what this pass does not run");
+                node.op = Op::MatMul;
+                node.rows = m->shape[0];
+                node.constant.resize(1, 1, int(m->values.size()));
+                node.constant.v = m->values;
+                node.inputs.resize(1);
             } else {
                 static const std::map<std::string, Op> simple = {
                     {"Relu", Op::Relu},       {"Abs", Op::Abs},         {"Sub", Op::Sub},   {"Mul", Op::Mul},
-                    {"Add", Op::Add},         {"AddV2", Op::Add},       {"Maximum", Op::Maximum},
+                    {"Add", Op::Add},         {"AddV2", Op::Add},       {"Maximum", Op::Maximum}, {"Minimum", Op::Minimum},
                     {"Square", Op::Square},   {"Sum", Op::SumChannels}, {"Rsqrt", Op::Rsqrt},
                     {"Squeeze", Op::Identity}, {"Identity", Op::Identity}};
                 const auto it = simple.find(op);
@@ -199,7 +240,7 @@ bool GraphNet::load(const std::string& modelPath, std::string* error)
                     return fail("node " + name + " is a " + op + ", which this pass does not run");
                 node.op = it->second;
                 const size_t arity = node.op == Op::Sub || node.op == Op::Mul || node.op == Op::Add || node.op == Op::Maximum
-                                             || node.op == Op::SumChannels
+                                             || node.op == Op::Minimum || node.op == Op::SumChannels
                                          ? 2
                                          : 1;
                 if (node.inputs.size() != arity)
@@ -303,6 +344,47 @@ const FeatureMap& GraphNet::run(const FeatureMap& input) const
         case Op::Maximum:
             elementwise(arg(0), arg(1), out, [](float a, float b) { return std::max(a, b); });
             break;
+        case Op::Minimum:
+            elementwise(arg(0), arg(1), out, [](float a, float b) { return std::min(a, b); });
+            break;
+        case Op::Pad: {
+            const FeatureMap& a = arg(0);
+            out.resize(a.h + node.padTop + node.padBottom, a.w + node.padLeft + node.padRight, a.c);
+            out.zero();
+            for (int y = 0; y < a.h; ++y)
+                std::copy(a.at(y, 0), a.at(y, 0) + size_t(a.w) * size_t(a.c), out.at(y + node.padTop, node.padLeft));
+            break;
+        }
+        case Op::Flatten: {
+            const FeatureMap& a = arg(0);
+            // Rows, then pixels, then channels: the order of the map's own values.
+            if (a.v.size() != size_t(node.rows)) {
+                out.resize(0, 0, 0);
+                break;
+            }
+            out.resize(1, 1, node.rows);
+            out.v = a.v;
+            break;
+        }
+        case Op::MatMul: {
+            const FeatureMap& a = arg(0);
+            if (node.rows <= 0 || a.v.size() != size_t(node.rows)) {
+                out.resize(0, 0, 0);
+                break;
+            }
+            const size_t n = node.constant.v.size() / size_t(node.rows);
+            out.resize(1, 1, int(n));
+            std::vector<double> sum(n, 0.0);
+            for (size_t i = 0; i < a.v.size(); ++i) {
+                const float x = a.v[i];
+                const float* row = node.constant.v.data() + i * n;
+                for (size_t j = 0; j < n; ++j)
+                    sum[j] += double(x) * row[j];
+            }
+            for (size_t j = 0; j < n; ++j)
+                out.v[j] = float(sum[j]);
+            break;
+        }
         }
         done[size_t(k)] = 1;
         stack.pop_back();

@@ -1,9 +1,11 @@
 // A network saved as a TensorFlow.js graph model ("model.json": the graph's nodes and, in
 // "weightsManifest", its weight files beside it), run by our own forward pass: the node kinds
-// that convolutional face networks use (plain and depthwise convolutions with a fused bias
-// and activation, element-wise arithmetic with per-channel and scalar operands, PReLU as its
-// parts, and the reductions of an L2 normalisation). A graph with another kind of node does
-// not load. One batch of one picture; tensors are feature maps (a vector is 1 x 1 x n).
+// that convolutional face networks use (plain and depthwise convolutions, with a fused bias
+// and activation or alone after an explicit zero padding, element-wise arithmetic with
+// per-channel and scalar operands, PReLU as its parts, the reductions of an L2
+// normalisation, and a flattening and a dense layer at the end). A graph with another kind of
+// node does not load. One batch of one picture; tensors are feature maps (a vector is
+// 1 x 1 x n).
 #pragma once
 
 #include "platform/facenet/FeatureMap.h"

@@ -1,11 +1,14 @@
-// The graph-model forward pass on a small graph written here, against the same arithmetic
+// The graph-model forward pass on small graphs written here, against the same arithmetic
 // done plainly: a 1 x 1 convolution, PReLU as its parts, a depthwise convolution with its
-// ReLU fused, and the L2 normalisation, as the face networks of human-models chain them.
+// ReLU fused, and the L2 normalisation, as the face networks of human-models chain them; and
+// explicit zero padding before unfused convolutions, a clamp, the flattening and the dense
+// layer that close a network converted from another framework.
 #include "platform/facenet/GraphNet.h"
 #include "platform/facenet/Sha256.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -132,6 +135,84 @@ TEST(GraphNet, RunsAGraphOfTheFaceNetworksNodesAsThePlainArithmeticDoes)
     ASSERT_EQ(out.v.size(), 2u);
     for (int o = 0; o < 2; ++o)
         EXPECT_NEAR(out.v[size_t(o)], d[o] / std::sqrt(norm), 1e-5) << o;
+}
+
+// x (2 x 2 x 3) padded by one pixel, a plain 3 x 3 convolution into two channels, padded
+// again on the right and below only, a depthwise 2 x 2 filter, clamped at 0.5 from above,
+// flattened (2 x 2 x 2) and multiplied by an 8 x 3 matrix.
+TEST(GraphNet, RunsPaddedUnfusedConvolutionsAndADenseLayerAsThePlainArithmeticDoes)
+{
+    const std::string valid = std::string(R"({"strides":{"list":{"i":["1","1","1","1"]}},"padding":{"s":")") + kValid
+                              + R"("},"dilations":{"list":{"i":["1","1","1","1"]}}})";
+    const std::string nodes =
+        node("x", "Placeholder", {}, R"({"shape":{"shape":{"dim":[{"size":"-1"},{"size":"2"},{"size":"2"},{"size":"3"}]}}})")
+        + "," + node("p1", "Const", {}) + "," + node("pad1", "Pad", {"x", "p1"}) + "," + node("w", "Const", {}) + ","
+        + node("c", "Conv2D", {"pad1", "w"}, valid) + "," + node("p2", "Const", {}) + ","
+        + node("pad2", "Pad", {"c", "p2"}) + "," + node("dw", "Const", {}) + ","
+        + node("d", "DepthwiseConv2dNative", {"pad2", "dw"}, valid) + "," + node("cap", "Const", {}) + ","
+        + node("m", "Minimum", {"cap", "d"}) + "," + node("shape", "Const", {}) + ","
+        + node("flat", "Reshape", {"m", "shape"}) + "," + node("k", "Const", {}) + ","
+        + node("out", "MatMul", {"flat", "k"}, R"({"transpose_a":{"b":false},"transpose_b":{"b":false}})");
+    const std::string m = R"({"modelTopology":{"node":[)" + nodes + R"(]},"weightsManifest":[{"paths":["g.bin"],"weights":[)"
+                          R"({"name":"p1","shape":[4,2],"dtype":"int32"},{"name":"w","shape":[3,3,3,2],"dtype":"float32"},)"
+                          R"({"name":"p2","shape":[4,2],"dtype":"int32"},{"name":"dw","shape":[2,2,2,1],"dtype":"float32"},)"
+                          R"({"name":"cap","shape":[],"dtype":"float32"},{"name":"shape","shape":[2],"dtype":"int32"},)"
+                          R"({"name":"k","shape":[8,3],"dtype":"float32"}]}]})";
+    const int32_t p1[8] = {0, 0, 1, 1, 1, 1, 0, 0}, p2[8] = {0, 0, 0, 1, 0, 1, 0, 0}, shape[2] = {-1, 8};
+    float w[54], dw[8], k[24];
+    for (int i = 0; i < 54; ++i)
+        w[i] = 0.1f * float((i * 7) % 11) - 0.45f; // ky, kx, cin, cout
+    for (int i = 0; i < 8; ++i)
+        dw[i] = 0.3f * float((i * 5) % 7) - 0.8f; // ky, kx, channel
+    for (int i = 0; i < 24; ++i)
+        k[i] = 0.05f * float((i * 3) % 13) - 0.3f;
+    const float cap = 0.5f;
+    std::string bytes;
+    auto put = [&](const void* p, size_t n) { bytes.append(static_cast<const char*>(p), n); };
+    put(p1, sizeof p1), put(w, sizeof w), put(p2, sizeof p2), put(dw, sizeof dw), put(&cap, 4), put(shape, sizeof shape),
+        put(k, sizeof k);
+    Folder f;
+    f.write("g.bin", bytes);
+    f.write("weights.sha256", digest(m) + "  g.json\n" + digest(bytes) + "  g.bin\n");
+    facenet::GraphNet net;
+    std::string error;
+    ASSERT_TRUE(net.load(f.write("g.json", m), &error)) << error;
+
+    const float x[12] = {0.9f, -0.4f, 0.3f, 1.2f, -0.7f, 0.1f, 0.5f, 0.8f, -1.0f, 0.2f, 0.6f, -0.3f};
+    facenet::FeatureMap in;
+    in.resize(2, 2, 3);
+    std::memcpy(in.v.data(), x, sizeof x);
+    auto px = [&](int y, int xx, int ch) {
+        return y < 0 || xx < 0 || y > 1 || xx > 1 ? 0.0 : double(x[(y * 2 + xx) * 3 + ch]);
+    };
+    double c[3][3][2] = {}; // 2 x 2 of the convolution, padded to 3 x 3 below and right
+    for (int y = 0; y < 2; ++y)
+        for (int xx = 0; xx < 2; ++xx)
+            for (int o = 0; o < 2; ++o)
+                for (int ky = 0; ky < 3; ++ky)
+                    for (int kx = 0; kx < 3; ++kx)
+                        for (int ch = 0; ch < 3; ++ch)
+                            c[y][xx][o] += px(y + ky - 1, xx + kx - 1, ch) * w[((ky * 3 + kx) * 3 + ch) * 2 + o];
+    double flat[8];
+    for (int y = 0; y < 2; ++y)
+        for (int xx = 0; xx < 2; ++xx)
+            for (int o = 0; o < 2; ++o) {
+                double d = 0;
+                for (int ky = 0; ky < 2; ++ky)
+                    for (int kx = 0; kx < 2; ++kx)
+                        d += c[y + ky][xx + kx][o] * dw[(ky * 2 + kx) * 2 + o];
+                flat[(y * 2 + xx) * 2 + o] = std::min(d, double(cap));
+            }
+    ASSERT_EQ(std::count(flat, flat + 8, double(cap)) > 0 && std::count(flat, flat + 8, double(cap)) < 8, true)
+        << "the clamp holds some values and not others";
+    const facenet::FeatureMap& out = net.run(in);
+    ASSERT_EQ(out.v.size(), 3u);
+    for (int j = 0; j < 3; ++j) {
+        double e = 0;
+        for (int i = 0; i < 8; ++i)
+            e += flat[i] * k[i * 3 + j];
+        EXPECT_NEAR(out.v[size_t(j)], e, 1e-5) << j;
+    }
 }
 
 TEST(GraphNet, RefusesAGraphWithANodeItDoesNotRunOrDamagedWeights)
