@@ -372,17 +372,9 @@ const FeatureMap& GraphNet::run(const FeatureMap& input) const
                 out.resize(0, 0, 0);
                 break;
             }
-            const size_t n = node.constant.v.size() / size_t(node.rows);
-            out.resize(1, 1, int(n));
-            std::vector<double> sum(n, 0.0);
-            for (size_t i = 0; i < a.v.size(); ++i) {
-                const float x = a.v[i];
-                const float* row = node.constant.v.data() + i * n;
-                for (size_t j = 0; j < n; ++j)
-                    sum[j] += double(x) * row[j];
-            }
-            for (size_t j = 0; j < n; ++j)
-                out.v[j] = float(sum[j]);
+            const int n = int(node.constant.v.size() / size_t(node.rows));
+            out.resize(1, 1, n);
+            blas::multiply(1, n, node.rows, a.v.data(), node.rows, node.constant.v.data(), n, out.v.data(), n);
             break;
         }
         }

@@ -165,9 +165,8 @@ TEST_F(PageDialog, ThePageIsDrawnOnceTheWindowIsUp)
     EXPECT_EQ(data.calls.count(QStringLiteral("makePrintpreview 1")), 1) << data.calls.join(", ").toStdString();
 }
 
-// Print comes on only once the printer pop-up shows what the search found: applying the
-// found printer's settings turns printing on before the search has ended, and a press then
-// would be dropped.
+// Print comes on only once the printer search has ended: applying the found printer's
+// settings makes printing available before then, and a press in that moment was dropped.
 TEST_F(PageDialog, PrintComesOnOnlyOnceTheSearchHasFoundThePrinter)
 {
     class EnabledProbe : public QObject {
