@@ -72,8 +72,10 @@ StatusCode ArrangeData::execAddOn(QWidget* ownerWindow)
 void ArrangeData::execute()
 {
     InterprocessMessageSender sender;
-    if (sender.connectServer(m_connectionName) != InterprocessMessageSender::kConnected)
+    if (sender.connectServer(m_connectionName) != InterprocessMessageSender::kConnected) {
+        ProposalData::sayNobodyListens(QStringLiteral("The proposal arrangement"), m_connectionName);
         return;
+    }
     const QString user = m_userDataFolder.isEmpty() ? ProposalData::userDataFolder() : m_userDataFolder;
     const QString addOn = m_addOnFolder.isEmpty()
         ? QDir(GXFolderPath::appAddOnFolderPath()).filePath(QStringLiteral("Presentation"))

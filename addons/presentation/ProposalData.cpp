@@ -11,6 +11,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcProposal, "lumeno.proposal", QtInfoMsg)
 
 LUMENO_REGISTER_CLASS(ProposalData, ExecAddOnBase)
 
@@ -33,6 +36,12 @@ ProposalData::~ProposalData()
 QString ProposalData::statusConnectionName()
 {
     return GXFolderPath::applicationIdentifier() + QStringLiteral("0001");
+}
+
+void ProposalData::sayNobodyListens(const QString& runName, const QString& connectionName)
+{
+    qCInfo(lcProposal).noquote() << runName << "made nothing: no launcher listens on its status connection"
+                                 << connectionName << "(Lumeno does not include one).";
 }
 
 QString ProposalData::userDataFolder()
@@ -58,7 +67,9 @@ void ProposalData::run()
     {
         InterprocessMessageSender sender;
         // Without a listener the run leaves every file as it is.
-        if (sender.connectServer(m_connectionName) == InterprocessMessageSender::kConnected) {
+        if (sender.connectServer(m_connectionName) != InterprocessMessageSender::kConnected) {
+            sayNobodyListens(QStringLiteral("The proposal run"), m_connectionName);
+        } else {
             m_sender = &sender;
             const QString user = m_userDataFolder.isEmpty() ? userDataFolder() : m_userDataFolder;
             const QString addOn = m_addOnFolder.isEmpty()

@@ -36,6 +36,9 @@ public:
 
     // The connection the outside launcher listens on.
     static QString statusConnectionName();
+    // Logs that a run found no launcher on `connectionName` and so makes nothing: the hand-over
+    // that started it succeeded, the run did not.
+    static void sayNobodyListens(const QString& runName, const QString& connectionName);
     // The folder of the user's application data ("Showcase", "AddOn" below it).
     static QString userDataFolder();
 

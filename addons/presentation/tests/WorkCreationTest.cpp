@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <limits>
+#include <mutex>
 
 using namespace fixtures;
 
@@ -283,6 +284,27 @@ public:
     QList<platform::Object*> destroyed;
 };
 
+// What the job logs from its worker while a run lasts.
+struct LogCapture {
+    static inline std::mutex lock;
+    static inline QStringList lines;
+    QtMessageHandler previous;
+    LogCapture()
+    {
+        lines.clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            std::lock_guard hold(lock);
+            lines.append(text);
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    static QString joined()
+    {
+        std::lock_guard hold(lock);
+        return lines.join(QLatin1Char('\n'));
+    }
+};
+
 void waitFor(const std::function<bool()>& done)
 {
     QElapsedTimer t;
@@ -326,13 +348,17 @@ TEST_F(WorkCreation, TheJobReportsEachStepToTheListenerAndAsksForItsRelease)
                 p.hasSensingData = true;
             return status;
         });
+        const LogCapture log;
         job.initialize();
         ASSERT_EQ(job.execAddOn(nullptr), kStatusOK);
         waitFor([&] { return !host.destroyed.isEmpty(); });
         EXPECT_EQ(host.destroyed, QList<platform::Object*> {&job});
         EXPECT_FALSE(job.isExecuting());
+        const QString logged = LogCapture::joined();
+        EXPECT_EQ(logged.contains(QLatin1String("made nothing: no launcher listens")), !run.listener) << logged.toStdString();
         if (!run.listener) {
-            // Nothing is written without someone to tell.
+            // Nothing is written without someone to tell, and the log says so.
+            EXPECT_TRUE(logged.contains(connection)) << logged.toStdString();
             EXPECT_FALSE(QFileInfo::exists(user() + QStringLiteral("/Showcase")));
             continue;
         }
