@@ -1,6 +1,7 @@
 #include "platform/facenet/Blas.h"
 
 #include "platform/core/LoadedLibraries.h"
+#include "platform/facenet/BlasKernel.h"
 
 #include <QByteArray>
 #include <QLoggingCategory>
@@ -16,6 +17,33 @@ Q_LOGGING_CATEGORY(lcFacenet, "lumeno.facenet")
 namespace facenet::blas {
 
 namespace {
+
+decltype(&::cblas_sgemm) g_sgemm = nullptr;
+KernelFunctions g_kernel;
+
+void plainProduct(int m, int n, int k, const float* a, const float* b, float* c)
+{
+    g_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, m, n, k, 1.f, a, k, b, n, 0.f, c, n);
+}
+
+// Replaces the library's generic fallback by the kernel this processor can run.
+void chooseKernel()
+{
+    const char* running = g_kernel.corename ? g_kernel.corename() : nullptr;
+    if (!running)
+        return;
+    const std::string chosen(running);
+    const std::string better = betterKernel(chosen, thisProcessor(), !qEnvironmentVariableIsEmpty("OPENBLAS_CORETYPE"));
+    if (better.empty())
+        return;
+    std::string why;
+    if (switchKernel(g_kernel, better, &why))
+        qCInfo(lcFacenet, "OpenBLAS chose its %s kernel on this processor: running %s instead", chosen.c_str(),
+               better.c_str());
+    else
+        qCWarning(lcFacenet, "OpenBLAS keeps its %s kernel: %s could not be used (%s)", chosen.c_str(), better.c_str(),
+                  why.c_str());
+}
 
 QString fill(Functions& functions)
 {
@@ -38,6 +66,12 @@ QString fill(Functions& functions)
     using Shutdown = int (*)();
     if (const auto shutdown = reinterpret_cast<Shutdown>(library.find("blas_thread_shutdown_")))
         shutdown();
+    g_sgemm = functions.cblas_sgemm;
+    g_kernel.sgemm = &plainProduct;
+    g_kernel.corename = reinterpret_cast<char* (*)()>(library.find("openblas_get_corename"));
+    g_kernel.dynamicInit = reinterpret_cast<void (*)()>(library.find("gotoblas_dynamic_init"));
+    g_kernel.dynamicQuit = reinterpret_cast<void (*)()>(library.find("gotoblas_dynamic_quit"));
+    chooseKernel();
     return QString();
 }
 
@@ -110,6 +144,11 @@ bool load(std::string* error)
 const Functions& functions()
 {
     return loaded().functions();
+}
+
+const KernelFunctions& kernelFunctions()
+{
+    return g_kernel;
 }
 
 } // namespace facenet::blas

@@ -20,6 +20,9 @@ struct Functions {
 bool load(std::string* error = nullptr);
 // The functions; only after load() answered true.
 const Functions& functions();
+// What choosing the library's kernel needs (BlasKernel.h); only after load() answered true.
+struct KernelFunctions;
+const KernelFunctions& kernelFunctions();
 
 // cblas_sgemm in row-major order without transposition, for any number of threads at once.
 // OpenBLAS takes a work buffer of 128 MB for each call running at the same time (keeping it
