@@ -2,6 +2,7 @@
 // and the zoom steps, what a folder lists, the file commands (rename, delete to the Trash,
 // copy and paste), drops onto folder nodes (copy, move, copy under a new name, never losing
 // the only copy), detail mode with a stand-in viewer, and the thumbnails painted on screen.
+#include "app/common/HostMessages.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewCollectionViewItem.h"
 #include "app/tests/FakeAddOns.h"
@@ -521,6 +522,32 @@ TEST_F(FolderViewTest, DeleteMovesTheSelectionToTheTrashAndDropsItsRecordsOnlyWh
     EXPECT_FALSE(record("lib/A/1.jpg"));
     EXPECT_TRUE(record("lib/A/2.jpg"));
     EXPECT_EQ(names(), QStringList { "2.jpg" });
+}
+
+// The question before the Trash says a photo leaves the library only for a folder the library
+// keeps; elsewhere the photo was never in it.
+TEST_F(FolderViewTest, TheTrashQuestionSaysThePhotoLeavesTheLibraryOnlyForALibraryFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(path("outside")));
+    photo("lib/A/in.jpg");
+    photo("outside/out.jpg", 120, false);
+    const struct {
+        const char* folder;
+        QStringList names;
+        bool inLibrary;
+        const char* asked;
+    } cases[] = {
+        { "lib/A", { "in.jpg" }, true, "Do you want to move “in.jpg” to the Trash? It leaves the library." },
+        { "lib/A", { "in.jpg", "b.jpg" }, true, "Do you want to move the 2 selected items to the Trash? They leave the library." },
+        { "outside", { "out.jpg" }, false, "Do you want to move “out.jpg” to the Trash?" },
+        { "outside", { "out.jpg", "b.jpg" }, false, "Do you want to move the 2 selected items to the Trash?" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        show(str(c.folder));
+        EXPECT_EQ(m_folderView->isLibraryFolderShown(), c.inLibrary);
+        EXPECT_EQ(HostMessages::trashFilesQuestion(c.names, m_folderView->isLibraryFolderShown()), QString::fromUtf8(c.asked));
+    }
 }
 
 // A PDF locked by a password is listed with the other PDFs (the catalog has it), drawn as a
