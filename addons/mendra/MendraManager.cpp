@@ -12,6 +12,7 @@
 #include "common/image/CGImageUtility.h"
 #include "common/image/MendraUtility.h"
 #include "common/ui/MessageUtility.h"
+#include "common/ui/UiText.h"
 #include "common/util/FileUtility.h"
 
 #include "platform/core/Bundle.h"
@@ -30,6 +31,8 @@
 #include <QImageReader>
 #include <QScreen>
 #include <QThread>
+
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -174,24 +177,89 @@ bool MendraManager::isAvailableFile(const QString& path)
     if (!FileUtility::hasPermission(path, 4))
         return false;
     platform::PictureReader reader(path);
-    return reader.canRead() && reader.size().isValid();
+    if (!reader.canRead() || !reader.size().isValid())
+        return false;
+    // A header that reads well says nothing of the content: the picture is decoded, small.
+    return !CGImageUtility::newCGImageAtPath(path, nullptr, false, kCheckPixel).isNull();
 }
+
+namespace {
+
+// Why a file cannot be handed to the engine.
+enum class Unusable { None, Missing, Special, Hidden, Denied, Undecodable };
+
+Unusable unusableReason(const QString& path, QString* special)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0)
+        return Unusable::Missing;
+    if (!S_ISREG(st.st_mode)) {
+        // What it is instead, in words; its content is never opened.
+        *special = MendraManager::localizedStringForKey(S_ISFIFO(st.st_mode)   ? str("KindNamedPipe")
+                                                        : S_ISSOCK(st.st_mode) ? str("KindSocket")
+                                                        : S_ISDIR(st.st_mode)  ? str("KindFolder")
+                                                                               : str("KindDevice"));
+        return Unusable::Special;
+    }
+    const QString name = QFileInfo(path).fileName();
+    if (name.size() > 1 && name.startsWith(QLatin1Char('.')))
+        return Unusable::Hidden;
+    if (!FileUtility::hasPermission(path, 4))
+        return Unusable::Denied;
+    return MendraManager::isAvailableFile(path) ? Unusable::None : Unusable::Undecodable;
+}
+
+} // namespace
 
 MendraCheckResult MendraManager::checkImageProcessParameter(const QStringList& paths)
 {
     MendraCheckResult result;
     int missing = 0;
+    QStringList gone, hidden, denied, undecodable, special;
     for (const QString& path : paths) {
-        if (isAvailableFile(path))
+        QString kind;
+        const QString name = QFileInfo(path).fileName();
+        switch (unusableReason(path, &kind)) {
+        case Unusable::None:
             result.files.append(path);
-        if (!isExistsFile(path))
+            // Only a picture that decodes can be said to have transparent areas: a header that
+            // claims alpha over content that does not decode is a picture that cannot be read.
+            if (result.transparentFile.isEmpty()) {
+                platform::PictureReader reader(path);
+                if (reader.canRead() && QImage::toPixelFormat(reader.imageFormat()).alphaUsage() == QPixelFormat::UsesAlpha)
+                    result.transparentFile = name;
+            }
+            break;
+        case Unusable::Missing:
             ++missing;
-        if (result.transparentFile.isEmpty()) {
-            platform::PictureReader reader(path);
-            if (reader.canRead() && QImage::toPixelFormat(reader.imageFormat()).alphaUsage() == QPixelFormat::UsesAlpha)
-                result.transparentFile = QFileInfo(path).fileName();
+            gone.append(name);
+            break;
+        case Unusable::Special:
+            special.append(localizedStringForKey(str("ReasonSpecialFile")).arg(name, kind));
+            break;
+        case Unusable::Hidden: hidden.append(name); break;
+        case Unusable::Denied: denied.append(name); break;
+        case Unusable::Undecodable: undecodable.append(name); break;
         }
     }
+    const auto group = [](const QStringList& names, const char* one, const char* many) {
+        return names.isEmpty()
+            ? QString()
+            : localizedStringForKey(str(names.size() == 1 ? one : many)).arg(uitext::namedList(names));
+    };
+    QStringList reasons;
+    for (const QString& reason : { group(undecodable, "ReasonUndecodableOne", "ReasonUndecodableMany"),
+                                   group(denied, "ReasonDeniedOne", "ReasonDeniedMany"),
+                                   group(hidden, "ReasonHiddenOne", "ReasonHiddenMany"),
+                                   group(gone, "ReasonMissingOne", "ReasonMissingMany") })
+        if (!reason.isEmpty())
+            reasons.append(reason);
+    constexpr qsizetype kNamedSpecial = 3;
+    if (special.size() > kNamedSpecial)
+        special = special.mid(0, kNamedSpecial) << localizedStringForKey(str("ReasonMoreSpecial")).arg(special.size() - kNamedSpecial);
+    reasons += special;
+    result.reasons = reasons.join(QStringLiteral("; "));
     if (missing == paths.size()) {
         result.messages.append(str("MsgWarningSelectedImageDeleted"));
         result.status = kStatusInvalidArgument;
@@ -206,6 +274,17 @@ MendraCheckResult MendraManager::checkImageProcessParameter(const QStringList& p
         result.status = kStatusInvalidArgument;
     }
     return result;
+}
+
+QString MendraManager::messageText(const MendraCheckResult& check, const QString& key)
+{
+    QString text = localizedStringForKey(key);
+    if (key == QLatin1String("IDS_ERROR_MSG_CANNOT_USED_SINCE_TRANSPARENCY_SET"))
+        text = text.arg(check.transparentFile);
+    else if (key == QLatin1String("MsgWarningProcessCannotIncorrectImages")
+             || key == QLatin1String("MsgWarningExcludeIncorrectImages"))
+        text = text.arg(check.reasons);
+    return text;
 }
 
 uint32_t MendraManager::app1Size(const QByteArray& block)
@@ -239,11 +318,8 @@ StatusCode MendraManager::imageProcessStartUp(const MendraParameter& parameter)
 
     auto* messages = g_diraVudeIF ? g_diraVudeIF->queryInterface<IDiraVudeMessage>(str("IDiraVudeMessage")) : nullptr;
     for (const QString& key : std::as_const(check.messages)) {
-        QString text = localizedStringForKey(key);
-        if (key == QLatin1String("IDS_ERROR_MSG_CANNOT_USED_SINCE_TRANSPARENCY_SET"))
-            text = text.arg(check.transparentFile);
         if (messages)
-            messages->showMessage(text, localizedStringForKey(str("IDS_OK")), {}, {}, 0);
+            messages->showMessage(messageText(check, key), localizedStringForKey(str("IDS_OK")), {}, {}, 0);
     }
     if (check.status != 0)
         return check.status;

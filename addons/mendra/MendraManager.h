@@ -24,16 +24,22 @@ struct MendraCheckResult {
     // Text keys of the messages to show, in order; the last one may carry a file name.
     QStringList messages;
     QString transparentFile;
+    // Which of the files cannot be corrected and why, in words; the left-out messages say it.
+    QString reasons;
 };
 
 class MendraManager {
 public:
     static constexpr int kMaxFiles = 100;
+    // The longer side the check decodes a picture at to see that its content reads.
+    static constexpr int kCheckPixel = 256;
 
     // The check, then the run. 0 when the engine runs; the failure status otherwise (also
     // after the too-many-files message, so that the requester is released).
     static StatusCode imageProcessStartUp(const MendraParameter& parameter);
     static MendraCheckResult checkImageProcessParameter(const QStringList& paths);
+    // The text of one of the check's messages, with the file or the reasons it names.
+    static QString messageText(const MendraCheckResult& check, const QString& key);
     static bool isExistsFile(const QString& path);
     static bool isAvailableFile(const QString& path);
     // The size of an APP1 block: the whole block when it starts with its marker, else the

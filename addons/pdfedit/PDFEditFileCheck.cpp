@@ -171,6 +171,8 @@ PDFEditFileCheck::Facts PDFEditFileCheck::inspect(const QString& path, const std
     facts.pdf = isPDFPath(path);
     if (facts.pdf) {
         facts.opens = VWNWUtility::isDRFPDF(path);
+        if (!facts.opens && !stopped())
+            facts.locked = VWNWUtility::pdfPasswordType(path) > 0;
         if (facts.opens && !stopped())
             facts.pdfImage = DRFCaptureUtility::isValidPdfImage(path);
         if (facts.opens && facts.pdfImage == 0 && !stopped())

@@ -23,6 +23,7 @@ public:
     struct Facts {
         bool pdf = false;     // by the extension, as everywhere in the add-on
         bool opens = false;   // PDF: the page-image library opens it
+        bool locked = false;  // PDF: it does not open without the password that protects it
         int pdfImage = 0;     // PDF: DRFCaptureUtility::isValidPdfImage's answer
         bool decodes = false; // picture: it decodes
         int size = 0;         // DRFCaptureUtility::isValidSizeAtPath's answer (PDF: every page)

@@ -22,6 +22,7 @@
 #include "common/settings/PreferenceSettings.h"
 #include "common/ui/FileChooser.h"
 #include "common/ui/MessageUtility.h"
+#include "common/ui/UiText.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/hud/GXHUDButton.h"
@@ -188,6 +189,21 @@ void PDFEditViewController::showErrorDialog(int type)
     showMessage(QLatin1String(keys[type]), localized("IDS_PDFEDIT_OK"), QString(), MessageUtility::kIconWarning);
 }
 
+void PDFEditViewController::showRejectedMessage(const QString& key, const QStringList& lockedNames)
+{
+    // A PDF locked by its password is named with why: the general words would leave the user
+    // guessing at a file that opens everywhere else with its password.
+    QStringList parts;
+    if (!key.isEmpty())
+        parts.append(PDFEditBundle::localizedString(key));
+    if (!lockedNames.isEmpty())
+        parts.append(PDFEditBundle::localizedString(lockedNames.size() == 1 ? QStringLiteral("PDFEdit_LockedPDF")
+                                                                            : QStringLiteral("PDFEdit_LockedPDFs"))
+                         .arg(uitext::namedList(lockedNames)));
+    MessageUtility::showMessage(parts.join(QLatin1Char(' ')), localized("IDS_PDFEDIT_OK"), QString(), QString(),
+                                MessageUtility::kIconWarning, window());
+}
+
 bool PDFEditViewController::askDiscardChanges()
 {
     // Leaving drops the pages; Return keeps the user on the screen.
@@ -239,14 +255,20 @@ bool PDFEditViewController::validateImageFiles(QStringList& paths, bool fromButt
     if (!PDFEditFileCheck::inspectInBackground(readable, this))
         return false;
     QStringList accepted;
+    QStringList locked;
     for (const QString& path : paths) {
         if (!present(path))
             continue;
         const PDFEditFileCheck::Facts facts = PDFEditFileCheck::factsOf(path);
         if (facts.pdf) {
             if (!facts.opens) {
+                if (facts.locked)
+                    locked.append(QFileInfo(path).fileName());
                 if (fromButton) {
-                    showErrorDialog(kErrorPanelPDF);
+                    if (locked.isEmpty())
+                        showErrorDialog(kErrorPanelPDF);
+                    else
+                        showRejectedMessage(QString(), locked);
                     return false;
                 }
                 continue;
@@ -266,10 +288,10 @@ bool PDFEditViewController::validateImageFiles(QStringList& paths, bool fromButt
     }
     if (accepted.size() < paths.size()) {
         if (accepted.isEmpty()) {
-            showErrorDialog(kErrorAllRejected);
+            showRejectedMessage(QStringLiteral("IDS_ERROR_INVALID_IMAGES_ALL"), locked);
             return false;
         }
-        showErrorDialog(kErrorSomeRejected);
+        showRejectedMessage(QStringLiteral("IDS_ERROR_ADD_THUMBNAIL"), locked);
         paths = accepted;
     }
     if (pageCountOfFiles(paths) + collectionView()->count() < m_resources.maxFileCount())

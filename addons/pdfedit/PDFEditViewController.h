@@ -112,6 +112,8 @@ public:
     // Waits until the counts asked for so far are written.
     void waitForSurvey() { m_surveyWriter.waitForDone(); }
     void showErrorDialog(int type);
+    // The text of `key` (none: nothing), followed by what is said of the PDFs locked by a password.
+    void showRejectedMessage(const QString& key, const QStringList& lockedNames);
     // The unsaved-changes question; true when the user lets the changes go.
     bool askDiscardChanges();
 

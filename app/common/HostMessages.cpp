@@ -129,13 +129,18 @@ qint32 askToTrash(const QString& text, QWidget* parentWindow)
 
 } // namespace
 
-qint32 HostMessages::askToTrashFiles(const QStringList& names, QWidget* parentWindow)
+QString HostMessages::trashFilesQuestion(const QStringList& names, bool inLibrary)
+{
+    if (names.size() == 1)
+        return HostBundle::text(inLibrary ? "ConfirmTrashOneFile" : "ConfirmTrashOneFileOutside").arg(names.first());
+    return HostBundle::text(inLibrary ? "ConfirmTrashFiles" : "ConfirmTrashFilesOutside").arg(names.size());
+}
+
+qint32 HostMessages::askToTrashFiles(const QStringList& names, bool inLibrary, QWidget* parentWindow)
 {
     if (names.isEmpty())
         return 0;
-    const QString text = names.size() == 1 ? HostBundle::text("ConfirmTrashOneFile").arg(names.first())
-                                           : HostBundle::text("ConfirmTrashFiles").arg(names.size());
-    return askToTrash(text, parentWindow);
+    return askToTrash(trashFilesQuestion(names, inLibrary), parentWindow);
 }
 
 qint32 HostMessages::askToTrashFolder(const QString& name, QWidget* parentWindow)

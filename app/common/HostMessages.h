@@ -22,8 +22,10 @@ public:
 
     // The question before files or a folder go to the Trash (the shared 0x40000005's buttons
     // and icon), naming what goes: one file by its name, several by their number, a folder by
-    // its name with everything in it. 1 when the user agrees.
-    static qint32 askToTrashFiles(const QStringList& names, QWidget* parentWindow);
+    // its name with everything in it; that they leave the library only when they are in one
+    // of its folders. 1 when the user agrees.
+    static qint32 askToTrashFiles(const QStringList& names, bool inLibrary, QWidget* parentWindow);
+    static QString trashFilesQuestion(const QStringList& names, bool inLibrary);
     static qint32 askToTrashFolder(const QString& name, QWidget* parentWindow);
 
     // The localised parts of a host message; empty for an identifier the host table lacks.

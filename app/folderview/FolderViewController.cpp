@@ -101,6 +101,7 @@ ItemList makeItems(const FolderViewListing& listing, size_t from, size_t to, boo
                 entry.path.mid(entry.path.lastIndexOf(QLatin1Char('/')) + 1)));
             item->setRating(entry.rating);
             item->setExistsDB(entry.existsDB);
+            item->setKeptUnsupported(entry.keptUnsupported);
             item->setNameflag(nameHidden);
             // The listing has just found the file there and readable: the grid need not look again.
             if (entry.readable)
@@ -337,11 +338,19 @@ qint32 FolderViewController::showMessage(qint32 messageID) const
     return m_host.showMessageWithID(messageID, m_host.mainWindow());
 }
 
+bool FolderViewController::isLibraryFolderShown() const
+{
+    // The files of one folder are shown: the folder decides for all of them.
+    const CORVEXHelper* catalog = CORVEXHelper::existingInstance();
+    return catalog && catalog->isCatalogOpen() && !m_folderPath.isEmpty()
+        && catalog->isManagedPath(QDir(m_folderPath).filePath(QStringLiteral("file")));
+}
+
 qint32 FolderViewController::askToTrash(const QStringList& names) const
 {
     if (m_messageHandler)
         return m_messageHandler(kMessageConfirmDelete);
-    return HostMessages::askToTrashFiles(names, m_host.mainWindow());
+    return HostMessages::askToTrashFiles(names, isLibraryFolderShown(), m_host.mainWindow());
 }
 
 void FolderViewController::showMessageWithSysErrno(int error) const
@@ -634,6 +643,19 @@ QStringList FolderViewController::selectingImagePathArray() const
     return paths;
 }
 
+bool FolderViewController::holdsKeptUnsupportedFile(bool detail) const
+{
+    if (detail) {
+        const FolderViewItemInfo* shown = itemOfPath(detailViewCurrentPath());
+        return shown && shown->keptUnsupported();
+    }
+    for (const auto& object : m_grid->objectsOfSelection()) {
+        if (const FolderViewItemInfo* item = infoOf(object); item && item->keptUnsupported())
+            return true;
+    }
+    return false;
+}
+
 int FolderViewController::activeItemIndexOfSelectedIndexes() const
 {
     return std::max(0, int(m_grid->layoutManager()->activeItemIndexOfSelectedIndexes()));
@@ -856,6 +878,7 @@ void FolderViewController::updateFavoriteRate()
         if (const CorvexFileObject* record = fileObjectOf((*records)[size_t(i)])) {
             all[i]->setExistsDB(true);
             all[i]->setRating(record->rating().toInt());
+            all[i]->setKeptUnsupported(FolderViewItemInfo::isKeptUnsupportedType(record->fileType()));
         }
     }
     m_grid->update();

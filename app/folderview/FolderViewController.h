@@ -96,6 +96,9 @@ public:
     int orderDirection() const { return m_orderDirection; }
 
     QStringList selectingImagePathArray() const;
+    // Whether the selection (detail: the file the viewer shows) holds a file the catalog keeps
+    // as unsupported.
+    bool holdsKeptUnsupportedFile(bool detail) const;
     int activeItemIndexOfSelectedIndexes() const;
     QPointF viewVisiblePoint() const;
     void scrollAtPoint(const QPointF& point);
@@ -188,6 +191,8 @@ public:
     qint32 showMessage(qint32 messageID) const;
     // The question before files of the folder go to the Trash (kMessageConfirmDelete), naming them.
     qint32 askToTrash(const QStringList& names) const;
+    // Whether the folder shown is one the library keeps (its files leave the library when trashed).
+    bool isLibraryFolderShown() const;
     void showMessageWithSysErrno(int error) const;
     // Why the named files of the folder could not go to the Trash, from the error the move ended with.
     static QString trashFailureText(const QString& folder, const QStringList& names, int error);

@@ -7,6 +7,7 @@
 #include "app/common/HostBundle.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewItemInfo.h"
+#include "app/splitview/FolderViewPlaceholder.h"
 #include "app/folderview/FolderViewMenuController.h"
 #include "app/folderview/FolderViewNameEditor.h"
 #include "app/settings/DiraVudeSettings.h"
@@ -210,7 +211,10 @@ bool FolderViewController::canExecuteAddOnItem(GXMenuItem* item) const
 {
     QVariantList paths;
     const int tag = item->data().toInt();
-    if (tag == kTagDetailCorrect || tag == kTagDetailEffect) {
+    const bool detail = tag == kTagDetailCorrect || tag == kTagDetailEffect;
+    if (holdsKeptUnsupportedFile(detail) && FolderViewPlaceholder::readsFileContent(item->actionControl().get()))
+        return false;
+    if (detail) {
         // The detail viewer's items work on the file it shows.
         const QString shown = detailViewCurrentPath();
         if (shown.isEmpty() || !QFileInfo::exists(shown))

@@ -42,6 +42,11 @@ QStringList FolderViewFrameController::selectingImagePathArray() const
     return m_folderViewController->selectingImagePathArray();
 }
 
+bool FolderViewFrameController::holdsKeptUnsupportedFile(bool detail) const
+{
+    return m_folderViewController->holdsKeptUnsupportedFile(detail);
+}
+
 int FolderViewFrameController::activeItemIndexOfSelectedIndexes() const
 {
     return m_folderViewController->activeItemIndexOfSelectedIndexes();

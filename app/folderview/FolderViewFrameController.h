@@ -17,6 +17,7 @@ public:
 
     QList<QPointer<QAction>> menuItems() const override;
     QStringList selectingImagePathArray() const override;
+    bool holdsKeptUnsupportedFile(bool detail) const override;
     int activeItemIndexOfSelectedIndexes() const override;
     void clearSelection() override;
     QWidget* collectionView() const override;

@@ -1,5 +1,6 @@
 #include "app/folderview/FolderViewItemInfo.h"
 
+#include "controls/collection/GXCollectionView.h"
 #include "pdfutility/reading/VWNWUtility.h"
 
 #include <QFileInfo>
@@ -77,6 +78,23 @@ QImage FolderViewItemInfo::lockedPdfPicture(int extent)
     painter.drawEllipse(QPointF(lock.center().x(), lock.center().y() - body * 0.06), body * 0.08, body * 0.08);
     painter.drawRect(QRectF(lock.center().x() - body * 0.035, lock.center().y() - body * 0.04, body * 0.07, body * 0.22));
     return image;
+}
+
+bool FolderViewItemInfo::isKeptUnsupportedType(const QVariant& fileType)
+{
+    bool ok = false;
+    const qint64 type = fileType.toLongLong(&ok);
+    return ok && (type & 0xF) == 0;
+}
+
+bool FolderViewItemInfo::canAddObject(GXCollectionView* view)
+{
+    if (GXThumbnailCollectionViewItemObject::canAddObject(view))
+        return true;
+    // Refused with no reason of its own (missing, hidden, unreadable give one): a PDF the
+    // page library did not open. Its load makes no picture, so the cell gets the failure icon.
+    return acceptsCanAddObjectChecks() && type() == TypePDF && canAddObjectErrorCode() == 0 && view
+        && view->cacheManager();
 }
 
 QImage FolderViewItemInfo::newNSImageOfPDF()

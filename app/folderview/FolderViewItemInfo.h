@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 
@@ -26,6 +27,12 @@ public:
     void setNameflag(bool hidden) { m_nameflag = hidden; }
     bool existsDB() const { return m_existsDB; }
     void setExistsDB(bool exists) { m_existsDB = exists; }
+    // The catalog holds the file but could not take its content (it does not decode, it is
+    // cut short, it holds more than can be read): commands that work on the content are off.
+    bool keptUnsupported() const { return m_keptUnsupported.load(); }
+    void setKeptUnsupported(bool kept) { m_keptUnsupported.store(kept); }
+    // Whether a catalog record's file type says the catalog keeps the file as unsupported.
+    static bool isKeptUnsupportedType(const QVariant& fileType);
     // Written by the rating worker while the grid paints.
     int rating() const { return m_rating.load(); }
     void setRating(int rating) { m_rating.store(rating); }
@@ -35,6 +42,9 @@ public:
     // What stands for a locked PDF's first page: a blank page with a padlock.
     static QImage lockedPdfPicture(int extent);
     QImage newNSImageOfPDF() override;
+    // A PDF the page library does not open is shown all the same, with the failure icon and
+    // its name, as every other file of the folder that cannot be read.
+    bool canAddObject(GXCollectionView* view) override;
 
     QString fileName() const;
     QString folderName() const;
@@ -47,6 +57,7 @@ private:
     QDateTime m_fileDate;
     bool m_nameflag = false;
     bool m_existsDB = false;
+    std::atomic<bool> m_keptUnsupported {false};
     std::atomic<int> m_rating {0};
     FolderViewOrder::Key m_orderKey;
 };

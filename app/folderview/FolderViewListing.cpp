@@ -1,5 +1,7 @@
 #include "app/folderview/FolderViewListing.h"
 
+#include "app/folderview/FolderViewItemInfo.h"
+
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "common/util/FileUtility.h"
@@ -61,6 +63,7 @@ FolderViewListing FolderViewListing::list(const QString& folder, const QStringLi
             if (const auto* file = dynamic_cast<const CorvexFileObject*>(record.get())) {
                 entry.existsDB = true;
                 entry.rating = file->rating().toInt();
+                entry.keptUnsupported = FolderViewItemInfo::isKeptUnsupportedType(file->fileType());
                 entry.date = file->updateDateTime().toDateTime();
             } else if (found[i].modifiedMs >= 0) {
                 // The instant is what is compared and kept; no local time is worked out for it.

@@ -25,6 +25,8 @@ public:
         // A regular file this user may read, as the listing found it.
         bool readable = false;
         FolderViewOrder::Key key;
+        // The record keeps the file as unsupported (its content could not be taken).
+        bool keptUnsupported = false;
     };
 
     // The entries of `folder` (not its sub-folders) whose lower-cased extension is one of

@@ -119,15 +119,24 @@ void AddOnViewController::setButtonEnabled(bool detail)
     if (!bar)
         return;
     const QVariantList paths = asObjects(m_folderView.selectingImagePathArray());
+    const bool unsupported = m_folderView.holdsKeptUnsupportedFile(detail);
     for (QWidget* widget : bar->addOnButtonArray()) {
         if (auto* button = qobject_cast<GXActionButton*>(widget)) {
-            if (button != bar->personSettingsButton())
+            if (button != bar->personSettingsButton()) {
                 button->setSelectedObjects(paths);
+                if (unsupported && FolderViewPlaceholder::readsFileContent(button->actionControl().get()))
+                    button->setEnabled(false);
+            }
         } else if (auto* popup = qobject_cast<GXActionPopupButton*>(widget)) {
             popup->setSelectedObjects(paths);
             if (QMenu* menu = popup->menu()) {
-                for (QAction* item : menu->actions())
-                    item->setEnabled(popup->validateMenuItem(item));
+                const auto controls = popup->actionControlArray();
+                for (QAction* item : menu->actions()) {
+                    const int tag = GXActionPopupButton::tagOf(item);
+                    const bool content = tag >= 0 && tag < controls.size()
+                                         && FolderViewPlaceholder::readsFileContent(controls.at(tag).get());
+                    item->setEnabled(!(unsupported && content) && popup->validateMenuItem(item));
+                }
             }
             popup->setEnabled(true);
         }

@@ -4,6 +4,7 @@
 #include "app/controller/DiraVudeController.h"
 #include "app/splitview/AddOnViewController.h"
 
+#include "common/contract/ActionControl.h"
 #include "common/contract/PlaceHolderView.h"
 #include "common/ui/InterfaceFont.h"
 #include "controls/appearance/GXBasicWindowColors.h"
@@ -104,4 +105,14 @@ bool FolderViewPlaceholder::canAccessFolder(const QString& path, int mode, bool 
     if (message && showAlert)
         m_host.showMessageWithID(message, m_host.mainWindow());
     return message == 0;
+}
+
+bool FolderViewPlaceholder::readsFileContent(const ActionControl* control)
+{
+    QVariantMap attributes;
+    if (!control || control->attributes(&attributes) != kStatusOK)
+        return false;
+    static const QStringList kContentCommands { QStringLiteral("Mendra"), QStringLiteral("Effect"),
+                                                QStringLiteral("PDFEdit"), QStringLiteral("OCRLink") };
+    return kContentCommands.contains(attributes.value(QLatin1String(ActionControl::kLiaisonActionType)).toString());
 }

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+class ActionControl;
 class AddOnViewController;
 class DiraVudeController;
 class IDragDst;
@@ -47,6 +48,12 @@ public:
 
     // The selection, in selection order, and the position of the active item within it.
     virtual QStringList selectingImagePathArray() const { return {}; }
+    // Whether the selection (in detail mode: the file shown) holds a file the catalog keeps as
+    // unsupported; the commands that work on a file's content are off for it.
+    virtual bool holdsKeptUnsupportedFile(bool /*detail*/) const { return false; }
+    // Whether the control's command works on the content of the files (correction, effects, a
+    // PDF made of them, text read from them), which a file kept as unsupported does not give.
+    static bool readsFileContent(const ActionControl* control);
     virtual int activeItemIndexOfSelectedIndexes() const { return 0; }
     virtual void clearSelection() {}
     virtual QWidget* collectionView() const { return nullptr; }

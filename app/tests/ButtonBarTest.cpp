@@ -110,6 +110,7 @@ public:
     };
 
     QStringList selectingImagePathArray() const override { return selection; }
+    bool holdsKeptUnsupportedFile(bool) const override { return unsupported; }
     int activeItemIndexOfSelectedIndexes() const override { return 1; }
     IDetailViewFrame* detailViewFrame() const override { return inDetail ? const_cast<Viewer*>(&viewer) : nullptr; }
     bool isShowingDetailView() const override { return inDetail; }
@@ -121,6 +122,7 @@ public:
     }
 
     QStringList selection;
+    bool unsupported = false;
     bool inDetail = false;
     int detailEnds = 0;
     Viewer viewer;
@@ -183,6 +185,32 @@ TEST_F(ButtonBar, AClickHandsTheSelectionToTheAddOnAndRunsItsAction)
     ASSERT_NE(popup->menu(), nullptr);
     popup->menuSelectAction(popup->menu()->actions().first());
     EXPECT_EQ(m_host->controller.displayingAddOnView()->className(), QStringLiteral("FakeViewB"));
+}
+
+// A selection holding a file the catalog keeps as unsupported greys the commands that work on
+// the files' content (correction, effects), in both bars; the others stay as they were.
+TEST_F(ButtonBar, AFileKeptAsUnsupportedGreysTheCommandsThatReadTheContent)
+{
+    auto* correct = qobject_cast<GXActionButton*>(folderButtons().at(0));
+    auto* effects = qobject_cast<GXActionButton*>(folderButtons().at(1));
+    auto* print = qobject_cast<GXActionPopupButton*>(folderButtons().at(2));
+    ASSERT_TRUE(correct && effects && print && print->menu());
+    m_view->selection = { "/photos/a.jpg" };
+    for (const bool unsupported : { true, false }) {
+        SCOPED_TRACE(unsupported ? "kept as unsupported" : "readable");
+        m_view->unsupported = unsupported;
+        m_bars->setButtonEnabled(false);
+        EXPECT_EQ(correct->isEnabled(), !unsupported);
+        EXPECT_EQ(effects->isEnabled(), !unsupported);
+        EXPECT_TRUE(print->menu()->actions().first()->isEnabled());
+        m_bars->setButtonEnabled(true);
+        for (QWidget* widget : detailButtons()) {
+            auto* button = qobject_cast<GXActionButton*>(widget);
+            if (button && button != m_bars->addOnButtonViewDetail()->personSettingsButton()) {
+                EXPECT_EQ(button->isEnabled(), !unsupported) << button->text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ButtonBar, ButtonsFollowTheSelectionAndThePersonToggleTheDetailViewer)

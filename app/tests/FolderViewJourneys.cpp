@@ -4,6 +4,7 @@
 
 #include "platform/testsupport/PrivateVolume.h"
 #include "platform/testsupport/TestSupport.h"
+#include "platform/testsupport/UnreadableFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -606,6 +607,54 @@ LUMENO_JOURNEY(folder, APdfLockedByAPasswordIsShownAndSaysWhyItDoesNotOpen)
     app.waitUntil(QStringLiteral("the message is gone"), [&] { return !app.alert(); });
     EXPECT_FALSE(app.widget(QStringLiteral("centeringView")).has_value()) << "the viewer opened a PDF it cannot read";
     app.waitForItem(kGrid, QStringLiteral("Locked.pdf"));
+}
+
+// A PDF cut short and one of 200,000 pages, which catalogctl names as kept unsupported: the
+// grid shows both with the failure icon and their names, after F5 too, and with either chosen
+// Make PDF is grey; Make PDF on a PDF locked by its password says that it is locked.
+LUMENO_JOURNEY(folder, PdfsThatCannotBeReadAreShownAndNamedAndLeaveMakePdfGrey)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleLibrary() + QStringLiteral("/Documents");
+    ASSERT_TRUE(testsupport::writeFile(folder + QStringLiteral("/Cut.pdf"), testsupport::cutPdf()));
+    ASSERT_TRUE(testsupport::writeFile(folder + QStringLiteral("/Pages.pdf"), testsupport::manyPagePdf(200000)));
+    const bool locked = testsupport::writeLockedPdf(folder + QStringLiteral("/Locked.pdf"));
+    int status = -1;
+    app.catalogctl({QStringLiteral("register"), QStringLiteral("--no-faces"), folder}, &status);
+    EXPECT_EQ(status, 5) << "catalogctl does not name the PDFs it cannot read";
+
+    app.openMainWindow({folder});
+    const auto failed = [](const Item& i) { return i.ready && i.failed; };
+    const auto drawn = [](const Item& i) { return isDrawn(i); };
+    const auto grey = [](const journey::Widget& w) { return w.visible && !w.enabled; };
+    const auto on = [](const journey::Widget& w) { return w.visible && w.enabled; };
+    for (const bool refreshed : {false, true}) {
+        for (const QString& name : {QStringLiteral("Cut.pdf"), QStringLiteral("Pages.pdf")})
+            app.waitForItem(kGrid, name, failed, QStringLiteral("shown with the failure icon") + (refreshed ? QStringLiteral(" after F5") : QString()));
+        app.waitForItem(kGrid, QStringLiteral("Lumeno sample.pdf"), drawn, QStringLiteral("drawn"));
+        if (!refreshed) {
+            app.screenshot(QStringLiteral("unreadable-pdfs"));
+            app.clickItem(kGrid, QStringLiteral("Lumeno sample.pdf"));
+            app.waitForWidget(QStringLiteral("Make PDF"), on, QStringLiteral("Make PDF is on for a PDF that reads"));
+            app.key(QStringLiteral("F5"));
+        }
+    }
+    // Each chosen in turn (never the same cell twice in a row: that is a double click).
+    for (const QString& name : {QStringLiteral("Cut.pdf"), QStringLiteral("Pages.pdf")}) {
+        app.clickItem(kGrid, name);
+        app.waitForWidget(QStringLiteral("Make PDF"), grey, QStringLiteral("Make PDF is grey for ") + name);
+    }
+    app.screenshot(QStringLiteral("make-pdf-grey"));
+    if (!locked)
+        return;
+    app.clickItem(kGrid, QStringLiteral("Locked.pdf"));
+    app.waitForWidget(QStringLiteral("Make PDF"), on, QStringLiteral("Make PDF is on for the locked PDF"));
+    app.clickWidget(QStringLiteral("Make PDF"));
+    const journey::Alert said = app.waitForAlert(QStringLiteral("protected by a password"));
+    EXPECT_TRUE(said.text.contains(QStringLiteral("“Locked.pdf”"))) << said.text.toStdString();
+    app.screenshot(QStringLiteral("locked-named"));
+    app.key(QStringLiteral("Return"));
+    app.waitUntil(QStringLiteral("the message is gone"), [&] { return !app.alert(); });
 }
 
 // Photo › Rating › three stars on a photo: the catalog has the rating, and the thumbnail shows

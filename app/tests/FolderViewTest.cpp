@@ -2,6 +2,7 @@
 // and the zoom steps, what a folder lists, the file commands (rename, delete to the Trash,
 // copy and paste), drops onto folder nodes (copy, move, copy under a new name, never losing
 // the only copy), detail mode with a stand-in viewer, and the thumbnails painted on screen.
+#include "app/common/HostMessages.h"
 #include "app/controller/DiraVudeController.h"
 #include "app/folderview/FolderViewCollectionViewItem.h"
 #include "app/tests/FakeAddOns.h"
@@ -15,6 +16,7 @@
 #include "app/tree/GlobalMenuPasteboard.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "common/contract/ActionControl.h"
 #include "common/contract/AddOnView.h"
@@ -33,8 +35,10 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
+#include "platform/testsupport/UnreadableFiles.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QElapsedTimer>
@@ -520,6 +524,32 @@ TEST_F(FolderViewTest, DeleteMovesTheSelectionToTheTrashAndDropsItsRecordsOnlyWh
     EXPECT_EQ(names(), QStringList { "2.jpg" });
 }
 
+// The question before the Trash says a photo leaves the library only for a folder the library
+// keeps; elsewhere the photo was never in it.
+TEST_F(FolderViewTest, TheTrashQuestionSaysThePhotoLeavesTheLibraryOnlyForALibraryFolder)
+{
+    ASSERT_TRUE(QDir().mkpath(path("outside")));
+    photo("lib/A/in.jpg");
+    photo("outside/out.jpg", 120, false);
+    const struct {
+        const char* folder;
+        QStringList names;
+        bool inLibrary;
+        const char* asked;
+    } cases[] = {
+        { "lib/A", { "in.jpg" }, true, "Do you want to move “in.jpg” to the Trash? It leaves the library." },
+        { "lib/A", { "in.jpg", "b.jpg" }, true, "Do you want to move the 2 selected items to the Trash? They leave the library." },
+        { "outside", { "out.jpg" }, false, "Do you want to move “out.jpg” to the Trash?" },
+        { "outside", { "out.jpg", "b.jpg" }, false, "Do you want to move the 2 selected items to the Trash?" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        show(str(c.folder));
+        EXPECT_EQ(m_folderView->isLibraryFolderShown(), c.inLibrary);
+        EXPECT_EQ(HostMessages::trashFilesQuestion(c.names, m_folderView->isLibraryFolderShown()), QString::fromUtf8(c.asked));
+    }
+}
+
 // A PDF locked by a password is listed with the other PDFs (the catalog has it), drawn as a
 // locked page rather than a failure, and opening it says why it does not open; one locked only
 // against changes opens as any PDF.
@@ -974,6 +1004,134 @@ TEST_F(FolderViewTest, TheAddOnItemsOfTheContextMenuFollowTheirActionsAndTheSele
     menu->popup(QPoint(0, 0));
     keepScreenshot(menu, "folderview-context-menu");
     menu->hide();
+}
+
+// Every file of a folder that cannot be read is in the grid with the failure icon and its
+// name, as catalogctl names it; those the catalog keeps as unsupported leave the commands that
+// work on the content off. A locked PDF is drawn as locked, and a FIFO is listed without
+// being opened.
+TEST_F(FolderViewTest, FilesThatCannotBeReadShowTheFailureIconAndTheirNameAndKeepContentCommandsOff)
+{
+    m_host.setActionControlList({ std::make_shared<OfferedAction>("Menu", "Mendra", "Correct", ""),
+                                  std::make_shared<OfferedAction>("Menu", "Effect", "Effects", ""),
+                                  std::make_shared<OfferedAction>("Menu", "OCRLink", "Read Text", "") });
+    photo("lib/A/photo.jpg");
+    ASSERT_TRUE(testsupport::writeFile(path("lib/A/cut.pdf"), testsupport::cutPdf()));
+    ASSERT_TRUE(testsupport::writeFile(path("lib/A/pages.pdf"), testsupport::manyPagePdf(200000)));
+    {
+        // A picture with transparent areas whose data was damaged on the way.
+        QImage picture(32, 32, QImage::Format_ARGB32);
+        picture.fill(QColor(30, 120, 200, 90));
+        QByteArray png;
+        QBuffer buffer(&png);
+        ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+        const qsizetype idat = png.indexOf("IDAT");
+        ASSERT_GT(idat, 0);
+        png[idat + 6] = char(png[idat + 6] ^ 0x55);
+        ASSERT_TRUE(testsupport::writeFile(path("lib/A/broken.png"), png));
+    }
+    testsupport::FifoTrap fifo(path("lib/A/pipe.jpg"));
+    ASSERT_TRUE(fifo.made());
+    const bool locked = testsupport::writeLockedPdf(path("lib/A/locked.pdf"));
+    // Registered and examined as the library's pass does (the FIFO is never catalogued).
+    CorvexObjectList files;
+    ASSERT_EQ(m_catalog->registerFileObjectsFromPathArray({ path("lib/A/cut.pdf"), path("lib/A/pages.pdf"),
+                                                            path("lib/A/broken.png") }, &files),
+              0u);
+    if (locked) {
+        ASSERT_EQ(m_catalog->registerFileObjectsFromPathArray({ path("lib/A/locked.pdf") }, &files), 0u);
+    }
+    CorvexObjectList all;
+    for (const char* name : { "photo.jpg", "cut.pdf", "pages.pdf", "broken.png", "locked.pdf" })
+        if (CorvexObjectPtr file = record(str("lib/A/") + name))
+            all.push_back(file);
+    m_preferences->viewSettings()->setRegisterAnalysisInformationToDB(true);
+    m_catalog->setPreferenceSettings(m_preferences.get());
+    ASSERT_EQ(m_catalog->registDetailInfos(all, 100, nullptr, nullptr), 0u);
+    // A picture's verdict is the sensing pass's, which runs beside the program's engines: it
+    // is given here as that pass gives it to a picture that does not decode.
+    if (CorvexObjectPtr picture = record("lib/A/broken.png")) {
+        auto* file = static_cast<CorvexFileObject*>(picture.get());
+        file->setFileState(QVariant::fromValue(qint64(40)));
+        file->setFileType(QVariant::fromValue(qint64(0)));
+        ASSERT_EQ(CorvexUtilWrapper::updateObjects({ picture }, 1, nullptr), 0u);
+    }
+
+    GXThumbnailCacheManager::initialize(platform::TemporaryFolder::path(), 8 << 20);
+    struct Uninitialize {
+        ~Uninitialize() { GXThumbnailCacheManager::uninitialize(); }
+    } uninitialize;
+    m_folderView = std::make_unique<FolderViewController>(m_host);
+    m_folderView->setMessageHandlers([](qint32) { return 1; }, [](int) {});
+    QWidget* view = m_folderView->folderView();
+    view->resize(1200, 900);
+    view->show();
+    show("lib/A");
+    const auto itemNamed = [&](const QString& name) -> FolderViewItemInfo* {
+        for (FolderViewItemInfo* item : m_folderView->items())
+            if (item->fileName() == name)
+                return item;
+        return nullptr;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    const auto loaded = [&] {
+        QApplication::processEvents();
+        const auto items = m_folderView->items();
+        return std::all_of(items.begin(), items.end(), [](FolderViewItemInfo* item) { return item->isContentShown(); });
+    };
+    while (!loaded() && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    keepScreenshot(view, "folderview-unreadable-files");
+    QMenu* menu = m_folderView->menu();
+    const auto enabledItems = [&] {
+        emit menu->aboutToShow();
+        QStringList on;
+        for (QAction* action : menu->actions())
+            if (dynamic_cast<GXMenuItem*>(action) && action->isEnabled())
+                on.append(action->text());
+        return on;
+    };
+    const QStringList content { "Correct", "Effects", "Read Text" };
+
+    const struct {
+        const char* name;
+        bool failureIcon;
+        bool keptUnsupported;
+    } cases[] = {
+        { "photo.jpg", false, false },
+        { "cut.pdf", true, true },
+        { "pages.pdf", true, true },
+        { "broken.png", true, true },
+        // Not catalogued: its commands say what it is.
+        { "pipe.jpg", true, false },
+        // Drawn as a locked page; the catalog has it as a PDF.
+        { "locked.pdf", false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!locked && str(c.name) == "locked.pdf")
+            continue;
+        FolderViewItemInfo* item = itemNamed(str(c.name));
+        if (!item) {
+            ADD_FAILURE() << "not in the grid";
+            continue;
+        }
+        EXPECT_EQ(item->label(), str(c.name));
+        EXPECT_TRUE(item->isContentShown()) << "no picture, so no name either";
+        EXPECT_EQ(item->image() == GXThumbnailCollectionViewItemObject::sharedFailedIcon(), c.failureIcon);
+        EXPECT_EQ(item->keptUnsupported(), c.keptUnsupported);
+        select({ str(c.name) });
+        EXPECT_EQ(enabledItems(), c.keptUnsupported ? QStringList() : content);
+    }
+    // One such file among good ones turns the content commands off for the whole selection.
+    select({ "photo.jpg", "cut.pdf" });
+    EXPECT_EQ(enabledItems(), QStringList());
+    EXPECT_FALSE(fifo.readerWaited()) << "the grid opened the FIFO";
+    // F5 lists them again.
+    m_folderView->menuUpdate();
+    EXPECT_EQ(names().size(), locked ? 6 : 5);
+    m_folderView.reset();
 }
 
 TEST_F(FolderViewTest, APrintRequestForTheFolderPrintsAllItsPhotosWhateverWasSelected)

@@ -3,6 +3,7 @@
 #include "common/contract/IDiraVudeMessage.h"
 #include "common/image/NSImageUtility.h"
 #include "common/ui/MessageUtility.h"
+#include "common/ui/UiText.h"
 #include "common/util/FileUtility.h"
 #include "editor/main/ResourceSelector.h"
 #include "common/contract/IGXPaperSizeLookup.h"
@@ -252,11 +253,8 @@ void CommonEditHelper::showInvalidImageMessageIfNeeded(QWidget* parentWindow)
     if (names.isEmpty()) {
         MessageUtility::showMessageWithID(0x40000007, parentWindow);
     } else {
-        QStringList quoted;
-        for (const QString& name : names)
-            quoted.append(QStringLiteral("“%1”").arg(name));
         MessageUtility::showMessage(ResourceSelector::frameworkLocalizedString(QStringLiteral("InvalidImagesNamedMessage"))
-                                        .arg(quoted.join(QStringLiteral(", "))),
+                                        .arg(uitext::namedList(names)),
                                     ResourceSelector::frameworkLocalizedString(QStringLiteral("CommonEdit_00110")),
                                     QString(), QString(), MessageUtility::kIconWarning, parentWindow);
     }

@@ -224,6 +224,46 @@ TEST_F(Materials, FilesThatAreNoPhotosAreNamedWithWhyTheyWereRefused)
     }
 }
 
+// Photos that cannot be read are named in the message that says they were left out; a long
+// list names the first few and counts the rest.
+TEST_F(Materials, PhotosThatCannotBeReadAreNamedWhenTheyAreLeftOut)
+{
+    open();
+    QDir(outside.path()).mkpath("p");
+    const QString photo = edittest::writePhotos(outside.filePath("p"), 1).front();
+    QStringList broken;
+    for (int i = 1; i <= 8; ++i) {
+        broken.append(outside.filePath(QStringLiteral("broken%1.jpg").arg(i)));
+        ASSERT_TRUE(testsupport::writeFile(broken.back(), "not a picture"));
+    }
+    const struct {
+        const char* name;
+        QStringList paths;
+        int copied;
+        QString said;
+        const char* unsaid;
+    } cases[] = {
+        { "one beside a photo", { photo, broken.first() }, 1, "These photos could not be read and were left out: “broken1.jpg”.", nullptr },
+        { "eight beside a photo", QStringList { photo } + broken, 1,
+          "These photos could not be read and were left out: “broken1.jpg”, “broken2.jpg”, “broken3.jpg”, “broken4.jpg”, "
+          "“broken5.jpg” and 3 more.",
+          "broken6" },
+        { "one alone", { broken.first() }, 0, "“broken1.jpg”", nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerer.texts.clear();
+        QStringList copied;
+        view.addImagesToWorkshop(c.paths, &copied);
+        EXPECT_EQ(copied.size(), c.copied);
+        ASSERT_EQ(answerer.texts.size(), 1) << answerer.texts.join('|').toStdString();
+        EXPECT_TRUE(answerer.texts.front().contains(c.said)) << answerer.texts.front().toStdString();
+        if (c.unsaid) {
+            EXPECT_FALSE(answerer.texts.front().contains(c.unsaid)) << answerer.texts.front().toStdString();
+        }
+    }
+}
+
 // A failed add removes a new work the user never got (its screen never came up), and nothing
 // of any other project but the copies it made.
 TEST_F(Materials, AFailedAddRemovesOnlyANewWorkNeverShown)

@@ -8,6 +8,7 @@
 #include "common/ui/MessageUtility.h"
 #include "common/ui/MessageWindow.h"
 #include "common/ui/MessageWindowController.h"
+#include "common/ui/UiText.h"
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXDragPayload.h"
 #include "editor/helper/CommonEditHelper.h"
@@ -181,7 +182,7 @@ StatusCode EditViewBase::evCopyImages(const QStringList& paths, QStringList* cop
     const QString ok = text(m_printMain, QStringLiteral("CommonEdit_00110"));
     QStringList copied;
     QList<QVariantMap> records;
-    qsizetype invalid = 0;
+    QStringList invalid;
     StatusCode status = kStatusOK;
     for (const QString& path : paths) {
         if (canceled && canceled()) {
@@ -189,7 +190,7 @@ StatusCode EditViewBase::evCopyImages(const QStringList& paths, QStringList* cop
             break;
         }
         if (!CommonEditHelper::isValidImageFile(path)) {
-            ++invalid;
+            invalid.append(QFileInfo(path).fileName());
             continue;
         }
         const QString extension = QFileInfo(path).suffix();
@@ -216,14 +217,17 @@ StatusCode EditViewBase::evCopyImages(const QStringList& paths, QStringList* cop
         records.append({ { TemplateUtility::kOriginalFilePath, path }, { TemplateUtility::kWorkingFilePath, copy } });
     }
     if (status == kStatusOK) {
-        if (invalid == paths.size() && QFileInfo::exists(m_pjManager->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting())) {
-            MessageUtility::showMessage(text(m_printMain, QStringLiteral("OnlyInvalidImageMessage")), ok, QString(),
-                                        QString(), MessageUtility::kIconWarning, nullptr);
+        // The files left out are named: a user who picked forty photos cannot guess which.
+        if (invalid.size() == paths.size() && QFileInfo::exists(m_pjManager->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting())) {
+            MessageUtility::showMessage(text(m_printMain, QStringLiteral("OnlyInvalidImagesNamedMessage"))
+                                            .arg(uitext::namedList(invalid)),
+                                        ok, QString(), QString(), MessageUtility::kIconWarning, nullptr);
             status = kStatusFailure;
         } else {
-            if (invalid > 0)
-                MessageUtility::showMessage(text(m_printMain, QStringLiteral("InvalidImageMessage")), ok, QString(),
-                                            QString(), MessageUtility::kIconWarning, nullptr);
+            if (!invalid.isEmpty())
+                MessageUtility::showMessage(text(m_printMain, QStringLiteral("InvalidImagesNamedMessage"))
+                                                .arg(uitext::namedList(invalid)),
+                                            ok, QString(), QString(), MessageUtility::kIconWarning, nullptr);
             evAddImagesInformation(records);
             IMaterialList* materials = m_editViewBaseController ? m_editViewBaseController->materialList() : nullptr;
             if (materials && !copied.isEmpty())

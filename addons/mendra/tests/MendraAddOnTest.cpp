@@ -23,6 +23,7 @@
 #include "platform/imageio/ImageSource.h"
 #include "platform/mendra/MendraEngineWindow.h"
 #include "platform/testsupport/TestSupport.h"
+#include "platform/testsupport/UnreadableFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,6 +137,63 @@ TEST(MendraCheck, AFifoNamedLikeAPictureIsLeftOutWithoutWaiting)
     EXPECT_TRUE(result.files.isEmpty());
     EXPECT_TRUE(result.transparentFile.isEmpty());
     EXPECT_EQ(result.status, kStatusInvalidArgument);
+    EXPECT_FALSE(trap.readerWaited());
+}
+
+// What the check says names each file it cannot take and why: a picture that does not decode
+// is one that cannot be read (whatever its header claims of transparency), a FIFO is said to be
+// one, a file that is gone is gone; a long list names the first few and counts the rest.
+TEST(MendraCheck, TheMessagesNameEachFileThatCannotBeCorrectedWithWhy)
+{
+    QTemporaryDir dir;
+    const QString good = picture(dir.filePath("good.jpg"));
+    const QString broken = dir.filePath("broken.png");
+    ASSERT_TRUE(testsupport::writeFile(broken, testsupport::undecodableAlphaPng()));
+    const QString pipe = dir.filePath("pipe.jpg");
+    testsupport::FifoTrap trap(pipe, 2000);
+    ASSERT_TRUE(trap.made());
+    QStringList many;
+    for (int i = 1; i <= 8; ++i) {
+        many.append(dir.filePath(QStringLiteral("bad%1.jpg").arg(i)));
+        ASSERT_TRUE(testsupport::writeFile(many.back(), "not a picture"));
+    }
+    struct Case {
+        const char* name;
+        QStringList paths;
+        StatusCode status;
+        QStringList said;    // in the one message, in this order
+        QStringList unsaid;  // nowhere in it
+    };
+    const Case cases[] = {
+        { "a picture that does not decode", { broken }, kStatusInvalidArgument,
+          { "None of the selected pictures can be corrected", "“broken.png” cannot be read as a picture" },
+          { "transparent" } },
+        { "a FIFO", { pipe }, kStatusInvalidArgument, { "“pipe.jpg” is a named pipe (FIFO), not a picture file" },
+          { "no longer exist" } },
+        { "one of two left out", { good, broken }, 0,
+          { "Pictures that cannot be corrected are left out", "“broken.png” cannot be read as a picture" }, { "transparent" } },
+        { "gone beside a FIFO", { dir.filePath("gone.jpg"), pipe }, kStatusInvalidArgument,
+          { "“gone.jpg” no longer exists", "“pipe.jpg” is a named pipe" }, {} },
+        { "eight that do not decode", many, kStatusInvalidArgument,
+          { "“bad1.jpg”, “bad2.jpg”, “bad3.jpg”, “bad4.jpg”, “bad5.jpg” and 3 more cannot be read as pictures" },
+          { "bad6.jpg" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MendraCheckResult result = MendraManager::checkImageProcessParameter(c.paths);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_TRUE(result.transparentFile.isEmpty());
+        ASSERT_EQ(result.messages.size(), 1);
+        const QString text = MendraManager::messageText(result, result.messages.first());
+        qsizetype at = 0;
+        for (const QString& part : c.said) {
+            const qsizetype found = text.indexOf(part, at);
+            EXPECT_GE(found, 0) << part.toStdString() << " in " << text.toStdString();
+            at = std::max(at, found);
+        }
+        for (const QString& part : c.unsaid)
+            EXPECT_FALSE(text.contains(part)) << text.toStdString();
+    }
     EXPECT_FALSE(trap.readerWaited());
 }
 

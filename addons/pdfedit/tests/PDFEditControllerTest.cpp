@@ -19,6 +19,7 @@
 
 #include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
+#include "platform/testsupport/UnreadableFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -361,6 +362,44 @@ TEST_F(Controller, AMixedListSavesAsOnePdfAndAnUndoAfterTheSaveAsksAgain)
 }
 
 } // namespace
+
+// A PDF that needs its password to be read is named with its lock, whether it came with the
+// files of Make PDF (alone or beside a picture) or from Add Pages; a PDF that is only damaged
+// gets the general words alone.
+TEST_F(Controller, APdfLockedByAPasswordIsNamedWithTheLock)
+{
+    Answerer answers;
+    const QString plain = pdf(QStringLiteral("plain.pdf"), 1);
+    const QString locked = home.file(QStringLiteral("locked.pdf"));
+    if (!pdffixtures::encryptPdf(plain, locked, QStringLiteral("user"), QStringLiteral("owner")))
+        GTEST_SKIP() << "qpdf cannot encrypt here";
+    const QString cut = home.file(QStringLiteral("cut.pdf"));
+    ASSERT_TRUE(testsupport::writeFile(cut, testsupport::cutPdf()));
+    // Without the add-on's bundle the texts are their keys.
+    const struct {
+        const char* name;
+        QStringList paths;
+        bool fromPanel;
+        bool added;
+        QString said;
+    } cases[] = {
+        { "alone", { locked }, false, false, "IDS_ERROR_INVALID_IMAGES_ALL PDFEdit_LockedPDF" },
+        { "beside a picture", { image(QStringLiteral("a.png")), locked }, false, true, "IDS_ERROR_ADD_THUMBNAIL PDFEdit_LockedPDF" },
+        { "from Add Pages", { locked }, true, false, "PDFEdit_LockedPDF" },
+        { "cut short", { cut }, false, false, "IDS_ERROR_INVALID_IMAGES_ALL" },
+    };
+    for (const auto& c0 : cases) {
+        SCOPED_TRACE(c0.name);
+        answers.texts.clear();
+        const qint32 before = c->collectionView()->count();
+        PDFEditViewController::setOpenPanelForTesting([&](const QString&, const QStringList&) { return c0.paths; });
+        const bool added = c->addPage(c0.fromPanel ? std::nullopt : std::optional<QStringList>(c0.paths), true);
+        PDFEditViewController::setOpenPanelForTesting({});
+        EXPECT_EQ(added, c0.added);
+        EXPECT_EQ(c->collectionView()->count() > before, c0.added);
+        EXPECT_EQ(answers.texts, QStringList { c0.said });
+    }
+}
 
 // A PDF whose owner allows neither printing nor changes (as qpdf writes it: print=none,
 // modify=none) is not saved anew without its protection: the save is refused with a message
