@@ -1122,6 +1122,93 @@ LUMENO_JOURNEY(editor, TypedTextGoesIntoAPrintStartedAtOnce)
     EXPECT_EQ(canvasItem(app, text.name).description, typed);
 }
 
+namespace {
+
+// The box opened for typing by a double click, `typed` put in place of what it held, and the
+// typing left open: no click elsewhere has handed it in.
+void typeIntoTextBox(journey::Session& app, const QString& boxName, const QString& typed)
+{
+    const QString input = QStringLiteral("Text of the box");
+    app.doubleClick(canvasItem(app, boxName).hitRect.center());
+    app.waitForWidget(input, [](const Widget& w) { return w.visible && w.focus; }, QStringLiteral("the box is open for typing"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(typed);
+    app.waitForWidget(input, [&](const Widget& w) { return w.text == typed; }, QStringLiteral("the input box shows the typing"));
+}
+
+// The saved settings of the only collage.
+QByteArray savedCollageSettings(journey::Session& app)
+{
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
+    return projects.size() == 1 ? readAll(work.filePath(projects.front()) + QStringLiteral("/work/ProjectSettings.plist"))
+                                : QByteArray();
+}
+
+} // namespace
+
+// Words being typed in a text box are kept however the program or the edit screen is left:
+// each way out with the typing still open, then the work opened again shows them.
+LUMENO_JOURNEY(editor, WordsBeingTypedAreKeptOnEveryWayOut)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    const QString first = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0);
+    // The program ends by itself, as a person sees it go.
+    const auto ended = [&] {
+        app.waitForExit();
+        if (!app.exitedNormally())
+            throw journey::JourneyError(QStringLiteral("Lumeno ") + app.exitDescription());
+    };
+    struct WayOut {
+        const char* name;
+        std::function<void()> leave;
+        // The program ends, rather than the edit screen alone.
+        bool quits;
+    };
+    const WayOut ways[] = {
+        {"ctrl+q", [&] { app.key(QStringLiteral("ctrl+q")); ended(); }, true},
+        {"Lumeno › Quit Lumeno", [&] { app.chooseMainMenu({QStringLiteral("Lumeno"), QStringLiteral("Quit Lumeno")}); ended(); }, true},
+        {"the window's close button", [&] {
+             // At the right end of the title bar, right of the minimise and maximise buttons.
+             const journey::Window shown = app.waitForActiveWindow(QStringLiteral("Lumeno"));
+             app.click(QPoint(shown.rect.right() - 9, shown.rect.top() - 10));
+             ended();
+         }, true},
+        {"a folder handed over from outside", [&] {
+             const journey::RunResult handed = app.runLumeno({folder});
+             if (handed.exitCode != 0)
+                 throw journey::JourneyError(QStringLiteral("the folder was not handed over: ") + QString::fromLocal8Bit(handed.standardError));
+             app.waitUntil(QStringLiteral("the edit screen goes for the folder handed over"),
+                           [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
+             app.waitForItem(kGrid, first);
+         }, false},
+        // As a logout ends the program.
+        {"SIGTERM", [&] { app.stop(); }, true},
+    };
+    openCollageFromFolder(app, folder);
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const QString box = drawTextBox(app).name;
+    int round = 0;
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString typed = QStringLiteral("Typed before leaving %1").arg(++round);
+        typeIntoTextBox(app, box, typed);
+        app.screenshot(QStringLiteral("typing-%1").arg(round));
+        way.leave();
+        EXPECT_TRUE(savedCollageSettings(app).contains(typed.toUtf8())) << "the saved work holds the words typed";
+        if (way.quits) {
+            startAndOpenSavedWork(app, QStringLiteral("Project 1"));
+        } else {
+            openSavedWork(app, QStringLiteral("Project 1"));
+            app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+        }
+        waitForCanvas(app, QStringLiteral("the reopened page is shown"));
+        app.screenshot(QStringLiteral("reopened-%1").arg(round));
+        EXPECT_EQ(canvasItem(app, box).description.toStdString(), typed.toStdString()) << "the reopened box shows the words typed";
+    }
+}
+
 LUMENO_JOURNEY(editor, AddPhotosNamesWhatIsNoPhoto)
 {
     app.useSampleLibrary(false);
