@@ -1728,3 +1728,38 @@ LUMENO_JOURNEY(editor, TheNoPhotoInformationWalkedByKeys)
         EXPECT_FALSE(std::any_of(windows.cbegin(), windows.cend(), [&](const journey::Window& w) { return w.title == information; }));
     }
 }
+
+// Arched text on a disc label, drawn on the disc's left and opened with a double click on the
+// arc, takes the words typed at once: its input box lies at the top of the disc, away from
+// where the double click's second press lands.
+LUMENO_JOURNEY(editor, ArchedTextTakesWhatIsTypedAtOnce)
+{
+    app.useSampleLibrary(false);
+    makeWorkFromFolder(app, app.sampleFolder(kGardenParty), QStringLiteral("Disc Labels"), true);
+    const QList<Item> before = app.items(kCanvas);
+    clickBarButton(app, QStringLiteral("Insert"));
+    app.chooseMenuItem(QStringLiteral("Arched Text"));
+    const QRect disc = canvasItem(app, QStringLiteral("paper")).rect;
+    app.drag(disc.center() - QPoint(disc.width() / 3, 0), disc.center());
+    Item arc;
+    app.waitUntil(QStringLiteral("the arched text is on the disc"), [&] {
+        for (const Item& item : app.items(kCanvas))
+            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
+                arc = item;
+        return !arc.name.isEmpty();
+    });
+    app.screenshot(QStringLiteral("arc-drawn"));
+    const QString typed = QStringLiteral("Summer songs");
+    app.doubleClick(arc.hitRect.center());
+    app.type(typed);
+    app.screenshot(QStringLiteral("typed"));
+    const std::optional<Widget> input = app.widget(QStringLiteral("Text of the box"));
+    ASSERT_TRUE(input && input->visible) << "the double click opened the arc for typing";
+    EXPECT_TRUE(input->focus) << "the keys are with the typing";
+    EXPECT_EQ(input->text.toStdString(), typed.toStdString());
+    // Escape ends the typing: the arc holds the words.
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the typing ends"), [&] { return !app.widget(QStringLiteral("Text of the box")).has_value(); });
+    app.screenshot(QStringLiteral("typing-ended"));
+    EXPECT_EQ(canvasItem(app, arc.name).description.toStdString(), typed.toStdString());
+}
