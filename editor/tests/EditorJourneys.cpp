@@ -1094,34 +1094,6 @@ LUMENO_JOURNEY(editor, AutoFillAndLayoutsBringInUnusedPhotos)
     app.waitUntil(QStringLiteral("the undo empties the month again"), [&] { return canvasItem(app, frame).description.isEmpty(); });
 }
 
-LUMENO_JOURNEY(editor, TypedTextGoesIntoAPrintStartedAtOnce)
-{
-    testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
-                                        testsupport::IppTestPrinter::photoPrinterAttributes());
-    ASSERT_NO_FATAL_FAILURE(usePrinter(app, printer));
-    app.useSampleLibrary(false);
-    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
-    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
-    // A text box drawn and typed in; then at once, with the typing still open, the bar's print.
-    const Item text = drawTextBox(app);
-    app.doubleClick(text.hitRect.center());
-    const QString typed = QStringLiteral("Printed as typed");
-    app.type(typed);
-    app.screenshot(QStringLiteral("typing"));
-    clickBarButton(app, QStringLiteral("Print the project"));
-    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible; }, QStringLiteral("the print dialog is up"));
-    app.screenshot(QStringLiteral("print-dialog"));
-    // The print reads the work as it was saved for it: with the text.
-    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
-    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
-    ASSERT_EQ(projects.size(), 1);
-    const QByteArray settings = readAll(work.filePath(projects.front()) + QStringLiteral("/work/ProjectSettings.plist"));
-    EXPECT_TRUE(settings.contains(typed.toUtf8())) << "the saved work holds the typed text";
-    app.key(QStringLiteral("Escape"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    EXPECT_EQ(canvasItem(app, text.name).description, typed);
-}
-
 namespace {
 
 // The box opened for typing by a double click, `typed` put in place of what it held, and the
@@ -1146,6 +1118,43 @@ QByteArray savedCollageSettings(journey::Session& app)
 }
 
 } // namespace
+
+// A text box typed in, and at once, with the typing still open, a print started by each way
+// there is: the print has the words.
+LUMENO_JOURNEY(editor, TypedTextGoesIntoAPrintStartedAtOnce)
+{
+    testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
+                                        testsupport::IppTestPrinter::photoPrinterAttributes());
+    ASSERT_NO_FATAL_FAILURE(usePrinter(app, printer));
+    app.useSampleLibrary(false);
+    openCollageFromFolder(app, app.sampleFolder(kGardenParty));
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const QString box = drawTextBox(app).name;
+    struct Start {
+        const char* name;
+        std::function<void()> print;
+    };
+    const Start starts[] = {
+        {"the bar's button", [&] { clickBarButton(app, QStringLiteral("Print the project")); }},
+        {"ctrl+p", [&] { app.key(QStringLiteral("ctrl+p")); }},
+        {"File › Print…", [&] { app.chooseMainMenu({QStringLiteral("File"), QStringLiteral("Print…")}); }},
+    };
+    int round = 0;
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        const QString typed = QStringLiteral("Printed as typed %1").arg(++round);
+        typeIntoTextBox(app, box, typed);
+        app.screenshot(QStringLiteral("typing-%1").arg(round));
+        start.print();
+        app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible; }, QStringLiteral("the print dialog is up"));
+        app.screenshot(QStringLiteral("print-dialog-%1").arg(round));
+        // The print reads the work as it was saved for it: with the text.
+        EXPECT_TRUE(savedCollageSettings(app).contains(typed.toUtf8())) << "the saved work holds the typed text";
+        app.key(QStringLiteral("Escape"));
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+        EXPECT_EQ(canvasItem(app, box).description.toStdString(), typed.toStdString());
+    }
+}
 
 // Words being typed in a text box are kept however the program or the edit screen is left:
 // each way out with the typing still open, then the work opened again shows them.
