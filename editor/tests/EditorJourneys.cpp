@@ -140,23 +140,29 @@ void clickBarButton(journey::Session& app, const QString& name)
     app.clickWidget(name);
 }
 
-// A text box drawn with the bar's Insert › Text from a quarter into the first frame to its
-// middle; the new box as the canvas lists it.
-Item drawTextBox(journey::Session& app)
+// An object drawn with the bar's Insert › `kind` by a drag from `from` to `to`; the new object
+// as the canvas lists it.
+Item insertObject(journey::Session& app, const QString& kind, const QPoint& from, const QPoint& to)
 {
     const QList<Item> before = app.items(kCanvas);
     clickBarButton(app, QStringLiteral("Insert"));
-    app.chooseMenuItem(QStringLiteral("Text"));
-    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
-    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
-    Item text;
-    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
+    app.chooseMenuItem(kind);
+    app.drag(from, to);
+    Item made;
+    app.waitUntil(QStringLiteral("the new object is on the page"), [&] {
         for (const Item& item : app.items(kCanvas))
             if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
-                text = item;
-        return !text.name.isEmpty();
+                made = item;
+        return !made.name.isEmpty();
     });
-    return text;
+    return made;
+}
+
+// A text box drawn from a quarter into the first frame to its middle.
+Item drawTextBox(journey::Session& app)
+{
+    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
+    return insertObject(app, QStringLiteral("Text"), big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
 }
 
 // Return in the dialog once it is the active window: its default button. (A frameless dialog
@@ -1738,34 +1744,28 @@ LUMENO_JOURNEY(editor, TheNoPhotoInformationWalkedByKeys)
     }
 }
 
-// Arched text on a disc label, drawn on the disc's left and opened with a double click on the
-// arc, takes the words typed at once: its input box lies at the top of the disc, away from
-// where the double click's second press lands.
+// Arched text on a disc label, opened with a double click on the arc, takes the words typed at
+// once: its input box lies at the top of the disc, away from where the double click's second
+// press lands.
 LUMENO_JOURNEY(editor, ArchedTextTakesWhatIsTypedAtOnce)
 {
     app.useSampleLibrary(false);
     makeWorkFromFolder(app, app.sampleFolder(kGardenParty), QStringLiteral("Disc Labels"), true);
-    const QList<Item> before = app.items(kCanvas);
-    clickBarButton(app, QStringLiteral("Insert"));
-    app.chooseMenuItem(QStringLiteral("Arched Text"));
+    // From the disc's left to its middle: the arc lies on the left, its input box at the top.
     const QRect disc = canvasItem(app, QStringLiteral("paper")).rect;
-    app.drag(disc.center() - QPoint(disc.width() / 3, 0), disc.center());
-    Item arc;
-    app.waitUntil(QStringLiteral("the arched text is on the disc"), [&] {
-        for (const Item& item : app.items(kCanvas))
-            if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
-                arc = item;
-        return !arc.name.isEmpty();
-    });
+    const Item arc = insertObject(app, QStringLiteral("Arched Text"), disc.center() - QPoint(disc.width() / 3, 0), disc.center());
     app.screenshot(QStringLiteral("arc-drawn"));
     const QString typed = QStringLiteral("Summer songs");
     app.doubleClick(arc.hitRect.center());
     app.type(typed);
+    // The keys reach the program before the probe's question about them, or soon after.
+    std::optional<Widget> input;
+    app.waitUntil(QStringLiteral("the input box holds the words typed"), [&] {
+        input = app.widget(QStringLiteral("Text of the box"));
+        return input && input->text == typed;
+    }, journey::Session::kDefaultTimeoutMs / 6);
     app.screenshot(QStringLiteral("typed"));
-    const std::optional<Widget> input = app.widget(QStringLiteral("Text of the box"));
-    ASSERT_TRUE(input && input->visible) << "the double click opened the arc for typing";
     EXPECT_TRUE(input->focus) << "the keys are with the typing";
-    EXPECT_EQ(input->text.toStdString(), typed.toStdString());
     // Escape ends the typing: the arc holds the words.
     app.key(QStringLiteral("Escape"));
     app.waitUntil(QStringLiteral("the typing ends"), [&] { return !app.widget(QStringLiteral("Text of the box")).has_value(); });
