@@ -10,7 +10,6 @@
 #include "editor/main/PrintMainBase.h"
 #include "editor/main/ResourceSelector.h"
 #include "editor/model/EditDataManagerBase.h"
-#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/screen/EditTrackerOverlay.h"
 #include "editor/screen/EditViewBaseController.h"
@@ -188,13 +187,11 @@ void EditFuncViewController::buttonAction(QObject* sender)
     if (m_controller)
         m_controller->hideBackgroundToolTipImmediately();
     // A click takes no focus, so a text being typed is handed in here, before the button acts
-    // on the project (a print would leave it out).
-    if (EditDataManagerBase* data = dataManager())
-        if (const auto sheet = data->currentEditPageManager())
-            if (EditPageManagerBase* page = sheet->objectPageManager(); page && page->isTextBoxEditing())
-                static_cast<TextBoxViewController*>(page->primaryObject())->endTextBoxEditing();
-    if (m_controller)
+    // on the project.
+    if (m_controller) {
+        m_controller->endTextBoxEditing();
         m_controller->finishOperation();
+    }
     if (sender != m_insert)
         setOffStateToInsertButton();
     GXColorWell::closeSharedColorDialog();

@@ -362,7 +362,14 @@ void EditTrackerOverlay::mouseDown(QMouseEvent* event)
         clearInformation();
         m_canvas->viewport()->update();
     }
-    m_canvas->setFocus(Qt::MouseFocusReason);
+    // A press on the box being typed in (the second of a double click) leaves the keys with the
+    // typing: an arc's input box lies away from the arc, so that press lands on the canvas.
+    const TextBoxOperatorController* palette = TextBoxOperatorController::shared();
+    QWidget* input = palette ? palette->inputView() : nullptr;
+    if (input && input->isVisible() && page && page->isTextBoxEditing())
+        input->setFocus(Qt::MouseFocusReason);
+    else
+        m_canvas->setFocus(Qt::MouseFocusReason);
 }
 
 void EditTrackerOverlay::mouseDragged(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "editor/helper/CommonEditHelper.h"
 #include "editor/model/EditDataManagerBase.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/page/EditPageManagerBase.h"
 #include "editor/page/EditPrintData.h"
 #include "editor/main/PrintMainBase.h"
@@ -524,8 +525,18 @@ void EditViewBaseController::deletePageThumbnail()
         m_dataManager->deletePage();
 }
 
+void EditViewBaseController::endTextBoxEditing()
+{
+    if (const auto sheet = m_dataManager ? m_dataManager->currentEditPageManager() : nullptr)
+        if (EditPageManagerBase* page = sheet->objectPageManager(); page && page->isTextBoxEditing())
+            static_cast<TextBoxViewController*>(page->primaryObject())->endTextBoxEditing();
+}
+
 bool EditViewBaseController::executeWorkshopPrint()
 {
+    // The bar's button, the file menu and its key all come here; the print is made from the
+    // work as saved below, so a text being typed goes in first.
+    endTextBoxEditing();
     platform::NotificationCenter::defaultCenter().postNotification(EditViewBase::kCloseOperatorNotification, this);
     finishObjectAddMode();
     PrintMainBase* main = m_editView ? m_editView->printMain() : nullptr;

@@ -110,6 +110,9 @@ public:
     // The flow of the menu item `menuTag` behind a wait window; the strip has the keyboard after.
     void autoFlowAction(int menuTag);
 
+    // Hands in the text being typed in a box, which stays selected: what a click elsewhere
+    // would do, for commands that take no focus and act on the saved work.
+    void endTextBoxEditing();
     // Opens the host's project print dialog on this project; false when it cannot.
     bool executeWorkshopPrint();
     // The file menu's print outside the detail viewer.

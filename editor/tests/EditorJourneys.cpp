@@ -140,23 +140,29 @@ void clickBarButton(journey::Session& app, const QString& name)
     app.clickWidget(name);
 }
 
-// A text box drawn with the bar's Insert › Text from a quarter into the first frame to its
-// middle; the new box as the canvas lists it.
-Item drawTextBox(journey::Session& app)
+// An object drawn with the bar's Insert › `kind` by a drag from `from` to `to`; the new object
+// as the canvas lists it.
+Item insertObject(journey::Session& app, const QString& kind, const QPoint& from, const QPoint& to)
 {
     const QList<Item> before = app.items(kCanvas);
     clickBarButton(app, QStringLiteral("Insert"));
-    app.chooseMenuItem(QStringLiteral("Text"));
-    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
-    app.drag(big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
-    Item text;
-    app.waitUntil(QStringLiteral("a text box is on the page"), [&] {
+    app.chooseMenuItem(kind);
+    app.drag(from, to);
+    Item made;
+    app.waitUntil(QStringLiteral("the new object is on the page"), [&] {
         for (const Item& item : app.items(kCanvas))
             if (std::none_of(before.cbegin(), before.cend(), [&](const Item& b) { return b.name == item.name; }))
-                text = item;
-        return !text.name.isEmpty();
+                made = item;
+        return !made.name.isEmpty();
     });
-    return text;
+    return made;
+}
+
+// A text box drawn from a quarter into the first frame to its middle.
+Item drawTextBox(journey::Session& app)
+{
+    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
+    return insertObject(app, QStringLiteral("Text"), big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
 }
 
 // Return in the dialog once it is the active window: its default button. (A frameless dialog
@@ -1094,6 +1100,33 @@ LUMENO_JOURNEY(editor, AutoFillAndLayoutsBringInUnusedPhotos)
     app.waitUntil(QStringLiteral("the undo empties the month again"), [&] { return canvasItem(app, frame).description.isEmpty(); });
 }
 
+namespace {
+
+// The box opened for typing by a double click, `typed` put in place of what it held, and the
+// typing left open: no click elsewhere has handed it in.
+void typeIntoTextBox(journey::Session& app, const QString& boxName, const QString& typed)
+{
+    const QString input = QStringLiteral("Text of the box");
+    app.doubleClick(canvasItem(app, boxName).hitRect.center());
+    app.waitForWidget(input, [](const Widget& w) { return w.visible && w.focus; }, QStringLiteral("the box is open for typing"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(typed);
+    app.waitForWidget(input, [&](const Widget& w) { return w.text == typed; }, QStringLiteral("the input box shows the typing"));
+}
+
+// The saved settings of the only collage.
+QByteArray savedCollageSettings(journey::Session& app)
+{
+    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
+    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
+    return projects.size() == 1 ? readAll(work.filePath(projects.front()) + QStringLiteral("/work/ProjectSettings.plist"))
+                                : QByteArray();
+}
+
+} // namespace
+
+// A text box typed in, and at once, with the typing still open, a print started by each way
+// there is: the print has the words.
 LUMENO_JOURNEY(editor, TypedTextGoesIntoAPrintStartedAtOnce)
 {
     testsupport::IppTestPrinter printer(QStringLiteral("Journey Photo Printer"),
@@ -1102,24 +1135,93 @@ LUMENO_JOURNEY(editor, TypedTextGoesIntoAPrintStartedAtOnce)
     app.useSampleLibrary(false);
     openCollageFromFolder(app, app.sampleFolder(kGardenParty));
     waitForCanvas(app, QStringLiteral("the collage's page is shown"));
-    // A text box drawn and typed in; then at once, with the typing still open, the bar's print.
-    const Item text = drawTextBox(app);
-    app.doubleClick(text.hitRect.center());
-    const QString typed = QStringLiteral("Printed as typed");
-    app.type(typed);
-    app.screenshot(QStringLiteral("typing"));
-    clickBarButton(app, QStringLiteral("Print the project"));
-    app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible; }, QStringLiteral("the print dialog is up"));
-    app.screenshot(QStringLiteral("print-dialog"));
-    // The print reads the work as it was saved for it: with the text.
-    const QDir work(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"));
-    const QStringList projects = work.entryList({QStringLiteral("*.lmq")}, QDir::Dirs);
-    ASSERT_EQ(projects.size(), 1);
-    const QByteArray settings = readAll(work.filePath(projects.front()) + QStringLiteral("/work/ProjectSettings.plist"));
-    EXPECT_TRUE(settings.contains(typed.toUtf8())) << "the saved work holds the typed text";
-    app.key(QStringLiteral("Escape"));
-    app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    EXPECT_EQ(canvasItem(app, text.name).description, typed);
+    const QString box = drawTextBox(app).name;
+    struct Start {
+        const char* name;
+        std::function<void()> print;
+    };
+    const Start starts[] = {
+        {"the bar's button", [&] { clickBarButton(app, QStringLiteral("Print the project")); }},
+        {"ctrl+p", [&] { app.key(QStringLiteral("ctrl+p")); }},
+        {"File › Print…", [&] { app.chooseMainMenu({QStringLiteral("File"), QStringLiteral("Print…")}); }},
+    };
+    int round = 0;
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        const QString typed = QStringLiteral("Printed as typed %1").arg(++round);
+        typeIntoTextBox(app, box, typed);
+        app.screenshot(QStringLiteral("typing-%1").arg(round));
+        start.print();
+        app.waitForWidget(QStringLiteral("printButton"), [](const Widget& w) { return w.visible; }, QStringLiteral("the print dialog is up"));
+        app.screenshot(QStringLiteral("print-dialog-%1").arg(round));
+        // The print reads the work as it was saved for it: with the text.
+        EXPECT_TRUE(savedCollageSettings(app).contains(typed.toUtf8())) << "the saved work holds the typed text";
+        app.key(QStringLiteral("Escape"));
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+        EXPECT_EQ(canvasItem(app, box).description.toStdString(), typed.toStdString());
+    }
+}
+
+// Words being typed in a text box are kept however the program or the edit screen is left:
+// each way out with the typing still open, then the work opened again shows them.
+LUMENO_JOURNEY(editor, WordsBeingTypedAreKeptOnEveryWayOut)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    const QString first = QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name).value(0);
+    // The program ends by itself, as a person sees it go.
+    const auto ended = [&] {
+        app.waitForExit();
+        if (!app.exitedNormally())
+            throw journey::JourneyError(QStringLiteral("Lumeno ") + app.exitDescription());
+    };
+    struct WayOut {
+        const char* name;
+        std::function<void()> leave;
+        // The program ends, rather than the edit screen alone.
+        bool quits;
+    };
+    const WayOut ways[] = {
+        {"ctrl+q", [&] { app.key(QStringLiteral("ctrl+q")); ended(); }, true},
+        {"Lumeno › Quit Lumeno", [&] { app.chooseMainMenu({QStringLiteral("Lumeno"), QStringLiteral("Quit Lumeno")}); ended(); }, true},
+        {"the window's close button", [&] {
+             // At the right end of the title bar, right of the minimise and maximise buttons.
+             const journey::Window shown = app.waitForActiveWindow(QStringLiteral("Lumeno"));
+             app.click(QPoint(shown.rect.right() - 9, shown.rect.top() - 10));
+             ended();
+         }, true},
+        {"a folder handed over from outside", [&] {
+             const journey::RunResult handed = app.runLumeno({folder});
+             if (handed.exitCode != 0)
+                 throw journey::JourneyError(QStringLiteral("the folder was not handed over: ") + QString::fromLocal8Bit(handed.standardError));
+             app.waitUntil(QStringLiteral("the edit screen goes for the folder handed over"),
+                           [&] { return !app.widget(QStringLiteral("Add Page")).has_value(); });
+             app.waitForItem(kGrid, first);
+         }, false},
+        // As a logout ends the program.
+        {"SIGTERM", [&] { app.stop(); }, true},
+    };
+    openCollageFromFolder(app, folder);
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const QString box = drawTextBox(app).name;
+    int round = 0;
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString typed = QStringLiteral("Typed before leaving %1").arg(++round);
+        typeIntoTextBox(app, box, typed);
+        app.screenshot(QStringLiteral("typing-%1").arg(round));
+        way.leave();
+        EXPECT_TRUE(savedCollageSettings(app).contains(typed.toUtf8())) << "the saved work holds the words typed";
+        if (way.quits) {
+            startAndOpenSavedWork(app, QStringLiteral("Project 1"));
+        } else {
+            openSavedWork(app, QStringLiteral("Project 1"));
+            app.waitForWidget(QStringLiteral("Add Page"), [](const Widget& w) { return w.visible; }, QStringLiteral("the work is open"));
+        }
+        waitForCanvas(app, QStringLiteral("the reopened page is shown"));
+        app.screenshot(QStringLiteral("reopened-%1").arg(round));
+        EXPECT_EQ(canvasItem(app, box).description.toStdString(), typed.toStdString()) << "the reopened box shows the words typed";
+    }
 }
 
 LUMENO_JOURNEY(editor, AddPhotosNamesWhatIsNoPhoto)
@@ -1640,4 +1742,33 @@ LUMENO_JOURNEY(editor, TheNoPhotoInformationWalkedByKeys)
         const QList<journey::Window> windows = app.windows();
         EXPECT_FALSE(std::any_of(windows.cbegin(), windows.cend(), [&](const journey::Window& w) { return w.title == information; }));
     }
+}
+
+// Arched text on a disc label, opened with a double click on the arc, takes the words typed at
+// once: its input box lies at the top of the disc, away from where the double click's second
+// press lands.
+LUMENO_JOURNEY(editor, ArchedTextTakesWhatIsTypedAtOnce)
+{
+    app.useSampleLibrary(false);
+    makeWorkFromFolder(app, app.sampleFolder(kGardenParty), QStringLiteral("Disc Labels"), true);
+    // From the disc's left to its middle: the arc lies on the left, its input box at the top.
+    const QRect disc = canvasItem(app, QStringLiteral("paper")).rect;
+    const Item arc = insertObject(app, QStringLiteral("Arched Text"), disc.center() - QPoint(disc.width() / 3, 0), disc.center());
+    app.screenshot(QStringLiteral("arc-drawn"));
+    const QString typed = QStringLiteral("Summer songs");
+    app.doubleClick(arc.hitRect.center());
+    app.type(typed);
+    // The keys reach the program before the probe's question about them, or soon after.
+    std::optional<Widget> input;
+    app.waitUntil(QStringLiteral("the input box holds the words typed"), [&] {
+        input = app.widget(QStringLiteral("Text of the box"));
+        return input && input->text == typed;
+    }, journey::Session::kDefaultTimeoutMs / 6);
+    app.screenshot(QStringLiteral("typed"));
+    EXPECT_TRUE(input->focus) << "the keys are with the typing";
+    // Escape ends the typing: the arc holds the words.
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the typing ends"), [&] { return !app.widget(QStringLiteral("Text of the box")).has_value(); });
+    app.screenshot(QStringLiteral("typing-ended"));
+    EXPECT_EQ(canvasItem(app, arc.name).description.toStdString(), typed.toStdString());
 }

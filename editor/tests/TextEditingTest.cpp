@@ -41,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -329,6 +330,53 @@ TEST_F(TextScreen, StraightBoxIsTypedIntoAndStoredAsOneStep)
     EXPECT_EQ(storedInfo(0).value(kInputString).toString(), "");
     ASSERT_TRUE(boxNumber(0));
     EXPECT_EQ(boxNumber(0)->userText(), "");
+}
+
+// A save of the open work while a box is being typed in holds the words typed: leaving the
+// screen (every way out of it and of the program) and a duplicate hand the typing in first.
+TEST_F(TextScreen, EverySaveOfTheOpenWorkHasTheTextBeingTyped)
+{
+    const QPointF a(pageSize.width() * 0.1, pageSize.height() * 0.05);
+    const auto info = TextBoxViewController::createInfoToAdd(2, a, a + QPointF(pageSize.width() * 0.5, 60), pageSize);
+    ASSERT_TRUE(info);
+    addBoxes({ *info });
+    const std::shared_ptr<ProjectFileManager> files = view.projectFileManager();
+    const auto settingsOf = [&](const QString& identifier) {
+        QFile file(files->pathAddOnXPrintWork() + '/' + identifier + ".lmq/work/ProjectSettings.plist");
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    struct Save {
+        const char* name;
+        // Saves while the typing is open; the identifier of the work saved.
+        std::function<QString()> save;
+    };
+    const Save saves[] = {
+        { "leaving the screen",
+          [&] {
+              EXPECT_TRUE(view.canDestroyView());
+              return files->currentIdentifier();
+          } },
+        { "a duplicate",
+          [&] {
+              QVariantMap copy;
+              EXPECT_EQ(view.duplicateProject(&copy, false, nullptr), kStatusOK);
+              return copy.value("identifier").toString();
+          } },
+    };
+    int round = 0;
+    for (const Save& s : saves) {
+        SCOPED_TRACE(s.name);
+        TextBoxViewController* box = boxNumber(0);
+        ASSERT_TRUE(box);
+        QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {}, onScreen(box->controlFrame().center()));
+        ASSERT_TRUE(box->isEditing());
+        const QString typed = QStringLiteral("Typed before saving %1").arg(++round);
+        QTest::keyClicks(TextBoxOperatorController::shared()->inputView(), typed);
+        const QString saved = s.save();
+        ASSERT_FALSE(saved.isEmpty());
+        EXPECT_TRUE(settingsOf(saved).contains(typed.toUtf8()));
+        EXPECT_FALSE(box->isEditing());
+    }
 }
 
 TEST_F(TextScreen, RingTurnsByDragAndLetsClicksBesideItThrough)

@@ -182,12 +182,18 @@ bool EditViewBase::canDestroyView()
         return false;
     if (!AddOnView::canDestroyView())
         return true;
+    EditDataManagerBase* data = m_editViewBaseController ? m_editViewBaseController->dataManager() : nullptr;
     if (m_editViewBaseController)
         m_editViewBaseController->finishOperation();
+    // Every way out of the screen and of the program comes here before the save, most without
+    // a click that would take the focus from the text being typed: the edit in progress is
+    // handed in first, or its words would be left out of the save.
+    if (data)
+        data->updateSelectedPageObjectInfos(true);
     platform::NotificationCenter::defaultCenter().postNotification(kCloseOperatorNotification, this);
     if (m_pjManager)
         m_pjManager->saveCurrentProject();
-    if (EditDataManagerBase* data = m_editViewBaseController ? m_editViewBaseController->dataManager() : nullptr) {
+    if (data) {
         data->synchronizeCacheFile();
         data->saveDefaultTextInfo(data->saveProjectData());
         data->resetDrawTargetToCurrentPage();
@@ -367,6 +373,8 @@ StatusCode EditViewBase::duplicateProject(QVariantMap* project, bool needsErrorD
         return kStatusFailure;
     }
     if (EditDataManagerBase* data = m_editViewBaseController ? m_editViewBaseController->dataManager() : nullptr) {
+        // The copy is made from the saved work: with the text being typed.
+        data->updateSelectedPageObjectInfos(true);
         if (!data->saveProjectData(needsErrorDialog)) {
             shown();
             return kStatusFailure;
