@@ -500,6 +500,12 @@ TEST(DecodeProbe, TheVerdictOnCraftedHeaders)
         {"progressive 4:4:4 of 13000 at a thumbnail",
          testsupport::craftedJpeg(craftedJpeg(true, 13000, 13000, {0x11, 0x11, 0x11}, 1, 1)), thumbnail,
          Decoder::Codec, Verdict::Fits, ""},
+        // Below a store of 256 MB Qt's reader keeps the coefficients; past it our codec takes
+        // a reduced decode: at a thumbnail, grey frames of 216 MB and of 288 MB.
+        {"progressive grey of 10392 at a thumbnail", testsupport::craftedJpeg(craftedJpeg(true, 10392, 10392, {0x11}, 0, 1)),
+         thumbnail, Decoder::Reader, Verdict::Fits, ""},
+        {"progressive grey of 12000 at a thumbnail", testsupport::craftedJpeg(craftedJpeg(true, 12000, 12000, {0x11}, 0, 1)),
+         thumbnail, Decoder::Codec, Verdict::Fits, ""},
         {"progressive 4:4:4 of 13000 whole, by Qt's reader",
          testsupport::craftedJpeg(craftedJpeg(true, 13000, 13000, {0x11, 0x11, 0x11}, 1, 1)), whole,
          Decoder::Reader, Verdict::TooLarge, "would take"},
