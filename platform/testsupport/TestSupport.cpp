@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -96,6 +97,55 @@ bool makeDamagedPictures(const QString& folder, const QStringList& names)
 bool makeOversizedPictures(const QString& folder, const QStringList& names)
 {
     return runPictureMaker(QStringLiteral("/platform/imageio/tests/data/make-oversized-pictures"), folder, names);
+}
+
+struct CategoryLog::State {
+    QByteArray category;
+    QtMessageHandler previous = nullptr;
+    mutable std::mutex lock;
+    QStringList lines;
+};
+
+namespace {
+
+CategoryLog::State* g_categoryLog = nullptr;
+
+void logToCategoryLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    CategoryLog::State* state = g_categoryLog;
+    if (state && context.category && state->category == context.category) {
+        std::lock_guard guard(state->lock);
+        state->lines.append(message);
+    } else if (state && state->previous) {
+        state->previous(type, context, message);
+    }
+}
+
+} // namespace
+
+CategoryLog::CategoryLog(const char* category)
+    : m_state(std::make_unique<State>())
+{
+    m_state->category = category;
+    g_categoryLog = m_state.get();
+    m_state->previous = qInstallMessageHandler(&logToCategoryLog);
+}
+
+CategoryLog::~CategoryLog()
+{
+    qInstallMessageHandler(m_state->previous);
+    g_categoryLog = nullptr;
+}
+
+QString CategoryLog::naming(const QString& name) const
+{
+    std::lock_guard guard(m_state->lock);
+    QString out;
+    for (const QString& line : m_state->lines) {
+        if (line.contains(QLatin1Char('"') + name + QLatin1Char('"')))
+            out += line + QLatin1Char('\n');
+    }
+    return out;
 }
 
 namespace {

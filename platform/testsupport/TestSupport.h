@@ -81,6 +81,23 @@ bool makeDamagedPictures(const QString& folder, const QStringList& names = {});
 // headers declare far more pixels than is safe to decode.
 bool makeOversizedPictures(const QString& folder, const QStringList& names = {});
 
+// What is logged under one category while it lives (one at a time), for a test that checks
+// what a layer said; messages of other categories go on to the handler before it.
+class CategoryLog {
+public:
+    explicit CategoryLog(const char* category);
+    ~CategoryLog();
+    CategoryLog(const CategoryLog&) = delete;
+    CategoryLog& operator=(const CategoryLog&) = delete;
+    // The lines that name `name` in double quotes, one a line.
+    QString naming(const QString& name) const;
+    // What the message handler keeps.
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
 // Pictures made byte by byte for the decode probe's tests: headers that claim large pictures
 // over no more data than the probe asks of them (zero bytes, which no encoder writes), so that
 // each is a few hundred kilobytes at most.

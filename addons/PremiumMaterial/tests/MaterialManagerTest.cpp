@@ -141,12 +141,7 @@ TEST_F(MaterialManager, ANewMaterialKeepsTheShownThumbnailsAndTakesItsSortedPlac
 // and is named in the log; a sound one is shown.
 TEST_F(MaterialManager, AThumbnailIsJudgedBeforeItIsDecoded)
 {
-    static QStringList said;
-    said.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
-        if (context.category && QByteArray(context.category) == "lumeno.imageio.decode")
-            said.append(message);
-    });
+    const testsupport::CategoryLog log("lumeno.imageio.decode");
     QTemporaryDir dir;
     testsupport::CraftedJpeg scans;
     scans.width = 64;
@@ -171,10 +166,9 @@ TEST_F(MaterialManager, AThumbnailIsJudgedBeforeItIsDecoded)
         proxy->load();
         settle();
         EXPECT_EQ(proxy->image().isNull(), !c.shown);
-        const QString named = QLatin1Char('"') + item->thumbnailPath() + QLatin1Char('"');
-        EXPECT_EQ(said.filter(named).size(), c.shown ? 0 : 1) << said.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(log.naming(item->thumbnailPath()).contains(QLatin1String("scans are more than a decoder takes")), !c.shown)
+            << log.naming(item->thumbnailPath()).toStdString();
     }
-    qInstallMessageHandler(previous);
 }
 
 } // namespace

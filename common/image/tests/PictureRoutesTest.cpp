@@ -60,36 +60,6 @@ Taken take(const char* route, const QString& path)
 
 constexpr qint64 kMB = qint64(1) << 20;
 
-// What the decode layer says while one lives.
-class DecodeLog {
-public:
-    DecodeLog()
-    {
-        s_said.clear();
-        m_previous = qInstallMessageHandler(&DecodeLog::handle);
-    }
-    ~DecodeLog() { qInstallMessageHandler(m_previous); }
-    // What was said naming `path`.
-    static QString of(const QString& path)
-    {
-        QString lines;
-        for (const QString& line : s_said) {
-            if (line.contains(QLatin1Char('"') + path + QLatin1Char('"')))
-                lines += line + QLatin1Char('\n');
-        }
-        return lines;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (context.category && QByteArray(context.category) == "lumeno.imageio.decode")
-            s_said.append(message);
-    }
-    static inline QStringList s_said;
-    QtMessageHandler m_previous = nullptr;
-};
-
 testsupport::CraftedJpeg progressive444(int side, int scans)
 {
     testsupport::CraftedJpeg j;
@@ -215,9 +185,9 @@ TEST(PictureRoutes, TheReducedDecodeAsksTheVerdict)
     ASSERT_TRUE(testsupport::writeFile(path, testsupport::craftedJpeg(grey)));
     const platform::DecodeProbe probe = platform::DecodeProbe::readFile(path);
     ASSERT_EQ(probe.decoderFor(QSize(288, 288)), platform::DecodeProbe::Decoder::Codec);
-    DecodeLog log;
+    const testsupport::CategoryLog log("lumeno.imageio.decode");
     EXPECT_TRUE(reducedjpeg::decode(path, probe, QSize(288, 288)).isNull());
-    EXPECT_TRUE(DecodeLog::of(path).contains(QLatin1String("scans are more than a decoder takes"))) << DecodeLog::of(path).toStdString();
+    EXPECT_TRUE(log.naming(path).contains(QLatin1String("scans are more than a decoder takes"))) << log.naming(path).toStdString();
 }
 
 // Whether a picture can be shown at a size is the verdict at that size by the decoder the load

@@ -74,34 +74,6 @@ Weighed weighed(const char* through, const QString& path, const QSize& scaled, i
     return w;
 }
 
-// What the decode layer says while one lives, in this process.
-class Refusals {
-public:
-    Refusals()
-    {
-        s_said.clear();
-        m_previous = qInstallMessageHandler(&Refusals::handle);
-    }
-    ~Refusals() { qInstallMessageHandler(m_previous); }
-    static QString saidOf(const QString& name)
-    {
-        for (const QString& line : s_said) {
-            if (line.contains(QLatin1Char('"') + name + QLatin1Char('"')))
-                return line;
-        }
-        return {};
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (context.category && QByteArray(context.category) == "lumeno.imageio.decode")
-            s_said.append(message);
-    }
-    static inline QStringList s_said;
-    QtMessageHandler m_previous = nullptr;
-};
-
 QImage pattern(int w, int h, QImage::Format format = QImage::Format_RGB32)
 {
     QImage image(w, h, format);
@@ -360,9 +332,9 @@ TEST(DecodeProbe, SoundPicturesDecodeAsBefore)
     const QString name = QStringLiteral("a page's picture");
     EXPECT_EQ(PictureReader::readImage(png, name).size(), QSize(64, 48));
     png.replace(16, 8, QByteArray("\x00\x0f\x42\x40\x00\x0f\x42\x40", 8)); // 1,000,000 x 1,000,000
-    Refusals refusals;
+    const testsupport::CategoryLog log("lumeno.imageio.decode");
     EXPECT_TRUE(PictureReader::readImage(png, name).isNull());
-    EXPECT_TRUE(Refusals::saidOf(name).contains(QLatin1String("damaged")));
+    EXPECT_TRUE(log.naming(name).contains(QLatin1String("damaged")));
 }
 
 // What the probe reckons a decode takes against what the process really takes for it, for
@@ -551,18 +523,18 @@ TEST(DecodeProbe, TheImageSourceAndTheReaderAskTheVerdict)
     for (const QSize& size : {QSize(), QSize(16, 16), QSize(8, 8)}) {
         SCOPED_TRACE(size.width());
         {
-            Refusals refusals;
+            const testsupport::CategoryLog log("lumeno.imageio.decode");
             const auto source = ImageSource::open(path);
             ASSERT_TRUE(source);
             EXPECT_TRUE(source->decode(size).isNull());
-            EXPECT_TRUE(Refusals::saidOf(path).contains(QLatin1String("scans are more than a decoder takes")));
+            EXPECT_TRUE(log.naming(path).contains(QLatin1String("scans are more than a decoder takes")));
         }
         {
-            Refusals refusals;
+            const testsupport::CategoryLog log("lumeno.imageio.decode");
             PictureReader reader(path);
             reader.setScaledSize(size);
             EXPECT_TRUE(reader.read().isNull());
-            EXPECT_TRUE(Refusals::saidOf(path).contains(QLatin1String("scans are more than a decoder takes")));
+            EXPECT_TRUE(log.naming(path).contains(QLatin1String("scans are more than a decoder takes")));
         }
     }
 }
