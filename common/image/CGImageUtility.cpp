@@ -243,27 +243,19 @@ bool CGImageUtility::isDecodableWithinBound(const platform::DecodeProbe& probe, 
 {
     if (why)
         why->clear();
-    if (probe.damaged()) {
-        if (why)
-            *why = probe.refusal();
-        return false;
-    }
     // A file no reader here knows, or one whose size only its decode tells, is left to it.
-    if (probe.format().isEmpty() || !probe.size().isValid() || probe.size().isEmpty())
+    if (!probe.damaged() && (probe.format().isEmpty() || !probe.size().isValid() || probe.size().isEmpty()))
         return true;
-    const QSize target = sizeForLongestSide(probe.size(), pixel).expandedTo(QSize(1, 1));
-    const QSize smallest = target.width() < probe.size().width() && target.height() < probe.size().height()
-        ? target
-        : probe.size();
-    if (probe.judge(smallest) == platform::DecodeProbe::Verdict::Fits)
-        return true;
-    const qint64 reduced = reducedjpeg::bytesFor(probe, smallest);
-    if (reduced >= 0 && platform::DecodeProbe::withinBound(reduced)
-        && probe.jpegFrame().totalBlocks() <= platform::DecodeProbe::kMostJpegBlocks)
-        return true;
+    // The smallest decode the load pipeline makes, by the decoder it takes it to.
+    QSize smallest;
+    if (!probe.damaged()) {
+        const QSize target = sizeForLongestSide(probe.size(), pixel).expandedTo(QSize(1, 1));
+        smallest = target.width() < probe.size().width() && target.height() < probe.size().height() ? target : probe.size();
+    }
+    const QString refused = probe.refusal(smallest, probe.decoderFor(smallest));
     if (why)
-        *why = probe.refusal(smallest);
-    return false;
+        *why = refused;
+    return refused.isEmpty();
 }
 
 QImage CGImageUtility::newCGImageAtPath(const QString& path, QVariantMap* outMetadata, bool exifOrientation,

@@ -3,6 +3,7 @@
 #include "platform/core/RegularFile.h"
 #include "platform/jpegscan/JpgScanCount.h"
 
+#include <QBuffer>
 #include <QHash>
 #include <QIODevice>
 #include <QImageReader>
@@ -810,70 +811,146 @@ qint64 DecodeProbe::fullFrameBytes(const QSize& scaled) const
     return bytes;
 }
 
-qint64 DecodeProbe::bytesFor(const QSize& scaled) const
+int DecodeProbe::codecLevel(const QSize& stored, const QSize& target)
+{
+    int level = 2;
+    while (level > 0 && (stored.width() >> (4 - level)) >= target.width() && (stored.height() >> (4 - level)) >= target.height())
+        --level;
+    return level;
+}
+
+// Our codec: the file read in, a block's kept coefficients and their mask (40 bytes at a half,
+// 16 at a quarter or an eighth), the reduced picture, the scaled one and its conversion. It
+// opens no frame whose whole store would pass a gigabyte, nor one of more than four blocks for
+// each bit of its data; below kCodecStoreFrom, or above half the sides, it is not asked.
+qint64 DecodeProbe::codecBytes(const QSize& target) const
+{
+    const qint64 blocks = m_jpeg.totalBlocks();
+    if (m_damaged || m_format != "jpeg" || !m_jpeg.progressive || m_jpeg.arithmetic || !m_size.isValid()
+        || !target.isValid() || target.isEmpty() || target.width() > m_size.width() / 2
+        || target.height() > m_size.height() / 2 || mul(pixels(m_size), 6) <= kCodecStoreFrom
+        || mul(blocks, 128) <= kCodecStoreFrom || mul(blocks, 128) > (qint64(1) << 30)
+        || blocks > mul(add(mul(m_fileBytes, 8), 1024), 4))
+        return -1;
+    const int level = codecLevel(m_size, target);
+    const int shift = 3 - level;
+    const qint64 reduced = mul(std::max(1, m_size.width() >> shift), std::max(1, m_size.height() >> shift));
+    const qint64 channels = m_jpeg.components.size() == 1 ? 1 : 3;
+    return add(add(add(m_fileBytes, mul(blocks, level == 2 ? 40 : 16)), mul(reduced, channels)), mul(pixels(target), 8));
+}
+
+qint64 DecodeProbe::bytesFor(const QSize& scaled, Decoder decoder) const
 {
     if (m_damaged || !m_size.isValid() || m_size.isEmpty())
         return -1;
+    if (decoder == Decoder::Codec)
+        return codecBytes(scaled);
     return m_format == "jpeg" ? jpegBytes(scaled) : fullFrameBytes(scaled);
 }
 
-DecodeProbe::Verdict DecodeProbe::judge(const QSize& scaled) const
+DecodeProbe::Decoder DecodeProbe::decoderFor(const QSize& scaled) const
+{
+    const qint64 codec = codecBytes(scaled);
+    return codec >= 0 && codec <= bytesFor(scaled) ? Decoder::Codec : Decoder::Reader;
+}
+
+DecodeProbe::Assessment DecodeProbe::assess(const QSize& scaled, Decoder decoder, QIODevice* given) const
 {
     if (m_damaged)
-        return Verdict::Damaged;
+        return {Verdict::Damaged, QStringLiteral("\"%1\" is damaged: %2").arg(m_name, m_damage)};
     // No reader knows the data: nothing is decoded.
     if (m_format.isEmpty())
-        return Verdict::Fits;
-    const qint64 bytes = bytesFor(scaled);
-    if (bytes < 0 || bytes > kMaxBytes)
-        return Verdict::TooLarge;
-    return m_format == "jpeg" && m_jpeg.totalBlocks() > kMostJpegBlocks ? Verdict::TooLarge : Verdict::Fits;
-}
-
-QString DecodeProbe::refusal(const QSize& scaled) const
-{
-    switch (judge(scaled)) {
-    case Verdict::Fits:
         return {};
-    case Verdict::Damaged:
-        return QStringLiteral("\"%1\" is damaged: %2").arg(m_name, m_damage);
-    case Verdict::TooLarge:
-        break;
-    }
     if (!m_size.isValid() || m_size.isEmpty())
-        return QStringLiteral("\"%1\" is not decoded: its reader tells no size before decoding").arg(m_name);
+        return {Verdict::TooLarge, QStringLiteral("\"%1\" is not decoded: its reader tells no size before decoding").arg(m_name)};
     const bool reduced = scaled.isValid() && !scaled.isEmpty() && scaled != m_size;
-    const qint64 bytes = bytesFor(scaled);
-    if (bytes <= kMaxBytes)
-        return QStringLiteral("\"%1\" is too large to decode: its %2 pixels are %3 blocks to decode, more than the %4 a picture may have")
-            .arg(m_name, sizeText(m_size.width(), m_size.height()), QLocale::c().toString(m_jpeg.totalBlocks()),
-                 QLocale::c().toString(kMostJpegBlocks));
-    return QStringLiteral("\"%1\" is too large to decode: its %2 pixels%3 would take %4 MB, more than the %5 MB a picture may take")
-        .arg(m_name, sizeText(m_size.width(), m_size.height()),
-             reduced ? QStringLiteral(" at %1").arg(sizeText(scaled.width(), scaled.height())) : QString(),
-             megabytes(bytes), megabytes(kMaxBytes));
+    const QString at = reduced ? QStringLiteral(" at %1").arg(sizeText(scaled.width(), scaled.height())) : QString();
+    const qint64 bytes = bytesFor(scaled, decoder);
+    if (bytes < 0)
+        return {Verdict::TooLarge, QStringLiteral("\"%1\" is not decoded: our codec does not decode its %2 pixels%3")
+                                       .arg(m_name, sizeText(m_size.width(), m_size.height()), at)};
+    if (bytes > kMaxBytes)
+        return {Verdict::TooLarge,
+                QStringLiteral("\"%1\" is too large to decode: its %2 pixels%3 would take %4 MB, more than the %5 MB a picture may take")
+                    .arg(m_name, sizeText(m_size.width(), m_size.height()), at, megabytes(bytes), megabytes(kMaxBytes))};
+    if (m_format != "jpeg")
+        return {};
+    const qint64 blocks = m_jpeg.totalBlocks();
+    if (blocks > kMostJpegBlocks)
+        return {Verdict::TooLarge,
+                QStringLiteral("\"%1\" is too large to decode: its %2 pixels are %3 blocks to decode, more than the %4 a picture may have")
+                    .arg(m_name, sizeText(m_size.width(), m_size.height()), QLocale::c().toString(blocks),
+                         QLocale::c().toString(kMostJpegBlocks))};
+    // Decoded scan by scan, each scan visiting every block of its components, whatever the size
+    // asked for: the scans are those of what the decoder is given.
+    if (!given || !(m_jpeg.progressive || m_jpeg.multiScan))
+        return {};
+    const quint32 scans = countJpegScans(given);
+    if (scans > kJpgMaxScans)
+        return {Verdict::TooLarge, QStringLiteral("\"%1\" is not decoded: its %2 scans are more than a decoder takes (%3)")
+                                       .arg(m_name)
+                                       .arg(scans)
+                                       .arg(kJpgMaxScans)};
+    if (mul(scans, blocks) > kMostJpegScanVisits)
+        return {Verdict::TooLarge,
+                QStringLiteral("\"%1\" is too large to decode: its %2 scans over %3 blocks are more to go through than a picture may take")
+                    .arg(m_name)
+                    .arg(scans)
+                    .arg(blocks)};
+    return {};
 }
 
-bool DecodeProbe::allowsScans(quint32 scans) const
+DecodeProbe::Verdict DecodeProbe::judge(const QSize& scaled, Decoder decoder, QIODevice* given) const
 {
-    if (m_format != "jpeg" || !m_jpeg.progressive || m_damaged)
+    return assess(scaled, decoder, given).verdict;
+}
+
+QString DecodeProbe::refusal(const QSize& scaled, Decoder decoder, QIODevice* given) const
+{
+    return assess(scaled, decoder, given).why;
+}
+
+bool DecodeProbe::allows(const QSize& scaled, Decoder decoder, QIODevice* given) const
+{
+    const Assessment a = assess(scaled, decoder, given);
+    if (a.verdict == Verdict::Fits)
         return true;
-    QString why;
-    if (scans > kJpgMaxScans)
-        why = QStringLiteral("\"%1\" is not decoded: its %2 scans are more than a decoder takes (%3)")
-                  .arg(m_name)
-                  .arg(scans)
-                  .arg(kJpgMaxScans);
-    else if (mul(scans, m_jpeg.totalBlocks()) > kMostJpegScanVisits)
-        why = QStringLiteral("\"%1\" is too large to decode: its %2 scans over %3 blocks are more to go through than a "
-                             "picture may take")
-                  .arg(m_name)
-                  .arg(scans)
-                  .arg(m_jpeg.totalBlocks());
-    if (why.isEmpty())
-        return true;
-    qCWarning(lcDecode).noquote() << why;
+    qCWarning(lcDecode).noquote() << a.why;
     return false;
+}
+
+namespace {
+
+// A buffer over data held elsewhere, for the scans to be counted in it.
+struct GivenData {
+    explicit GivenData(const QByteArray& data)
+        : bytes(QByteArray::fromRawData(data.constData(), data.size()))
+        , buffer(&bytes)
+    {
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QByteArray bytes;
+    QBuffer buffer;
+};
+
+} // namespace
+
+DecodeProbe::Verdict DecodeProbe::judge(const QSize& scaled, Decoder decoder, const QByteArray& given) const
+{
+    GivenData data(given);
+    return judge(scaled, decoder, &data.buffer);
+}
+
+QString DecodeProbe::refusal(const QSize& scaled, Decoder decoder, const QByteArray& given) const
+{
+    GivenData data(given);
+    return refusal(scaled, decoder, &data.buffer);
+}
+
+bool DecodeProbe::allows(const QSize& scaled, Decoder decoder, const QByteArray& given) const
+{
+    GivenData data(given);
+    return allows(scaled, decoder, &data.buffer);
 }
 
 quint32 DecodeProbe::countJpegScans(QIODevice* device)
@@ -882,6 +959,7 @@ quint32 DecodeProbe::countJpegScans(QIODevice* device)
         return 0;
     const qint64 start = device->pos();
     jpgScanCount count;
+    count.sequentialToo = true;
     QByteArray piece(1 << 16, Qt::Uninitialized);
     if (device->seek(0)) {
         while (!count.done && !count.tooMany()) {
@@ -898,16 +976,9 @@ quint32 DecodeProbe::countJpegScans(QIODevice* device)
 quint32 DecodeProbe::countJpegScans(const QByteArray& data)
 {
     jpgScanCount count;
+    count.sequentialToo = true;
     count.feed(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()));
     return count.scans;
-}
-
-bool DecodeProbe::allows(const QSize& scaled) const
-{
-    if (judge(scaled) == Verdict::Fits)
-        return true;
-    qCWarning(lcDecode).noquote() << refusal(scaled);
-    return false;
 }
 
 } // namespace platform

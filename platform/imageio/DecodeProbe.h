@@ -12,8 +12,12 @@
 // - damaged: the header declares more pixels than the file's data can hold (a JPEG's entropy
 //   coding needs a bit a block, deflate gives at most 1032 bytes a byte, LZW 2731 pixels a
 //   byte, uncompressed rows their length), or cannot be read at all;
-// - too large: the decode asked for would take more than kMaxBytes, or a JPEG has more than
-//   kMostJpegBlocks blocks to decode.
+// - too large: the decode asked for would take more than kMaxBytes, a JPEG has more than
+//   kMostJpegBlocks blocks to decode, or one decoded scan by scan has more scans than a
+//   decoder takes or than kMostJpegScanVisits allows.
+//
+// judge() gives that verdict for the decoder a route uses and the size it decodes to: every
+// route asks it, and only it, before a decoder is given the file.
 #pragma once
 
 #include <QByteArray>
@@ -35,7 +39,7 @@ public:
     // The most blocks one JPEG decode may go through: the decoders read every block of the
     // file whatever the size asked for, at 10 to 20 ns a block here; past this, over a second.
     static constexpr qint64 kMostJpegBlocks = qint64(1) << 26;
-    // The most block visits one progressive JPEG decode may make: each scan visits every block
+    // The most block visits one JPEG decode scan by scan may make: each scan visits every block
     // of its components, at 5 to 9 ns a visit here (a file of 500 empty scans over a million
     // blocks kept Qt's reader busy for 4.6 s).
     static constexpr qint64 kMostJpegScanVisits = qint64(1) << 27;
@@ -62,23 +66,47 @@ public:
     // The bytes of the file (or buffer) the header was read from.
     qint64 fileBytes() const { return m_fileBytes; }
 
-    // What the reader allocates to give the picture at `scaled` (invalid or empty: at its
-    // stored size). -1 when it cannot be told (no size, a damaged header).
-    qint64 bytesFor(const QSize& scaled = QSize()) const;
-    Verdict judge(const QSize& scaled = QSize()) const;
-    // Why a decode at `scaled` is refused, in words naming the file; empty when it fits.
-    QString refusal(const QSize& scaled = QSize()) const;
-    // judge(), and when it refuses, refusal() to the log.
-    bool allows(const QSize& scaled = QSize()) const;
+    // Who decodes the picture: Qt's readers (libjpeg for a JPEG), or our own codec, which
+    // decodes a large progressive JPEG at a half, a quarter or an eighth of its sides keeping
+    // only the coefficients those read (40 or 16 bytes a block, where libjpeg keeps 128).
+    enum class Decoder {
+        Reader,
+        Codec,
+    };
+    // Progressive frames whose whole store of coefficients is larger are taken by our codec
+    // when reduced; smaller ones go through Qt's reader, with its pixels.
+    static constexpr qint64 kCodecStoreFrom = qint64(256) << 20;
+    // The decoder that gives the picture at `scaled` for the least: our codec where it takes
+    // the picture (a progressive JPEG past kCodecStoreFrom, at half its sides or less), Qt's
+    // readers for everything else.
+    Decoder decoderFor(const QSize& scaled) const;
+    // The reduction our codec decodes a picture of `stored` at for `target`: the deepest whose
+    // picture still covers it (0 an eighth, 1 a quarter, 2 a half of the sides).
+    static int codecLevel(const QSize& stored, const QSize& target);
 
-    // Whether a decode of `bytes`, reckoned elsewhere (by our own codec), is allowed.
-    static bool withinBound(qint64 bytes) { return bytes >= 0 && bytes <= kMaxBytes; }
-    // For a progressive JPEG, whether a decode that goes through `scans` scans (those of the
-    // data a decoder is given) stays within the scans a decoder takes and the visits a decode
-    // may make; when not, the refusal to the log. True for any other picture.
-    bool allowsScans(quint32 scans) const;
-    // The scans of the JPEG data on `device`, counted from its start past the limit at most;
-    // the device is left where it was.
+    // What `decoder` allocates to give the picture at `scaled` (invalid or empty: at its
+    // stored size). -1 when it cannot be told (no size, a damaged header) or when the codec
+    // does not decode the picture at that size.
+    qint64 bytesFor(const QSize& scaled = QSize(), Decoder decoder = Decoder::Reader) const;
+
+    // The verdict on a decode, the one every route asks before it hands a picture on: by
+    // `decoder` at `scaled`, the size the route decodes to (invalid or empty: whole). It
+    // weighs what the header says that decode takes and, for a JPEG decoded scan by scan (a
+    // progressive frame, or a sequential one whose scans each carry some of its components),
+    // the scans of `given`, the data the decoder is given, counted from its start (the device
+    // is left where it was). Without `given` (a header judged before the file is read) the
+    // scans are not counted.
+    Verdict judge(const QSize& scaled = QSize(), Decoder decoder = Decoder::Reader, QIODevice* given = nullptr) const;
+    Verdict judge(const QSize& scaled, Decoder decoder, const QByteArray& given) const;
+    // Why that decode is refused, in words naming the file; empty when it fits.
+    QString refusal(const QSize& scaled = QSize(), Decoder decoder = Decoder::Reader, QIODevice* given = nullptr) const;
+    QString refusal(const QSize& scaled, Decoder decoder, const QByteArray& given) const;
+    // judge(), and when it refuses, refusal() to the log.
+    bool allows(const QSize& scaled = QSize(), Decoder decoder = Decoder::Reader, QIODevice* given = nullptr) const;
+    bool allows(const QSize& scaled, Decoder decoder, const QByteArray& given) const;
+
+    // The scans of the JPEG data on `device`, counted from its start past the limit at most
+    // (those of a sequential frame as well); the device is left where it was.
     static quint32 countJpegScans(QIODevice* device);
     static quint32 countJpegScans(const QByteArray& data);
     // Qt's readers refuse on their own any picture above this many megabytes (they count
@@ -114,7 +142,13 @@ private:
     void readWebp(Reader& r);
     void readOther(QIODevice* device);
     void setDamaged(const QString& why);
+    struct Assessment {
+        Verdict verdict = Verdict::Fits;
+        QString why;
+    };
+    Assessment assess(const QSize& scaled, Decoder decoder, QIODevice* given) const;
     qint64 jpegBytes(const QSize& scaled) const;
+    qint64 codecBytes(const QSize& target) const;
     qint64 fullFrameBytes(const QSize& scaled) const;
 
     QString m_name;

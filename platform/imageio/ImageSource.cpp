@@ -278,35 +278,26 @@ int ImageSource::jpegQuality() const
 
 QImage ImageSource::decode(const QSize& scaledSize) const
 {
-    if (!m_probe.allows(scaledSize))
-        return {};
     const auto file = RegularFile::open(m_path);
     if (!file)
         return {};
-    // A JPEG read at an eighth is read whole once: its scans are counted in memory and, when
-    // it is progressive, its DC scans give the same picture.
+    // A JPEG read at an eighth is read whole once: when it is progressive, its DC scans give
+    // the same picture. One of more scans than a decoder takes is given whole, to be refused.
     const bool atEighth = m_type == ip::kTypeJPEG && scaledSize.isValid() && file->size() <= kMaxEighthFile
         && jpegReadsAtEighth(m_size.width(), m_size.height(), scaledSize.width(), scaledSize.height());
     QByteArray whole, eighth;
-    // A progressive JPEG's scans, each visiting every block of its components, are counted in
-    // the data the reader is given: one of more scans than real progressions use, or more block
-    // visits than a decode may make (tens of thousands of empty scans in a few hundred
-    // kilobytes kept libjpeg busy for a quarter of a minute), is refused before it is decoded.
     if (atEighth) {
         whole = file->readAll();
-        const quint32 all = DecodeProbe::countJpegScans(whole);
-        if (all <= kJpgMaxScans)
+        if (DecodeProbe::countJpegScans(whole) <= kJpgMaxScans)
             eighth = jpegEighthStream(whole);
-        // The scans of what the reader is given: the stream of the first scans, or the file.
-        if (!m_probe.allowsScans(all > kJpgMaxScans || eighth.isEmpty() ? all : DecodeProbe::countJpegScans(eighth)))
-            return {};
-    } else if (m_type == ip::kTypeJPEG && !m_probe.allowsScans(DecodeProbe::countJpegScans(file.get()))) {
-        return {};
     }
     QBuffer buffer(eighth.isEmpty() ? &whole : &eighth);
     QIODevice* device = file.get();
-    if (atEighth && buffer.open(QIODevice::ReadOnly))
+    if (!whole.isEmpty() && buffer.open(QIODevice::ReadOnly))
         device = &buffer;
+    // What the reader is given is what is judged (its scans counted in it).
+    if (!m_probe.allows(scaledSize, DecodeProbe::Decoder::Reader, device))
+        return {};
     QImageReader reader(device, m_format);
     reader.setAutoTransform(false);
     if (scaledSize.isValid() && !scaledSize.isEmpty())

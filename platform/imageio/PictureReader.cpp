@@ -51,11 +51,7 @@ QImage PictureReader::read()
         return {};
     // The decoded size: what was asked for, else the stored picture (a clip is cut from the
     // whole picture).
-    const DecodeProbe& header = detail::PictureFile::probe;
-    if (!header.allows(scaledSize()))
-        return {};
-    // A progressive JPEG's scans each visit every block, whatever size is asked for.
-    if (header.format() == "jpeg" && header.jpegFrame().progressive && !header.allowsScans(DecodeProbe::countJpegScans(input.get())))
+    if (!detail::PictureFile::probe.allows(scaledSize(), DecodeProbe::Decoder::Reader, input.get()))
         return {};
     return QImageReader::read();
 }

@@ -2,10 +2,10 @@
 // opened only when it is a regular file (RegularFile): a FIFO, a device or a socket under a
 // picture's name gives a reader without a device, which cannot read, tells no size and decodes
 // nothing, instead of one whose opening waits for a writer for good. What a decode would take
-// is reckoned from the header before any reader reads it (DecodeProbe): a picture whose header
-// declares more than its data holds, whose decode at the size asked for would pass the
-// probe's bound, or a progressive JPEG of more scans or block visits than a decode may make,
-// is refused before it is decoded, and the log names it.
+// is reckoned from the header before any reader reads it (DecodeProbe's verdict, at the size
+// asked for): a picture whose header declares more than its data holds, whose decode would
+// pass the probe's bound, or a JPEG decoded scan by scan of more scans or block visits than a
+// decode may make, is refused before it is decoded, and the log names it.
 //
 // The API is QImageReader's; read() is this class's own (it is not virtual there), so the
 // reader must be used as a PictureReader.

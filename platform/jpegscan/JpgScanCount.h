@@ -31,7 +31,10 @@ struct jpgScanNote {
 struct jpgScanCount {
     uint32_t scans = 0;
     bool progressive = false; // the frame is progressive (SOF2, SOF6, SOF10 or SOF14)
-    bool done = false;        // the end of the image, or a sequential frame: nothing more to count
+    // Counts on past a sequential frame too: one whose scans each carry some of its components
+    // is decoded scan by scan as a progressive one is, and a decoder takes any number of them.
+    bool sequentialToo = false;
+    bool done = false;        // the end of the image, or a sequential frame not counted: nothing more to count
     // Where the reader is: in entropy-coded data or between segments, after a 0xFF, in a
     // segment's length field, or skipping a segment's remaining bytes.
     enum State : uint8_t { Data, Marker, LengthHigh, LengthLow, Skip } state = Data;
@@ -83,7 +86,7 @@ struct jpgScanCount {
                 if (m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE)
                     progressive = true;
                 else if ((m >= 0xC0 && m <= 0xCF) && m != 0xC4 && m != 0xC8 && m != 0xCC)
-                    done = true; // a sequential or lossless frame: its scans need no counting
+                    done = !sequentialToo; // a sequential or lossless frame: counted only when asked
                 else if (m == 0xDA) {
                     ++scans;
                     inSos = scans <= noteRoom;

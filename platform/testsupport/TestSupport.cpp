@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -95,6 +97,170 @@ bool makeDamagedPictures(const QString& folder, const QStringList& names)
 bool makeOversizedPictures(const QString& folder, const QStringList& names)
 {
     return runPictureMaker(QStringLiteral("/platform/imageio/tests/data/make-oversized-pictures"), folder, names);
+}
+
+struct CategoryLog::State {
+    QByteArray category;
+    QtMessageHandler previous = nullptr;
+    mutable std::mutex lock;
+    QStringList lines;
+};
+
+namespace {
+
+CategoryLog::State* g_categoryLog = nullptr;
+
+void logToCategoryLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    CategoryLog::State* state = g_categoryLog;
+    if (state && context.category && state->category == context.category) {
+        std::lock_guard guard(state->lock);
+        state->lines.append(message);
+    } else if (state && state->previous) {
+        state->previous(type, context, message);
+    }
+}
+
+} // namespace
+
+CategoryLog::CategoryLog(const char* category)
+    : m_state(std::make_unique<State>())
+{
+    m_state->category = category;
+    g_categoryLog = m_state.get();
+    m_state->previous = qInstallMessageHandler(&logToCategoryLog);
+}
+
+CategoryLog::~CategoryLog()
+{
+    qInstallMessageHandler(m_state->previous);
+    g_categoryLog = nullptr;
+}
+
+QString CategoryLog::naming(const QString& name) const
+{
+    std::lock_guard guard(m_state->lock);
+    QString out;
+    for (const QString& line : m_state->lines) {
+        if (line.contains(QLatin1Char('"') + name + QLatin1Char('"')))
+            out += line + QLatin1Char('\n');
+    }
+    return out;
+}
+
+namespace {
+
+void putBe16(QByteArray* out, int v)
+{
+    out->append(char((v >> 8) & 0xFF)).append(char(v & 0xFF));
+}
+
+void putBe32(QByteArray* out, quint32 v)
+{
+    putBe16(out, int(v >> 16));
+    putBe16(out, int(v & 0xFFFF));
+}
+
+void putLe16(QByteArray* out, int v)
+{
+    out->append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+void jpegSegment(QByteArray* out, int marker, const QByteArray& body)
+{
+    out->append(char(0xFF)).append(char(marker));
+    putBe16(out, int(body.size()) + 2);
+    out->append(body);
+}
+
+} // namespace
+
+QByteArray craftedJpeg(const CraftedJpeg& jpeg)
+{
+    QByteArray out("\xFF\xD8", 2);
+    jpegSegment(&out, 0xDB, QByteArray(1, '\0') + QByteArray(64, '\x01'));
+    // One code each, "0": a DC difference of nothing, the end of a block.
+    const QByteArray oneCode = QByteArray(1, '\x01') + QByteArray(15, '\0');
+    jpegSegment(&out, 0xC4, QByteArray(1, '\x00') + oneCode + QByteArray(1, '\0'));
+    jpegSegment(&out, 0xC4, QByteArray(1, '\x10') + oneCode + QByteArray(1, '\0'));
+    const int count = int(jpeg.sampling.size());
+    QByteArray frame(1, '\x08');
+    putBe16(&frame, jpeg.height);
+    putBe16(&frame, jpeg.width);
+    frame.append(char(count));
+    int hmax = 1, vmax = 1;
+    for (int i = 0; i < count; ++i) {
+        frame.append(char(i + 1)).append(char(jpeg.sampling[size_t(i)])).append('\0');
+        hmax = std::max(hmax, jpeg.sampling[size_t(i)] >> 4);
+        vmax = std::max(vmax, jpeg.sampling[size_t(i)] & 15);
+    }
+    jpegSegment(&out, jpeg.progressive ? 0xC2 : 0xC0, frame);
+    const auto scanHeader = [&](const std::vector<int>& components, int ss, int se) {
+        QByteArray body(1, char(components.size()));
+        for (int c : components)
+            body.append(char(c + 1)).append('\0');
+        body.append(char(ss)).append(char(se)).append('\0');
+        jpegSegment(&out, 0xDA, body);
+    };
+    const int first = jpeg.firstScanComponents > 0 ? std::min(jpeg.firstScanComponents, count) : count;
+    std::vector<int> firstComponents;
+    qint64 blocks = 0;
+    for (int i = 0; i < first; ++i) {
+        firstComponents.push_back(i);
+        const int h = jpeg.sampling[size_t(i)] >> 4, v = jpeg.sampling[size_t(i)] & 15;
+        blocks += (qint64(jpeg.width) * h + hmax * 8 - 1) / (hmax * 8) * ((qint64(jpeg.height) * v + vmax * 8 - 1) / (vmax * 8));
+    }
+    scanHeader(firstComponents, 0, jpeg.progressive ? 0 : 63);
+    // A bit a block of the first scan's components.
+    out.append(QByteArray((blocks + 7) / 8, '\0'));
+    for (int i = 1; i < jpeg.scans; ++i) {
+        if (jpeg.progressive)
+            scanHeader({i % count}, 1, 63);
+        else
+            scanHeader({i % count}, 0, 63);
+    }
+    return out.append("\xFF\xD9", 2);
+}
+
+QByteArray craftedPng(quint32 width, quint32 height, int depth, int colour, bool interlaced)
+{
+    const auto chunk = [](QByteArray* out, const char* type, const QByteArray& body) {
+        putBe32(out, quint32(body.size()));
+        out->append(type, 4).append(body);
+        putBe32(out, 0); // the probe reads no checksum
+    };
+    QByteArray out("\x89PNG\r\n\x1a\n", 8);
+    QByteArray header;
+    putBe32(&header, width);
+    putBe32(&header, height);
+    header.append(char(depth)).append(char(colour)).append('\0').append('\0').append(char(interlaced ? 1 : 0));
+    chunk(&out, "IHDR", header);
+    const int channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    const qint64 rows = (1 + (qint64(width) * channels * depth + 7) / 8) * qint64(height);
+    chunk(&out, "IDAT", QByteArray(rows / 1032 + 1, '\0'));
+    chunk(&out, "IEND", QByteArray());
+    return out;
+}
+
+QByteArray craftedGif(int screenWidth, int screenHeight, int left, int top, int frameWidth, int frameHeight)
+{
+    QByteArray out("GIF89a");
+    putLe16(&out, screenWidth);
+    putLe16(&out, screenHeight);
+    out.append('\0').append('\0').append('\0');
+    out.append(',');
+    putLe16(&out, left);
+    putLe16(&out, top);
+    putLe16(&out, frameWidth);
+    putLe16(&out, frameHeight);
+    out.append('\0').append(char(8));
+    qint64 data = qint64(frameWidth) * frameHeight / 2731 + 1;
+    while (data > 0) {
+        const int n = int(std::min<qint64>(255, data));
+        out.append(char(n)).append(QByteArray(n, '\0'));
+        data -= n;
+    }
+    return out.append('\0').append(';');
 }
 
 struct FifoTrap::Watch {

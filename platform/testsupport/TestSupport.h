@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // gtest prints texts and lists of texts as text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -79,6 +80,45 @@ bool makeDamagedPictures(const QString& folder, const QStringList& names = {});
 // The same for the pictures of platform/imageio/tests/data/make-oversized-pictures, whose
 // headers declare far more pixels than is safe to decode.
 bool makeOversizedPictures(const QString& folder, const QStringList& names = {});
+
+// What is logged under one category while it lives (one at a time), for a test that checks
+// what a layer said; messages of other categories go on to the handler before it.
+class CategoryLog {
+public:
+    explicit CategoryLog(const char* category);
+    ~CategoryLog();
+    CategoryLog(const CategoryLog&) = delete;
+    CategoryLog& operator=(const CategoryLog&) = delete;
+    // The lines that name `name` in double quotes, one a line.
+    QString naming(const QString& name) const;
+    // What the message handler keeps.
+    struct State;
+
+private:
+    std::unique_ptr<State> m_state;
+};
+
+// Pictures made byte by byte for the decode probe's tests: headers that claim large pictures
+// over no more data than the probe asks of them (zero bytes, which no encoder writes), so that
+// each is a few hundred kilobytes at most.
+struct CraftedJpeg {
+    bool progressive = false;
+    int width = 8;
+    int height = 8;
+    // Each component's sampling factors, h << 4 | v.
+    std::vector<int> sampling {0x11};
+    // The components the first scan carries (0: all): fewer make a sequential frame that is
+    // decoded scan by scan.
+    int firstScanComponents = 0;
+    // The first scan and as many empty ones after it (one component each, in turn).
+    int scans = 1;
+};
+QByteArray craftedJpeg(const CraftedJpeg& jpeg);
+// A PNG of the header given, over zero bytes in its data chunk, as many as the probe asks
+// for the declared rows.
+QByteArray craftedPng(quint32 width, quint32 height, int depth, int colour, bool interlaced);
+// A GIF of a screen and one frame at (left, top) in it, or reaching past it.
+QByteArray craftedGif(int screenWidth, int screenHeight, int left, int top, int frameWidth, int frameHeight);
 
 // A FIFO at `path` while it lives, as a folder may hold one under a picture's name. A
 // reader that opens it and waits there for a writer is let go after `graceMs` (a writer

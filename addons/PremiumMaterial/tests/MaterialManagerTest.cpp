@@ -1,18 +1,23 @@
 // The materials manager on its own model: groups by category title, the three sorts in both
 // directions, the fallback of an unknown stored sort, zoom steps, and a list that keeps the
-// thumbnails it already shows when a material is added.
+// thumbnails it already shows when a material is added; a thumbnail judged before it is decoded.
 #include "addons/PremiumMaterial/model/MaterialManagerViewModel.h"
 #include "addons/PremiumMaterial/model/PremiumMaterialDefaults.h"
+#include "addons/PremiumMaterial/view/MaterialCollectionItemProxy.h"
 #include "addons/PremiumMaterial/view/MaterialManagerViewController.h"
 
 #include "controls/stack/GXTitleThumbnailStackView.h"
 #include "controls/stack/GXTitleThumbnailViewItemInfo.h"
+#include "platform/testsupport/TestSupport.h"
 #include "platform/xml/NSXMLDocument.h"
 
 #include "PremiumMaterialTestSupport.h"
 
 #include <QCoreApplication>
 #include <QAbstractButton>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +134,41 @@ TEST_F(MaterialManager, ANewMaterialKeepsTheShownThumbnailsAndTakesItsSortedPlac
     model.setItems({});
     settle();
     EXPECT_TRUE(manager.shownGroups().isEmpty()) << "a group without materials goes";
+}
+
+// A downloaded material's thumbnail came from a server: it is judged by its header before it is
+// decoded, as every picture is. One of 600 scans, more than a decoder takes, gives no picture
+// and is named in the log; a sound one is shown.
+TEST_F(MaterialManager, AThumbnailIsJudgedBeforeItIsDecoded)
+{
+    const testsupport::CategoryLog log("lumeno.imageio.decode");
+    QTemporaryDir dir;
+    testsupport::CraftedJpeg scans;
+    scans.width = 64;
+    scans.height = 64;
+    scans.sampling = { 0x11, 0x11, 0x11 };
+    scans.firstScanComponents = 1;
+    scans.scans = 600;
+    QImage sound(64, 64, QImage::Format_RGB32);
+    sound.fill(Qt::darkCyan);
+    struct {
+        const char* id;
+        bool shown;
+    } const cases[] = { { "crafted", false }, { "sound", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto item = itemOf(c.id, "c1t1d1", c.id, "Ann", 1);
+        item->setPath(dir.filePath(QLatin1String(c.id)));
+        ASSERT_TRUE(QDir().mkpath(item->contentsPath()));
+        ASSERT_TRUE(c.shown ? sound.save(item->thumbnailPath(), "JPEG")
+                            : testsupport::writeFile(item->thumbnailPath(), testsupport::craftedJpeg(scans)));
+        const auto proxy = std::make_shared<MaterialCollectionItemProxy>(item);
+        proxy->load();
+        settle();
+        EXPECT_EQ(proxy->image().isNull(), !c.shown);
+        EXPECT_EQ(log.naming(item->thumbnailPath()).contains(QLatin1String("scans are more than a decoder takes")), !c.shown)
+            << log.naming(item->thumbnailPath()).toStdString();
+    }
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "addons/PremiumMaterial/model/PremiumMaterialResourceProvider.h"
 
 #include "controls/collection/GXCollectionView.h"
+#include "platform/imageio/PictureReader.h"
 
 #include <QCoreApplication>
-#include <QImageReader>
 
 namespace {
 
@@ -53,13 +53,13 @@ QVariantList MaterialCollectionItemProxy::infodata() const
 
 void MaterialCollectionItemProxy::load()
 {
-    // On a load thread: the picture is read here and shown from the main thread.
-    QImage picture;
-    QImageReader reader(m_material->thumbnailPath());
+    // On a load thread: the picture is read here and shown from the main thread. It came from
+    // a server: judged by its header, as every picture is, before it is decoded.
+    platform::PictureReader reader(m_material->thumbnailPath());
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kThumbnailPixel || size.height() > kThumbnailPixel))
         reader.setScaledSize(size.scaled(kThumbnailPixel, kThumbnailPixel, Qt::KeepAspectRatio));
-    picture = reader.read();
+    const QImage picture = reader.read();
     setCompleted(true);
     std::weak_ptr<GXCollectionViewItemObject> self = weak_from_this();
     QMetaObject::invokeMethod(qApp, [self, picture] {

@@ -4,6 +4,7 @@
 #include "common/image/CGImageUtility.h"
 #include "common/image/FaceImageUtility.h"
 #include "common/image/MendraUtility.h"
+#include "common/image/ReducedJpeg.h"
 #include "platform/imageio/DecodeProbe.h"
 #include "platform/imageio/PictureReader.h"
 #include "platform/testsupport/TestSupport.h"
@@ -58,6 +59,18 @@ Taken take(const char* route, const QString& path)
 }
 
 constexpr qint64 kMB = qint64(1) << 20;
+
+testsupport::CraftedJpeg progressive444(int side, int scans)
+{
+    testsupport::CraftedJpeg j;
+    j.progressive = true;
+    j.width = side;
+    j.height = side;
+    j.sampling = {0x11, 0x11, 0x11};
+    j.firstScanComponents = 1;
+    j.scans = scans;
+    return j;
+}
 
 } // namespace
 
@@ -158,4 +171,38 @@ TEST(PictureRoutes, NoRouteTakesMoreThanTheBoundForAnyHeader)
             }
         }
     }
+}
+
+// Our codec's reduced decode asks the probe's verdict for itself before it decodes: a large
+// progressive JPEG of 600 scans, which it would take at a thumbnail's size, is refused and
+// named, by the verdict and not by the codec's own count.
+TEST(PictureRoutes, TheReducedDecodeAsksTheVerdict)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scans.jpg"));
+    testsupport::CraftedJpeg grey = progressive444(12000, 600);
+    grey.sampling = {0x11};
+    ASSERT_TRUE(testsupport::writeFile(path, testsupport::craftedJpeg(grey)));
+    const platform::DecodeProbe probe = platform::DecodeProbe::readFile(path);
+    ASSERT_EQ(probe.decoderFor(QSize(288, 288)), platform::DecodeProbe::Decoder::Codec);
+    const testsupport::CategoryLog log("lumeno.imageio.decode");
+    EXPECT_TRUE(reducedjpeg::decode(path, probe, QSize(288, 288)).isNull());
+    EXPECT_TRUE(log.naming(path).contains(QLatin1String("scans are more than a decoder takes"))) << log.naming(path).toStdString();
+}
+
+// Whether a picture can be shown at a size is the verdict at that size by the decoder the load
+// pipeline takes there: 13000 x 13000 in 4:4:4, progressive, which Qt's reader cannot decode
+// at any size within the bound, fits our codec at a quarter of its sides (3250) but not at
+// the half that 3333 needs; the refusal names the file.
+TEST(PictureRoutes, TheSizeCheckAsksTheVerdictAtTheSizeItDecodesTo)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.jpg"));
+    ASSERT_TRUE(testsupport::writeFile(path, testsupport::craftedJpeg(progressive444(13000, 1))));
+    QString why;
+    EXPECT_TRUE(CGImageUtility::isDecodableWithinBound(path, 3250, &why)) << why.toStdString();
+    EXPECT_TRUE(why.isEmpty());
+    EXPECT_FALSE(CGImageUtility::isDecodableWithinBound(path, 3333, &why));
+    EXPECT_TRUE(why.contains(QLatin1Char('"') + path + QLatin1String("\" is too large to decode"))) << why.toStdString();
+    EXPECT_FALSE(CGImageUtility::isDecodableWithinBound(path, 13000, &why));
 }

@@ -32,6 +32,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         if ((verdict == DecodeProbe::Verdict::Fits) != probe.refusal(scaled).isEmpty())
             std::abort();
+        // With the data given, by the decoder for that size: a refusal where the header alone
+        // refuses, and the data left where it was.
+        const DecodeProbe::Decoder decoder = probe.decoderFor(scaled);
+        const DecodeProbe::Verdict given = probe.judge(scaled, decoder, &buffer);
+        if (buffer.pos() != 0 || (given == DecodeProbe::Verdict::Fits) != probe.refusal(scaled, decoder, &buffer).isEmpty())
+            std::abort();
+        if (decoder == DecodeProbe::Decoder::Reader && verdict != DecodeProbe::Verdict::Fits && given == DecodeProbe::Verdict::Fits)
+            std::abort();
     }
     return 0;
 }

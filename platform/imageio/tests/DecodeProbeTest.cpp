@@ -74,34 +74,6 @@ Weighed weighed(const char* through, const QString& path, const QSize& scaled, i
     return w;
 }
 
-// What the decode layer says while one lives, in this process.
-class Refusals {
-public:
-    Refusals()
-    {
-        s_said.clear();
-        m_previous = qInstallMessageHandler(&Refusals::handle);
-    }
-    ~Refusals() { qInstallMessageHandler(m_previous); }
-    static QString saidOf(const QString& name)
-    {
-        for (const QString& line : s_said) {
-            if (line.contains(QLatin1Char('"') + name + QLatin1Char('"')))
-                return line;
-        }
-        return {};
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
-    {
-        if (context.category && QByteArray(context.category) == "lumeno.imageio.decode")
-            s_said.append(message);
-    }
-    static inline QStringList s_said;
-    QtMessageHandler m_previous = nullptr;
-};
-
 QImage pattern(int w, int h, QImage::Format format = QImage::Format_RGB32)
 {
     QImage image(w, h, format);
@@ -360,9 +332,9 @@ TEST(DecodeProbe, SoundPicturesDecodeAsBefore)
     const QString name = QStringLiteral("a page's picture");
     EXPECT_EQ(PictureReader::readImage(png, name).size(), QSize(64, 48));
     png.replace(16, 8, QByteArray("\x00\x0f\x42\x40\x00\x0f\x42\x40", 8)); // 1,000,000 x 1,000,000
-    Refusals refusals;
+    const testsupport::CategoryLog log("lumeno.imageio.decode");
     EXPECT_TRUE(PictureReader::readImage(png, name).isNull());
-    EXPECT_TRUE(Refusals::saidOf(name).contains(QLatin1String("damaged")));
+    EXPECT_TRUE(log.naming(name).contains(QLatin1String("damaged")));
 }
 
 // What the probe reckons a decode takes against what the process really takes for it, for
@@ -422,4 +394,147 @@ TEST(DecodeProbe, ReckonsNoLessThanTheReadersTake)
     const Weighed w = weighed("source", streamed, QSize(288, 288), 2048);
     EXPECT_EQ(w.decoded, QSize(288, 288));
     EXPECT_LE(w.growth, probe.bytesFor(QSize(288, 288)) + 4 * kMB);
+}
+
+namespace {
+
+using Decoder = DecodeProbe::Decoder;
+using Verdict = DecodeProbe::Verdict;
+
+testsupport::CraftedJpeg craftedJpeg(bool progressive, int width, int height, std::vector<int> sampling,
+                                     int firstScanComponents, int scans)
+{
+    testsupport::CraftedJpeg j;
+    j.progressive = progressive;
+    j.width = width;
+    j.height = height;
+    j.sampling = std::move(sampling);
+    j.firstScanComponents = firstScanComponents;
+    j.scans = scans;
+    return j;
+}
+
+// 64 x 64 in three components whose first scan carries only the first: a sequential frame
+// decoded scan by scan, of 600 scans, more than a decoder takes.
+QByteArray sixHundredScans()
+{
+    return testsupport::craftedJpeg(craftedJpeg(false, 64, 64, {0x11, 0x11, 0x11}, 1, 600));
+}
+
+} // namespace
+
+// Headers crafted to claim large pictures over little data, each judged as the route that
+// decodes it would: at the size it decodes to, by the decoder the probe gives that size (our
+// codec for a large progressive JPEG reduced to half its sides or less), with the scans of the
+// file counted. Each pair of rows sits on either side of a term of the reckoning, so that
+// leaving the term out, or reckoning at a neighbouring eighth, turns the verdict.
+TEST(DecodeProbe, TheVerdictOnCraftedHeaders)
+{
+    const QSize whole;
+    const QSize thumbnail(288, 288);
+    const struct {
+        const char* what;
+        QByteArray file;
+        QSize at;
+        Decoder decoder;
+        Verdict verdict;
+        const char* says; // in the refusal
+    } rows[] = {
+        // A sequential frame whose scans each carry some of its components is decoded scan by
+        // scan: its scans are counted as a progressive frame's are.
+        {"multi-scan baseline of 600 scans", sixHundredScans(), thumbnail, Decoder::Reader, Verdict::TooLarge,
+         "scans are more than a decoder takes"},
+        {"multi-scan baseline of 200 scans over 1,080,000 blocks",
+         testsupport::craftedJpeg(craftedJpeg(false, 4800, 4800, {0x11, 0x11, 0x11}, 1, 200)), thumbnail,
+         Decoder::Reader, Verdict::TooLarge, "200 scans over 1080000 blocks"},
+        {"multi-scan baseline of 100 scans over 1,080,000 blocks",
+         testsupport::craftedJpeg(craftedJpeg(false, 4800, 4800, {0x11, 0x11, 0x11}, 1, 100)), thumbnail,
+         Decoder::Reader, Verdict::Fits, ""},
+        {"progressive of 600 scans", testsupport::craftedJpeg(craftedJpeg(true, 64, 64, {0x11}, 0, 600)), whole,
+         Decoder::Reader, Verdict::TooLarge, "scans are more than a decoder takes"},
+        // Qt's reader has libjpeg decode at the smallest eighth that covers the size asked for:
+        // 20000 x 20000 grey at 6250 is decoded at three eighths (7500 a side) and scaled
+        // through RGB32, 567 MB; at two eighths it would be 418 MB. At 4950, two eighths
+        // cover it: 307 MB, where three would pass the bound.
+        {"grey baseline of 20000 between its eighths", testsupport::craftedJpeg(craftedJpeg(false, 20000, 20000, {0x11}, 0, 1)),
+         QSize(6250, 6250), Decoder::Reader, Verdict::TooLarge, "at 6250 x 6250 would take 567 MB"},
+        {"grey baseline of 20000 at two eighths", testsupport::craftedJpeg(craftedJpeg(false, 20000, 20000, {0x11}, 0, 1)),
+         QSize(4950, 4950), Decoder::Reader, Verdict::Fits, ""},
+        // Our codec decodes at a half (40 bytes a block) what a quarter does not cover: 13000 x
+        // 13000 in 4:4:4 at 3333 is 509 MB; at a quarter it would be 237 MB. At 3250 the
+        // quarter covers it, where a half would pass the bound.
+        {"progressive 4:4:4 of 13000 between the codec's half and quarter",
+         testsupport::craftedJpeg(craftedJpeg(true, 13000, 13000, {0x11, 0x11, 0x11}, 1, 1)), QSize(3333, 3333),
+         Decoder::Codec, Verdict::TooLarge, "at 3333 x 3333 would take 509 MB"},
+        {"progressive 4:4:4 of 13000 at the codec's quarter",
+         testsupport::craftedJpeg(craftedJpeg(true, 13000, 13000, {0x11, 0x11, 0x11}, 1, 1)), QSize(3250, 3250),
+         Decoder::Codec, Verdict::Fits, ""},
+        {"progressive 4:4:4 of 13000 at a thumbnail",
+         testsupport::craftedJpeg(craftedJpeg(true, 13000, 13000, {0x11, 0x11, 0x11}, 1, 1)), thumbnail,
+         Decoder::Codec, Verdict::Fits, ""},
+        // Below a store of 256 MB Qt's reader keeps the coefficients; past it our codec takes
+        // a reduced decode: at a thumbnail, grey frames of 216 MB and of 288 MB.
+        {"progressive grey of 10392 at a thumbnail", testsupport::craftedJpeg(craftedJpeg(true, 10392, 10392, {0x11}, 0, 1)),
+         thumbnail, Decoder::Reader, Verdict::Fits, ""},
+        {"progressive grey of 12000 at a thumbnail", testsupport::craftedJpeg(craftedJpeg(true, 12000, 12000, {0x11}, 0, 1)),
+         thumbnail, Decoder::Codec, Verdict::Fits, ""},
+        {"progressive 4:4:4 of 13000 whole, by Qt's reader",
+         testsupport::craftedJpeg(craftedJpeg(true, 13000, 13000, {0x11, 0x11, 0x11}, 1, 1)), whole,
+         Decoder::Reader, Verdict::TooLarge, "would take"},
+        // An interlaced PNG is not scaled as it is read: the whole picture is made, then a copy
+        // for smooth scaling (ARGB32 is premultiplied first). 80 megapixels of RGBA are 612 MB
+        // at a thumbnail's size; without interlace they are scaled row by row.
+        {"interlaced RGBA PNG of 80 megapixels", testsupport::craftedPng(10000, 8000, 8, 6, true), thumbnail,
+         Decoder::Reader, Verdict::TooLarge, "would take 612 MB"},
+        {"RGBA PNG of 80 megapixels", testsupport::craftedPng(10000, 8000, 8, 6, false), thumbnail, Decoder::Reader,
+         Verdict::Fits, ""},
+        {"interlaced RGB PNG of 120 megapixels", testsupport::craftedPng(12000, 10000, 8, 2, true), thumbnail,
+         Decoder::Reader, Verdict::TooLarge, "would take"},
+        // Qt's GIF reader makes the frame where it reaches past the screen.
+        {"GIF frame of 8000 on a screen of one pixel", testsupport::craftedGif(1, 1, 0, 0, 8000, 8000), whole,
+         Decoder::Reader, Verdict::TooLarge, "would take"},
+        {"GIF pixel at 60000 on a screen of one pixel", testsupport::craftedGif(1, 1, 60000, 60000, 1, 1), whole,
+         Decoder::Reader, Verdict::TooLarge, "would take"},
+        {"GIF frame of 4000 in its screen", testsupport::craftedGif(4000, 4000, 0, 0, 4000, 4000), thumbnail,
+         Decoder::Reader, Verdict::Fits, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QBuffer file;
+        file.setData(row.file);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const DecodeProbe probe = DecodeProbe::read(&file, QString::fromLatin1(row.what));
+        ASSERT_FALSE(probe.damaged()) << probe.refusal().toStdString();
+        EXPECT_EQ(probe.decoderFor(row.at), row.decoder);
+        EXPECT_EQ(probe.judge(row.at, row.decoder, &file), row.verdict);
+        const QString refusal = probe.refusal(row.at, row.decoder, &file);
+        EXPECT_TRUE(refusal.contains(QLatin1String(row.says))) << refusal.toStdString();
+        EXPECT_EQ(file.pos(), 0);
+    }
+}
+
+// The image source and the reader over a file each ask the verdict before they decode: the
+// multi-scan frame of 600 scans is refused whole and reduced, and the refusal names it.
+TEST(DecodeProbe, TheImageSourceAndTheReaderAskTheVerdict)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("scans.jpg"));
+    ASSERT_TRUE(testsupport::writeFile(path, sixHundredScans()));
+    for (const QSize& size : {QSize(), QSize(16, 16), QSize(8, 8)}) {
+        SCOPED_TRACE(size.width());
+        {
+            const testsupport::CategoryLog log("lumeno.imageio.decode");
+            const auto source = ImageSource::open(path);
+            ASSERT_TRUE(source);
+            EXPECT_TRUE(source->decode(size).isNull());
+            EXPECT_TRUE(log.naming(path).contains(QLatin1String("scans are more than a decoder takes")));
+        }
+        {
+            const testsupport::CategoryLog log("lumeno.imageio.decode");
+            PictureReader reader(path);
+            reader.setScaledSize(size);
+            EXPECT_TRUE(reader.read().isNull());
+            EXPECT_TRUE(log.naming(path).contains(QLatin1String("scans are more than a decoder takes")));
+        }
+    }
 }
