@@ -25,12 +25,14 @@
 #include "controls/hud/GXActionButton.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* parent)
     : QObject(parent)
@@ -140,6 +142,45 @@ void MovieCapturePlayerViewController::waitForAskedFrame()
 {
     if (platform::MoviePlayer* movie = m_playerView->avPlayerView()->player())
         movie->waitForAskedFrame(kAskedFrameTimeoutMs);
+}
+
+void MovieCapturePlayerViewController::whenAskedFrameKnown(std::function<void(const CMTime&)> done)
+{
+    platform::MoviePlayer* movie = m_playerView->avPlayerView()->player();
+    if (!movie) {
+        done(currentTime());
+        return;
+    }
+    // Told once: by the movie layer, or by the time limit, whichever comes first.
+    auto told = std::make_shared<bool>(false);
+    auto shared = std::make_shared<std::function<void(const CMTime&)>>(std::move(done));
+    QPointer<MovieCapturePlayerViewController> self(this);
+    auto* limit = new QTimer(this);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, this, [this, told, shared, limit] {
+        limit->deleteLater();
+        if (std::exchange(*told, true))
+            return;
+        (*shared)(currentTime());
+    });
+    limit->start(kAskedFrameTimeoutMs);
+    movie->whenAskedFrameKnown([self, told, shared, limit](const platform::MoviePlayer::Time& time) {
+        if (!self || std::exchange(*told, true))
+            return;
+        limit->stop();
+        limit->deleteLater();
+        CMTime current {time.value, time.timeScale, MovieTime::kValid, 0};
+        const CMTime span = self->duration();
+        if (current.timescale != span.timescale)
+            current = MovieTime::convertScale(current, span.timescale);
+        (*shared)(current);
+    });
+}
+
+void MovieCapturePlayerViewController::waitForAskedFrameTimes()
+{
+    if (platform::MoviePlayer* movie = m_playerView->avPlayerView()->player())
+        movie->waitForAskedFrameTimes(kAskedFrameTimeoutMs);
 }
 
 CMTime MovieCapturePlayerViewController::duration() const
@@ -314,8 +355,17 @@ void MovieCapturePlayerViewController::updateCaptureButtons()
     if (waiting == m_waitingForFrameTimes)
         return;
     m_waitingForFrameTimes = waiting;
+    updateBusyPointer();
+}
+
+void MovieCapturePlayerViewController::updateBusyPointer()
+{
+    const bool busy = m_waitingForFrameTimes || (m_frameCapture && m_frameCapture->isCapturing());
+    if (busy == m_busyPointer)
+        return;
+    m_busyPointer = busy;
     for (QWidget* view : {static_cast<QWidget*>(m_remoconWindow), static_cast<QWidget*>(m_playerView)}) {
-        if (waiting)
+        if (busy)
             view->setCursor(Qt::BusyCursor);
         else
             view->unsetCursor();
