@@ -22,6 +22,7 @@
 #include "controls/preview/GXTrimmingFrame.h"
 
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXCollectionViewLayoutManager.h"
 #include "controls/hud/GXActionButton.h"
 
 #include <QLabel>
@@ -46,6 +47,13 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     m_remoconWindow->setController(this);
     m_remoconWindow->changeCurrentFrameFormatter();
     m_remoconWindow->setKeptClearViews({m_playerView->movieCenteringView(), m_playerView->thumbnailPlaceHolderView()});
+    QList<MovieCaptureRemoconWindow::ClearArea> clear;
+    for (QWidget* button : std::initializer_list<QWidget*> {m_playerView->layoutPrintButton(), m_playerView->mendraButton(),
+                                                             m_playerView->mixButton(), m_playerView->sortButton(),
+                                                             m_playerView->saveAsButton(), m_playerView->printButton(),
+                                                             m_playerView->movieSlider(), m_playerView->playTimeText()})
+        clear.append(MovieCaptureRemoconWindow::ClearArea {button, {}});
+    m_remoconWindow->setAlwaysClearAreas(clear);
     // The movie and its slider in the main window take the remote's keys.
     for (QWidget* view : std::initializer_list<QWidget*> {m_playerView->movieCenteringView(), m_playerView->movieSlider()})
         view->installEventFilter(this);
@@ -77,6 +85,16 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     stripLayout->setContentsMargins(5, 0, 5, 0);
     stripLayout->addWidget(m_thumbnailViewController->collectionView());
     m_thumbnailViewController->onItemCountChange = [this] { updateStripButtons(); };
+    // Where the first captured frame is (or will be) shown.
+    GXCollectionView* grid = m_thumbnailViewController->collectionView();
+    clear.append(MovieCaptureRemoconWindow::ClearArea {grid->viewport(), [grid] {
+                      GXCollectionViewLayoutManager* layout = grid->layoutManager();
+                      QRectF cell = layout->frameOfIndex(0);
+                      if (cell.isEmpty())
+                          cell = QRectF(QPointF(0, 0), layout->displayItemSize() + layout->displayMarginSize());
+                      return QRect(grid->viewportPointFromDocument(cell.topLeft()).toPoint(), cell.size().toSize());
+                  }});
+    m_remoconWindow->setAlwaysClearAreas(clear);
     m_thumbnailViewController->onSelectionChange = [this] { updateStripButtons(); };
     m_frameCapture = std::make_unique<MovieCaptureFrameCapture>(this, m_thumbnailViewController.get());
     m_frameCapture->count = [](const char* counter) {
