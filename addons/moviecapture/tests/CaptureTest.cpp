@@ -225,7 +225,7 @@ TEST_F(CaptureTest, SingleCaptureTakesThePlayPositionUpToTheLimit)
     EXPECT_FALSE(player()->frameCapture()->validateDoCapture(1));
 }
 
-// Frame decodes held until the test lets them go (3 s at most), as a large movie's take seconds.
+// Frame decodes held until the test lets them go (8 s at most), as a large movie's take seconds.
 class HeldDecodes {
 public:
     HeldDecodes()
@@ -233,7 +233,7 @@ public:
         MovieCaptureAsset::setDecodeHookForTesting([this] {
             std::unique_lock guard(m_lock);
             ++m_holding;
-            m_changed.wait_for(guard, std::chrono::seconds(3), [this] { return m_released; });
+            m_changed.wait_for(guard, std::chrono::seconds(8), [this] { return m_released; });
             --m_holding;
         });
     }
