@@ -13,6 +13,7 @@
 #include "controls/hud/GXHUDButton.h"
 #include "platform/core/MainThread.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMetaObject>
@@ -222,6 +223,7 @@ bool MovieCaptureFrameCapture::finishCaptures(int timeoutMs)
 {
     if (m_captures.empty())
         return true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     // Captures still waiting for their frame's time are told it, or take the time shown.
     m_player->waitForAskedFrameTimes();
@@ -236,10 +238,14 @@ bool MovieCaptureFrameCapture::finishCaptures(int timeoutMs)
     decodeKnown();
     const bool done = m_decoder->waitUntilIdle(deadline);
     takeDecoded();
+    QApplication::restoreOverrideCursor();
     if (m_captures.empty())
         return done;
+    // Frames whose reading did not end in time (a stalled volume): told, not kept waiting for.
+    qWarning("movie capture: %d captured frames were not read in time and are left out", int(m_captures.size()));
     m_captures.clear();
     m_player->updateBusyPointer();
+    MovieCaptureUtility::showAlertDialog(QStringLiteral("IDS_MSG_CAPTURE_NOT_FINISHED"));
     return false;
 }
 

@@ -310,9 +310,23 @@ TEST_F(CaptureTest, ACaptureLeavesTheWindowAnsweringAndTakesTheFrameShown)
     EXPECT_EQ(strip()->selectedThumbnails().size(), 3);
     EXPECT_NE(remote()->cursor().shape(), Qt::BusyCursor);
 
+    // A frame still not read when the screen is left (a stalled volume): told, and left out
+    // even when it comes later.
+    decodes.hold();
+    QTest::keyClick(remote(), Qt::Key_Return);
+    EXPECT_FALSE(player()->frameCapture()->finishCaptures(200));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().contains(QLatin1String("left out of the strip"))) << alerts.first().toStdString();
+    EXPECT_FALSE(player()->frameCapture()->isCapturing());
+    decodes.release();
+    QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
+    EXPECT_EQ(stripFrames(), (QList<int> {3, 4, 5, 5}));
+    alerts.clear();
+
     // The limit counts the captures on their way: with 149 frames one more is taken, the
     // next refused.
-    for (int i = 3; i < 149; ++i)
+    for (int i = 4; i < 149; ++i)
         strip()->addThumbnail(std::make_shared<MovieCaptureThumbnail>(), false, false);
     decodes.hold();
     QTest::keyClick(remote(), Qt::Key_Return);
