@@ -35,6 +35,7 @@ namespace {
 
 std::mutex gHookLock;
 std::function<void(const std::atomic<bool>&)> gReadingHook;
+std::function<void()> gDecodeHook;
 
 } // namespace
 
@@ -42,6 +43,12 @@ void MovieCaptureAsset::setFrameTimesReadingHookForTesting(std::function<void(co
 {
     std::lock_guard guard(gHookLock);
     gReadingHook = std::move(hook);
+}
+
+void MovieCaptureAsset::setDecodeHookForTesting(std::function<void()> hook)
+{
+    std::lock_guard guard(gHookLock);
+    gDecodeHook = std::move(hook);
 }
 
 void MovieCaptureAsset::startReadingFrameTimes(platform::MovieFile::FrameTimesTask task)
@@ -128,6 +135,13 @@ QImage MovieCaptureAsset::copyImageAtTime(const CMTime& time)
 {
     if (time.value < 0 || time.timescale <= 0)
         return {};
+    std::function<void()> hook;
+    {
+        std::lock_guard guard(gHookLock);
+        hook = gDecodeHook;
+    }
+    if (hook)
+        hook();
     std::lock_guard<std::mutex> guard(m_lock);
     if (!m_file)
         return {};

@@ -71,6 +71,9 @@ public:
 
     // The frame shown at `time`; null when it cannot be decoded.
     QImage copyImageAtTime(const CMTime& time);
+    // Runs before each frame is decoded, on the thread that asks for it; for tests (a decode
+    // held as long as a large movie's takes).
+    static void setDecodeHookForTesting(std::function<void()> hook);
 
 private:
     MovieCaptureAsset() = default;

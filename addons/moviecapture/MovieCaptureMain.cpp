@@ -2,6 +2,8 @@
 
 #include "addons/moviecapture/MovieCaptureClearMessageWindowController.h"
 #include "addons/moviecapture/MovieCaptureViewController.h"
+#include "addons/moviecapture/MovieCaptureFrameCapture.h"
+#include "addons/moviecapture/MovieCapturePlayerViewController.h"
 
 #include "addons/moviecapture/MovieCaptureSettings.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
@@ -41,7 +43,9 @@ bool MovieCaptureMain::canTerminate()
 {
     bool unsaved = false;
     if (MovieCaptureViewController::isInitializedSharedController()) {
-        const MovieCaptureViewController* controller = MovieCaptureViewController::sharedController();
+        MovieCaptureViewController* controller = MovieCaptureViewController::sharedController();
+        // A capture asked for just before counts as a captured frame.
+        controller->playerViewController()->frameCapture()->finishCaptures();
         unsaved = controller->existsCapturedImage() && !controller->imageSaved();
     } else {
         MovieCaptureWorkingInfo state;

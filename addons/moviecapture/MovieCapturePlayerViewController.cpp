@@ -22,15 +22,18 @@
 #include "controls/preview/GXTrimmingFrame.h"
 
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXCollectionViewLayoutManager.h"
 #include "controls/hud/GXActionButton.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* parent)
     : QObject(parent)
@@ -44,6 +47,13 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     m_remoconWindow->setController(this);
     m_remoconWindow->changeCurrentFrameFormatter();
     m_remoconWindow->setKeptClearViews({m_playerView->movieCenteringView(), m_playerView->thumbnailPlaceHolderView()});
+    QList<MovieCaptureRemoconWindow::ClearArea> clear;
+    for (QWidget* button : std::initializer_list<QWidget*> {m_playerView->layoutPrintButton(), m_playerView->mendraButton(),
+                                                             m_playerView->mixButton(), m_playerView->sortButton(),
+                                                             m_playerView->saveAsButton(), m_playerView->printButton(),
+                                                             m_playerView->movieSlider(), m_playerView->playTimeText()})
+        clear.append(MovieCaptureRemoconWindow::ClearArea {button, {}});
+    m_remoconWindow->setAlwaysClearAreas(clear);
     // The movie and its slider in the main window take the remote's keys.
     for (QWidget* view : std::initializer_list<QWidget*> {m_playerView->movieCenteringView(), m_playerView->movieSlider()})
         view->installEventFilter(this);
@@ -75,6 +85,16 @@ MovieCapturePlayerViewController::MovieCapturePlayerViewController(QObject* pare
     stripLayout->setContentsMargins(5, 0, 5, 0);
     stripLayout->addWidget(m_thumbnailViewController->collectionView());
     m_thumbnailViewController->onItemCountChange = [this] { updateStripButtons(); };
+    // Where the first captured frame is (or will be) shown.
+    GXCollectionView* grid = m_thumbnailViewController->collectionView();
+    clear.append(MovieCaptureRemoconWindow::ClearArea {grid->viewport(), [grid] {
+                      GXCollectionViewLayoutManager* layout = grid->layoutManager();
+                      QRectF cell = layout->frameOfIndex(0);
+                      if (cell.isEmpty())
+                          cell = QRectF(QPointF(0, 0), layout->displayItemSize() + layout->displayMarginSize());
+                      return QRect(grid->viewportPointFromDocument(cell.topLeft()).toPoint(), cell.size().toSize());
+                  }});
+    m_remoconWindow->setAlwaysClearAreas(clear);
     m_thumbnailViewController->onSelectionChange = [this] { updateStripButtons(); };
     m_frameCapture = std::make_unique<MovieCaptureFrameCapture>(this, m_thumbnailViewController.get());
     m_frameCapture->count = [](const char* counter) {
@@ -140,6 +160,45 @@ void MovieCapturePlayerViewController::waitForAskedFrame()
 {
     if (platform::MoviePlayer* movie = m_playerView->avPlayerView()->player())
         movie->waitForAskedFrame(kAskedFrameTimeoutMs);
+}
+
+void MovieCapturePlayerViewController::whenAskedFrameKnown(std::function<void(const CMTime&)> done)
+{
+    platform::MoviePlayer* movie = m_playerView->avPlayerView()->player();
+    if (!movie) {
+        done(currentTime());
+        return;
+    }
+    // Told once: by the movie layer, or by the time limit, whichever comes first.
+    auto told = std::make_shared<bool>(false);
+    auto shared = std::make_shared<std::function<void(const CMTime&)>>(std::move(done));
+    QPointer<MovieCapturePlayerViewController> self(this);
+    auto* limit = new QTimer(this);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, this, [this, told, shared, limit] {
+        limit->deleteLater();
+        if (std::exchange(*told, true))
+            return;
+        (*shared)(currentTime());
+    });
+    limit->start(kAskedFrameTimeoutMs);
+    movie->whenAskedFrameKnown([self, told, shared, limit](const platform::MoviePlayer::Time& time) {
+        if (!self || std::exchange(*told, true))
+            return;
+        limit->stop();
+        limit->deleteLater();
+        CMTime current {time.value, time.timeScale, MovieTime::kValid, 0};
+        const CMTime span = self->duration();
+        if (current.timescale != span.timescale)
+            current = MovieTime::convertScale(current, span.timescale);
+        (*shared)(current);
+    });
+}
+
+void MovieCapturePlayerViewController::waitForAskedFrameTimes()
+{
+    if (platform::MoviePlayer* movie = m_playerView->avPlayerView()->player())
+        movie->waitForAskedFrameTimes(kAskedFrameTimeoutMs);
 }
 
 CMTime MovieCapturePlayerViewController::duration() const
@@ -314,8 +373,17 @@ void MovieCapturePlayerViewController::updateCaptureButtons()
     if (waiting == m_waitingForFrameTimes)
         return;
     m_waitingForFrameTimes = waiting;
+    updateBusyPointer();
+}
+
+void MovieCapturePlayerViewController::updateBusyPointer()
+{
+    const bool busy = m_waitingForFrameTimes || (m_frameCapture && m_frameCapture->isCapturing());
+    if (busy == m_busyPointer)
+        return;
+    m_busyPointer = busy;
     for (QWidget* view : {static_cast<QWidget*>(m_remoconWindow), static_cast<QWidget*>(m_playerView)}) {
-        if (waiting)
+        if (busy)
             view->setCursor(Qt::BusyCursor);
         else
             view->unsetCursor();

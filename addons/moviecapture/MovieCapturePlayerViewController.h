@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class GXTooltipWindowController;
@@ -61,6 +62,9 @@ public:
     // Capture takes the movie's own frame times: its buttons wait, under a busy pointer, until
     // the movie's reading of them is over (a moment after opening).
     void updateCaptureButtons();
+    // The busy pointer over the remote and the screen: while the frame times are read, and
+    // while captures are being made (the keys and buttons go on working meanwhile).
+    void updateBusyPointer();
     void initLiaisonButton(IDiraVudeInterface* host);
 
     // Captured frames: the strip, capture, and the actions of the player screen's buttons.
@@ -89,6 +93,12 @@ public:
     // Shows the frame that the steps and seeks asked so far lead to, waiting for it (at most
     // kAskedFrameTimeoutMs): a capture takes that frame, not an earlier one still on screen.
     void waitForAskedFrame();
+    // Tells `done` the time of that frame (in the duration's time scale) without waiting for
+    // it: at once when it is known, else when the movie layer has reached it, or, should it
+    // not within kAskedFrameTimeoutMs, the time shown then. Never after this controller goes.
+    void whenAskedFrameKnown(std::function<void(const CMTime&)> done);
+    // Waits (at most kAskedFrameTimeoutMs) until those told later have been told.
+    void waitForAskedFrameTimes();
     qint64 frameStep() const;
     CMTime currentTime() const;
     // The time at a knob value in percent.
@@ -116,6 +126,7 @@ private:
     QTimer* m_timer = nullptr;
     bool m_playerSliderTrackingWithPlayMovie = false;
     bool m_waitingForFrameTimes = false;
+    bool m_busyPointer = false;
     std::unique_ptr<MovieCaptureThumbnailViewController> m_thumbnailViewController;
     std::unique_ptr<MovieCaptureFrameCapture> m_frameCapture;
     std::unique_ptr<MovieCaptureFrameDrag> m_frameDrag;

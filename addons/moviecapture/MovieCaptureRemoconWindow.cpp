@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPainter>
@@ -468,13 +469,29 @@ void MovieCaptureRemoconWindow::placeByDefault()
         if (view && view->isVisible() && view->window() == main)
             kept.append(onScreen(view));
     }
+    QList<QRect> clear;
+    for (const ClearArea& area : std::as_const(m_alwaysClearAreas)) {
+        if (!area.view || !area.view->isVisible() || area.view->window() != main)
+            continue;
+        const QRect whole = onScreen(area.view);
+        clear.append(area.part ? area.part().translated(whole.topLeft()) : whole);
+    }
+    // Any button of the main window (the host's own too), and its title and menus.
+    for (const QAbstractButton* button : main->findChildren<QAbstractButton*>()) {
+        if (button->isVisible())
+            clear.append(onScreen(button));
+    }
+    int top = main->geometry().top() - main->frameGeometry().top();
+    if (const QMenuBar* menus = main->findChild<QMenuBar*>(); menus && menus->isVisible())
+        top = std::max(top, onScreen(menus).bottom() + 1 - main->frameGeometry().top());
+    clear.append(QRect(main->frameGeometry().topLeft(), QSize(main->frameGeometry().width(), top)));
     const QScreen* screen = main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     // Centred on the origin view when below or above the main window.
     const QRect origin = onScreen(m_originView);
     m_defaultPosition = defaultPlacement(size(), main->frameGeometry(), screen->availableGeometry(), kept,
-                                         origin.x() + (origin.width() - width()) / 2);
+                                         origin.x() + (origin.width() - width()) / 2, clear);
     move(*m_defaultPosition);
 }
 
@@ -485,14 +502,19 @@ void MovieCaptureRemoconWindow::setKeptClearViews(const QList<QWidget*>& views)
         m_keptClearViews.append(view);
 }
 
+void MovieCaptureRemoconWindow::setAlwaysClearAreas(const QList<ClearArea>& areas)
+{
+    m_alwaysClearAreas = areas;
+}
+
 QPoint MovieCaptureRemoconWindow::defaultPlacement(const QSize& size, const QRect& window, const QRect& screen,
-                                                   const QList<QRect>& kept, int left)
+                                                   const QList<QRect>& kept, int left, const QList<QRect>& clear)
 {
     const int w = size.width(), h = size.height();
     // Below the window first, then beside it with the bottom edges level, then above it; where
     // the screen has no room for any, inside the window's lower left corner (over the tree) or
     // centred over its bottom edge. Each is moved onto the screen before it is judged.
-    const QPoint candidates[] = {
+    QList<QPoint> candidates {
         {left, window.bottom() + 1},
         {window.right() + 1, window.bottom() - h + 1},
         {window.left() - w, window.bottom() - h + 1},
@@ -500,9 +522,20 @@ QPoint MovieCaptureRemoconWindow::defaultPlacement(const QSize& size, const QRec
         {window.left(), window.bottom() - h + 1},
         {left, window.bottom() - h + 1},
     };
+    // A screen the window nearly fills: up and down the screen's sides, the window's sides
+    // and the middle, for a place that covers none of what must stay in sight.
+    const int columns[] = {screen.left(), window.left() - w, window.left(), left, window.right() - w + 1,
+                           window.right() + 1, screen.right() - w + 1};
+    for (int y = screen.bottom() - h + 1; y >= screen.top(); y -= 8) {
+        for (int x : columns)
+            candidates.append({x, y});
+    }
+    // Covering what must stay in sight counts far more than covering the rest of the movie
+    // and the strip.
+    constexpr qint64 kClearWeight = 1000;
     QPoint best;
     qint64 bestCovered = -1;
-    for (QPoint spot : candidates) {
+    for (QPoint spot : std::as_const(candidates)) {
         spot.setX(std::clamp(spot.x(), screen.left(), std::max(screen.left(), screen.right() - w + 1)));
         spot.setY(std::clamp(spot.y(), screen.top(), std::max(screen.top(), screen.bottom() - h + 1)));
         const QRect frame(spot, size);
@@ -510,6 +543,10 @@ QPoint MovieCaptureRemoconWindow::defaultPlacement(const QSize& size, const QRec
         for (const QRect& rect : kept) {
             const QRect both = frame.intersected(rect);
             covered += qint64(both.width()) * both.height();
+        }
+        for (const QRect& rect : clear) {
+            const QRect both = frame.intersected(rect);
+            covered += kClearWeight * qint64(both.width()) * both.height();
         }
         if (bestCovered < 0 || covered < bestCovered) {
             best = spot;

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <functional>
 #include <optional>
 
 class GXHUDButton;
@@ -47,11 +48,22 @@ public:
     void setOriginView(QWidget* view) { m_originView = view; }
     // The views the window should not cover when it is placed: the movie and the frame strip.
     void setKeptClearViews(const QList<QWidget*>& views);
-    // Where a window of `size` goes by default: wholly within `screen`, over as little of the
-    // `kept` rectangles as can be (below, beside or above `window`, where the screen has
-    // room), its left edge at `left` when it lies below or above. Screen coordinates.
+    // What it must not cover where the screen leaves any other place, besides the main
+    // window's buttons, title and menus: a view, or the part of it that `part` tells (in the
+    // view's coordinates; the whole view when empty).
+    struct ClearArea {
+        QPointer<QWidget> view;
+        std::function<QRect()> part;
+    };
+    void setAlwaysClearAreas(const QList<ClearArea>& areas);
+    void addAlwaysClearArea(const ClearArea& area) { m_alwaysClearAreas.append(area); }
+    // Where a window of `size` goes by default: wholly within `screen`, over none of the
+    // `clear` rectangles where it can, and over as little of the `kept` ones as can be (below,
+    // beside or above `window`, where the screen has room, else further along the screen's
+    // edges and the window's sides), its left edge at `left` when it lies below or above.
+    // Screen coordinates.
     static QPoint defaultPlacement(const QSize& size, const QRect& window, const QRect& screen,
-                                   const QList<QRect>& kept, int left);
+                                   const QList<QRect>& kept, int left, const QList<QRect>& clear = {});
 
     void setCaptureMode(int mode);
     int captureMode() const;
@@ -155,6 +167,7 @@ private:
     MovieCapturePlayerViewController* m_controller = nullptr;
     QPointer<QWidget> m_originView;
     QList<QPointer<QWidget>> m_keptClearViews;
+    QList<ClearArea> m_alwaysClearAreas;
     // Where the default placement put the window last.
     std::optional<QPoint> m_defaultPosition;
     GXHUDButton* m_stepBackwardButton = nullptr;

@@ -2,6 +2,7 @@
 #include "addons/moviecapture/MovieCaptureClearMessageWindowController.h"
 #include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCaptureWorkingInfo.h"
+#include "addons/moviecapture/MovieCaptureFrameCapture.h"
 
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
@@ -175,6 +176,8 @@ void MovieCaptureView::saveSettings()
 {
     if (!MovieCaptureViewController::isInitializedSharedController())
         return;
+    // Captures asked for before leaving are kept with the others.
+    MovieCaptureViewController::sharedController()->playerViewController()->frameCapture()->finishCaptures();
     // Where the remote control stood, for the next visit.
     MovieCaptureSettings settings;
     settings.loadSettings();

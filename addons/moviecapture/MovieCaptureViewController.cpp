@@ -70,6 +70,8 @@ MovieCaptureViewController::MovieCaptureViewController()
     m_playerViewController = std::make_unique<MovieCapturePlayerViewController>();
     m_controlViewController = new MovieCaptureControlViewController;
     m_controlViewController->setTarget(this);
+    // The remote opens over none of the control bar's buttons.
+    m_playerViewController->remoconWindow()->addAlwaysClearArea({m_controlViewController, {}});
     m_menu = new QMenu(MovieCaptureUtility::localizedStringFromBundle(QStringLiteral("IDS_MENU_TITLE")));
     addMenuItem("IDS_MENU_OPEN", kTagOpen);
     addMenuItem("IDS_MENU_DELETE", kTagDelete);

@@ -12,6 +12,10 @@
 //     frame spacing (250), each step timed from its key press until its frame is painted,
 //     beside the movie layer stepping back without the frames it keeps. Target: every step
 //     either way within one frame's duration (40 ms).
+//  4. A single capture on the same screens: Return on the remote at the frame the held keys
+//     came back to, deep in its group of pictures; the longest the window's event loop does
+//     not turn from the press until the frame is in the strip, beside the movie layer's own
+//     decode of that frame. Target: at most 100 ms, and the still is the frame shown.
 //
 //   moviecapture_bench [--steps N] [--seeks N] [--movie FILE]
 // Without --movie, ffmpeg makes the movies a camera or a phone gives, most in ticks of
@@ -29,6 +33,8 @@
 #include "addons/moviecapture/MovieCaptureRemoconWindow.h"
 #include "addons/moviecapture/MovieCaptureSlider.h"
 #include "addons/moviecapture/MovieCaptureSliderCell.h"
+#include "addons/moviecapture/MovieCaptureThumbnail.h"
+#include "addons/moviecapture/MovieCaptureThumbnailViewController.h"
 #include "addons/moviecapture/MovieCaptureUtility.h"
 #include "addons/moviecapture/MovieCaptureView.h"
 #include "addons/moviecapture/MovieCaptureViewController.h"
@@ -321,6 +327,56 @@ HeldSteps holdKey(QWidget* remote, QWidget* screen, Qt::Key key, int count, doub
     return held;
 }
 
+// A single capture by Return on the remote of `player`: the longest the event loop does not
+// turn from the press until the frame is in the strip, beside the movie layer's own decode of
+// the frame shown. False when the target is missed, -1 when it cannot be run.
+int measureCaptureStall(const QString& movie, MovieCapturePlayerViewController* player)
+{
+    constexpr double kStallLimitMs = 100;
+    MovieCaptureThumbnailViewController* strip = player->thumbnailViewController();
+    const qsizetype before = strip->count();
+    const CMTime shown = player->currentTime();
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(player->remoconWindow(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(player->remoconWindow(), &release);
+    qint64 longest = clock.nsecsElapsed();
+    qint64 last = longest;
+    while (strip->count() == before && clock.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        QThread::usleep(200);
+    }
+    const double tookMs = clock.nsecsElapsed() / 1e6;
+    if (strip->count() != before + 1) {
+        std::fprintf(stderr, "moviecapture_bench: the capture on %s did not reach the strip\n", qPrintable(movie));
+        return -1;
+    }
+    auto asset = MovieCaptureAsset::assetWithPath(movie);
+    if (!asset || !asset->waitForFrameTimes(60000))
+        return -1;
+    const CMTime start {asset->frameStartAt(shown.value), shown.timescale, shown.flags, shown.epoch};
+    QElapsedTimer decode;
+    decode.start();
+    const QImage frame = MovieCaptureUtility::frameImageAtTimeUsingAVAsset(asset.get(), start);
+    const double decodeMs = decode.nsecsElapsed() / 1e6;
+    const bool same = !frame.isNull() && strip->thumbnails().last()->currentTime().value == start.value;
+    const double stallMs = longest / 1e6;
+    const bool met = same && stallMs <= kStallLimitMs;
+    std::printf("  %-12s window held %8.2f ms (in the strip after %.0f ms, the frame shown: %s)  movie layer's decode "
+                "%8.2f ms  %s\n",
+                "capture", stallMs, tookMs, same ? "yes" : "NO", decodeMs,
+                bench::target(QStringLiteral("movie %1 single capture holds the window <= 100 ms")
+                                  .arg(QFileInfo(movie).fileName())
+                                  .toStdString(),
+                              met));
+    return met ? 1 : 0;
+}
+
 // The player screen as the host shows it, on `movie`. With `clicks`, 20 clicks on the remote's
 // step button, each timed until its frame is painted, beside the movie layer's own 20 steps.
 // Then a seek by a click on the remote's slider at 80 % (deep in a group of 250 pictures, the
@@ -328,7 +384,8 @@ HeldSteps holdKey(QWidget* remote, QWidget* screen, Qt::Key key, int count, doub
 // key's pace (30 a second), then the Right key for 90 steps, each step timed until its frame
 // is painted; beside the movie layer stepping back from there without the frames it keeps
 // (each step found from the key frame, as steps back were first). Target: every step either
-// way within one frame's duration. False when a target is missed, -1 when it cannot be run.
+// way within one frame's duration. Then a single capture there (measureCaptureStall). False
+// when a target is missed, -1 when it cannot be run.
 int measureScreenStep(const QString& movie, bool clicks)
 {
     constexpr int kSteps = 20;
@@ -459,7 +516,8 @@ int measureScreenStep(const QString& movie, bool clicks)
                         forward.slowest(), forward.reached,
                         bench::target(QStringLiteral("movie %1 held step forward within one frame").arg(name).toStdString(),
                                       forwardMet));
-            result = met && backMet && forwardMet ? 1 : 0;
+            const int captureMet = measureCaptureStall(movie, player);
+            result = captureMet < 0 ? -1 : met && backMet && forwardMet && captureMet == 1 ? 1 : 0;
         } else {
             std::fprintf(stderr, "moviecapture_bench: the player screen did not show %s\n", qPrintable(movie));
         }

@@ -24,6 +24,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -52,6 +54,13 @@ struct MoviePlayer::Shown {
     QImage image;
 };
 
+// A mark the frame layer's thread has reached: the position the requests before it led to.
+struct MoviePlayer::MarkReached {
+    quint64 number = 0;
+    double seconds = 0;
+    bool atEnd = false;
+};
+
 // The thread that owns the frame layer: it takes the seeks and steps in order (a seek makes
 // those before it moot), answers each batch with the frame it reached, and between batches
 // decodes ahead of the steps that may follow. It stops at once when the player goes: reading
@@ -59,7 +68,8 @@ struct MoviePlayer::Shown {
 class MoviePlayer::FrameWorker {
 public:
     struct Request {
-        enum Kind { Seek, Step, Bound } kind = Seek;
+        // A mark asks for the position the requests before it lead to.
+        enum Kind { Seek, Step, Bound, Mark } kind = Seek;
         double seconds = 0;
         int count = 0;
         QSize bound;
@@ -68,11 +78,13 @@ public:
     };
 
     FrameWorker(std::unique_ptr<MovieFile> file, double duration, double frameRate,
-                std::function<void(const Shown&)> answer)
+                std::function<void(const Shown&)> answer,
+                std::function<void()> markAnswer)
         : m_file(std::move(file))
         , m_duration(duration)
         , m_frameRate(frameRate)
         , m_answer(std::move(answer))
+        , m_markAnswer(std::move(markAnswer))
     {
         m_file->setInterruptFlag(&m_stopping);
         m_thread = std::thread([this] { run(); });
@@ -86,6 +98,27 @@ public:
         }
         m_wake.notify_all();
         m_thread.join();
+    }
+
+    // The marks reached since the last call, in order.
+    std::vector<MarkReached> takeMarks()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_marksReached, {});
+    }
+    // Waits until mark `number` has been reached; false after `timeoutMs`.
+    bool waitForMark(quint64 number, int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_answeredChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+            return m_stopping || (!m_marksReached.empty() && m_marksReached.back().number >= number)
+                   || m_lastMarkTaken >= number;
+        }) && !m_stopping;
+    }
+    void markTaken(quint64 number)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_lastMarkTaken = std::max(m_lastMarkTaken, number);
     }
 
     // Waits for the answer to request `number` (or a later one); false after `timeoutMs`.
@@ -120,6 +153,13 @@ private:
                 if (m_stopping)
                     return;
                 batch.swap(m_queue);
+                // A mark ends the batch: what follows it waits for the next turn.
+                const auto mark = std::find_if(batch.begin(), batch.end(),
+                                               [](const Request& r) { return r.kind == Request::Mark; });
+                if (mark != batch.end() && mark + 1 != batch.end()) {
+                    m_queue.insert(m_queue.begin(), mark + 1, batch.end());
+                    batch.erase(mark + 1, batch.end());
+                }
             }
             if (batch.empty()) {
                 // Nothing asked: a slice of the work ahead of the next steps.
@@ -127,6 +167,14 @@ private:
                 continue;
             }
             handle(batch);
+            if (batch.back().kind == Request::Mark && !m_stopping) {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_marksReached.push_back({batch.back().number, std::max(0.0, m_file->currentTime()), m_atEnd});
+                }
+                m_answeredChanged.notify_all();
+                m_markAnswer();
+            }
             moreToPrepare = true;
         }
     }
@@ -144,7 +192,7 @@ private:
         bool moved = false;
         for (size_t i = from; i < batch.size(); ++i) {
             const Request& r = batch[i];
-            if (r.kind == Request::Bound)
+            if (r.kind == Request::Bound || r.kind == Request::Mark)
                 continue;
             moved = true;
             shown.answered = r.number;
@@ -173,6 +221,7 @@ private:
         }
         if (!moved || m_stopping)
             return;
+        m_atEnd = shown.atEnd;
         shown.seconds = std::max(0.0, m_file->currentTime());
         shown.image = m_file->currentFrame();
         {
@@ -187,11 +236,16 @@ private:
     const double m_duration;
     const double m_frameRate;
     std::function<void(const Shown&)> m_answer;
+    std::function<void()> m_markAnswer;
+    std::vector<MarkReached> m_marksReached;
+    // The position is the end of the movie; this thread's own.
+    bool m_atEnd = false;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_answeredChanged;
     std::deque<Request> m_queue;
     Shown m_last;
+    quint64 m_lastMarkTaken = 0;
     std::atomic<bool> m_stopping {false};
     std::thread m_thread;
 };
@@ -242,6 +296,10 @@ MoviePlayer::MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info, cons
                                              [this](const Shown& shown) {
                                                  QMetaObject::invokeMethod(this, [this, shown] { exactFrameShown(shown); },
                                                                            Qt::QueuedConnection);
+                                             },
+                                             [this] {
+                                                 QMetaObject::invokeMethod(this, [this] { marksReached(); },
+                                                                           Qt::QueuedConnection);
                                              });
 }
 
@@ -291,6 +349,44 @@ bool MoviePlayer::waitForAskedFrame(int timeoutMs)
     if (answered)
         exactFrameShown(shown);
     return answered;
+}
+
+void MoviePlayer::whenAskedFrameKnown(std::function<void(const Time&)> done)
+{
+    // Playing, or nothing on its way: the time shown now is the one asked for.
+    if (!m_showingExact || !isBusy()) {
+        done(currentTime());
+        return;
+    }
+    FrameWorker::Request request;
+    request.kind = FrameWorker::Request::Mark;
+    request.number = ++m_lastMark;
+    m_marks.emplace(request.number, std::move(done));
+    m_worker->post(request);
+}
+
+void MoviePlayer::marksReached()
+{
+    for (const MarkReached& reached : m_worker->takeMarks()) {
+        m_worker->markTaken(reached.number);
+        const auto found = m_marks.find(reached.number);
+        if (found == m_marks.end())
+            continue;
+        std::function<void(const Time&)> done = std::move(found->second);
+        m_marks.erase(found);
+        // As currentTime() tells a frame layer position.
+        done(reached.atEnd ? duration()
+                           : Time {qint64(std::llround(reached.seconds * m_info.timeScale)), m_info.timeScale});
+    }
+}
+
+bool MoviePlayer::waitForAskedFrameTimes(int timeoutMs)
+{
+    if (m_marks.empty())
+        return true;
+    const bool reached = m_worker->waitForMark(m_marks.rbegin()->first, timeoutMs);
+    marksReached();
+    return reached && m_marks.empty();
 }
 
 void MoviePlayer::exactFrameShown(const Shown& shown)

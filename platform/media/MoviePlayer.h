@@ -24,6 +24,8 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 class QAudioOutput;
@@ -91,6 +93,14 @@ public:
     // shows it: for an action that takes the frame asked for (a capture) rather than the one
     // on screen. False when it has not come within `timeoutMs`.
     bool waitForAskedFrame(int timeoutMs);
+    // Tells `done`, on this thread, the time of the frame that the seeks and steps asked so
+    // far lead to, without waiting: at once when it is known, else once the frame layer has
+    // reached it. Steps and seeks asked afterwards do not change the answer. Nothing is told
+    // after the player has gone.
+    void whenAskedFrameKnown(std::function<void(const Time&)> done);
+    // Waits on this thread until the frame layer has reached what those callers wait for, and
+    // tells them; for leaving the screen. False when not all were told within `timeoutMs`.
+    bool waitForAskedFrameTimes(int timeoutMs);
     // The pictures of exact frames, and the frames kept for steps, fit inside `pixels` (the
     // size they are shown at); none by default.
     void setPictureBound(const QSize& pixels);
@@ -109,8 +119,10 @@ signals:
 private:
     class FrameWorker;
     struct Shown;
+    struct MarkReached;
     MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info, const QImage& first);
     void exactFrameShown(const Shown& shown);
+    void marksReached();
     void requestSeek(double seconds);
     void requestStep(int count);
     void videoFrameChanged(const QVideoFrame& frame);
@@ -142,6 +154,9 @@ private:
     quint64 m_pendingSeekNumber = 0;
     // Counts play() calls: what the thread answers for an earlier turn is not shown.
     quint64 m_turn = 0;
+    // The callers of whenAskedFrameKnown waiting for the frame layer, by mark.
+    std::map<quint64, std::function<void(const Time&)>> m_marks;
+    quint64 m_lastMark = 0;
     bool m_fallback = false;
     bool m_fallbackPlaying = false;
     // Playing as asked by play() and pause() (and ended by the player at the end).

@@ -54,6 +54,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
 namespace {
 
 using mctest::Movies;
@@ -191,6 +195,7 @@ TEST_F(CaptureTest, SingleCaptureTakesThePlayPositionUpToTheLimit)
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(remote()->stepForwardButton(), Qt::LeftButton);
     QTest::mouseClick(remote()->singleCaptureButton(), Qt::LeftButton);
+    ASSERT_TRUE(captured());
     ASSERT_EQ(strip()->count(), 1);
     const auto first = strip()->thumbnails().first();
     EXPECT_EQ(mctest::frameNumber(first->originalImage()), 3);
@@ -200,6 +205,7 @@ TEST_F(CaptureTest, SingleCaptureTakesThePlayPositionUpToTheLimit)
     // Return on the remote captures too; every new frame is selected with the earlier ones.
     QTest::mouseClick(remote()->stepForwardButton(), Qt::LeftButton);
     QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
     EXPECT_EQ(stripFrames(), (QList<int> {3, 4}));
     EXPECT_EQ(strip()->selectedThumbnails().size(), 2);
     shoot("strip.png");
@@ -208,13 +214,129 @@ TEST_F(CaptureTest, SingleCaptureTakesThePlayPositionUpToTheLimit)
     for (int i = 2; i < 149; ++i)
         strip()->addThumbnail(std::make_shared<MovieCaptureThumbnail>(), false, false);
     QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
     EXPECT_EQ(strip()->count(), 150);
     EXPECT_TRUE(alerts.isEmpty());
     QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
     EXPECT_EQ(strip()->count(), 150);
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.first(), MovieCaptureUtility::localizedStringFromBundle(QStringLiteral("IDS_MSG_LIMIT_CAPTURE")));
     EXPECT_FALSE(player()->frameCapture()->validateDoCapture(1));
+}
+
+// Frame decodes held until the test lets them go (8 s at most), as a large movie's take seconds.
+class HeldDecodes {
+public:
+    HeldDecodes()
+    {
+        MovieCaptureAsset::setDecodeHookForTesting([this] {
+            std::unique_lock guard(m_lock);
+            ++m_holding;
+            m_changed.wait_for(guard, std::chrono::seconds(8), [this] { return m_released; });
+            --m_holding;
+        });
+    }
+    ~HeldDecodes()
+    {
+        release();
+        MovieCaptureAsset::setDecodeHookForTesting({});
+    }
+    void hold()
+    {
+        std::lock_guard guard(m_lock);
+        m_released = false;
+    }
+    void release()
+    {
+        {
+            std::lock_guard guard(m_lock);
+            m_released = true;
+        }
+        m_changed.notify_all();
+    }
+    // Decodes under way and held now.
+    int holding()
+    {
+        std::lock_guard guard(m_lock);
+        return m_holding;
+    }
+
+private:
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_released = false;
+    int m_holding = 0;
+};
+
+// A single capture decodes its frame off the main thread: Return comes back at once, the
+// window answers while the frame is decoded, the steps and captures pressed meanwhile are
+// each taken once and in their order, and every still is the full-size frame that was shown
+// when its capture was asked for, even right after a step whose frame had not come yet.
+TEST_F(CaptureTest, ACaptureLeavesTheWindowAnsweringAndTakesTheFrameShown)
+{
+    open(Movies::shared().h264());
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(remote()->stepForwardButton(), Qt::LeftButton);
+    ASSERT_TRUE(settled());
+    HeldDecodes decodes;
+    decodes.hold();
+    QTest::keyClick(remote(), Qt::Key_Return);
+    // The frame is decoded while the window goes on: Return waited for no decode.
+    EXPECT_TRUE(mctest::waitFor([&] { return decodes.holding() == 1; }, 2000));
+    bool answered = false;
+    QTimer::singleShot(0, &window, [&] { answered = true; });
+    EXPECT_TRUE(mctest::waitFor([&] { return answered; }, 1000));
+    EXPECT_EQ(remote()->cursor().shape(), Qt::BusyCursor);
+    // A step, a capture of its frame before it has come, another step and capture.
+    QTest::keyClick(remote(), Qt::Key_Right);
+    QTest::keyClick(remote(), Qt::Key_Return);
+    QTest::keyClick(remote(), Qt::Key_Right);
+    QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(player()->currentTime().value, 5 * player()->frameStep());
+    EXPECT_EQ(decodes.holding(), 1);
+    EXPECT_EQ(strip()->count(), 0);
+    EXPECT_EQ(player()->frameCapture()->pendingCaptures(), 3);
+    decodes.release();
+    ASSERT_TRUE(captured());
+    EXPECT_EQ(stripFrames(), (QList<int> {3, 4, 5}));
+    for (const auto& frame : strip()->thumbnails()) {
+        const QImage still = frame->originalImage();
+        EXPECT_EQ(still.size(), QSize(320, 240));
+        EXPECT_EQ(mctest::frameNumber(still), int(frame->currentTime().value / player()->frameStep()));
+        EXPECT_EQ(std::max(frame->captureImage().width(), frame->captureImage().height()), 144);
+    }
+    EXPECT_EQ(strip()->selectedThumbnails().size(), 3);
+    EXPECT_NE(remote()->cursor().shape(), Qt::BusyCursor);
+
+    // A frame still not read when the screen is left (a stalled volume): told, and left out
+    // even when it comes later.
+    decodes.hold();
+    QTest::keyClick(remote(), Qt::Key_Return);
+    EXPECT_FALSE(player()->frameCapture()->finishCaptures(200));
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_TRUE(alerts.first().contains(QLatin1String("left out of the strip"))) << alerts.first().toStdString();
+    EXPECT_FALSE(player()->frameCapture()->isCapturing());
+    decodes.release();
+    QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
+    EXPECT_EQ(stripFrames(), (QList<int> {3, 4, 5, 5}));
+    alerts.clear();
+
+    // The limit counts the captures on their way: with 149 frames one more is taken, the
+    // next refused.
+    for (int i = 4; i < 149; ++i)
+        strip()->addThumbnail(std::make_shared<MovieCaptureThumbnail>(), false, false);
+    decodes.hold();
+    QTest::keyClick(remote(), Qt::Key_Return);
+    QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_EQ(alerts.first(), MovieCaptureUtility::localizedStringFromBundle(QStringLiteral("IDS_MSG_LIMIT_CAPTURE")));
+    EXPECT_EQ(player()->frameCapture()->pendingCaptures(), 1);
+    decodes.release();
+    ASSERT_TRUE(captured());
+    EXPECT_EQ(strip()->count(), 150);
 }
 
 TEST_F(CaptureTest, AutomaticCaptureTakesTheFramesOfEachUnit)
@@ -478,6 +600,7 @@ TEST_F(CaptureTest, BestFrameChoiceKeepsTheSharpNeighbour)
     for (int i = 0; i < 4; ++i)
         QTest::mouseClick(remote()->stepForwardButton(), Qt::LeftButton);
     QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
     EXPECT_EQ(stripFrames(), (QList<int> {4}));
 }
 
@@ -561,6 +684,7 @@ TEST_F(CaptureTest, TheSaveDialogShowsTheMovieFolderAndSavesThere)
     ASSERT_TRUE(QFile::copy(Movies::shared().h264(), movie));
     open(movie);
     QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
     MovieCaptureSaveWindowController save(strip()->selectedThumbnails(), movie);
     save.setAddCaptureTime(true);
     save.setMakeMovieNameDir(true);
@@ -588,6 +712,7 @@ TEST_F(CaptureTest, PrintHandsPrivateTiffsToTheDialogAndRemovesThem)
         QTest::keyClick(remote(), Qt::Key_Return);
         QTest::mouseClick(remote()->stepForwardButton(), Qt::LeftButton);
     }
+    ASSERT_TRUE(captured());
     QTest::mouseClick(player()->playerView()->printButton(), Qt::LeftButton);
     ASSERT_EQ(host.printed.size(), 3);
     EXPECT_TRUE(host.allExisted);
@@ -618,6 +743,7 @@ TEST_F(CaptureTest, LayoutPrintHandsTheFilesToTheAddOnAndClosesTheScreen)
 {
     open(Movies::shared().h264());
     QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
     MovieCaptureFrameExport* exporter = MovieCaptureViewController::sharedController()->frameExport();
     // Refused: the remote comes back, the screen stays.
     host.liaisonAnswer = 0x80000001;
@@ -643,6 +769,7 @@ TEST_F(CaptureTest, DraggingOutWritesJpegsAndRemovesOnlyItsOwnFolder)
         QTest::keyClick(remote(), Qt::Key_Return);
         QTest::mouseClick(remote()->stepForwardButton(), Qt::LeftButton);
     }
+    ASSERT_TRUE(captured());
     GXCollectionView* grid = strip()->collectionView();
     QMimeData data;
     ASSERT_EQ(strip()->draggingViewWillDrag(grid, &data), 0u);

@@ -90,6 +90,7 @@ protected:
             QTest::mouseClick(player()->remoconWindow()->stepForwardButton(), Qt::LeftButton);
             QTest::keyClick(player()->remoconWindow(), Qt::Key_Return);
         }
+        EXPECT_TRUE(captured());
     }
     void selectAllFrames()
     {
@@ -404,6 +405,7 @@ TEST_F(ImageScreensTest, MixMergesTheFramesInTimeOrderAndSavesWithTheFirstDate)
     captureFrames(3);
     player()->setMoviePositionByCMTime({25 * player()->frameStep(), player()->duration().timescale, 1, 0});
     QTest::keyClick(player()->remoconWindow(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
     ASSERT_EQ(strip()->count(), 9);
     selectAllFrames();
     // The explanation comes first, telling what the merge does (a moving subject is shown at

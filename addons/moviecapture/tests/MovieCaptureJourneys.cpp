@@ -297,6 +297,40 @@ LUMENO_JOURNEY(moviecapture, RemoteLeavesMovieAndStripInSight)
     expectInSight(QStringLiteral("automatic-capture"));
 }
 
+// On the usual 1400 x 900 screen, where the main window leaves no room beside it: the remote
+// opens over none of the player's buttons, its slider, nor the first captured frame, in either
+// mode.
+LUMENO_JOURNEY(moviecapture, RemoteLeavesButtonsAndFirstFrameInSightOnASmallScreen)
+{
+    const journey::Widget seesaw = openClip(app, app.picturesFolder() + QStringLiteral("/Clips"), QDateTime::currentDateTime());
+    app.waitForWidget(QStringLiteral("singleCaptureButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("capture is ready"));
+    app.clickWidget(QStringLiteral("singleCaptureButton"));
+    app.waitUntil(QStringLiteral("the strip holds the frame"), [&] { return app.items(kStrip).size() == 1; });
+    const auto text = [](const QRect& r) {
+        return QString::asprintf("%dx%d+%d+%d", r.width(), r.height(), r.x(), r.y()).toStdString();
+    };
+    const auto expectInSight = [&](const QString& label) {
+        const journey::Widget remote = app.waitForWidget(QStringLiteral("oRemoconWindow"));
+        const QImage screen = app.screenshot(label);
+        EXPECT_TRUE(screen.rect().contains(remote.rect)) << label.toStdString() << ": " << text(remote.rect);
+        for (const char* name : {"layoutPrintButton", "mendraButton", "mixButton", "sortButton", "saveAsButton", "printButton",
+                                 "playerMovieSlider", "ControlView", "Navigate"}) {
+            const journey::Widget button = app.waitForWidget(QLatin1String(name));
+            EXPECT_FALSE(remote.rect.intersects(button.rect))
+                << label.toStdString() << ": " << text(remote.rect) << " over " << name << " " << text(button.rect);
+        }
+        const QList<journey::Item> frames = app.items(kStrip);
+        ASSERT_EQ(frames.size(), 1);
+        EXPECT_FALSE(remote.rect.intersects(frames.first().rect))
+            << label.toStdString() << ": " << text(remote.rect) << " over the first frame " << text(frames.first().rect);
+    };
+    expectInSight(QStringLiteral("single-capture"));
+    app.click(QPoint(seesaw.visibleRect.right() - seesaw.visibleRect.width() / 4, seesaw.visibleRect.center().y()));
+    app.waitForWidget(QStringLiteral("allFrameRadio"));
+    expectInSight(QStringLiteral("automatic-capture"));
+}
+
 // The Movie Capture node before any movie was opened: no alert, but a screen that says how
 // to begin, with the folder tree beside it.
 LUMENO_JOURNEY(moviecapture, NodeWithoutAMovieSaysHowToBegin)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "addons/moviecapture/MovieCaptureAVPlayerView.h"
+#include "addons/moviecapture/MovieCaptureFrameCapture.h"
 #include "addons/moviecapture/MovieCaptureMain.h"
 #include "addons/moviecapture/MovieCapturePlayerView.h"
 #include "addons/moviecapture/MovieCapturePlayerViewController.h"
@@ -103,6 +104,12 @@ protected:
             const platform::MoviePlayer* movie = player()->playerView()->avPlayerView()->player();
             return !movie || !movie->isBusy();
         });
+    }
+    // Waits for the single captures asked for to reach the strip (their frames are decoded on
+    // a thread of their own).
+    bool captured()
+    {
+        return waitFor([this] { return !player()->frameCapture()->isCapturing(); });
     }
     void leave(MovieCaptureView* view)
     {

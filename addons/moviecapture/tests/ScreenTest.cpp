@@ -277,6 +277,25 @@ TEST(RemotePlacement, LeavesTheMovieAndTheStripInSight)
         EXPECT_EQ(placed, c.expected);
         EXPECT_TRUE(c.screen.contains(QRect(placed, remote)));
     }
+    // A 1400 x 900 screen the window nearly fills, with the buttons under the movie, the first
+    // frame of the strip, the control bar and the menus to keep clear: the remote, short or
+    // tall, covers none of them, and of the movie only its edge by the tree.
+    const QRect screen(0, 0, 1400, 900);
+    const QRect window(188, 75, 1020, 735);
+    const QRect movie(410, 110, 790, 460);
+    const QRect strip(408, 632, 800, 130);
+    const QList<QRect> clear {{420, 596, 500, 24}, {1000, 596, 200, 24}, {408, 632, 160, 120}, {400, 770, 808, 40},
+                              {188, 75, 1020, 35}};
+    for (const QSize size : {QSize(440, 132), QSize(440, 200)}) {
+        SCOPED_TRACE(size.height());
+        const QRect placed(MovieCaptureRemoconWindow::defaultPlacement(size, window, screen, {movie, strip},
+                                                                       window.center().x() - 220, clear),
+                           size);
+        EXPECT_TRUE(screen.contains(placed));
+        for (const QRect& rect : clear)
+            EXPECT_FALSE(placed.intersects(rect)) << rect.x() << "," << rect.y();
+        EXPECT_LE(placed.intersected(movie).width(), 440 - 410);
+    }
 }
 
 TEST_F(ScreenTest, TheRemotePlacesItselfAndRemembersWhereItStood)

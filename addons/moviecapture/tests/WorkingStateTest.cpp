@@ -111,6 +111,7 @@ TEST_F(WorkingStateTest, ComingBackRestoresFramesKnobsAndOptions)
         QTest::mouseClick(remote()->stepForwardButton(), Qt::LeftButton);
         QTest::keyClick(remote(), Qt::Key_Return);
     }
+    ASSERT_TRUE(captured());
     // The second frame leaves the selection.
     player()->thumbnailViewController()->collectionView()->layoutManager()->selectOfIndexSet(GXIndexSet {0, 2}, false);
     remote()->setCaptureMode(1);
@@ -151,6 +152,26 @@ TEST_F(WorkingStateTest, ComingBackRestoresFramesKnobsAndOptions)
     // The frames are back in the strip: their files go, the description stays.
     EXPECT_EQ(frameFiles(), 0);
     EXPECT_TRUE(QFileInfo::exists(MovieCaptureWorkingInfo::workingInfoFilePath()));
+    leave(view);
+}
+
+// Captures asked for just before leaving, their frames not decoded yet (nor the frame of the
+// step before them shown), are kept with the others, each the frame it was asked at.
+TEST_F(WorkingStateTest, CapturesAskedForJustBeforeLeavingAreKept)
+{
+    MovieCaptureView* view = nullptr;
+    ASSERT_EQ(enter("MovieCaptureView", Movies::shared().h264(), &view), 0);
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseClick(remote()->stepForwardButton(), Qt::LeftButton);
+        QTest::keyClick(remote(), Qt::Key_Return);
+    }
+    leave(view);
+    EXPECT_EQ(frameFiles(), 3);
+    ASSERT_EQ(enter("MovieCaptureRestoreView", QString(), &view), 0) << alerts.join(QLatin1Char('\n')).toStdString();
+    QList<int> numbers;
+    for (const auto& frame : player()->thumbnailViewController()->thumbnails())
+        numbers.append(mctest::frameNumber(frame->originalImage()));
+    EXPECT_EQ(numbers, (QList<int> {1, 2, 3}));
     leave(view);
 }
 
@@ -229,6 +250,7 @@ TEST_F(WorkingStateTest, ANewMovieOverTheShownScreenAsksAboutItsFrames)
     MovieCaptureView* shown = nullptr;
     ASSERT_EQ(enter("MovieCaptureView", Movies::shared().h264(), &shown), 0);
     QTest::keyClick(remote(), Qt::Key_Return);
+    ASSERT_TRUE(captured());
     // The host makes the next view while the first one is still shown.
     MovieCaptureView* next = nullptr;
     answerNextQuestion(false);

@@ -123,6 +123,45 @@ TEST(MoviePlayer, StepsAndSeeksShowExactFrames)
     EXPECT_EQ(frameNumberOf(player->currentImage()), 37);
 }
 
+// The time of the frame asked so far, told without waiting: at once when nothing is on its
+// way, else when the frame layer reaches it, whatever is asked after it; a seek past the end
+// tells the end. Waiting for the callers tells them all on the spot.
+TEST(MoviePlayer, TellsTheTimeOfTheFrameAskedForWithoutWaiting)
+{
+    auto player = MoviePlayer::open(movie("LUMENO_TEST_MOVIES", "h264.mp4"), nullptr);
+    ASSERT_TRUE(player);
+    player->setUp();
+    const qint32 scale = player->duration().timeScale;
+    QList<qint64> told;
+    const auto tell = [&](const MoviePlayer::Time& time) {
+        EXPECT_EQ(time.timeScale, scale);
+        told.append(time.value);
+    };
+    player->whenAskedFrameKnown(tell);
+    EXPECT_EQ(told, (QList<qint64> {0})) << "nothing on its way: at once";
+    player->seek({scale, scale});
+    player->step(1);
+    player->whenAskedFrameKnown(tell);
+    player->step(2);
+    player->whenAskedFrameKnown(tell);
+    player->seek({100 * scale, scale});
+    player->whenAskedFrameKnown(tell);
+    player->step(-1);
+    EXPECT_EQ(told.size(), 1) << "told before the frame layer got there";
+    ASSERT_TRUE(waitFor([&] { return told.size() == 4; }, 10000));
+    EXPECT_EQ(told, (QList<qint64> {0, 26 * scale / 25, 28 * scale / 25, player->duration().value}));
+    ASSERT_TRUE(settled(*player));
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 48);
+
+    told.clear();
+    player->step(1);
+    player->whenAskedFrameKnown(tell);
+    player->step(1);
+    player->whenAskedFrameKnown(tell);
+    EXPECT_TRUE(player->waitForAskedFrameTimes(10000));
+    EXPECT_EQ(told, (QList<qint64> {49 * scale / 25, 49 * scale / 25})) << "no frame after the last";
+}
+
 // Plays to the end (whether or not this machine has a sound device), pauses on the way, and
 // after a step plays on from the stepped frame.
 TEST(MoviePlayer, PlaysToTheEnd)
