@@ -66,9 +66,18 @@ public:
                 [this](int value) { follow(m_scrollView->verticalScrollBar(), value); });
         connect(outline->horizontalScrollBar(), &QScrollBar::valueChanged, this,
                 [this](int value) { follow(m_scrollView->horizontalScrollBar(), value); });
+        // The outline keeps where it stands sideways; the scroll view's scroller only shows it
+        // and, moved by the user, moves it (pushed back by a document too narrow, it does not).
         connect(scrollView, &GXHUDScrollView::clipViewBoundsChanged, this, [this] {
             follow(m_outline->verticalScrollBar(), m_scrollView->verticalScrollBar()->value());
-            follow(m_outline->horizontalScrollBar(), m_scrollView->horizontalScrollBar()->value());
+            const QScrollBar* bar = m_scrollView->horizontalScrollBar();
+            const int sideways = bar->value();
+            const bool pushedBack = sideways == bar->maximum() && m_outline->sideways() > sideways;
+            if (!m_syncing && !pushedBack && sideways != m_outline->horizontalScrollBar()->value()) {
+                m_syncing = true;
+                m_outline->setSideways(sideways);
+                m_syncing = false;
+            }
         });
     }
 
