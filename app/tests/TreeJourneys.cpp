@@ -343,3 +343,37 @@ LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
     app.waitForItem(kTree, QStringLiteral("Beach"), [](const Item& i) { return i.selected; }, QStringLiteral("the renamed folder is selected"));
     EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Beach")).isDir());
 }
+
+// A new user's first screen and a folder nine levels deep, opened by double clicks and chosen
+// by a click, in the usual window: the names read.
+LUMENO_JOURNEY(tree, TheFirstScreenAndADeepFolderReadTheirNames)
+{
+    app.useSampleLibrary(false);
+    QString deep = app.picturesFolder() + QStringLiteral("/Deep");
+    for (int level = 1; level <= 9; ++level)
+        deep += QStringLiteral("/Level %1").arg(level);
+    ASSERT_TRUE(QDir().mkpath(deep));
+    QStringList samples = QDir(app.sampleLibrary() + QStringLiteral("/Photos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_FALSE(samples.isEmpty());
+    app.openMainWindow({app.sampleFolder(samples.first())});
+    app.waitForItem(kTree, samples.first(), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.screenshot(QStringLiteral("first-screen"));
+    const journey::Widget tree = app.waitForWidget(kTree);
+    std::printf("tree %d,%d %dx%d\n", tree.visibleRect.x(), tree.visibleRect.y(), tree.visibleRect.width(), tree.visibleRect.height());
+    for (const Item& item : app.items(kTree))
+        std::printf("%d %s %d,%d %dx%d\n", item.depth, qPrintable(item.name), item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height());
+
+    app.doubleClickItem(kTree, QStringLiteral("Deep"));
+    for (int level = 1; level <= 8; ++level) {
+        app.waitForItem(kTree, QStringLiteral("Level %1").arg(level));
+        app.doubleClickItem(kTree, QStringLiteral("Level %1").arg(level));
+    }
+    app.waitForItem(kTree, QStringLiteral("Level 9"));
+    app.screenshot(QStringLiteral("opened"));
+    app.clickItem(kTree, QStringLiteral("Level 9"));
+    app.waitForItem(kTree, QStringLiteral("Level 9"), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
+    app.screenshot(QStringLiteral("deep-selected"));
+    for (const Item& item : app.items(kTree))
+        std::printf("%d %s %d,%d %dx%d\n", item.depth, qPrintable(item.name), item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height());
+}

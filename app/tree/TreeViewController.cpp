@@ -11,6 +11,7 @@
 #include "app/tree/IGlobalMenuTreeHost.h"
 #include "app/tree/SystemVolumes.h"
 #include "app/tree/TreeFolderWorker.h"
+#include "app/tree/TreeNodeKinds.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "common/contract/ActionControl.h"
@@ -753,10 +754,11 @@ void TreeViewController::didKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (!(modifiers & Qt::ControlModifier)) {
         if (modifiers & ~Qt::KeypadModifier)
             return;
-        // A folder that cannot go to the Trash says why (menuDelete).
+        // A folder that cannot go to the Trash or take another name says why (menuDelete,
+        // menuRename).
         if (key == Qt::Key_Delete && (isMenuEnableDelete(node.get()) || isFolderType(node.get())))
             menuDelete(nullptr);
-        else if (key == Qt::Key_F2 && isMenuEnableRename(node.get()))
+        else if (key == Qt::Key_F2 && (isMenuEnableRename(node.get()) || treenode::isDirectory(node.get())))
             menuRename(nullptr);
         return;
     }

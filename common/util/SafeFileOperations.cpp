@@ -462,6 +462,30 @@ bool SafeFileOperations::moveItem(const QString& source, const QString& destinat
     return fail(error, removed);
 }
 
+bool SafeFileOperations::isRenamable(const QString& path, int* error)
+{
+    if (path.isEmpty())
+        return fail(error, EINVAL);
+    const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    const QByteArray name = native(info.fileName());
+    if (name.isEmpty())
+        return fail(error, EBUSY); // the root
+    const int parent = ::open(native(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0)
+        return fail(error, errno);
+    struct statx folder {};
+    struct statx item {};
+    int e = 0;
+    if (!statEntry(parent, "", AT_EMPTY_PATH, &folder) || !statEntry(parent, name.constData(), 0, &item))
+        e = errno;
+    if (e == 0)
+        e = accessOf(parent, ".", W_OK | X_OK);
+    if (e == 0)
+        e = entryRemovable(folder, item);
+    ::close(parent);
+    return e == 0 || fail(error, e);
+}
+
 bool SafeFileOperations::isRemovable(const QString& path, bool wholeTree, int* error)
 {
     if (path.isEmpty())
