@@ -344,8 +344,9 @@ LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
     EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Beach")).isDir());
 }
 
-// A new user's first screen and a folder nine levels deep, opened by double clicks and chosen
-// by a click, in the usual window: the names read.
+// A new user's first screen, then a folder nine levels deep opened by double clicks and chosen
+// by one click, in the usual window: what the tree draws of each name lies inside it and reads,
+// the sample folders apart from each other, the chosen folder's name whole.
 LUMENO_JOURNEY(tree, TheFirstScreenAndADeepFolderReadTheirNames)
 {
     app.useSampleLibrary(false);
@@ -353,16 +354,27 @@ LUMENO_JOURNEY(tree, TheFirstScreenAndADeepFolderReadTheirNames)
     for (int level = 1; level <= 9; ++level)
         deep += QStringLiteral("/Level %1").arg(level);
     ASSERT_TRUE(QDir().mkpath(deep));
-    QStringList samples = QDir(app.sampleLibrary() + QStringLiteral("/Photos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-    ASSERT_FALSE(samples.isEmpty());
+    const QStringList samples = QDir(app.sampleLibrary() + QStringLiteral("/Photos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_GE(samples.size(), 2);
+    // As a new user's first run opens: on the first folder of the sample library's photos.
     app.openMainWindow({app.sampleFolder(samples.first())});
     app.waitForItem(kTree, samples.first(), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
     app.screenshot(QStringLiteral("first-screen"));
     const journey::Widget tree = app.waitForWidget(kTree);
-    std::printf("tree %d,%d %dx%d\n", tree.visibleRect.x(), tree.visibleRect.y(), tree.visibleRect.width(), tree.visibleRect.height());
-    for (const Item& item : app.items(kTree))
-        std::printf("%d %s %d,%d %dx%d\n", item.depth, qPrintable(item.name), item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height());
+    const auto letters = [](const QString& text) {
+        return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    // The shown folder reads by a few letters at least; its siblings (as narrow a place: this
+    // home lies deeper than a person's) at least apart from each other.
+    QSet<QString> drawn;
+    for (const QString& name : samples) {
+        const Item item = app.waitForItem(kTree, name);
+        EXPECT_TRUE(tree.visibleRect.contains(item.shownRect)) << name.toStdString() << " is drawn outside the tree";
+        EXPECT_GE(letters(item.shown), name == samples.first() ? 3 : 1) << name.toStdString() << " reads \"" << item.shown.toStdString() << '"';
+        drawn.insert(item.shown);
+    }
+    EXPECT_EQ(drawn.size(), samples.size()) << "sample folders read alike: " << QStringList(drawn.begin(), drawn.end()).join(QStringLiteral(" | ")).toStdString();
 
     app.doubleClickItem(kTree, QStringLiteral("Deep"));
     for (int level = 1; level <= 8; ++level) {
@@ -370,10 +382,9 @@ LUMENO_JOURNEY(tree, TheFirstScreenAndADeepFolderReadTheirNames)
         app.doubleClickItem(kTree, QStringLiteral("Level %1").arg(level));
     }
     app.waitForItem(kTree, QStringLiteral("Level 9"));
-    app.screenshot(QStringLiteral("opened"));
     app.clickItem(kTree, QStringLiteral("Level 9"));
-    app.waitForItem(kTree, QStringLiteral("Level 9"), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
+    app.waitForItem(kTree, QStringLiteral("Level 9"), [&](const Item& i) {
+        return i.selected && i.shown == i.name && tree.visibleRect.contains(i.shownRect);
+    }, QStringLiteral("selected, its name drawn whole inside the tree"));
     app.screenshot(QStringLiteral("deep-selected"));
-    for (const Item& item : app.items(kTree))
-        std::printf("%d %s %d,%d %dx%d\n", item.depth, qPrintable(item.name), item.rect.x(), item.rect.y(), item.rect.width(), item.rect.height());
 }

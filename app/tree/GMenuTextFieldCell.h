@@ -42,6 +42,9 @@ public:
     };
     DrawnName drawnName(const QModelIndex& index, const QRectF& frame) const;
     DrawnName drawnName(const QModelIndex& index) const;
+    // The same for whoever looks at the tree from outside (the journeys' probe).
+    Q_INVOKABLE QString shownText(const QModelIndex& index) const { return drawnName(index).text; }
+    Q_INVOKABLE QRectF shownRect(const QModelIndex& index) const { return drawnName(index).rect; }
     // `name` cut to `room` with an ellipsis: its first `head` characters kept when they fit (where
     // it stops sharing its start with a sibling), else its last `tail` (where it stops sharing
     // its end), the rest shared between both ends.
