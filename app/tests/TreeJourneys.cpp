@@ -312,6 +312,15 @@ void expectFieldOnItsRow(journey::Session& app, const QString& folder, const QSt
     EXPECT_LE(field->rect.left(), row.rect.left() + 48) << label.toStdString() << ": the field is far from its row's name";
 }
 
+// Pictures/Deep/Level 1/…/Level 9, made; empty when it could not be.
+QString nineLevelsDeep(journey::Session& app)
+{
+    QString deep = app.picturesFolder() + QStringLiteral("/Deep");
+    for (int level = 1; level <= 9; ++level)
+        deep += QStringLiteral("/Level %1").arg(level);
+    return QDir().mkpath(deep) ? deep : QString();
+}
+
 } // namespace
 
 // New Folder and F2 in a deep tree, the tree scrolled to its start: each name field is drawn
@@ -319,10 +328,8 @@ void expectFieldOnItsRow(journey::Session& app, const QString& folder, const QSt
 LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
 {
     app.useSampleLibrary(false);
-    QString deep = app.picturesFolder() + QStringLiteral("/Deep");
-    for (int level = 1; level <= 9; ++level)
-        deep += QStringLiteral("/Level %1").arg(level);
-    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString deep = nineLevelsDeep(app);
+    ASSERT_FALSE(deep.isEmpty());
     app.openMainWindow({deep});
     app.waitForItem(kTree, QStringLiteral("Level 9"), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
 
@@ -350,10 +357,8 @@ LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
 LUMENO_JOURNEY(tree, TheFirstScreenAndADeepFolderReadTheirNames)
 {
     app.useSampleLibrary(false);
-    QString deep = app.picturesFolder() + QStringLiteral("/Deep");
-    for (int level = 1; level <= 9; ++level)
-        deep += QStringLiteral("/Level %1").arg(level);
-    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString deep = nineLevelsDeep(app);
+    ASSERT_FALSE(deep.isEmpty());
     const QStringList samples = QDir(app.sampleLibrary() + QStringLiteral("/Photos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     ASSERT_GE(samples.size(), 2);
     // As a new user's first run opens: on the first folder of the sample library's photos.
