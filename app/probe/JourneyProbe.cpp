@@ -237,6 +237,17 @@ QJsonArray itemViewItems(const QAbstractItemView* view)
         QJsonObject json = itemJson(index.data(Qt::DisplayRole).toString(), rect, rect, local.intersects(viewport->rect()));
         json.insert(QStringLiteral("selected"), view->selectionModel() && view->selectionModel()->isSelected(index));
         json.insert(QStringLiteral("hasChildren"), model->hasChildren(index));
+        // A delegate that cuts names tells what it draws of one, and where (shownText and
+        // shownRect, in the viewport).
+        QObject* delegate = view->itemDelegateForIndex(index);
+        if (delegate && delegate->metaObject()->indexOfMethod("shownText(QModelIndex)") >= 0) {
+            QString text;
+            QRectF where;
+            QMetaObject::invokeMethod(delegate, "shownText", Q_RETURN_ARG(QString, text), Q_ARG(QModelIndex, index));
+            QMetaObject::invokeMethod(delegate, "shownRect", Q_RETURN_ARG(QRectF, where), Q_ARG(QModelIndex, index));
+            json.insert(QStringLiteral("shown"), text);
+            json.insert(QStringLiteral("shownRect"), rectJson(globalRect(viewport, where.toAlignedRect())));
+        }
         return json;
     };
     if (auto* tree = qobject_cast<const QTreeView*>(view)) {

@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -234,6 +235,41 @@ TEST_F(TreeFolderTest, NewFolderWhereNoneCanBeMadeIsGreyedAndSaysWhy)
     EXPECT_TRUE(host.errnoMessages.isEmpty()) << "the bare \"could not be completed\"";
     EXPECT_EQ(QDir(path("lib/Card/Trip")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     ASSERT_TRUE(volume->setReadOnly(false, &why)) << why.toStdString();
+}
+
+// A folder whose name cannot change (the volume itself, a folder on a volume turned read-only)
+// greys Rename with the reason where it is pointed at, as New Folder is; F2 says the reason
+// and opens no field, instead of "The name could not be changed." after the typing. Read-only
+// mounts, not modes: the tests may run as root.
+TEST_F(TreeFolderTest, RenameWhereTheNameCannotChangeIsGreyedAndSaysWhy)
+{
+    QString why;
+    std::optional<testsupport::PrivateVolume> volume = testsupport::PrivateVolume::make(path("lib/Card"), &why);
+    if (!volume)
+        GTEST_SKIP() << "no second volume: " << why.toStdString();
+    ASSERT_TRUE(QDir().mkpath(path("lib/Card/Trip")));
+    QAction* rename = tree->menuItemWithTag(TreeFolderWorker::kTagRename);
+    const auto menuFor = [&](const char* relative) {
+        tree->setContextMenuItem(itemAt(relative));
+        tree->validateMenu();
+        return rename->isEnabled() ? QStringLiteral("enabled") : rename->statusTip();
+    };
+    EXPECT_EQ(menuFor("lib/Card/Trip"), "enabled");
+    EXPECT_TRUE(rename->statusTip().isEmpty());
+    EXPECT_THAT(menuFor("lib/Card").toStdString(), testing::HasSubstr("is a volume"));
+
+    ASSERT_TRUE(volume->setReadOnly(true, &why)) << why.toStdString();
+    EXPECT_THAT(menuFor("lib/Card/Trip").toStdString(), testing::HasSubstr("on a volume that cannot be written to"));
+    EXPECT_EQ(rename->toolTip(), rename->statusTip());
+    itemAt("lib/Card/Trip");
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QCoreApplication::sendEvent(outline(), &f2);
+    EXPECT_FALSE(outline()->isEditing()) << "a field opened for a name that cannot be taken";
+    EXPECT_TRUE(host.messages.isEmpty());
+    ASSERT_EQ(host.textMessages.size(), 1);
+    EXPECT_THAT(host.textMessages.first().toStdString(), testing::HasSubstr("“Trip” cannot be renamed"));
+    ASSERT_TRUE(volume->setReadOnly(false, &why)) << why.toStdString();
+    EXPECT_EQ(menuFor("lib/Card/Trip"), "enabled");
 }
 
 TEST_F(TreeFolderTest, RenamesChangeTheFolderAndItsRecordsOrNothing)

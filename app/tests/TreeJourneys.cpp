@@ -312,6 +312,15 @@ void expectFieldOnItsRow(journey::Session& app, const QString& folder, const QSt
     EXPECT_LE(field->rect.left(), row.rect.left() + 48) << label.toStdString() << ": the field is far from its row's name";
 }
 
+// Pictures/Deep/Level 1/…/Level 9, made; empty when it could not be.
+QString nineLevelsDeep(journey::Session& app)
+{
+    QString deep = app.picturesFolder() + QStringLiteral("/Deep");
+    for (int level = 1; level <= 9; ++level)
+        deep += QStringLiteral("/Level %1").arg(level);
+    return QDir().mkpath(deep) ? deep : QString();
+}
+
 } // namespace
 
 // New Folder and F2 in a deep tree, the tree scrolled to its start: each name field is drawn
@@ -319,10 +328,8 @@ void expectFieldOnItsRow(journey::Session& app, const QString& folder, const QSt
 LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
 {
     app.useSampleLibrary(false);
-    QString deep = app.picturesFolder() + QStringLiteral("/Deep");
-    for (int level = 1; level <= 9; ++level)
-        deep += QStringLiteral("/Level %1").arg(level);
-    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString deep = nineLevelsDeep(app);
+    ASSERT_FALSE(deep.isEmpty());
     app.openMainWindow({deep});
     app.waitForItem(kTree, QStringLiteral("Level 9"), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
 
@@ -342,4 +349,47 @@ LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
     app.key(QStringLiteral("Return"));
     app.waitForItem(kTree, QStringLiteral("Beach"), [](const Item& i) { return i.selected; }, QStringLiteral("the renamed folder is selected"));
     EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Beach")).isDir());
+}
+
+// A new user's first screen, then a folder nine levels deep opened by double clicks and chosen
+// by one click, in the usual window: what the tree draws of each name lies inside it and reads,
+// the sample folders apart from each other, the chosen folder's name whole.
+LUMENO_JOURNEY(tree, TheFirstScreenAndADeepFolderReadTheirNames)
+{
+    app.useSampleLibrary(false);
+    const QString deep = nineLevelsDeep(app);
+    ASSERT_FALSE(deep.isEmpty());
+    const QStringList samples = QDir(app.sampleLibrary() + QStringLiteral("/Photos")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    ASSERT_GE(samples.size(), 2);
+    // As a new user's first run opens: on the first folder of the sample library's photos.
+    app.openMainWindow({app.sampleFolder(samples.first())});
+    app.waitForItem(kTree, samples.first(), [](const Item& i) { return i.selected; }, QStringLiteral("selected"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"));
+    app.screenshot(QStringLiteral("first-screen"));
+    const journey::Widget tree = app.waitForWidget(kTree);
+    const auto letters = [](const QString& text) {
+        return std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    };
+    // The shown folder reads by a few letters at least; its siblings (as narrow a place: this
+    // home lies deeper than a person's) at least apart from each other.
+    QSet<QString> drawn;
+    for (const QString& name : samples) {
+        const Item item = app.waitForItem(kTree, name);
+        EXPECT_TRUE(tree.visibleRect.contains(item.shownRect)) << name.toStdString() << " is drawn outside the tree";
+        EXPECT_GE(letters(item.shown), name == samples.first() ? 3 : 1) << name.toStdString() << " reads \"" << item.shown.toStdString() << '"';
+        drawn.insert(item.shown);
+    }
+    EXPECT_EQ(drawn.size(), samples.size()) << "sample folders read alike: " << QStringList(drawn.begin(), drawn.end()).join(QStringLiteral(" | ")).toStdString();
+
+    app.doubleClickItem(kTree, QStringLiteral("Deep"));
+    for (int level = 1; level <= 8; ++level) {
+        app.waitForItem(kTree, QStringLiteral("Level %1").arg(level));
+        app.doubleClickItem(kTree, QStringLiteral("Level %1").arg(level));
+    }
+    app.waitForItem(kTree, QStringLiteral("Level 9"));
+    app.clickItem(kTree, QStringLiteral("Level 9"));
+    app.waitForItem(kTree, QStringLiteral("Level 9"), [&](const Item& i) {
+        return i.selected && i.shown == i.name && tree.visibleRect.contains(i.shownRect);
+    }, QStringLiteral("selected, its name drawn whole inside the tree"));
+    app.screenshot(QStringLiteral("deep-selected"));
 }

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QScrollBar>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -299,72 +300,187 @@ TEST_F(TreeWindowTest, KeysCopyPasteAndDeleteTheSelectedFolder)
     EXPECT_TRUE(QFileInfo(path("lib/Other")).isDir());
 }
 
-// A folder selected by its path is brought in sideways only as far as the start of its name
-// needs: a folder whose row starts well inside the tree leaves the tree where it is, so that the
-// rows above it read from their first letter; a deeper one moves it no further than that.
-TEST_F(TreeWindowTest, ASelectedFolderScrollsTheTreeSidewaysNoFurtherThanItsName)
+namespace {
+
+// What a row draws of its name and how much of that lies inside the tree.
+struct Shown {
+    QString text;
+    double visibleWidth = 0;
+    bool whollyInside = false;
+};
+
+Shown shownOf(GlobalMenuOutlineView* outline, const QModelIndex& item)
 {
-    tree->treeView()->resize(240, 560);
-    QString relative = QStringLiteral("lib/Deep");
-    bool leftAlone = false;
-    bool scrolled = false;
-    for (int depth = 0; depth < 16; ++depth) {
-        relative += QStringLiteral("/d%1").arg(depth);
-        ASSERT_TRUE(QDir().mkpath(path(relative)));
-        outline()->horizontalScrollBar()->setValue(0);
-        ASSERT_TRUE(tree->selectPathFinderTree(path(relative), false));
-        QCoreApplication::processEvents();
-        const QRect row = outline()->visualRect(tree->currentItem());
-        const int scroll = outline()->horizontalScrollBar()->value();
-        const int width = outline()->viewport()->width();
-        const int shown = std::min(width / 2, GlobalMenuOutlineView::kNameStartShown);
-        const int startUnscrolled = row.left() + scroll;
-        SCOPED_TRACE(depth);
-        EXPECT_GE(row.left(), 0) << "the start of the selected name is cut";
-        if (startUnscrolled + shown <= width) {
-            EXPECT_EQ(scroll, 0) << "scrolled sideways though the name's start was in view";
-            leftAlone = leftAlone || startUnscrolled > width / 2;
-        } else {
-            // As far as the start of the name needs, or as far as the column goes.
-            if (scroll != outline()->horizontalScrollBar()->maximum()) {
-                EXPECT_EQ(row.left() + shown, width) << "scrolled further than the name's start needs";
-            }
-            scrolled = scroll > 0;
-        }
-    }
-    EXPECT_TRUE(leftAlone) << "no folder started in the tree's right half";
-    EXPECT_TRUE(scrolled) << "no folder lay deeper than the tree is wide";
+    auto* cell = qobject_cast<GMenuTextFieldCell*>(outline->itemDelegate());
+    if (!cell)
+        return {};
+    const GMenuTextFieldCell::DrawnName drawn = cell->drawnName(item);
+    const QRectF inside = drawn.rect.intersected(QRectF(outline->viewport()->rect()));
+    return { drawn.text, inside.width(), inside == drawn.rect && !drawn.rect.isEmpty() };
 }
 
-// A name longer than the tree is wide ends in an ellipsis at the tree's edge and reads whole
+// The letters of a drawn name, without the ellipsis.
+int lettersOf(const QString& text)
+{
+    return int(std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); }));
+}
+
+} // namespace
+
+// A click on a folder nine levels deep in a tree as narrow as the main window's leaves the
+// name of the folder drawn inside the tree, whole when it fits, else its start and its end.
+TEST_F(TreeWindowTest, AClickOnAFolderNineLevelsDeepLeavesItsNameReadable)
+{
+    tree->treeView()->resize(200, 560);
+    const QString longName = QStringLiteral("Level 9 with a name far longer than the tree is wide");
+    QString relative = QStringLiteral("lib/Deep");
+    for (int level = 1; level <= 8; ++level)
+        relative += QStringLiteral("/Level %1").arg(level);
+    for (const QString& name : { QStringLiteral("Level 9"), longName })
+        ASSERT_TRUE(QDir().mkpath(path(relative + QLatin1Char('/') + name)));
+    ASSERT_TRUE(tree->selectPathFinderTree(path(relative), false));
+    outline()->expandItem(tree->currentItem());
+    QCoreApplication::processEvents();
+    for (const QString& name : { QStringLiteral("Level 9"), longName }) {
+        SCOPED_TRACE(name.toStdString());
+        const QModelIndex item = rowOf(relative + QLatin1Char('/') + name);
+        ASSERT_TRUE(item.isValid());
+        // Where a person sees its row: the part of it inside the tree.
+        const QRect row = outline()->visualRect(item).intersected(viewport()->rect());
+        ASSERT_FALSE(row.isEmpty()) << "its row is out of sight";
+        QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(tree->currentItem(), item);
+        const Shown shown = shownOf(outline(), item);
+        EXPECT_TRUE(shown.whollyInside) << "drawn \"" << shown.text.toStdString() << "\", " << shown.visibleWidth
+                                        << " points of it inside the tree";
+        EXPECT_GE(outline()->disclosureRect(item).left() + outline()->indentation(), 0) << "its icon is cut";
+        if (name.size() < 12) {
+            EXPECT_EQ(shown.text, name);
+        } else {
+            EXPECT_GE(lettersOf(shown.text), 15) << shown.text.toStdString();
+            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("Level 9"))) << shown.text.toStdString();
+            EXPECT_TRUE(shown.text.endsWith(QStringLiteral("wide"))) << shown.text.toStdString();
+        }
+        // The tree keeps that place when it is hidden (a screen takes the whole window) and
+        // comes back through its narrowest and a width wider than its column.
+        const int sideways = outline()->horizontalScrollBar()->value();
+        tree->treeView()->hide();
+        tree->treeView()->resize(1, 560);
+        tree->treeView()->show();
+        for (const int width : { 40, 900, 200 }) {
+            tree->treeView()->resize(width, 560);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(outline()->horizontalScrollBar()->value(), sideways);
+    }
+}
+
+// Folders of a folder whose names are cut at the tree's edge still read apart: each keeps
+// where it differs from the others, at its start or at its end.
+TEST_F(TreeWindowTest, SiblingsCutAtTheEdgeStillReadApart)
+{
+    const QList<QStringList> families {
+        { "2023-03 Spring walk", "2023-07 Summer holiday", "2023-10 Autumn colours", "2024-02 Family day",
+          "2024-06 Garden party", "2024-12 Winter evening" },
+        { "IMG_20230514_0001", "IMG_20230514_0002", "IMG_20230514_0010" },
+        { "Holiday 2023 photos", "Holiday 2024 photos", "Holidays abroad, photos" },
+    };
+    for (int f = 0; f < families.size(); ++f) {
+        for (const QString& name : families[f])
+            ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("lib/Family%1/").arg(f) + name)));
+    }
+    for (int f = 0; f < families.size(); ++f) {
+        ASSERT_TRUE(tree->selectPathFinderTree(path(QStringLiteral("lib/Family%1").arg(f)), false));
+        outline()->expandItem(tree->currentItem());
+        outline()->setSideways(0);
+        const QModelIndex first = rowOf(QStringLiteral("lib/Family%1/").arg(f) + families[f].first());
+        ASSERT_TRUE(first.isValid());
+        const int nameStart = outline()->visualRect(first).left() + 26;
+        const QFontMetricsF metrics(first.data(Qt::FontRole).value<QFont>());
+        // Room for about nine letters, then for about seven, beside the ellipsis.
+        for (const int letters : { 9, 7 }) {
+            const int room = int(letters * metrics.averageCharWidth() + metrics.horizontalAdvance(QChar(0x2026)));
+            const int frame = tree->treeView()->width() - viewport()->width();
+            tree->treeView()->resize(frame + nameStart + room + 5, 560);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(viewport()->width(), nameStart + room + 5);
+            outline()->setSideways(0);
+            QStringList drawn;
+            for (const QString& name : families[f]) {
+                const Shown shown = shownOf(outline(), rowOf(QStringLiteral("lib/Family%1/").arg(f) + name));
+                EXPECT_TRUE(shown.text.contains(QChar(0x2026))) << "not cut: " << shown.text.toStdString();
+                EXPECT_TRUE(shown.whollyInside) << shown.text.toStdString();
+                EXPECT_GE(lettersOf(shown.text), 3) << shown.text.toStdString();
+                drawn.append(shown.text);
+            }
+            SCOPED_TRACE(letters);
+            EXPECT_EQ(QSet<QString>(drawn.begin(), drawn.end()).size(), drawn.size()) << drawn.join(" | ").toStdString();
+        }
+    }
+}
+
+// A folder shown at the start (by its path, the tree following it while it fills) leaves the
+// tree at its left edge while a few letters of its name are in sight there, and brings in no
+// more than that when the folder lies deeper.
+TEST_F(TreeWindowTest, TheFirstScreenOpensAtTheTreesLeftEdge)
+{
+    ASSERT_TRUE(QDir().mkpath(path("lib/Photos/2024/Trip/Day one at the seaside")));
+    const QString shallow = QStringLiteral("lib/Photos/2024/Trip");
+    const QString deeper = shallow + QStringLiteral("/Day one at the seaside");
+    tree->treeView()->resize(600, 560);
+    ASSERT_TRUE(tree->selectPathFinderTree(path(shallow), false));
+    QCoreApplication::processEvents();
+    const int nameStart = outline()->visualRect(tree->currentItem()).left() + 26;
+    const QFontMetricsF metrics(tree->currentItem().data(Qt::FontRole).value<QFont>());
+    // "Trip" whole, and the next folder's name (one level deeper) cut, at the left edge.
+    const int frame = tree->treeView()->width() - viewport()->width();
+    const int width = frame + nameStart + int(std::ceil(metrics.horizontalAdvance(QStringLiteral("Trip")))) + 24;
+    for (const QString& folder : { shallow, deeper }) {
+        SCOPED_TRACE(folder.toStdString());
+        tree->treeView()->resize(40, 560);
+        ASSERT_TRUE(tree->selectPathFinderTree(path(folder), false));
+        // The window takes its size after the folder is chosen.
+        for (const int step : { 80, width })
+            tree->treeView()->resize(step, 560);
+        QCoreApplication::processEvents();
+        const Shown shown = shownOf(outline(), tree->currentItem());
+        EXPECT_TRUE(shown.whollyInside) << shown.text.toStdString();
+        EXPECT_GE(lettersOf(shown.text), std::min<int>(3, lettersOf(QFileInfo(folder).fileName())))
+            << shown.text.toStdString();
+        if (folder == shallow) {
+            EXPECT_EQ(outline()->horizontalScrollBar()->value(), 0) << "opened scrolled sideways";
+        } else {
+            // As far as a few letters need: the letters at the tree's edge.
+            EXPECT_GT(outline()->horizontalScrollBar()->value(), 0);
+            EXPECT_LE(shown.visibleWidth + 26, outline()->viewport()->width()) << shown.text.toStdString();
+            EXPECT_LE(lettersOf(shown.text), 8) << "scrolled further than a few letters need: " << shown.text.toStdString();
+        }
+    }
+}
+
+// A name longer than the tree is wide is cut in its middle at the tree's edge and reads whole
 // once the tree is scrolled to it; the rows of works and groups take the folders' font.
-TEST_F(TreeWindowTest, ALongNameEndsInAnEllipsisAtTheEdgeAndEveryRowHasOneFont)
+TEST_F(TreeWindowTest, ALongNameIsCutAtTheEdgeAndEveryRowHasOneFont)
 {
     const QString longName = QStringLiteral("A folder whose name is far longer than the tree is wide");
     ASSERT_TRUE(QDir().mkpath(path("lib/") + longName));
     tree->treeView()->resize(220, 560);
     ASSERT_TRUE(tree->selectPathFinderTree(path("lib/") + longName, false));
     QCoreApplication::processEvents();
-    outline()->horizontalScrollBar()->setValue(0);
-    auto* cell = qobject_cast<GMenuTextFieldCell*>(outline()->itemDelegate());
-    ASSERT_TRUE(cell);
+    outline()->setSideways(0);
     const QModelIndex item = tree->currentItem();
     const QFont font = item.data(Qt::FontRole).value<QFont>();
-    const auto shown = [&] {
-        QRectF text;
-        GMenuTextFieldCell::divideCellFrame(outline()->visualRect(item), true, nullptr, &text);
-        return cell->shownName(longName, font, text.left());
-    };
-    EXPECT_TRUE(shown().endsWith(QChar(0x2026))) << shown().toStdString();
-    EXPECT_LE(QFontMetricsF(font).horizontalAdvance(shown()), outline()->viewport()->width());
-    outline()->horizontalScrollBar()->setValue(outline()->horizontalScrollBar()->maximum());
-    EXPECT_EQ(shown(), longName);
+    Shown shown = shownOf(outline(), item);
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("A folder"))) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QChar(0x2026))) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.endsWith(QStringLiteral("wide"))) << shown.text.toStdString();
+    EXPECT_TRUE(shown.whollyInside);
+    outline()->setSideways(outline()->horizontalScrollBar()->maximum());
+    EXPECT_EQ(shownOf(outline(), item).text, longName);
     // A short name is never cut.
-    const QModelIndex other = rowOf("lib/Other");
-    QRectF otherText;
-    GMenuTextFieldCell::divideCellFrame(outline()->visualRect(other), true, nullptr, &otherText);
-    outline()->horizontalScrollBar()->setValue(0);
-    EXPECT_EQ(cell->shownName(QStringLiteral("Other"), font, otherText.left()), QStringLiteral("Other"));
+    outline()->setSideways(0);
+    EXPECT_EQ(shownOf(outline(), rowOf("lib/Other")).text, QStringLiteral("Other"));
 
     auto group = addOnNode("Calendar", "EventGroup");
     tree->addChildNodeAtEndOfTop(group);

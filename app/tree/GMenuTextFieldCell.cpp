@@ -13,8 +13,9 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScrollBar>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -35,6 +36,16 @@ GMenuTextFieldCell::GMenuTextFieldCell(TreeViewController* controller, GlobalMen
     , m_controller(controller)
     , m_outline(outline)
 {
+    // Rows come, go and change their names: what siblings share is measured again.
+    if (QAbstractItemModel* model = outline->model()) {
+        const auto forget = [this] { m_shared.clear(); };
+        connect(model, &QAbstractItemModel::rowsInserted, this, forget);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
+        connect(model, &QAbstractItemModel::rowsMoved, this, forget);
+        connect(model, &QAbstractItemModel::dataChanged, this, forget);
+        connect(model, &QAbstractItemModel::modelReset, this, forget);
+        connect(model, &QAbstractItemModel::layoutChanged, this, forget);
+    }
 }
 
 void GMenuTextFieldCell::divideCellFrame(const QRectF& frame, bool hasImage, QRectF* imageRect, QRectF* textRect)
@@ -107,22 +118,143 @@ void GMenuTextFieldCell::paint(QPainter* painter, const QStyleOptionViewItem& op
         color = GXFontColors::selectColor();
     color.setAlphaF(float(color.alphaF() * alpha));
     painter->setPen(color);
-    const QFont font = index.data(Qt::FontRole).value<QFont>();
-    painter->setFont(font);
+    painter->setFont(index.data(Qt::FontRole).value<QFont>());
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip,
-                      shownName(node->displayName(), font, textRect.left()));
+                      drawnName(index, option.rect).text);
     painter->restore();
 }
 
-QString GMenuTextFieldCell::shownName(const QString& name, const QFont& font, double textLeft) const
+GMenuTextFieldCell::DrawnName GMenuTextFieldCell::drawnName(const QModelIndex& index) const
 {
+    return drawnName(index, m_outline->visualRect(index));
+}
+
+GMenuTextFieldCell::DrawnName GMenuTextFieldCell::drawnName(const QModelIndex& index, const QRectF& frame) const
+{
+    const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(index);
+    if (!node)
+        return {};
+    QRectF textRect;
+    divideCellFrame(frame, !node->icon().isNull(), nullptr, &textRect);
+    const QString name = node->displayName();
+    const QFontMetricsF metrics(index.data(Qt::FontRole).value<QFont>());
     // The column is as wide as the longest name and scrolls sideways; a name that runs past
-    // the tree's right edge ends there in an ellipsis, so that a cut name reads as cut.
-    const double room = m_outline->viewport()->width() - kColumnWidthMargin - textLeft;
-    const QFontMetricsF metrics(font);
-    if (room <= 0 || metrics.horizontalAdvance(name) <= room)
+    // the tree's right edge is cut there, so that a cut name reads as cut.
+    const double room = m_outline->viewport()->width() - kColumnWidthMargin - textRect.left();
+    QString text = name;
+    if (room > 0 && metrics.horizontalAdvance(name) > room) {
+        const auto [head, tail] = sharedWithSiblings(index);
+        text = elidedName(name, metrics, room, head + 1, tail + 1);
+    }
+    const double width = metrics.horizontalAdvance(text);
+    return { text, QRectF(textRect.left(), textRect.top(), width, textRect.height()) };
+}
+
+QString GMenuTextFieldCell::elidedName(const QString& name, const QFontMetricsF& metrics, double room, int head,
+                                       int tail)
+{
+    if (metrics.horizontalAdvance(name) <= room)
         return name;
-    return metrics.elidedText(name, Qt::ElideRight, room);
+    // Whole characters only: the places between graphemes.
+    QList<qsizetype> places;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    for (qsizetype at = 0; at >= 0; at = graphemes.toNextBoundary())
+        places.append(at);
+    const qsizetype last = places.size() - 1;
+    const QString ellipsis(QChar(0x2026));
+    const auto text = [&](qsizetype h, qsizetype t) { return name.left(places[h]) + ellipsis + name.mid(places[t]); };
+    const auto fits = [&](qsizetype h, qsizetype t) { return h < t && metrics.horizontalAdvance(text(h, t)) <= room; };
+    const auto placeAtOrAfter = [&](qsizetype units) {
+        return std::lower_bound(places.begin(), places.end(), std::min(units, name.size())) - places.begin();
+    };
+    const auto placeAtOrBefore = [&](qsizetype units) {
+        return std::upper_bound(places.begin(), places.end(), std::max<qsizetype>(0, name.size() - units)) - places.begin() - 1;
+    };
+    qsizetype h = 0;
+    qsizetype t = last;
+    if (fits(placeAtOrAfter(head), last)) {
+        h = placeAtOrAfter(head);
+    } else if (fits(0, placeAtOrBefore(tail))) {
+        t = placeAtOrBefore(tail);
+    } else {
+        // Neither fits: the part where it differs from its siblings' names, from the start of
+        // its word when there is room, cut at both ends.
+        const qsizetype differs = std::min(qsizetype(head) - 1, name.size() - 1);
+        QTextBoundaryFinder words(QTextBoundaryFinder::Word, name);
+        words.setPosition(differs);
+        qsizetype from = words.isAtBoundary() ? differs : words.toPreviousBoundary();
+        const auto window = [&](qsizetype at, qsizetype length) {
+            return (at > 0 ? ellipsis : QString()) + name.mid(at, length) + (at + length < name.size() ? ellipsis : QString());
+        };
+        if (from < 0 || metrics.horizontalAdvance(window(from, differs + 1 - from)) > room)
+            from = places[placeAtOrBefore(name.size() - differs)];
+        qsizetype length = 0;
+        while (from + length < name.size() && metrics.horizontalAdvance(window(from, length + 1)) <= room)
+            ++length;
+        // Whole characters at the window's end too.
+        length = places[placeAtOrBefore(name.size() - from - length)] - from;
+        if (length <= 0)
+            return metrics.elidedText(name, Qt::ElideRight, room);
+        return window(from, length);
+    }
+    // The rest of the room goes to both ends in turn.
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (fits(h, t - 1)) {
+            --t;
+            grew = true;
+        }
+        if (fits(h + 1, t)) {
+            ++h;
+            grew = true;
+        }
+    }
+    return text(h, t);
+}
+
+std::pair<int, int> GMenuTextFieldCell::sharedWithSiblings(const QModelIndex& index) const
+{
+    const QPersistentModelIndex parent(index.parent());
+    auto known = m_shared.find(parent);
+    if (known == m_shared.end()) {
+        // Sorted, a name shares most of its start with a neighbour; reversed, most of its end.
+        const QAbstractItemModel* model = index.model();
+        QStringList names;
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if (const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(model->index(row, 0, parent)))
+                names.append(node->displayName());
+        }
+        QHash<QString, std::pair<int, int>> shared;
+        const auto reversed = [](QString text) {
+            std::reverse(text.begin(), text.end());
+            return text;
+        };
+        const auto measure = [&](QStringList keys, bool fromEnd) {
+            if (fromEnd)
+                std::transform(keys.begin(), keys.end(), keys.begin(), reversed);
+            keys.sort();
+            for (qsizetype i = 0; i < keys.size(); ++i) {
+                int most = 0;
+                for (const qsizetype j : { i - 1, i + 1 }) {
+                    if (j < 0 || j >= keys.size())
+                        continue;
+                    const QString& a = keys[i];
+                    const QString& b = keys[j];
+                    int n = 0;
+                    while (n < a.size() && n < b.size() && a[n] == b[n])
+                        ++n;
+                    most = std::max(most, n);
+                }
+                auto& entry = shared[fromEnd ? reversed(keys[i]) : keys[i]];
+                (fromEnd ? entry.second : entry.first) = most;
+            }
+        };
+        measure(names, false);
+        measure(names, true);
+        known = m_shared.insert(parent, shared);
+    }
+    const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(index);
+    return node ? known->value(node->displayName()) : std::pair<int, int>();
 }
 
 QSize GMenuTextFieldCell::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -171,21 +303,8 @@ void GMenuTextFieldCell::updateEditorGeometry(QWidget* editor, const QStyleOptio
 {
     const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(index);
     const bool hasImage = node && !node->icon().isNull();
-    const QRectF background = calcDrawBackGroundRect(calcSelectFrameRect(option.rect, hasImage));
-    const QRect visible = m_outline->viewport()->rect();
-    // A field that starts inside the visible part but runs out of it scrolls into view.
-    if (!visible.contains(background.toAlignedRect()) && visible.contains(background.topLeft().toPoint())) {
-        const int shift = int(std::ceil(background.right() - visible.width() + kColumnWidthMargin));
-        if (shift > 0) {
-            // The scroll may stop short at the column's end: the field moves as far as the row did.
-            QScrollBar* bar = m_outline->horizontalScrollBar();
-            const int before = bar->value();
-            bar->setValue(before + shift);
-            editor->setGeometry(background.translated(before - bar->value(), 0).toAlignedRect());
-            return;
-        }
-    }
-    editor->setGeometry(background.toAlignedRect());
+    // The outline has brought the field in sideways (GlobalMenuOutlineView::editColumn).
+    editor->setGeometry(calcDrawBackGroundRect(calcSelectFrameRect(option.rect, hasImage)).toAlignedRect());
 }
 
 void GMenuTextFieldCell::destroyEditor(QWidget* editor, const QModelIndex& index) const

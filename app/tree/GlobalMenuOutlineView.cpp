@@ -54,6 +54,13 @@ GlobalMenuOutlineView::GlobalMenuOutlineView(TreeViewController* controller, QWi
     // A scroll bar moved by the user ends following the selection.
     for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
         connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_followSelection = false; });
+    // Wherever the scroller is moved from (the wheel, the scroll view's own scroller, a drag
+    // near the edge), that is where the tree stands sideways; a scroller pushed back by a
+    // column too narrow keeps the place to come back to.
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!m_placing && !(value == horizontalScrollBar()->maximum() && m_sideways > value))
+            m_sideways = value;
+    });
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -316,54 +323,70 @@ void GlobalMenuOutlineView::showHideHorizontalScroller()
 void GlobalMenuOutlineView::scrollSelectRowToVisible(ScrollHint hint)
 {
     const QModelIndexList selected = selectionModel() ? selectionModel()->selectedRows() : QModelIndexList();
-    if (selected.isEmpty())
-        return;
-    // A tree being hidden (a screen that takes the whole window) passes through a width of
-    // nothing, and one shown again through its narrowest, before it has its own width back: it
-    // keeps the place it had sideways until then.
-    if (!isVisible() || viewport()->width() < indentation() + kNameStartShown)
-        return;
-    if (m_comingBack) {
+    if (!selected.isEmpty())
         scrollTo(selected.first(), hint);
-        horizontalScrollBar()->setValue(m_sidewaysWhenHidden);
+}
+
+void GlobalMenuOutlineView::setSideways(int x)
+{
+    m_sideways = std::max(0, x);
+    m_placing = true;
+    horizontalScrollBar()->setValue(m_sideways);
+    m_placing = false;
+}
+
+void GlobalMenuOutlineView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    // The one column is as wide as the widest name, so the standard scroll would also move
+    // sideways, to the column's start or its middle: here it moves the rows up or down only.
+    m_placing = true;
+    QTreeView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(m_sideways);
+    m_placing = false;
+    // A tree being hidden (a screen that takes the whole window) passes through a width of
+    // nothing, and one shown again through its narrowest: no place sideways is taken there.
+    if (!isVisible() || viewport()->width() < 4 * indentation())
+        return;
+    const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(index);
+    if (!node)
+        return;
+    const QFontMetricsF metrics(index.data(Qt::FontRole).value<QFont>());
+    int need = int(std::ceil(metrics.horizontalAdvance(node->displayName())));
+    // While the tree follows the selection at the start, it stays at its left edge as long as
+    // the name can be read there, and otherwise moves no further than that needs: the same
+    // place whatever widths the tree passed through on the way.
+    if (m_followSelection) {
+        const double few = kFollowedNameLetters * metrics.averageCharWidth() + metrics.horizontalAdvance(QChar(0x2026));
+        need = std::min(need, int(std::ceil(few)));
+        setSideways(sidewaysShowing(index, 0, need, true));
         return;
     }
-    // The one column is as wide as the deepest name, and a centring scroll would centre the
-    // whole column sideways: only the rows move up or down here. The row's triangle and the
-    // start of its name are then brought in, sideways no further than that, so that the rows
-    // above keep the start of their names in view too.
-    QScrollBar* bar = horizontalScrollBar();
-    const int sideways = bar->value();
-    scrollTo(selected.first(), hint);
-    bar->setValue(sideways);
-    const QRect row = visualRect(selected.first());
-    const int shown = std::min(viewport()->width() / 2, kNameStartShown);
-    if (row.left() - indentation() < 0)
-        bar->setValue(bar->value() + row.left() - indentation());
-    else if (row.left() + shown > viewport()->width())
-        bar->setValue(bar->value() + row.left() + shown - viewport()->width());
+    setSideways(sidewaysShowing(index, m_sideways, need, true));
 }
 
-void GlobalMenuOutlineView::hideEvent(QHideEvent* event)
+int GlobalMenuOutlineView::sidewaysShowing(const QModelIndex& item, int from, int need, bool withIcon) const
 {
-    if (!m_comingBack)
-        m_sidewaysWhenHidden = horizontalScrollBar()->value();
-    m_comingBack = true;
-    QTreeView::hideEvent(event);
-}
-
-void GlobalMenuOutlineView::showEvent(QShowEvent* event)
-{
-    QTreeView::showEvent(event);
-    if (!m_comingBack)
-        return;
-    // The widths settle once the layouts have run: then it is back where it was.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible() || !m_comingBack)
-            return;
-        m_comingBack = false;
-        horizontalScrollBar()->setValue(m_sidewaysWhenHidden);
-    });
+    const QRect row = visualRect(item);
+    if (!row.isValid())
+        return from;
+    const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(item);
+    const int margin = int(GMenuTextFieldCell::kColumnWidthMargin);
+    const int width = viewport()->width();
+    // In the column's coordinates.
+    const int rowLeft = row.left() + horizontalScrollBar()->value();
+    const int triangle = rowLeft - indentation();
+    const int nameStart = rowLeft + margin
+        + (node && !node->icon().isNull() ? int(GMenuTextFieldCell::kNodeIconSize) + margin : 0);
+    // From the icon (or the name's start) to the end of what is read, that end no further in
+    // than the tree is wide.
+    const int start = withIcon ? rowLeft : nameStart - margin;
+    const int end = std::min(nameStart + need + margin, start + width);
+    int x = std::clamp(from, end - width, start);
+    if (triangle >= end - width)
+        x = std::min(x, triangle);
+    return std::max(0, x);
 }
 
 void GlobalMenuOutlineView::followSelection()
@@ -374,7 +397,12 @@ void GlobalMenuOutlineView::followSelection()
 
 void GlobalMenuOutlineView::updateGeometries()
 {
+    // The column's width or the tree's may push the scroller back: where the tree stands
+    // sideways stays, and it goes back there as far as the column now allows.
+    m_placing = true;
     QTreeView::updateGeometries();
+    horizontalScrollBar()->setValue(m_sideways);
+    m_placing = false;
     // Rows arriving, the column growing (and its scroll bar coming) or the window's size move
     // the selected row; it is brought back until the user takes the tree over.
     if (m_followSelection && !m_following) {
@@ -382,6 +410,15 @@ void GlobalMenuOutlineView::updateGeometries()
         scrollSelectRowToVisible(PositionAtCenter);
         m_following = false;
     }
+}
+
+void GlobalMenuOutlineView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTreeView::currentChanged(current, previous);
+    // A row chosen by a click, too (the standard press holds the scroll back), comes into sight
+    // with its name.
+    if (current.isValid() && isVisible() && state() != QAbstractItemView::EditingState)
+        scrollTo(current);
 }
 
 void GlobalMenuOutlineView::mainWindowDidEndEditing()
@@ -416,25 +453,9 @@ void GlobalMenuOutlineView::editColumn(const QModelIndex& item)
     // field beside it inside the tree, the tree held there while the field is open.
     m_followSelection = false;
     scrollTo(item);
-    bringNameIntoView(item);
+    const int field = std::min(viewport()->width() - int(GMenuTextFieldCell::kColumnWidthMargin), GMenuTextFieldCell::kFieldWidth);
+    setSideways(sidewaysShowing(item, m_sideways, field, false));
     QTreeView::edit(item, QAbstractItemView::AllEditTriggers, nullptr);
-}
-
-void GlobalMenuOutlineView::bringNameIntoView(const QModelIndex& item)
-{
-    const DirectoryInfo* node = m_controller->oTreeController()->nodeAt(item);
-    const int margin = int(GMenuTextFieldCell::kColumnWidthMargin);
-    const int width = viewport()->width();
-    const int nameStart = visualRect(item).left() + margin
-        + (node && !node->icon().isNull() ? int(GMenuTextFieldCell::kNodeIconSize) + margin : 0);
-    const int field = std::min(width - margin, GMenuTextFieldCell::kFieldWidth);
-    // Far enough that the field ends inside, never so far that the name's start leaves.
-    int shift = std::max(0, nameStart + field + margin - width);
-    shift = std::min(shift, nameStart - margin);
-    if (nameStart - shift < margin)
-        shift = nameStart - margin;
-    if (shift != 0)
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift);
 }
 
 bool GlobalMenuOutlineView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)

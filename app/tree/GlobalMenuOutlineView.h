@@ -32,9 +32,10 @@ public:
     static constexpr double kDragImgFrameLineWidth = 1.0;
     static constexpr double kDragImgFrameColorAlpha = 0.75;
     static constexpr double kDragImgBackColorAlpha = 0.75;
-    // How much of the selected row (its icon and the start of its name) the tree scrolls
-    // sideways to show.
-    static constexpr int kNameStartShown = 80;
+    // How much of the selected name, in characters, the tree brings in sideways while it
+    // follows the selection at the start: a few, so that the tree opens at its left edge
+    // whenever they are in sight there.
+    static constexpr int kFollowedNameLetters = 4;
 
     explicit GlobalMenuOutlineView(TreeViewController* controller, QWidget* parent = nullptr);
     ~GlobalMenuOutlineView() override;
@@ -71,8 +72,17 @@ public:
     void endEditing();
     void setOpaque(bool opaque, const QList<QPersistentModelIndex>& items);
     void showHideHorizontalScroller();
-    // Scrolls the selected row into sight, its name too when the row lies deep to the right.
+    // Scrolls the selected row into sight.
     void scrollSelectRowToVisible(ScrollHint hint = EnsureVisible);
+    // Scrolls the row into sight: up or down as asked, sideways as little as shows its icon and
+    // its name (a name wider than the tree as far as the tree is wide), its triangle too when
+    // there is room. Every scroll to a row, the outline's own ones included, comes here.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // How far the tree is scrolled sideways, as last set by the program or the user: the
+    // scroller may stand short of it while the column is too narrow to scroll that far, and
+    // goes back to it once the column allows.
+    int sideways() const { return m_sideways; }
+    void setSideways(int x);
     // Keeps the selected row in sight while the tree fills and the window takes its size,
     // until the user scrolls, clicks or types in the tree; the row stands in the middle.
     void followSelection();
@@ -97,10 +107,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    // Scrolls sideways so that the item's name starts inside the tree with room for its field.
-    void bringNameIntoView(const QModelIndex& item);
-    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -111,6 +117,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     struct DropTarget {
@@ -121,6 +128,9 @@ private:
     };
 
     void updateHover(const QPoint& viewportPoint);
+    // The least move sideways from `from` that shows `need` points of the row's name (or its
+    // field) after its start, its icon when `withIcon`, and its triangle when there is room.
+    int sidewaysShowing(const QModelIndex& item, int from, int need, bool withIcon) const;
     GlobalMenuDraggingInfo draggingInfo(const QDropEvent* event);
     DropTarget proposeDrop(const QPoint& viewportPoint) const;
     DropTarget validate(QDropEvent* event);
@@ -141,9 +151,9 @@ private:
     bool m_pressHandled = false;
     bool m_followSelection = false;
     bool m_following = false;
-    // Hidden, or shown again and not yet laid out: the sideways place to come back to.
-    bool m_comingBack = false;
-    int m_sidewaysWhenHidden = 0;
+    int m_sideways = 0;
+    // The scroller moves for the layout, not by anyone's wish: `m_sideways` stays.
+    bool m_placing = false;
     DropTarget m_dropTarget;
     // What a drag from another program shows the tree: only its files.
     std::shared_ptr<QMimeData> m_foreignPasteboard;

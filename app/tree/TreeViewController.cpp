@@ -11,6 +11,7 @@
 #include "app/tree/IGlobalMenuTreeHost.h"
 #include "app/tree/SystemVolumes.h"
 #include "app/tree/TreeFolderWorker.h"
+#include "app/tree/TreeNodeKinds.h"
 
 #include "catalog/db/CORVEXHelper.h"
 #include "common/contract/ActionControl.h"
@@ -66,9 +67,18 @@ public:
                 [this](int value) { follow(m_scrollView->verticalScrollBar(), value); });
         connect(outline->horizontalScrollBar(), &QScrollBar::valueChanged, this,
                 [this](int value) { follow(m_scrollView->horizontalScrollBar(), value); });
+        // The outline keeps where it stands sideways; the scroll view's scroller only shows it
+        // and, moved by the user, moves it (pushed back by a document too narrow, it does not).
         connect(scrollView, &GXHUDScrollView::clipViewBoundsChanged, this, [this] {
             follow(m_outline->verticalScrollBar(), m_scrollView->verticalScrollBar()->value());
-            follow(m_outline->horizontalScrollBar(), m_scrollView->horizontalScrollBar()->value());
+            const QScrollBar* bar = m_scrollView->horizontalScrollBar();
+            const int sideways = bar->value();
+            const bool pushedBack = sideways == bar->maximum() && m_outline->sideways() > sideways;
+            if (!m_syncing && !pushedBack && sideways != m_outline->horizontalScrollBar()->value()) {
+                m_syncing = true;
+                m_outline->setSideways(sideways);
+                m_syncing = false;
+            }
         });
     }
 
@@ -744,10 +754,11 @@ void TreeViewController::didKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (!(modifiers & Qt::ControlModifier)) {
         if (modifiers & ~Qt::KeypadModifier)
             return;
-        // A folder that cannot go to the Trash says why (menuDelete).
+        // A folder that cannot go to the Trash or take another name says why (menuDelete,
+        // menuRename).
         if (key == Qt::Key_Delete && (isMenuEnableDelete(node.get()) || isFolderType(node.get())))
             menuDelete(nullptr);
-        else if (key == Qt::Key_F2 && isMenuEnableRename(node.get()))
+        else if (key == Qt::Key_F2 && (isMenuEnableRename(node.get()) || treenode::isDirectory(node.get())))
             menuRename(nullptr);
         return;
     }

@@ -230,6 +230,9 @@ public:
     void menuDuplicate(const QAction* sender);
     void menuCopy(const QAction* sender);
     void menuPaste(const QAction* sender);
+    // Why the folder's name cannot be changed (a volume, a folder it lies in that may not be
+    // changed, a read-only volume); empty when nothing stands in the way.
+    QString renameRefusal(const QString& folder) const;
     // Why the folder cannot go to the Trash, as far as a look at it and at its folder tells
     // before anything moves (a volume, a folder that may not be changed, a read-only volume);
     // empty when nothing stands in the way.

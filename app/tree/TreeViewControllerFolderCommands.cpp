@@ -114,6 +114,37 @@ QString TreeViewController::trashRefusal(const QString& folder) const
     }
 }
 
+QString TreeViewController::renameRefusal(const QString& folder) const
+{
+    const QString name = leafOf(folder).isEmpty() ? folder : leafOf(folder);
+    if (FileUtility::isVolumePath(folder))
+        return localized("TreeView_RenameVolume", "“%1” is a volume: its name cannot be changed here.").arg(name);
+    int error = 0;
+    if (SafeFileOperations::isRenamable(folder, &error))
+        return {};
+    const QString parent = QDir::toNativeSeparators(parentOf(folder));
+    switch (error) {
+    case EROFS:
+        return localized("TreeView_RenameReadOnlyVolume",
+                         "“%1” cannot be renamed: it lies on a volume that cannot be written to.")
+            .arg(name);
+    case EBUSY:
+        return localized("TreeView_RenameMountPoint", "“%1” cannot be renamed: a volume is mounted there.").arg(name);
+    case EACCES:
+    case EPERM:
+        if (::access(QFile::encodeName(parentOf(folder)).constData(), W_OK | X_OK) != 0)
+            return localized("TreeView_RenameParentLocked",
+                             "“%1” cannot be renamed: you may not change the folder it is in, “%2”.")
+                .arg(name, parent);
+        return localized("TreeView_RenameProtected",
+                         "“%1” cannot be renamed: it is protected, and only its owner may rename it in “%2”.")
+            .arg(name, parent);
+    default:
+        return localized("TreeView_RenameFailed", "“%1” cannot be renamed: %2.")
+            .arg(name, QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
 QString TreeViewController::trashFailure(const QString& folder, int code) const
 {
     const QString name = leafOf(folder).isEmpty() ? folder : leafOf(folder);
@@ -201,8 +232,17 @@ void TreeViewController::menuNewFolder(const QAction* sender)
 void TreeViewController::menuRename(const QAction* sender)
 {
     const QModelIndex item = !sender || tagOf(sender) == TreeFolderWorker::kTagNewFolder ? currentItem() : QModelIndex(m_clickedItem);
-    if (item.isValid())
-        m_outline->editColumn(item);
+    if (!item.isValid())
+        return;
+    // A folder whose name cannot change says why before anything is typed (F2 reaches here
+    // whether or not the menu would offer it).
+    if (const DirectoryInfo* node = m_model->nodeAt(item); isDirectory(node)) {
+        if (const QString refusal = renameRefusal(node->fullName()); !refusal.isEmpty()) {
+            m_host->showMessageText(refusal);
+            return;
+        }
+    }
+    m_outline->editColumn(item);
 }
 
 void TreeViewController::controlTextShouldBeginEditing(const QModelIndex&)

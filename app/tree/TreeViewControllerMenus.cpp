@@ -1,6 +1,6 @@
 // The navigation tree's context menu: which folder command an item runs, which items the
-// clicked row enables (a greyed Move to Trash says why), and the outline's look while the
-// menu is open.
+// clicked row enables (a greyed Move to Trash, New Folder or Rename says why), and the
+// outline's look while the menu is open.
 #include "app/tree/TreeViewController.h"
 
 #include "app/tree/GlobalMenuOutlineView.h"
@@ -70,7 +70,7 @@ bool TreeViewController::isMenuEnableNewFolder(const DirectoryInfo* node) const
 bool TreeViewController::isMenuEnableRename(const DirectoryInfo* node) const
 {
     if (isDirectory(node))
-        return true;
+        return renameRefusal(node->fullName()).isEmpty();
     if (!isProject(node))
         return false;
     const QString interface = getActionInterface(node->addOnId());
@@ -140,6 +140,9 @@ void TreeViewController::validateMenu()
     const QString noNewFolder = isDirectory(node) && QFileInfo::exists(node->fullName()) ? newFolderRefusal(node->fullName()) : QString();
     m_menuNewFolder->setToolTip(noNewFolder);
     m_menuNewFolder->setStatusTip(noNewFolder);
+    const QString noRename = isDirectory(node) && QFileInfo::exists(node->fullName()) ? renameRefusal(node->fullName()) : QString();
+    m_menuRename->setToolTip(noRename);
+    m_menuRename->setStatusTip(noRename);
     for (QAction* action : m_menu->actions()) {
         if (!action->isSeparator())
             action->setEnabled(validateMenuItem(action));

@@ -462,17 +462,23 @@ bool SafeFileOperations::moveItem(const QString& source, const QString& destinat
     return fail(error, removed);
 }
 
-bool SafeFileOperations::isRemovable(const QString& path, bool wholeTree, int* error)
+namespace {
+
+// What stands in the way of changing the item's entry in its folder (0 when nothing): the
+// folder lets this user change entries, the item is no mount point and has no immutable
+// flag. When it `leaves` the folder, a folder item's ".." must be writable too, and with
+// `wholeTree` everything inside must be readable and removable.
+int entryChangeRefusal(const QString& path, bool leaves, bool wholeTree)
 {
     if (path.isEmpty())
-        return fail(error, EINVAL);
+        return EINVAL;
     const QFileInfo info(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     const QByteArray name = native(info.fileName());
     if (name.isEmpty())
-        return fail(error, EBUSY); // the root
+        return EBUSY; // the root
     const int parent = ::open(native(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0)
-        return fail(error, errno);
+        return errno;
     struct statx folder {};
     struct statx item {};
     int e = 0;
@@ -482,18 +488,32 @@ bool SafeFileOperations::isRemovable(const QString& path, bool wholeTree, int* e
         e = accessOf(parent, ".", W_OK | X_OK);
     if (e == 0)
         e = entryRemovable(folder, item);
-    if (e == 0 && S_ISDIR(item.stx_mode)) {
+    if (e == 0 && leaves && S_ISDIR(item.stx_mode)) {
         // Linux rewrites a moved folder's "..", which takes write permission on the folder.
         e = accessOf(parent, name.constData(), W_OK);
         if (e == 0 && wholeTree)
             e = treeRemovable(parent, name.constData(), item, 0);
-    } else if (e == 0 && wholeTree) {
+    } else if (e == 0 && leaves && wholeTree) {
         if (S_ISREG(item.stx_mode))
             e = accessOf(parent, name.constData(), R_OK);
         else if (!S_ISLNK(item.stx_mode))
             e = EPERM;
     }
     ::close(parent);
+    return e;
+}
+
+} // namespace
+
+bool SafeFileOperations::isRenamable(const QString& path, int* error)
+{
+    const int e = entryChangeRefusal(path, false, false);
+    return e == 0 || fail(error, e);
+}
+
+bool SafeFileOperations::isRemovable(const QString& path, bool wholeTree, int* error)
+{
+    const int e = entryChangeRefusal(path, true, wholeTree);
     return e == 0 || fail(error, e);
 }
 

@@ -27,6 +27,10 @@ public:
     // With `wholeTree`, also whatever lies inside can be read and removed, as a move to another
     // volume needs (which copies, then removes). False with the errno value a removal would meet.
     static bool isRemovable(const QString& path, bool wholeTree, int* error = nullptr);
+    // Whether the item can take another name in its folder: the folder lets this user change its
+    // entries as above and the item is no mount point and has no such flag (a folder's ".."
+    // stays as it is). False with the errno value the rename would meet.
+    static bool isRenamable(const QString& path, int* error = nullptr);
     // Removes a file, a link or a folder with everything inside it.
     static bool removeItem(const QString& path, int* error = nullptr);
     // Makes the folder (and its missing parents when asked); `mode` < 0: 0777 less the umask.

@@ -160,6 +160,8 @@ Item itemOf(const QJsonObject& json)
     i.submenu = json.value(QStringLiteral("submenu")).toBool();
     i.depth = json.value(QStringLiteral("depth")).toInt();
     i.description = json.value(QStringLiteral("description")).toString();
+    i.shown = json.value(QStringLiteral("shown")).toString();
+    i.shownRect = rectOf(json.value(QStringLiteral("shownRect")));
     i.keys = json.value(QStringLiteral("keys")).toString();
     return i;
 }

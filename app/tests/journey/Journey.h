@@ -103,6 +103,9 @@ struct Item {
     int depth = 0;
     // What the item says of itself beyond its name, when the list tells.
     QString description;
+    // What a list that cuts names draws of this one, and where: empty when it does not tell.
+    QString shown;
+    QRect shownRect;
     // The keys a menu item shows beside its title ("Ctrl+C"), as the desktop writes them.
     QString keys;
 };
