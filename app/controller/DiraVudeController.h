@@ -187,6 +187,9 @@ public:
     void showStartNotices();
     // Damage found in the catalog, said once in the window, with the way to a new catalog.
     void tellCatalogDamage(const QString& notice);
+    // A catalog that could not be opened at all, asked once in the window after the start's
+    // notices: quitting (the answer of Return) loses nothing, going on keeps nothing.
+    void askAboutUnopenedCatalog();
     void initializeDiraVudeContents();
     void initializeDatabase();
     // Boot mode 1: on a worker thread while the window answers, then baseInfoRegistered()
@@ -518,6 +521,8 @@ private:
     bool m_isShowaNavigationWindow = false;
     bool m_catalogObserved = false;
     bool m_catalogDamageTold = false;
+    // Why the catalog could not be opened, until the user has been asked.
+    QString m_catalogOpenFailure;
     bool m_terminated = false;
     // Held while the controller lives: what a worker hands to the main thread checks it there.
     std::shared_ptr<int> m_lifeToken = std::make_shared<int>(0);

@@ -222,7 +222,15 @@ void DiraVudeController::keepUnreadableSettingsAside()
 
 void DiraVudeController::showStartNotices()
 {
-    if (m_startNotices.isEmpty() || bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
+    if (bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
+        return;
+    // After the notices below, over the main window.
+    if (!m_catalogOpenFailure.isEmpty())
+        QMetaObject::invokeMethod(qApp, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+            if (alive.lock())
+                askAboutUnopenedCatalog();
+        }, Qt::QueuedConnection);
+    if (m_startNotices.isEmpty())
         return;
     // After the start and the windows it shows, so that the user reads this over the main
     // window.
@@ -350,6 +358,19 @@ void DiraVudeController::initializeDatabase()
                     }, Qt::QueuedConnection);
             },
             this);
+        // Posted by the opening, on the thread that opens (this one, at the start).
+        platform::NotificationCenter::defaultCenter().addObserver(
+            QLatin1String(corvex::DataBaseConnection::kOpenFailedNotification), nullptr,
+            [this, alive = std::weak_ptr<int>(m_lifeToken)](const platform::Notification& notification) {
+                const QString notice =
+                    notification.userInfo.value(QLatin1String(corvex::DataBaseConnection::kDamageNoticeKey)).toString();
+                if (QCoreApplication* app = QCoreApplication::instance())
+                    QMetaObject::invokeMethod(app, [this, alive, notice] {
+                        if (alive.lock())
+                            m_catalogOpenFailure = notice;
+                    }, Qt::AutoConnection);
+            },
+            this);
     }
     if (!manager->corvexHelper()) {
         manager->initializeWithCommonFolder(GXFolderPath::usersCommonFolderPath());
@@ -396,6 +417,18 @@ void DiraVudeController::tellCatalogDamage(const QString& notice)
         : HostBundle::text("CatalogDamageCannotStartAnew").arg(error);
     MessageUtility::showMessage(text, QString(), QString(), QString(), MessageUtility::kIconInformational,
                                 m_mainWindow.data());
+}
+
+void DiraVudeController::askAboutUnopenedCatalog()
+{
+    const QString notice = std::exchange(m_catalogOpenFailure, QString());
+    if (m_terminated || notice.isEmpty() || !canShowWindows())
+        return;
+    const int answer = MessageUtility::showMessage(notice, HostBundle::text("CatalogUnopenedQuit"),
+                                                   HostBundle::text("CatalogUnopenedGoOn"), QString(),
+                                                   MessageUtility::kIconCritical, m_mainWindow.data());
+    if (answer == 1)
+        quitApplication();
 }
 
 void DiraVudeController::registerBaseInfo()

@@ -488,7 +488,12 @@ void Session::start(const QStringList& arguments)
                              QStringLiteral("--dev"), QStringLiteral("/dev"), QStringLiteral("--proc"), QStringLiteral("/proc"),
                              QStringLiteral("--bind"), m_home, m_home, QStringLiteral("--bind"), m_runtime, m_runtime,
                              QStringLiteral("--unshare-pid"), QStringLiteral("--unshare-net"), QStringLiteral("--die-with-parent"),
-                             QStringLiteral("--new-session"), QStringLiteral("--"), program()};
+                             QStringLiteral("--new-session")};
+        for (const QString& path : std::as_const(m_sandboxReadOnly))
+            sandbox << QStringLiteral("--ro-bind") << path << path;
+        if (m_sandboxDropsCapabilities)
+            sandbox << QStringLiteral("--cap-drop") << QStringLiteral("ALL");
+        sandbox << QStringLiteral("--") << program();
         m_program->start(QStringLiteral("bwrap"), sandbox + arguments);
     } else {
         m_program->start(program(), arguments);

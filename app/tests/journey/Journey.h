@@ -187,6 +187,12 @@ public:
     // The program inside a sandbox (bubblewrap), before start(): the whole file system read-only
     // but for the home and the runtime folder, no network, process ids of its own.
     void useSandbox(bool on) { m_sandbox = on; }
+    // In the sandbox, `path` (in the home) read-only as on a read-only disk: its writes fail
+    // with EROFS, also for the superuser. Before start().
+    void keepReadOnlyInSandbox(const QString& path) { m_sandboxReadOnly.append(path); }
+    // In the sandbox the program holds no capabilities: a superuser is refused what the
+    // permissions refuse (a folder made unreadable), as any user is. Before start().
+    void dropCapabilitiesInSandbox(bool on) { m_sandboxDropsCapabilities = on; }
     // A crash leaves a core file in the home (the program's working folder), before start().
     void keepCoreDumps(bool on) { m_coreDumps = on; }
     // The running program's process id (in a sandbox the program's, not the sandbox's); 0 when
@@ -380,6 +386,8 @@ private:
     QString m_programPath;
     QString m_screen;
     bool m_sandbox = false;
+    QStringList m_sandboxReadOnly;
+    bool m_sandboxDropsCapabilities = false;
     bool m_coreDumps = false;
     friend class AlertsAnswered;
 };
