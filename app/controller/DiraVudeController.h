@@ -241,6 +241,12 @@ public:
     void applicationWillTerminate();
     // The four writers of the user settings file, in their order.
     void saveUserSettings();
+    // What a quit saves (the shown folder's scroll position, then the settings file), once the
+    // start has run to its end; nothing before.
+    void saveSettingsOfTheQuit();
+    // From the start's end until the quit has saved: an exit of the process (Qt's, the moment
+    // it finds its display gone, as at a logout) saves what the quit would have.
+    void saveSettingsAtExit(bool on);
     void deleteTemporaryFolder();
     // Quits a background process whose jobs have all ended.
     void applicationTerminateIfNeeded();

@@ -329,6 +329,15 @@ bool DiraVudeController::applicationDidFinishLaunching()
     showStartNotices();
     setAppDidFinishLaunching(true);
     m_startCompleted = true;
+    // A signal ends the session (a logout): the display goes with it, and Qt ends the program
+    // the moment it finds its display gone, before or during the quit. What the quit saves is
+    // saved as the signal comes (a slow quit may be killed), again by the quit, and at such
+    // an exit when the quit did not come to it.
+    saveSettingsAtExit(true);
+    platform::QuitOnSignals::whenAsked(qApp, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+        if (alive.lock() && !m_terminated)
+            saveSettingsOfTheQuit();
+    });
     return true;
 }
 

@@ -373,7 +373,7 @@ LUMENO_JOURNEY(start, ACatalogWhoseFolderIsAFileIsToldInTheWindow)
 
     expectUnopenedCatalogToldAndReturnQuits(
         app, {QStringLiteral("\"%1\" is a file, not a folder (Not a directory)").arg(database),
-              QStringLiteral("make \"%1\" a folder").arg(database)});
+              QStringLiteral("move the file \"%1\" elsewhere").arg(database)});
 
     app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
     app.waitForAlert(QStringLiteral("cannot open its catalog"));
@@ -402,7 +402,7 @@ LUMENO_JOURNEY(start, AnUnreadableCatalogFolderIsToldInTheWindow)
 
     expectUnopenedCatalogToldAndReturnQuits(
         app, {QStringLiteral("the folder \"%1\" may not be opened (Permission denied)").arg(database),
-              QStringLiteral("its permissions set for you")});
+              QStringLiteral("set the permissions of \"%1\" so that you may open it").arg(database)});
 }
 
 // The catalog on a disk mounted read-only: told in the window; Return quits.

@@ -278,6 +278,8 @@ struct DataBaseConnection::Impl {
     QString openFailureNotice;
     // What the user must put right when the opening fails: the file or folder in the way.
     QString openPlace;
+    // What to do about it, when the failure tells more than its code.
+    QString openRemedy;
     const CorvexEventWaitHandle* currentWait = nullptr;
     std::unordered_map<quint64, sqlite3_stmt*> statements;
     mutable CorvexError lastError;
@@ -354,11 +356,11 @@ struct DataBaseConnection::Impl {
     // for their work and what to do, once for this opening.
     void noteOpenFailure(int code, const QString& place)
     {
-        QString remedy;
-        switch (code) {
+        QString remedy = openRemedy;
+        switch (remedy.isEmpty() ? code : kCorvexOK) {
+        case kCorvexOK: break;
         case kCorvexMissing:
-            remedy = QStringLiteral("make \"%1\" a folder that you may open and read (a file of that name moved "
-                                    "away, or its permissions set for you)").arg(place);
+            remedy = QStringLiteral("make \"%1\" a folder that you may open and read").arg(place);
             break;
         case kCorvexReadOnly:
             remedy = QStringLiteral("make \"%1\" writable for you (on a disk that is not read-only)").arg(place);
@@ -856,6 +858,7 @@ int DataBaseConnection::openConnectionWithPath(const QString& path)
         return d->fail(kCorvexInvalidArgument, QStringLiteral("The catalog connection is open already (%1).").arg(d->name()));
     d->openFailureNotice.clear();
     d->openPlace.clear();
+    d->openRemedy.clear();
     const int rc = d->openLocked(path);
     if (rc != kCorvexOK) {
         // Damage found on the way is told as such.
@@ -899,12 +902,16 @@ int DataBaseConnection::Impl::openLocked(const QString& givenPath)
     } else if (const int error = errno; error != ENOENT) {
         openPlace = blockOnTheWay(folder, error);
         const QString why = QString::fromLocal8Bit(std::strerror(error));
-        if (error == ENOTDIR)
+        if (error == ENOTDIR) {
+            openRemedy = QStringLiteral("move the file \"%1\" elsewhere (Lumeno then makes its folder there)").arg(openPlace);
             return fail(kCorvexMissing, QStringLiteral("The catalog database %1 cannot be reached: \"%2\" is a file, "
                                                        "not a folder (%3).").arg(name(), openPlace, why));
-        if (error == EACCES)
+        }
+        if (error == EACCES) {
+            openRemedy = QStringLiteral("set the permissions of \"%1\" so that you may open it").arg(openPlace);
             return fail(kCorvexMissing, QStringLiteral("The catalog database %1 cannot be reached: the folder \"%2\" "
                                                        "may not be opened (%3).").arg(name(), openPlace, why));
+        }
         return fail(kCorvexMissing, QStringLiteral("The catalog database %1 cannot be reached (%2).").arg(name(), why));
     }
     openPlace = exists ? path : folder;

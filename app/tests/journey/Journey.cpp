@@ -676,6 +676,26 @@ void Session::waitForExit(int timeoutMs)
     m_programEnded = true;
 }
 
+void Session::endSession(SessionEnd how, int timeoutMs)
+{
+    const qint64 pid = programPid();
+    if (pid <= 0)
+        throw JourneyError(QStringLiteral("Lumeno does not run"));
+    m_probe.reset();
+    ::kill(pid_t(pid), SIGSTOP);
+    if (how == SessionEnd::kSignalAndDisplay)
+        ::kill(pid_t(pid), SIGTERM);
+    for (QProcess* process : {m_windowManager.get(), m_xserver.get()})
+        stopProcess(process, scaled(10000));
+    ::kill(pid_t(pid), SIGCONT);
+    waitForExit(timeoutMs);
+    // A program that Qt ended at once leaves its probe's socket behind; the next start makes its own.
+    QFile::remove(m_probePath);
+    m_windowManager.reset();
+    m_xserver.reset();
+    m_display.clear();
+}
+
 int Session::exitCode() const
 {
     return m_program ? m_program->exitCode() : -1;

@@ -225,6 +225,15 @@ public:
     void stop();
     // The same with a time of its own for the quit, after which the program is killed.
     void stop(int timeoutMs);
+    // How a logout's end reaches the program: its SIGTERM waits while the display goes, or the
+    // display's end comes to it alone (its SIGTERM would come after it has ended).
+    enum class SessionEnd { kSignalAndDisplay, kDisplayFirst };
+    // The desktop session ends as a logout ends it: the window manager and the X server end
+    // (SIGTERM), and with kSignalAndDisplay the program is sent SIGTERM too. The program is
+    // held meanwhile (SIGSTOP) and goes on only once the display is gone, as on a busy machine
+    // where it is the last to run. Waits for the program's end, however it ends (Qt ends it
+    // when it finds its display gone); the next start() brings a display of its own.
+    void endSession(SessionEnd how, int timeoutMs = 60000);
     // The program ended and how; for journeys that make it end.
     void waitForExit(int timeoutMs = 60000);
     int exitCode() const;

@@ -127,11 +127,11 @@ TEST_F(EngineFixture, ACatalogThatCannotBeOpenedIsToldWithWhatToPutRight)
     };
     const std::vector<Case> cases = {
         {"its folder is a file", blocker + QStringLiteral("/imgdata"), kCorvexMissing,
-         {QStringLiteral("\"%1\" is a file, not a folder (Not a directory)").arg(blocker), QStringLiteral("make \"%1\" a folder").arg(blocker)}},
+         {QStringLiteral("\"%1\" is a file, not a folder (Not a directory)").arg(blocker), QStringLiteral("move the file \"%1\" elsewhere").arg(blocker)}},
         {"a folder above it is a file", blocker + QStringLiteral("/deeper/imgdata"), kCorvexMissing,
          {QStringLiteral("\"%1\" is a file").arg(blocker)}},
         {"its folder is missing", m_dir.filePath(QStringLiteral("gone/imgdata")), kCorvexMissing,
-         {QStringLiteral("does not exist")}},
+         {QStringLiteral("does not exist"), QStringLiteral("make \"%1\" a folder").arg(m_dir.filePath(QStringLiteral("gone")))}},
         {"it is a folder", m_dir.path(), kCorvexInvalidArgument,
          {QStringLiteral("is not a file"), QStringLiteral("move \"%1\" aside").arg(m_dir.path())}},
     };
