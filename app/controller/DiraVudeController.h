@@ -190,6 +190,9 @@ public:
     // A catalog that could not be opened at all, asked once in the window after the start's
     // notices: quitting (the answer of Return) loses nothing, going on keeps nothing.
     void askAboutUnopenedCatalog();
+    void keepCatalogOpenFailure(const QString& notice);
+    // The text of a catalog notification handed to `take` in the event loop while this lives.
+    void observeCatalogNotice(const char* notification, void (DiraVudeController::*take)(const QString&));
     void initializeDiraVudeContents();
     void initializeDatabase();
     // Boot mode 1: on a worker thread while the window answers, then baseInfoRegistered()

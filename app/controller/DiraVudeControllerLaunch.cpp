@@ -224,12 +224,12 @@ void DiraVudeController::showStartNotices()
 {
     if (bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
         return;
-    // After the notices below, over the main window.
-    if (!m_catalogOpenFailure.isEmpty())
-        QMetaObject::invokeMethod(qApp, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
-            if (alive.lock())
-                askAboutUnopenedCatalog();
-        }, Qt::QueuedConnection);
+    // After the notices below, over the main window (a catalog that could not be opened has
+    // been kept by then: its notice was queued while the catalog opened).
+    QMetaObject::invokeMethod(qApp, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+        if (alive.lock())
+            askAboutUnopenedCatalog();
+    }, Qt::QueuedConnection);
     if (m_startNotices.isEmpty())
         return;
     // After the start and the windows it shows, so that the user reads this over the main
@@ -354,32 +354,9 @@ void DiraVudeController::initializeDatabase()
 {
     DBManager* manager = DBManager::instance();
     if (!m_catalogObserved) {
-        // Posted on the thread that found the damage, perhaps while the catalog opens.
-        platform::NotificationCenter::defaultCenter().addObserver(
-            QLatin1String(corvex::DataBaseConnection::kDamageFoundNotification), nullptr,
-            [this, alive = std::weak_ptr<int>(m_lifeToken)](const platform::Notification& notification) {
-                const QString notice =
-                    notification.userInfo.value(QLatin1String(corvex::DataBaseConnection::kDamageNoticeKey)).toString();
-                if (QCoreApplication* app = QCoreApplication::instance())
-                    QMetaObject::invokeMethod(app, [this, alive, notice] {
-                        if (alive.lock())
-                            tellCatalogDamage(notice);
-                    }, Qt::QueuedConnection);
-            },
-            this);
-        // Posted by the opening, on the thread that opens (this one, at the start).
-        platform::NotificationCenter::defaultCenter().addObserver(
-            QLatin1String(corvex::DataBaseConnection::kOpenFailedNotification), nullptr,
-            [this, alive = std::weak_ptr<int>(m_lifeToken)](const platform::Notification& notification) {
-                const QString notice =
-                    notification.userInfo.value(QLatin1String(corvex::DataBaseConnection::kDamageNoticeKey)).toString();
-                if (QCoreApplication* app = QCoreApplication::instance())
-                    QMetaObject::invokeMethod(app, [this, alive, notice] {
-                        if (alive.lock())
-                            m_catalogOpenFailure = notice;
-                    }, Qt::AutoConnection);
-            },
-            this);
+        observeCatalogNotice(corvex::DataBaseConnection::kDamageFoundNotification, &DiraVudeController::tellCatalogDamage);
+        observeCatalogNotice(corvex::DataBaseConnection::kOpenFailedNotification,
+                             &DiraVudeController::keepCatalogOpenFailure);
     }
     if (!manager->corvexHelper()) {
         manager->initializeWithCommonFolder(GXFolderPath::usersCommonFolderPath());
@@ -408,6 +385,28 @@ void DiraVudeController::initializeDatabase()
             }, Qt::QueuedConnection);
         },
         this);
+}
+
+void DiraVudeController::observeCatalogNotice(const char* notification, void (DiraVudeController::*take)(const QString&))
+{
+    // Posted on the thread that found it, perhaps while the catalog opens: taken in the event loop.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(notification), nullptr,
+        [this, take, alive = std::weak_ptr<int>(m_lifeToken)](const platform::Notification& posted) {
+            const QString notice =
+                posted.userInfo.value(QLatin1String(corvex::DataBaseConnection::kDamageNoticeKey)).toString();
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [this, take, alive, notice] {
+                    if (alive.lock())
+                        (this->*take)(notice);
+                }, Qt::QueuedConnection);
+        },
+        this);
+}
+
+void DiraVudeController::keepCatalogOpenFailure(const QString& notice)
+{
+    m_catalogOpenFailure = notice;
 }
 
 void DiraVudeController::tellCatalogDamage(const QString& notice)

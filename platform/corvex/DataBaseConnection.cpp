@@ -357,24 +357,25 @@ struct DataBaseConnection::Impl {
     void noteOpenFailure(int code, const QString& place)
     {
         QString remedy = openRemedy;
-        switch (remedy.isEmpty() ? code : kCorvexOK) {
-        case kCorvexOK: break;
-        case kCorvexMissing:
-            remedy = QStringLiteral("make \"%1\" a folder that you may open and read").arg(place);
-            break;
-        case kCorvexReadOnly:
-            remedy = QStringLiteral("make \"%1\" writable for you (on a disk that is not read-only)").arg(place);
-            break;
-        case kCorvexLocked: remedy = QStringLiteral("quit the other program that uses the catalog"); break;
-        case kCorvexFull: remedy = QStringLiteral("free some space on the disk that holds \"%1\"").arg(place); break;
-        case kCorvexUnknownFormat:
-            remedy = QStringLiteral("open it with the program that wrote it, or move \"%1\" aside so that Lumeno "
-                                    "starts a new catalog").arg(place);
-            break;
-        case kCorvexInvalidArgument:
-            remedy = QStringLiteral("move \"%1\" aside so that Lumeno makes its catalog there").arg(place);
-            break;
-        default: remedy = QStringLiteral("check \"%1\" and the disk that holds it").arg(place); break;
+        if (remedy.isEmpty()) {
+            switch (code) {
+            case kCorvexMissing:
+                remedy = QStringLiteral("make \"%1\" a folder that you may open and read").arg(place);
+                break;
+            case kCorvexReadOnly:
+                remedy = QStringLiteral("make \"%1\" writable for you (on a disk that is not read-only)").arg(place);
+                break;
+            case kCorvexLocked: remedy = QStringLiteral("quit the other program that uses the catalog"); break;
+            case kCorvexFull: remedy = QStringLiteral("free some space on the disk that holds \"%1\"").arg(place); break;
+            case kCorvexUnknownFormat:
+                remedy = QStringLiteral("open it with the program that wrote it, or move \"%1\" aside so that Lumeno "
+                                        "starts a new catalog").arg(place);
+                break;
+            case kCorvexInvalidArgument:
+                remedy = QStringLiteral("move \"%1\" aside so that Lumeno makes its catalog there").arg(place);
+                break;
+            default: remedy = QStringLiteral("check \"%1\" and the disk that holds it").arg(place); break;
+            }
         }
         openFailureNotice = QStringLiteral("Lumeno cannot open its catalog. %1\n\nNothing you do now is kept: "
                                            "ratings, events, names of people and the photos Lumeno registers are "
