@@ -100,6 +100,7 @@ DiraVudeController::DiraVudeController()
 
 DiraVudeController::~DiraVudeController()
 {
+    saveSettingsAtExit(false);
     m_menuTrackingPause.reset();
     m_messageReceiver.reset();
     // Add-ons may still call the host while they go; they find nothing behind it.

@@ -187,6 +187,12 @@ public:
     void showStartNotices();
     // Damage found in the catalog, said once in the window, with the way to a new catalog.
     void tellCatalogDamage(const QString& notice);
+    // A catalog that could not be opened at all, asked once in the window after the start's
+    // notices: quitting (the answer of Return) loses nothing, going on keeps nothing.
+    void askAboutUnopenedCatalog();
+    void keepCatalogOpenFailure(const QString& notice);
+    // The text of a catalog notification handed to `take` in the event loop while this lives.
+    void observeCatalogNotice(const char* notification, void (DiraVudeController::*take)(const QString&));
     void initializeDiraVudeContents();
     void initializeDatabase();
     // Boot mode 1: on a worker thread while the window answers, then baseInfoRegistered()
@@ -238,6 +244,12 @@ public:
     void applicationWillTerminate();
     // The four writers of the user settings file, in their order.
     void saveUserSettings();
+    // What a quit saves (the shown folder's scroll position, then the settings file), once the
+    // start has run to its end; nothing before.
+    void saveSettingsOfTheQuit();
+    // From the start's end until the quit has saved: an exit of the process (Qt's, the moment
+    // it finds its display gone, as at a logout) saves what the quit would have.
+    void saveSettingsAtExit(bool on);
     void deleteTemporaryFolder();
     // Quits a background process whose jobs have all ended.
     void applicationTerminateIfNeeded();
@@ -518,6 +530,8 @@ private:
     bool m_isShowaNavigationWindow = false;
     bool m_catalogObserved = false;
     bool m_catalogDamageTold = false;
+    // Why the catalog could not be opened, until the user has been asked.
+    QString m_catalogOpenFailure;
     bool m_terminated = false;
     // Held while the controller lives: what a worker hands to the main thread checks it there.
     std::shared_ptr<int> m_lifeToken = std::make_shared<int>(0);

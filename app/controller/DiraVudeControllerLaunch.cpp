@@ -222,7 +222,15 @@ void DiraVudeController::keepUnreadableSettingsAside()
 
 void DiraVudeController::showStartNotices()
 {
-    if (m_startNotices.isEmpty() || bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
+    if (bootMode() != AnalyzeOption::kBootModeUserInterface || !canShowWindows())
+        return;
+    // After the notices below, over the main window (a catalog that could not be opened has
+    // been kept by then: its notice was queued while the catalog opened).
+    QMetaObject::invokeMethod(qApp, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+        if (alive.lock())
+            askAboutUnopenedCatalog();
+    }, Qt::QueuedConnection);
+    if (m_startNotices.isEmpty())
         return;
     // After the start and the windows it shows, so that the user reads this over the main
     // window.
@@ -321,6 +329,15 @@ bool DiraVudeController::applicationDidFinishLaunching()
     showStartNotices();
     setAppDidFinishLaunching(true);
     m_startCompleted = true;
+    // A signal ends the session (a logout): the display goes with it, and Qt ends the program
+    // the moment it finds its display gone, before or during the quit. What the quit saves is
+    // saved as the signal comes (a slow quit may be killed), again by the quit, and at such
+    // an exit when the quit did not come to it.
+    saveSettingsAtExit(true);
+    platform::QuitOnSignals::whenAsked(qApp, [this, alive = std::weak_ptr<int>(m_lifeToken)] {
+        if (alive.lock() && !m_terminated)
+            saveSettingsOfTheQuit();
+    });
     return true;
 }
 
@@ -337,19 +354,9 @@ void DiraVudeController::initializeDatabase()
 {
     DBManager* manager = DBManager::instance();
     if (!m_catalogObserved) {
-        // Posted on the thread that found the damage, perhaps while the catalog opens.
-        platform::NotificationCenter::defaultCenter().addObserver(
-            QLatin1String(corvex::DataBaseConnection::kDamageFoundNotification), nullptr,
-            [this, alive = std::weak_ptr<int>(m_lifeToken)](const platform::Notification& notification) {
-                const QString notice =
-                    notification.userInfo.value(QLatin1String(corvex::DataBaseConnection::kDamageNoticeKey)).toString();
-                if (QCoreApplication* app = QCoreApplication::instance())
-                    QMetaObject::invokeMethod(app, [this, alive, notice] {
-                        if (alive.lock())
-                            tellCatalogDamage(notice);
-                    }, Qt::QueuedConnection);
-            },
-            this);
+        observeCatalogNotice(corvex::DataBaseConnection::kDamageFoundNotification, &DiraVudeController::tellCatalogDamage);
+        observeCatalogNotice(corvex::DataBaseConnection::kOpenFailedNotification,
+                             &DiraVudeController::keepCatalogOpenFailure);
     }
     if (!manager->corvexHelper()) {
         manager->initializeWithCommonFolder(GXFolderPath::usersCommonFolderPath());
@@ -380,6 +387,28 @@ void DiraVudeController::initializeDatabase()
         this);
 }
 
+void DiraVudeController::observeCatalogNotice(const char* notification, void (DiraVudeController::*take)(const QString&))
+{
+    // Posted on the thread that found it, perhaps while the catalog opens: taken in the event loop.
+    platform::NotificationCenter::defaultCenter().addObserver(
+        QLatin1String(notification), nullptr,
+        [this, take, alive = std::weak_ptr<int>(m_lifeToken)](const platform::Notification& posted) {
+            const QString notice =
+                posted.userInfo.value(QLatin1String(corvex::DataBaseConnection::kDamageNoticeKey)).toString();
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [this, take, alive, notice] {
+                    if (alive.lock())
+                        (this->*take)(notice);
+                }, Qt::QueuedConnection);
+        },
+        this);
+}
+
+void DiraVudeController::keepCatalogOpenFailure(const QString& notice)
+{
+    m_catalogOpenFailure = notice;
+}
+
 void DiraVudeController::tellCatalogDamage(const QString& notice)
 {
     if (m_terminated || std::exchange(m_catalogDamageTold, true) || !canShowWindows())
@@ -396,6 +425,18 @@ void DiraVudeController::tellCatalogDamage(const QString& notice)
         : HostBundle::text("CatalogDamageCannotStartAnew").arg(error);
     MessageUtility::showMessage(text, QString(), QString(), QString(), MessageUtility::kIconInformational,
                                 m_mainWindow.data());
+}
+
+void DiraVudeController::askAboutUnopenedCatalog()
+{
+    const QString notice = std::exchange(m_catalogOpenFailure, QString());
+    if (m_terminated || notice.isEmpty() || !canShowWindows())
+        return;
+    const int answer = MessageUtility::showMessage(notice, HostBundle::text("CatalogUnopenedQuit"),
+                                                   HostBundle::text("CatalogUnopenedGoOn"), QString(),
+                                                   MessageUtility::kIconCritical, m_mainWindow.data());
+    if (answer == 1)
+        quitApplication();
 }
 
 void DiraVudeController::registerBaseInfo()

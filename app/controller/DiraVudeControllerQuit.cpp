@@ -24,12 +24,48 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/SecureFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThread>
 #include <QThreadPool>
 #include <QWidget>
 
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
 Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
+
+namespace {
+
+// The controller whose settings an exit of the process saves; none once its quit has.
+std::atomic<DiraVudeController*> g_savedAtExit = nullptr;
+
+} // namespace
+
+void DiraVudeController::saveSettingsAtExit(bool on)
+{
+    static std::once_flag registered;
+    if (!on) {
+        DiraVudeController* self = this;
+        g_savedAtExit.compare_exchange_strong(self, nullptr);
+        return;
+    }
+    g_savedAtExit = this;
+    std::call_once(registered, [] {
+        // Qt ends the program with exit() on the main thread when its display is gone: the
+        // window system's connection is dead then, the widgets and settings are still whole.
+        std::atexit([] {
+            DiraVudeController* controller = g_savedAtExit.exchange(nullptr);
+            const QCoreApplication* app = QCoreApplication::instance();
+            if (!controller || !app || QThread::currentThread() != app->thread())
+                return;
+            qCWarning(lcLaunch) << "the program ends before its quit: the settings are saved now";
+            controller->saveSettingsOfTheQuit();
+        });
+    });
+}
 
 int DiraVudeController::applicationShouldTerminate()
 {
@@ -94,17 +130,8 @@ void DiraVudeController::applicationWillTerminate()
     // The registration thread stops before anything is saved.
     DBManager::instance()->stopRegisterDBInfo();
     DBManager::terminate();
-    if (m_diraVudeSettings) {
-        const QString path = selectedNodeFullPath();
-        if (!path.isEmpty())
-            m_diraVudeSettings->saveCurrentFolderScrollPoint(folderViewVisiblePoint(), path);
-    }
-    // A start that ended before it was whole (a quit while the welcome window waited) leaves
-    // the settings as they were: the next start is a first start again.
-    if (m_startCompleted)
-        saveUserSettings();
-    else
-        qCInfo(lcLaunch) << "the start did not finish: the settings stay as they were";
+    saveSettingsOfTheQuit();
+    saveSettingsAtExit(false);
     GXThumbnailCacheManager::uninitialize();
     // The pools that draw PDF pages have stopped; the files their threads keep open are closed
     // now, while the PDF engine is whole, not by the threads' ends during the program's exit.
@@ -117,6 +144,22 @@ void DiraVudeController::applicationWillTerminate()
         m_survey->terminate();
         m_survey.reset();
     }
+}
+
+void DiraVudeController::saveSettingsOfTheQuit()
+{
+    // A start that ended before it was whole (a quit while the welcome window waited) leaves
+    // the settings as they were: the next start is a first start again.
+    if (!m_startCompleted) {
+        qCInfo(lcLaunch) << "the start did not finish: the settings stay as they were";
+        return;
+    }
+    if (m_diraVudeSettings) {
+        const QString path = selectedNodeFullPath();
+        if (!path.isEmpty())
+            m_diraVudeSettings->saveCurrentFolderScrollPoint(folderViewVisiblePoint(), path);
+    }
+    saveUserSettings();
 }
 
 void DiraVudeController::saveUserSettings()

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 using journey::Item;
@@ -293,6 +294,54 @@ LUMENO_JOURNEY(launch, EndsOnSigtermAtTheWelcomeWindow)
         std::printf("ended %lld ms after SIGTERM\n", static_cast<long long>(waited.elapsed()));
         // An end with no window's word is said in the log.
         EXPECT_EQ(app.programOutput().count("asked to end by SIGTERM; quitting"), ++ended);
+    }
+}
+
+// Ended by SIGTERM, as a logout ends it, the program keeps what a quit keeps: a new user who
+// answered the welcome and asked not to see the task window again meets neither at the next
+// start. Also when the display has gone before the program comes to its quit, as it goes at a
+// logout, with the program's SIGTERM waiting or not yet sent.
+LUMENO_JOURNEY(launch, SigtermSavesTheSettingsAsAQuitDoes)
+{
+    using End = journey::Session::SessionEnd;
+    const QString settings = app.home() + QStringLiteral("/.config/Lumeno/org.lumeno.Lumeno.plist");
+    struct Case {
+        const char* name;
+        std::optional<End> session;
+    };
+    for (const Case& c : {Case {"SIGTERM alone", std::nullopt}, Case {"SIGTERM as the display goes", End::kSignalAndDisplay},
+                          Case {"the display goes first", End::kDisplayFirst}}) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(settings);
+        app.start();
+        app.waitForActiveWindow(QStringLiteral("Welcome to Lumeno"));
+        app.clickWidget(QStringLiteral("okButton"));
+        app.waitForActiveWindow(QStringLiteral("What would you like to do?"));
+        const QString showAtStart = QStringLiteral("Show this window when Lumeno starts");
+        app.waitForWidget(showAtStart, [](const journey::Widget& w) { return w.checked == true; });
+        app.clickWidget(showAtStart);
+        app.waitForWidget(showAtStart, [](const journey::Widget& w) { return w.checked == false; },
+                          QStringLiteral("the box is unticked"));
+        app.clickWidget(QStringLiteral("oCloseButton"));
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+
+        if (c.session) {
+            app.endSession(*c.session);
+            EXPECT_FALSE(app.crashed()) << app.exitDescription().toStdString();
+        } else {
+            const qint64 pid = app.programPid();
+            ASSERT_GT(pid, 0);
+            ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+            app.waitForExit(30000);
+            EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+        }
+        ASSERT_TRUE(QFileInfo::exists(settings)) << "the end wrote no settings";
+
+        app.start();
+        app.waitForActiveWindow(QStringLiteral("Lumeno"));
+        EXPECT_FALSE(app.window(QStringLiteral("Welcome to Lumeno")));
+        EXPECT_FALSE(app.window(QStringLiteral("What would you like to do?")));
+        app.stop();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <atomic>
@@ -121,6 +122,43 @@ private:
     int m_lock = -1;
     bool m_ok = false;
 };
+
+// A catalog that cannot be opened at all: over the main window the start says what cannot be
+// opened and why (`says`), that nothing is kept, and what to do; Return takes the answer that
+// loses nothing, the quit.
+void expectUnopenedCatalogToldAndReturnQuits(journey::Session& app, const QStringList& says)
+{
+    app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    const QString question = QStringLiteral("cannot open its catalog");
+    const QDeadlineTimer deadline(journey::Session::scaled(20000));
+    journey::Alert told = app.waitForAlert(question);
+    while (!told.active && !deadline.hasExpired()) {
+        QThread::msleep(100);
+        told = app.waitForAlert(question);
+    }
+    app.screenshot(QStringLiteral("catalog-cannot-be-opened"));
+    EXPECT_TRUE(told.active);
+    EXPECT_EQ(told.owner, QStringLiteral("Lumeno")) << "over the main window";
+    for (const QString& part : says + QStringList {QStringLiteral("Nothing you do now is kept"),
+                                                   QStringLiteral("ratings, events, names of people"),
+                                                   QStringLiteral("To keep your work, quit Lumeno")})
+        EXPECT_TRUE(told.text.contains(part)) << told.text.toStdString() << "\nlacks: " << part.toStdString();
+    QStringList buttons;
+    for (const journey::Widget& b : told.buttons)
+        buttons.append(b.text);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList {QStringLiteral("Continue Without Saving"), QStringLiteral("Quit")}));
+    app.key(QStringLiteral("Return"));
+    app.waitForExit(30000);
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+}
+
+// The catalog's folder of the session's home ("…/Common/Database").
+QString catalogDatabaseFolder(journey::Session& app)
+{
+    const QString file = catalogFile(app);
+    return file.isEmpty() ? QString() : QFileInfo(file).path();
+}
 
 } // namespace
 
@@ -318,4 +356,68 @@ LUMENO_JOURNEY(start, ADamagedCatalogJournalIsToldInTheWindow)
     app.answerAlert(QStringLiteral("OK"));
     EXPECT_EQ(readAll(wal + QStringLiteral(".damaged")), journal);
     app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
+}
+
+// The catalog's folder turned into a file (a copy gone wrong, a sync tool): the window says so
+// and what to do; Return quits. Going on instead shows the photos, asks nothing more, and the
+// file in the way is never touched.
+LUMENO_JOURNEY(start, ACatalogWhoseFolderIsAFileIsToldInTheWindow)
+{
+    app.useSampleLibrary(false);
+    beAReturningUser(app);
+    const QString database = catalogDatabaseFolder(app);
+    ASSERT_FALSE(database.isEmpty());
+    ASSERT_TRUE(QDir().rename(database, database + QStringLiteral(" moved")));
+    const QByteArray inTheWay("not a folder\n");
+    writeAll(database, inTheWay);
+
+    expectUnopenedCatalogToldAndReturnQuits(
+        app, {QStringLiteral("\"%1\" is a file, not a folder (Not a directory)").arg(database),
+              QStringLiteral("move the file \"%1\" elsewhere").arg(database)});
+
+    app.start({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.waitForAlert(QStringLiteral("cannot open its catalog"));
+    app.answerAlert(QStringLiteral("Continue Without Saving"));
+    app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
+    EXPECT_FALSE(app.alert());
+    app.stop();
+    EXPECT_EQ(readAll(database), inTheWay);
+}
+
+// The catalog's folder unreadable (permissions set wrong): told in the window; Return quits. A
+// superuser may read any folder: the program then runs without the capabilities that let it,
+// as any other user does.
+LUMENO_JOURNEY(start, AnUnreadableCatalogFolderIsToldInTheWindow)
+{
+    app.useSampleLibrary(false);
+    beAReturningUser(app);
+    const QString database = catalogDatabaseFolder(app);
+    ASSERT_FALSE(database.isEmpty());
+    if (::geteuid() == 0) {
+        app.useSandbox(true);
+        app.dropCapabilitiesInSandbox(true);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(database).constData(), 0), 0);
+    const auto restore = qScopeGuard([&] { ::chmod(QFile::encodeName(database).constData(), 0700); });
+
+    expectUnopenedCatalogToldAndReturnQuits(
+        app, {QStringLiteral("the folder \"%1\" may not be opened (Permission denied)").arg(database),
+              QStringLiteral("set the permissions of \"%1\" so that you may open it").arg(database)});
+}
+
+// The catalog on a disk mounted read-only: told in the window; Return quits.
+LUMENO_JOURNEY(start, ACatalogOnAReadOnlyDiskIsToldInTheWindow)
+{
+    app.useSampleLibrary(false);
+    beAReturningUser(app);
+    const QString file = catalogFile(app);
+    ASSERT_FALSE(file.isEmpty());
+    const QByteArray before = readAll(file);
+    app.useSandbox(true);
+    app.keepReadOnlyInSandbox(QFileInfo(QFileInfo(file).path()).path());
+
+    expectUnopenedCatalogToldAndReturnQuits(
+        app, {QStringLiteral("\"%1\" lies on a read-only disk (Read-only file system)").arg(file),
+              QStringLiteral("make \"%1\" writable").arg(QFileInfo(file).path())});
+    EXPECT_EQ(readAll(file), before);
 }

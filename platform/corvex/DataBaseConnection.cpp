@@ -229,6 +229,27 @@ QString keepCopy(const QString& path)
     return QString();
 }
 
+// What stands on the way to `folder` when reaching something in it failed with `error`: the
+// first path on the way that is something else than a folder (ENOTDIR), or the first folder
+// this process may not look into (EACCES); `folder` itself when none is found.
+QString blockOnTheWay(const QString& folder, int error)
+{
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path;
+    for (const QString& part : parts) {
+        path += QLatin1Char('/') + part;
+        const QByteArray native = QFile::encodeName(path);
+        struct stat st;
+        if (::stat(native.constData(), &st) != 0)
+            break;
+        if (error == ENOTDIR && !S_ISDIR(st.st_mode))
+            return path;
+        if (error == EACCES && S_ISDIR(st.st_mode) && ::faccessat(AT_FDCWD, native.constData(), X_OK, AT_EACCESS) != 0)
+            return path;
+    }
+    return folder;
+}
+
 } // namespace
 
 // The connection whose group of calls this thread runs: its calls passed the write gate.
@@ -254,6 +275,11 @@ struct DataBaseConnection::Impl {
     bool damaged = false;
     QString openNotice;
     QString damageNotice;
+    QString openFailureNotice;
+    // What the user must put right when the opening fails: the file or folder in the way.
+    QString openPlace;
+    // What to do about it, when the failure tells more than its code.
+    QString openRemedy;
     const CorvexEventWaitHandle* currentWait = nullptr;
     std::unordered_map<quint64, sqlite3_stmt*> statements;
     mutable CorvexError lastError;
@@ -324,6 +350,42 @@ struct DataBaseConnection::Impl {
         platform::NotificationCenter::defaultCenter().postNotification(
             QLatin1String(DataBaseConnection::kDamageFoundNotification), nullptr,
             {{QLatin1String(DataBaseConnection::kDamageNoticeKey), damageNotice}});
+    }
+
+    // The opening failed with `code` (lastError says why): the user is told what that means
+    // for their work and what to do, once for this opening.
+    void noteOpenFailure(int code, const QString& place)
+    {
+        QString remedy = openRemedy;
+        if (remedy.isEmpty()) {
+            switch (code) {
+            case kCorvexMissing:
+                remedy = QStringLiteral("make \"%1\" a folder that you may open and read").arg(place);
+                break;
+            case kCorvexReadOnly:
+                remedy = QStringLiteral("make \"%1\" writable for you (on a disk that is not read-only)").arg(place);
+                break;
+            case kCorvexLocked: remedy = QStringLiteral("quit the other program that uses the catalog"); break;
+            case kCorvexFull: remedy = QStringLiteral("free some space on the disk that holds \"%1\"").arg(place); break;
+            case kCorvexUnknownFormat:
+                remedy = QStringLiteral("open it with the program that wrote it, or move \"%1\" aside so that Lumeno "
+                                        "starts a new catalog").arg(place);
+                break;
+            case kCorvexInvalidArgument:
+                remedy = QStringLiteral("move \"%1\" aside so that Lumeno makes its catalog there").arg(place);
+                break;
+            default: remedy = QStringLiteral("check \"%1\" and the disk that holds it").arg(place); break;
+            }
+        }
+        openFailureNotice = QStringLiteral("Lumeno cannot open its catalog. %1\n\nNothing you do now is kept: "
+                                           "ratings, events, names of people and the photos Lumeno registers are "
+                                           "lost when it quits. Your photos themselves are not touched.\n\nTo keep "
+                                           "your work, quit Lumeno, %2, and start Lumeno again.")
+                                .arg(lastError.message, remedy);
+        qCWarning(lcCorvex).noquote() << openFailureNotice;
+        platform::NotificationCenter::defaultCenter().postNotification(
+            QLatin1String(DataBaseConnection::kOpenFailedNotification), nullptr,
+            {{QLatin1String(DataBaseConnection::kDamageNoticeKey), openFailureNotice}});
     }
 
     int checkLocked();
@@ -795,9 +857,18 @@ int DataBaseConnection::openConnectionWithPath(const QString& path)
     std::lock_guard guard(d->lock);
     if (d->db)
         return d->fail(kCorvexInvalidArgument, QStringLiteral("The catalog connection is open already (%1).").arg(d->name()));
+    d->openFailureNotice.clear();
+    d->openPlace.clear();
+    d->openRemedy.clear();
     const int rc = d->openLocked(path);
-    if (rc != kCorvexOK)
+    if (rc != kCorvexOK) {
+        // Damage found on the way is told as such.
+        const bool damageTold = !d->damageNotice.isEmpty();
+        const QString place = d->openPlace.isEmpty() ? QFileInfo(path).absoluteFilePath() : d->openPlace;
         d->closeDb();
+        if (!damageTold && !path.isEmpty())
+            d->noteOpenFailure(rc, place);
+    }
     return rc;
 }
 
@@ -812,24 +883,49 @@ int DataBaseConnection::Impl::openLocked(const QString& givenPath)
     struct stat st;
     bool exists = false;
     if (::lstat(native.constData(), &st) == 0) {
+        openPlace = path;
         if (S_ISLNK(st.st_mode))
             return fail(kCorvexInvalidArgument, QStringLiteral("The catalog database %1 is a symbolic link; it is not followed.").arg(name()));
         if (!S_ISREG(st.st_mode))
             return fail(kCorvexInvalidArgument, QStringLiteral("The catalog database %1 is not a file.").arg(name()));
         // A file without any write bit was made read-only on purpose; honour that even for
         // the superuser, who could write it anyway.
-        if ((st.st_mode & 0222) == 0 || ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0)
+        const bool noWriteBit = (st.st_mode & 0222) == 0;
+        if (noWriteBit || ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) {
+            if (!noWriteBit && errno == EROFS) {
+                openPlace = folder;
+                return fail(kCorvexReadOnly, QStringLiteral("The catalog database %1 lies on a read-only disk (%2).")
+                                                 .arg(name(), QString::fromLocal8Bit(std::strerror(EROFS))));
+            }
             return fail(kCorvexReadOnly, QStringLiteral("The catalog database %1 is read-only.").arg(name()));
+        }
         exists = true;
-    } else if (errno != ENOENT) {
-        return fail(kCorvexMissing, QStringLiteral("The catalog database %1 cannot be reached (%2).")
-                                        .arg(name(), QString::fromLocal8Bit(std::strerror(errno))));
+    } else if (const int error = errno; error != ENOENT) {
+        openPlace = blockOnTheWay(folder, error);
+        const QString why = QString::fromLocal8Bit(std::strerror(error));
+        if (error == ENOTDIR) {
+            openRemedy = QStringLiteral("move the file \"%1\" elsewhere (Lumeno then makes its folder there)").arg(openPlace);
+            return fail(kCorvexMissing, QStringLiteral("The catalog database %1 cannot be reached: \"%2\" is a file, "
+                                                       "not a folder (%3).").arg(name(), openPlace, why));
+        }
+        if (error == EACCES) {
+            openRemedy = QStringLiteral("set the permissions of \"%1\" so that you may open it").arg(openPlace);
+            return fail(kCorvexMissing, QStringLiteral("The catalog database %1 cannot be reached: the folder \"%2\" "
+                                                       "may not be opened (%3).").arg(name(), openPlace, why));
+        }
+        return fail(kCorvexMissing, QStringLiteral("The catalog database %1 cannot be reached (%2).").arg(name(), why));
     }
+    openPlace = exists ? path : folder;
     if (!QFileInfo(folder).isDir())
         return fail(kCorvexMissing, QStringLiteral("The folder \"%1\" of the catalog database does not exist.").arg(folder));
     // The journal lives beside the file, so the folder must be writable too.
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0)
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0) {
+        openPlace = folder;
+        if (errno == EROFS)
+            return fail(kCorvexReadOnly, QStringLiteral("The folder \"%1\" of the catalog database lies on a read-only "
+                                                        "disk (%2).").arg(folder, QString::fromLocal8Bit(std::strerror(EROFS))));
         return fail(kCorvexReadOnly, QStringLiteral("The folder \"%1\" of the catalog database is read-only.").arg(folder));
+    }
     if (!exists) {
         QString error;
         const int fd = platform::SecureFile::createExclusive(path, &error, 0600);
@@ -992,6 +1088,12 @@ QString DataBaseConnection::openNotice() const
 {
     std::lock_guard guard(d->lock);
     return d->openNotice;
+}
+
+QString DataBaseConnection::openFailureNotice() const
+{
+    std::lock_guard guard(d->lock);
+    return d->openFailureNotice;
 }
 
 QString DataBaseConnection::damageNotice() const

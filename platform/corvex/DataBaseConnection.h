@@ -120,6 +120,14 @@ public:
     QString damageNotice() const;
     static constexpr const char* kDamageFoundNotification = "catalog damage found";
     static constexpr const char* kDamageNoticeKey = "Notice";
+    // What the user is told when the last opening failed for another reason than damage (the
+    // catalog's folder is a file, cannot be read, lies on a read-only disk, ...): what cannot
+    // be opened and why, that nothing is kept, and what to do about it; empty after a
+    // successful opening. The failure also posts kOpenFailedNotification, from the opening
+    // thread, with the text under kDamageNoticeKey. Damage found by the opening is told as
+    // damage (kDamageFoundNotification) instead.
+    QString openFailureNotice() const;
+    static constexpr const char* kOpenFailedNotification = "catalog cannot be opened";
 
 private:
     struct Impl;

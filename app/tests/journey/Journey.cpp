@@ -490,7 +490,12 @@ void Session::start(const QStringList& arguments)
                              QStringLiteral("--dev"), QStringLiteral("/dev"), QStringLiteral("--proc"), QStringLiteral("/proc"),
                              QStringLiteral("--bind"), m_home, m_home, QStringLiteral("--bind"), m_runtime, m_runtime,
                              QStringLiteral("--unshare-pid"), QStringLiteral("--unshare-net"), QStringLiteral("--die-with-parent"),
-                             QStringLiteral("--new-session"), QStringLiteral("--"), program()};
+                             QStringLiteral("--new-session")};
+        for (const QString& path : std::as_const(m_sandboxReadOnly))
+            sandbox << QStringLiteral("--ro-bind") << path << path;
+        if (m_sandboxDropsCapabilities)
+            sandbox << QStringLiteral("--cap-drop") << QStringLiteral("ALL");
+        sandbox << QStringLiteral("--") << program();
         m_program->start(QStringLiteral("bwrap"), sandbox + arguments);
     } else {
         m_program->start(program(), arguments);
@@ -671,6 +676,26 @@ void Session::waitForExit(int timeoutMs)
     if (!ended)
         throw JourneyError(QStringLiteral("Lumeno did not end"));
     m_programEnded = true;
+}
+
+void Session::endSession(SessionEnd how, int timeoutMs)
+{
+    const qint64 pid = programPid();
+    if (pid <= 0)
+        throw JourneyError(QStringLiteral("Lumeno does not run"));
+    m_probe.reset();
+    ::kill(pid_t(pid), SIGSTOP);
+    if (how == SessionEnd::kSignalAndDisplay)
+        ::kill(pid_t(pid), SIGTERM);
+    for (QProcess* process : {m_windowManager.get(), m_xserver.get()})
+        stopProcess(process, scaled(10000));
+    ::kill(pid_t(pid), SIGCONT);
+    waitForExit(timeoutMs);
+    // A program that Qt ended at once leaves its probe's socket behind; the next start makes its own.
+    QFile::remove(m_probePath);
+    m_windowManager.reset();
+    m_xserver.reset();
+    m_display.clear();
 }
 
 int Session::exitCode() const

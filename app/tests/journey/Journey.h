@@ -190,6 +190,12 @@ public:
     // The program inside a sandbox (bubblewrap), before start(): the whole file system read-only
     // but for the home and the runtime folder, no network, process ids of its own.
     void useSandbox(bool on) { m_sandbox = on; }
+    // In the sandbox, `path` (in the home) read-only as on a read-only disk: its writes fail
+    // with EROFS, also for the superuser. Before start().
+    void keepReadOnlyInSandbox(const QString& path) { m_sandboxReadOnly.append(path); }
+    // In the sandbox the program holds no capabilities: a superuser is refused what the
+    // permissions refuse (a folder made unreadable), as any user is. Before start().
+    void dropCapabilitiesInSandbox(bool on) { m_sandboxDropsCapabilities = on; }
     // A crash leaves a core file in the home (the program's working folder), before start().
     void keepCoreDumps(bool on) { m_coreDumps = on; }
     // The running program's process id (in a sandbox the program's, not the sandbox's); 0 when
@@ -222,6 +228,15 @@ public:
     void stop();
     // The same with a time of its own for the quit, after which the program is killed.
     void stop(int timeoutMs);
+    // How a logout's end reaches the program: its SIGTERM waits while the display goes, or the
+    // display's end comes to it alone (its SIGTERM would come after it has ended).
+    enum class SessionEnd { kSignalAndDisplay, kDisplayFirst };
+    // The desktop session ends as a logout ends it: the window manager and the X server end
+    // (SIGTERM), and with kSignalAndDisplay the program is sent SIGTERM too. The program is
+    // held meanwhile (SIGSTOP) and goes on only once the display is gone, as on a busy machine
+    // where it is the last to run. Waits for the program's end, however it ends (Qt ends it
+    // when it finds its display gone); the next start() brings a display of its own.
+    void endSession(SessionEnd how, int timeoutMs = 60000);
     // The program ended and how; for journeys that make it end.
     void waitForExit(int timeoutMs = 60000);
     int exitCode() const;
@@ -383,6 +398,8 @@ private:
     QString m_programPath;
     QString m_screen;
     bool m_sandbox = false;
+    QStringList m_sandboxReadOnly;
+    bool m_sandboxDropsCapabilities = false;
     bool m_coreDumps = false;
     friend class AlertsAnswered;
 };

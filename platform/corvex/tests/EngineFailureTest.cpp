@@ -106,6 +106,74 @@ TEST_F(EngineFixture, MissingReadOnlyAndLinkedPathsGiveTheirCodes)
     EXPECT_EQ(db.openConnectionWithPath(fresh), kCorvexInvalidArgument); // open already
 }
 
+// A catalog that cannot be opened at all is told once, with the way out, as the user reads it:
+// what is in the way and why, that nothing is kept, what to put right. Damage met by the
+// opening is told as damage only, and a later opening that succeeds leaves nothing to tell.
+TEST_F(EngineFixture, ACatalogThatCannotBeOpenedIsToldWithWhatToPutRight)
+{
+    QStringList told;
+    auto& center = platform::NotificationCenter::defaultCenter();
+    const auto observer = center.addObserver(QLatin1String(DataBaseConnection::kOpenFailedNotification), nullptr,
+                                             [&](const platform::Notification& n) {
+                                                 told.append(n.userInfo.value(QLatin1String(DataBaseConnection::kDamageNoticeKey)).toString());
+                                             });
+    const QString blocker = m_dir.filePath(QStringLiteral("Database"));
+    writeAll(blocker, "a file where the catalog's folder belongs\n");
+    struct Case {
+        const char* name;
+        QString path;
+        int expected;
+        QStringList says;
+    };
+    const std::vector<Case> cases = {
+        {"its folder is a file", blocker + QStringLiteral("/imgdata"), kCorvexMissing,
+         {QStringLiteral("\"%1\" is a file, not a folder (Not a directory)").arg(blocker), QStringLiteral("move the file \"%1\" elsewhere").arg(blocker)}},
+        {"a folder above it is a file", blocker + QStringLiteral("/deeper/imgdata"), kCorvexMissing,
+         {QStringLiteral("\"%1\" is a file").arg(blocker)}},
+        {"its folder is missing", m_dir.filePath(QStringLiteral("gone/imgdata")), kCorvexMissing,
+         {QStringLiteral("does not exist"), QStringLiteral("make \"%1\" a folder").arg(m_dir.filePath(QStringLiteral("gone")))}},
+        {"it is a folder", m_dir.path(), kCorvexInvalidArgument,
+         {QStringLiteral("is not a file"), QStringLiteral("move \"%1\" aside").arg(m_dir.path())}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.clear();
+        DataBaseConnection db;
+        EXPECT_EQ(db.openConnectionWithPath(c.path), c.expected);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told.first(), db.openFailureNotice());
+        for (const QString& part : c.says + QStringList {QStringLiteral("Nothing you do now is kept"),
+                                                         QStringLiteral("quit Lumeno")})
+            EXPECT_TRUE(told.first().contains(part)) << told.first().toStdString() << "\nlacks: " << part.toStdString();
+        EXPECT_TRUE(QFileInfo(blocker).isFile()) << "what is in the way is left as it is";
+    }
+
+    // Made read-only on purpose: the file itself is to be made writable.
+    {
+        DataBaseConnection maker;
+        openOk(maker);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0444), 0);
+    told.clear();
+    DataBaseConnection db;
+    EXPECT_EQ(db.openConnectionWithPath(m_path), kCorvexReadOnly);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told.first().contains(QStringLiteral("make \"%1\" writable").arg(m_path))) << told.first().toStdString();
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0600), 0);
+    told.clear();
+    openOk(db);
+    EXPECT_TRUE(db.openFailureNotice().isEmpty());
+    db.closeConnection();
+
+    // Garbage where the catalog is: damage, told by its own notification.
+    writeAll(m_path, QByteArray(8192, '\x7f'));
+    DataBaseConnection damaged;
+    EXPECT_EQ(damaged.openConnectionWithPath(m_path), kCorvexCorrupt);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'|').toStdString();
+    EXPECT_TRUE(damaged.openFailureNotice().isEmpty());
+    center.removeObserver(observer);
+}
+
 TEST_F(EngineFixture, ACatalogHeldByAnotherProgramIsLocked)
 {
     {
