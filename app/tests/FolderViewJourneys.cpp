@@ -1,5 +1,6 @@
 // Journeys through the folder view: the main window's thumbnail grid of the folder selected in
 // the navigation tree, used with the pointer and the keyboard.
+#include "app/tests/journey/HungMount.h"
 #include "app/tests/journey/Journey.h"
 
 #include "platform/testsupport/PrivateVolume.h"
@@ -11,8 +12,10 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <csignal>
 
 #include <unistd.h>
 
@@ -637,4 +640,67 @@ LUMENO_JOURNEY(folder, ARatingFromThePhotoMenuShowsOnTheThumbnail)
     app.screenshot(QStringLiteral("rated"));
     app.stop();
     EXPECT_TRUE(app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}).contains(QStringLiteral("rating: 3")));
+}
+
+// A folder on a mount whose reads never return (a network share that went away): its cells
+// wait, but the folder clicked next is shown at once, the reads that come back late change
+// nothing there, and SIGTERM, with reads still waiting, ends the program as a quit does, its
+// settings saved.
+LUMENO_JOURNEY(folder, AMountWhoseReadsNeverReturnHoldsNothingUpAndSigtermEndsTheProgram)
+{
+    app.useSampleLibrary(false);
+    const QString spring = app.sampleFolder(kSpringWalk);
+    QString why;
+    const std::unique_ptr<journey::HungMount> share = journey::HungMount::make(
+        app.picturesFolder() + QStringLiteral("/Share"), app.sampleFolder(QStringLiteral("2024-12 Winter evening")),
+        app.folder() + QStringLiteral("/share-reads.log"), &why);
+    if (!share)
+        GTEST_SKIP() << why.toStdString();
+    const QStringList shared = share->names();
+    ASSERT_FALSE(shared.isEmpty());
+    app.openMainWindow({spring});
+    expectThumbnailsShown(app, spring, QStringLiteral("first-folder"));
+
+    // Twice: the reads let go while the program runs, then still waiting at the end.
+    for (const bool lateReadsReturn : {true, false}) {
+        SCOPED_TRACE(lateReadsReturn ? "the late reads return" : "the reads still wait");
+        app.clickItem(kTree, QStringLiteral("Share"));
+        app.waitUntil(QStringLiteral("the share's photos are listed and their reads wait"), [&] {
+            QStringList names;
+            for (const Item& item : app.items(kGrid))
+                names.append(item.name);
+            return names == shared && share->waitingReads() > 0;
+        });
+        app.screenshot(QStringLiteral("share-waiting"));
+        app.clickItem(kTree, kSpringWalk);
+        expectThumbnailsShown(app, spring, QStringLiteral("next-folder"));
+        EXPECT_GT(share->waitingReads(), 0) << "the window answered only after the reads returned";
+        if (!lateReadsReturn)
+            break;
+        const int answered = share->answeredReads();
+        share->release();
+        app.waitUntil(QStringLiteral("the waiting reads return"),
+                      [&] { return share->waitingReads() == 0 && share->answeredReads() > answered; });
+        // What they brought lands in no folder's grid: the one shown keeps its own photos.
+        expectThumbnailsShown(app, spring, QStringLiteral("after-late-reads"));
+        share->hold();
+    }
+
+    // Asked to end with reads still waiting: it ends in order, and saves what a quit saves.
+    const QString settings = app.home() + QStringLiteral("/.config/Lumeno/org.lumeno.Lumeno.plist");
+    QFile::remove(settings);
+    const qint64 pid = app.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    app.waitForExit(journey::Session::scaled(30000));
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+    EXPECT_TRUE(app.programOutput().contains("asked to end by SIGTERM; quitting"));
+    // The folder shown last is the selected node the next start shows (kept as a property
+    // list of its own, in base64).
+    const QByteArray saved = journey::contentsOf(settings);
+    const QRegularExpressionMatch selection =
+        QRegularExpression(QStringLiteral("<key>selectionNode</key>\\s*<data>([^<]*)</data>")).match(QString::fromUtf8(saved));
+    ASSERT_TRUE(selection.hasMatch()) << "the quit saved no settings:\n" << saved.toStdString();
+    const QByteArray node = QByteArray::fromBase64(selection.captured(1).toLatin1());
+    EXPECT_TRUE(node.contains(spring.toUtf8())) << "the settings do not hold the folder shown last:\n" << node.toStdString();
 }
