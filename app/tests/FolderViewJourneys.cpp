@@ -16,6 +16,8 @@
 
 #include <cmath>
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -650,21 +652,26 @@ LUMENO_JOURNEY(folder, AMountWhoseReadsNeverReturnHoldsNothingUpAndSigtermEndsTh
 {
     app.useSampleLibrary(false);
     const QString spring = app.sampleFolder(kSpringWalk);
-    QString why;
-    const std::unique_ptr<journey::HungMount> share = journey::HungMount::make(
-        app.picturesFolder() + QStringLiteral("/Share"), app.sampleFolder(QStringLiteral("2024-12 Winter evening")),
-        app.folder() + QStringLiteral("/share-reads.log"), &why);
-    if (!share)
-        GTEST_SKIP() << why.toStdString();
-    const QStringList shared = share->names();
-    ASSERT_FALSE(shared.isEmpty());
+    // Two shares: the reads of the first are let go while the program runs, those of the
+    // second still wait at the end.
+    std::vector<std::unique_ptr<journey::HungMount>> shares;
+    for (const QString& name : {QStringLiteral("Share"), QStringLiteral("Second share")}) {
+        QString why;
+        shares.push_back(journey::HungMount::make(app.picturesFolder() + QLatin1Char('/') + name,
+                                                  app.sampleFolder(QStringLiteral("2024-12 Winter evening")),
+                                                  app.folder() + QStringLiteral("/%1-reads.log").arg(shares.size()), &why));
+        if (!shares.back())
+            GTEST_SKIP() << why.toStdString();
+    }
     app.openMainWindow({spring});
     expectThumbnailsShown(app, spring, QStringLiteral("first-folder"));
 
-    // Twice: the reads let go while the program runs, then still waiting at the end.
-    for (const bool lateReadsReturn : {true, false}) {
+    for (const auto& share : shares) {
+        const bool lateReadsReturn = share == shares.front();
         SCOPED_TRACE(lateReadsReturn ? "the late reads return" : "the reads still wait");
-        app.clickItem(kTree, QStringLiteral("Share"));
+        const QStringList shared = share->names();
+        ASSERT_FALSE(shared.isEmpty());
+        app.clickItem(kTree, QFileInfo(share->path()).fileName());
         app.waitUntil(QStringLiteral("the share's photos are listed and their reads wait"), [&] {
             QStringList names;
             for (const Item& item : app.items(kGrid))
@@ -683,7 +690,6 @@ LUMENO_JOURNEY(folder, AMountWhoseReadsNeverReturnHoldsNothingUpAndSigtermEndsTh
                       [&] { return share->waitingReads() == 0 && share->answeredReads() > answered; });
         // What they brought lands in no folder's grid: the one shown keeps its own photos.
         expectThumbnailsShown(app, spring, QStringLiteral("after-late-reads"));
-        share->hold();
     }
 
     // Asked to end with reads still waiting: it ends in order, and saves what a quit saves.
@@ -703,4 +709,35 @@ LUMENO_JOURNEY(folder, AMountWhoseReadsNeverReturnHoldsNothingUpAndSigtermEndsTh
     ASSERT_TRUE(selection.hasMatch()) << "the quit saved no settings:\n" << saved.toStdString();
     const QByteArray node = QByteArray::fromBase64(selection.captured(1).toLatin1());
     EXPECT_TRUE(node.contains(spring.toUtf8())) << "the settings do not hold the folder shown last:\n" << node.toStdString();
+}
+
+// A photo on a mount whose reads never return, opened in the viewer: the viewer comes up
+// without a picture within seconds, as for a file that cannot be read, steps to the next photo
+// and back to the grid, and the program then quits at once.
+LUMENO_JOURNEY(folder, APhotoOfAMountWhoseReadsNeverReturnOpensInTheViewerWithoutAPicture)
+{
+    app.useSampleLibrary(false);
+    QString why;
+    const std::unique_ptr<journey::HungMount> share = journey::HungMount::make(
+        app.picturesFolder() + QStringLiteral("/Share"), app.sampleFolder(QStringLiteral("2024-12 Winter evening")),
+        app.folder() + QStringLiteral("/share-reads.log"), &why);
+    if (!share)
+        GTEST_SKIP() << why.toStdString();
+    const QStringList shared = share->names();
+    ASSERT_GE(shared.size(), 2);
+    app.openMainWindow({share->path()});
+    app.waitUntil(QStringLiteral("the share's photos are listed and their reads wait"), [&] {
+        return app.items(kGrid).size() == shared.size() && share->waitingReads() > 0;
+    });
+    app.doubleClickItem(kGrid, shared.first());
+    const journey::Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    app.waitForWidget(QStringLiteral("nextButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("the viewer is up on the photo whose read waits"));
+    EXPECT_LT(coveredPart(app.screenshot(QStringLiteral("viewer")), picture.visibleRect), 0.25) << "the viewer shows a photo";
+    app.clickWidget(QStringLiteral("nextButton"));
+    app.clickWidget(QStringLiteral("thumbnailButton"));
+    app.waitUntil(QStringLiteral("the grid is back"), [&] { return app.widget(kGrid).has_value(); });
+    EXPECT_GT(share->waitingReads(), 0);
+    app.stop(journey::Session::scaled(30000));
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
 }

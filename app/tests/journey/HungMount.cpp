@@ -52,11 +52,14 @@ class Hung(fuse.Operations):
     def readdir(self, path, fh):
         return [".", ".."] + names
 
-    def open(self, path, flags):
+    def open(self, path, fi):
         if path[1:] not in names:
             raise fuse.FuseOSError(errno.ENOENT)
-        if flags & os.O_ACCMODE != os.O_RDONLY:
+        if fi.flags & os.O_ACCMODE != os.O_RDONLY:
             raise fuse.FuseOSError(errno.EROFS)
+        # Kept, as a network file system keeps it: an open that dropped the cache would wait
+        # for the pages a read holds, and no signal ends that wait.
+        fi.keep_cache = 1
         return 0
 
     def read(self, path, size, offset, fh):
@@ -70,7 +73,7 @@ class Hung(fuse.Operations):
         return data
 
 print("serving", flush=True)
-fuse.FUSE(Hung(), mount, foreground=True, nothreads=False, ro=True, auto_unmount=True)
+fuse.FUSE(Hung(), mount, raw_fi=True, foreground=True, nothreads=False, ro=True, auto_unmount=True)
 )PY";
 
 QString mountInfoPath(const QString& folder)
@@ -229,11 +232,6 @@ int HungMount::answeredReads() const
 void HungMount::release()
 {
     QFile(m_releaseFile).open(QIODevice::WriteOnly);
-}
-
-void HungMount::hold()
-{
-    QFile::remove(m_releaseFile);
 }
 
 } // namespace journey

@@ -1,7 +1,9 @@
 // A folder on a file system of the test's own whose reads never return, as a network share
 // that went away leaves one: listing it and looking at its files' sizes answer at once, but a
 // read of a file waits until the test lets it go (release()), and then returns the bytes of the
-// file it stands for (a file of `source` by the same name). It is FUSE, served by the system's Python (python3-fusepy).
+// file it stands for (a file of `source` by the same name). It is FUSE, served by the system's
+// Python (python3-fusepy). As on a network file system, a signal that ends the program ends a
+// thread waiting for a read too; what is read once stays in the system's cache.
 //
 // The mount goes with the object (the file system is ended, so that a read still waiting fails,
 // then unmounted lazily), and with the test program too: the file system ends with its parent
@@ -30,9 +32,8 @@ public:
     // Reads asked for that have not returned, and reads that returned, so far.
     int waitingReads() const;
     int answeredReads() const;
-    // From now on every read returns, those waiting too; hold() makes the next ones wait again.
+    // From now on every read returns, those waiting too.
     void release();
-    void hold();
 
 private:
     HungMount(const QString& folder, const QString& log, const QString& releaseFile);
