@@ -211,23 +211,12 @@ GXOperationQueue::GXOperationQueue()
 
 GXOperationQueue::~GXOperationQueue()
 {
-    std::set<GXOperationPtr, GXOperationQueueState::Order> waiting;
-    std::vector<GXOperationPtr> running;
     {
         std::lock_guard guard(m_state->lock);
         m_state->stopping = true;
-        for (const auto& op : m_state->waiting) {
-            op->cancel();
-            op->m_finished = true;
-            op->setQueueState(nullptr);
-        }
-        waiting.swap(m_state->waiting);
-        for (const auto& op : m_state->running)
-            op->cancel();
-        running = m_state->running;
     }
     m_state->wake.notify_all();
-    GXOperation::waitUntilStopped(running);
+    GXOperation::waitUntilStopped(cancelAllOperations());
 }
 
 void GXOperationQueue::addOperation(const GXOperationPtr& operation)
