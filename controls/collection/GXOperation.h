@@ -48,8 +48,10 @@ public:
     // for to its end); false when it was left behind. Without a current operation, true.
     static bool claimReport();
 
-    // How long a wait gives running work before it leaves it behind.
-    static constexpr std::chrono::milliseconds kWaitBound {500};
+    // How long a wait gives running work before it leaves it behind: as long as the decode of
+    // any file may take, so that only a read that does not return is left behind (a load left
+    // behind and loaded again would run twice at once).
+    static constexpr std::chrono::milliseconds kWaitBound {2000};
     // Waits until none of the operations executes, at most `bound` for work that has not
     // claimed its report; that work is then left behind (its queue takes another worker) and
     // the wait ends. `meanwhile` runs between looks. True when every one stopped.
