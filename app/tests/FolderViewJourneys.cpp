@@ -45,6 +45,15 @@ void expectThumbnailsShown(journey::Session& app, const QString& folder, const Q
         }
         return true;
     });
+    // A picture handed to its cell is on screen once the cell has painted it.
+    app.waitUntil(QStringLiteral("the thumbnails of %1 are on screen").arg(folder), [&] {
+        const QImage screen = app.grabScreen();
+        for (const Item& item : app.items(kGrid)) {
+            if (item.visibleHitRect == item.hitRect && !journey::Session::holdsPicture(screen, item.hitRect))
+                return false;
+        }
+        return true;
+    });
     const QImage screen = app.screenshot(label);
     int seen = 0;
     for (const Item& item : app.items(kGrid)) {
