@@ -18,6 +18,7 @@
 #include "common/ui/AccessibleItems.h"
 #include "common/ui/FocusRing.h"
 #include "controls/appearance/GXMenuAppearance.h"
+#include "controls/collection/GXOperation.h"
 
 #include "platform/core/AddressSpace.h"
 #include "platform/core/QuitOnSignals.h"
@@ -26,8 +27,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include <unistd.h>
@@ -219,5 +223,13 @@ int main(int argc, char** argv)
     StartWatch::end();
     controller.applicationWillTerminate();
     platform::TemporaryFolder::remove();
-    return status ? status : loopStatus;
+    const int exitStatus = status ? status : loopStatus;
+    // Everything is saved by now. The application's end waits for its thread pool for good, and
+    // a worker held by a read that never returns (a share that went away) would keep the
+    // program from ending: then it ends here, without the objects' ends.
+    if (!QThreadPool::globalInstance()->waitForDone(int(GXOperation::kWaitBound.count()))) {
+        std::fflush(nullptr);
+        std::_Exit(exitStatus);
+    }
+    return exitStatus;
 }

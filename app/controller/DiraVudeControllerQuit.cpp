@@ -17,6 +17,7 @@
 #include "common/launch/LocalConnection.h"
 #include "common/settings/GXFolderPath.h"
 #include "common/settings/PreferenceSettings.h"
+#include "controls/collection/GXOperation.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "pdfutility/reading/VWNWUtility.h"
 
@@ -135,8 +136,12 @@ void DiraVudeController::applicationWillTerminate()
     GXThumbnailCacheManager::uninitialize();
     // The pools that draw PDF pages have stopped; the files their threads keep open are closed
     // now, while the PDF engine is whole, not by the threads' ends during the program's exit.
-    QThreadPool::globalInstance()->waitForDone();
-    VWNWUtility::closeKeptReaders();
+    // A worker held by a read that does not return (a share that went away) holds no quit up:
+    // the files stay open then, for the system to close.
+    if (QThreadPool::globalInstance()->waitForDone(int(GXOperation::kWaitBound.count())))
+        VWNWUtility::closeKeptReaders();
+    else
+        qCWarning(lcLaunch) << "a worker is still reading; the program ends without waiting for it";
     deleteTemporaryFolder();
     // The usage counters go last.
     if (m_survey) {

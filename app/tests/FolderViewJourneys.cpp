@@ -1,5 +1,6 @@
 // Journeys through the folder view: the main window's thumbnail grid of the folder selected in
 // the navigation tree, used with the pointer and the keyboard.
+#include "app/tests/journey/HungMount.h"
 #include "app/tests/journey/Journey.h"
 
 #include "platform/testsupport/PrivateVolume.h"
@@ -12,8 +13,12 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <cmath>
+#include <csignal>
+#include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -37,6 +42,15 @@ void expectThumbnailsShown(journey::Session& app, const QString& folder, const Q
             return false;
         for (const Item& item : items) {
             if (!files.contains(item.name) || (item.onScreen && !item.ready))
+                return false;
+        }
+        return true;
+    });
+    // A picture handed to its cell is on screen once the cell has painted it.
+    app.waitUntil(QStringLiteral("the thumbnails of %1 are on screen").arg(folder), [&] {
+        const QImage screen = app.grabScreen();
+        for (const Item& item : app.items(kGrid)) {
+            if (item.visibleHitRect == item.hitRect && !journey::Session::holdsPicture(screen, item.hitRect))
                 return false;
         }
         return true;
@@ -686,4 +700,102 @@ LUMENO_JOURNEY(folder, ARatingFromThePhotoMenuShowsOnTheThumbnail)
     app.screenshot(QStringLiteral("rated"));
     app.stop();
     EXPECT_TRUE(app.catalogctl({QStringLiteral("show"), folder + QStringLiteral("/IMG_0002.jpg")}).contains(QStringLiteral("rating: 3")));
+}
+
+// A folder on a mount whose reads never return (a network share that went away): its cells
+// wait, but the folder clicked next is shown at once, the reads that come back late change
+// nothing there, and SIGTERM, with reads still waiting, ends the program as a quit does, its
+// settings saved.
+LUMENO_JOURNEY(folder, AMountWhoseReadsNeverReturnHoldsNothingUpAndSigtermEndsTheProgram)
+{
+    app.useSampleLibrary(false);
+    const QString spring = app.sampleFolder(kSpringWalk);
+    // Two shares: the reads of the first are let go while the program runs, those of the
+    // second still wait at the end.
+    std::vector<std::unique_ptr<journey::HungMount>> shares;
+    for (const QString& name : {QStringLiteral("Share"), QStringLiteral("Second share")}) {
+        QString why;
+        shares.push_back(journey::HungMount::make(app.picturesFolder() + QLatin1Char('/') + name,
+                                                  app.sampleFolder(QStringLiteral("2024-12 Winter evening")),
+                                                  app.folder() + QStringLiteral("/%1-reads.log").arg(shares.size()), &why));
+        if (!shares.back())
+            GTEST_SKIP() << why.toStdString();
+    }
+    app.openMainWindow({spring});
+    expectThumbnailsShown(app, spring, QStringLiteral("first-folder"));
+
+    for (const auto& share : shares) {
+        const bool lateReadsReturn = share == shares.front();
+        SCOPED_TRACE(lateReadsReturn ? "the late reads return" : "the reads still wait");
+        const QStringList shared = share->names();
+        ASSERT_FALSE(shared.isEmpty());
+        app.clickItem(kTree, QFileInfo(share->path()).fileName());
+        app.waitUntil(QStringLiteral("the share's photos are listed and their reads wait"), [&] {
+            QStringList names;
+            for (const Item& item : app.items(kGrid))
+                names.append(item.name);
+            return names == shared && share->waitingReads() > 0;
+        });
+        app.screenshot(QStringLiteral("share-waiting"));
+        app.clickItem(kTree, kSpringWalk);
+        expectThumbnailsShown(app, spring, QStringLiteral("next-folder"));
+        EXPECT_GT(share->waitingReads(), 0) << "the window answered only after the reads returned";
+        if (!lateReadsReturn)
+            break;
+        const int answered = share->answeredReads();
+        share->release();
+        app.waitUntil(QStringLiteral("the waiting reads return"),
+                      [&] { return share->waitingReads() == 0 && share->answeredReads() > answered; });
+        // What they brought lands in no folder's grid: the one shown keeps its own photos.
+        expectThumbnailsShown(app, spring, QStringLiteral("after-late-reads"));
+    }
+
+    // Asked to end with reads still waiting: it ends in order, and saves what a quit saves.
+    const QString settings = app.home() + QStringLiteral("/.config/Lumeno/org.lumeno.Lumeno.plist");
+    QFile::remove(settings);
+    const qint64 pid = app.programPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGTERM), 0);
+    app.waitForExit(journey::Session::scaled(30000));
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
+    EXPECT_TRUE(app.programOutput().contains("asked to end by SIGTERM; quitting"));
+    // The folder shown last is the selected node the next start shows (kept as a property
+    // list of its own, in base64).
+    const QByteArray saved = journey::contentsOf(settings);
+    const QRegularExpressionMatch selection =
+        QRegularExpression(QStringLiteral("<key>selectionNode</key>\\s*<data>([^<]*)</data>")).match(QString::fromUtf8(saved));
+    ASSERT_TRUE(selection.hasMatch()) << "the quit saved no settings:\n" << saved.toStdString();
+    const QByteArray node = QByteArray::fromBase64(selection.captured(1).toLatin1());
+    EXPECT_TRUE(node.contains(spring.toUtf8())) << "the settings do not hold the folder shown last:\n" << node.toStdString();
+}
+
+// A photo on a mount whose reads never return, opened in the viewer: the viewer comes up
+// without a picture within seconds, as for a file that cannot be read, steps to the next photo
+// and back to the grid, and the program then quits at once.
+LUMENO_JOURNEY(folder, APhotoOfAMountWhoseReadsNeverReturnOpensInTheViewerWithoutAPicture)
+{
+    app.useSampleLibrary(false);
+    QString why;
+    const std::unique_ptr<journey::HungMount> share = journey::HungMount::make(
+        app.picturesFolder() + QStringLiteral("/Share"), app.sampleFolder(QStringLiteral("2024-12 Winter evening")),
+        app.folder() + QStringLiteral("/share-reads.log"), &why);
+    if (!share)
+        GTEST_SKIP() << why.toStdString();
+    const QStringList shared = share->names();
+    ASSERT_GE(shared.size(), 2);
+    app.openMainWindow({share->path()});
+    app.waitUntil(QStringLiteral("the share's photos are listed and their reads wait"), [&] {
+        return app.items(kGrid).size() == shared.size() && share->waitingReads() > 0;
+    });
+    app.doubleClickItem(kGrid, shared.first());
+    const journey::Widget picture = app.waitForWidget(QStringLiteral("oPlaceViewerView"));
+    app.waitForWidget(QStringLiteral("nextButton"), [](const journey::Widget& w) { return w.enabled; },
+                      QStringLiteral("the viewer is up on the photo whose read waits"));
+    EXPECT_LT(coveredPart(app.screenshot(QStringLiteral("viewer")), picture.visibleRect), 0.25) << "the viewer shows a photo";
+    app.clickWidget(QStringLiteral("nextButton"));
+    app.clickWidget(QStringLiteral("thumbnailButton"));
+    app.waitUntil(QStringLiteral("the grid is back"), [&] { return app.widget(kGrid).has_value(); });
+    EXPECT_GT(share->waitingReads(), 0);
+    app.stop(journey::Session::scaled(30000));
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
 }

@@ -1,6 +1,6 @@
 // The grid's load operations: one per object on the grid's queue, visible rows first; the
-// report of each finished load; the main thread's waits for running loads, after which the
-// input that piled up is thrown away and a double click becomes a notification.
+// report of each finished load; the main thread's bounded waits for running loads, after which
+// the input that piled up is thrown away and a double click becomes a notification.
 #include "controls/collection/GXCollectionView.h"
 
 #include "common/util/GXHelper.h"
@@ -13,9 +13,7 @@
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -182,16 +180,14 @@ void GXCollectionView::waitAllOperation(GXOperationQueue* queue)
 
 void GXCollectionView::waitOperations(const std::vector<GXOperationPtr>& operations, bool discardEvent)
 {
-    // Sleeps only while a load runs: a fixed pause here cost every folder change 20 ms.
-    const auto executing = [&operations] {
-        return std::any_of(operations.begin(), operations.end(), [](const GXOperationPtr& op) { return op && op->isExecuting(); });
-    };
-    while (executing()) {
-        if (GXHelper::isMainThreadAttachedFromWorkerThread() && QCoreApplication::instance()
-            && QThread::currentThread() == QCoreApplication::instance()->thread())
+    // Sleeps only while a load runs: a fixed pause here cost every folder change 20 ms. A load
+    // whose read has not returned by the bound (a mount that went away) is left behind: it
+    // reports nothing when it ends, and the window goes on answering meanwhile.
+    const bool onMainThread = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+    GXOperation::waitUntilStopped(operations, GXOperation::kWaitBound, [onMainThread] {
+        if (onMainThread && GXHelper::isMainThreadAttachedFromWorkerThread())
             QCoreApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    });
 
     if (!discardEvent || !qApp)
         return;

@@ -1,187 +1,319 @@
 #include "controls/collection/GXOperationQueue.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <set>
+#include <thread>
+
+namespace {
+
+thread_local GXOperation* t_current = nullptr;
+
+} // namespace
+
+// What the queue and its workers share; a worker keeps it alive while its operation runs.
+struct GXOperationQueueState : std::enable_shared_from_this<GXOperationQueueState> {
+    struct Order {
+        bool operator()(const GXOperationPtr& a, const GXOperationPtr& b) const
+        {
+            if (a->m_priority != b->m_priority)
+                return a->m_priority > b->m_priority;
+            return a->m_sequence < b->m_sequence;
+        }
+    };
+
+    std::mutex lock;
+    std::condition_variable wake;
+    std::condition_variable done;
+    std::set<GXOperationPtr, Order> waiting;
+    std::vector<GXOperationPtr> running;
+    int workers = 0;
+    int maxConcurrent = 1;
+    bool suspended = false;
+    bool stopping = false;
+    quint64 nextSequence = 0;
+
+    void reprioritize(GXOperation* operation, GXOperation::Priority priority);
+    void startWorkersLocked();
+    void leaveBehind(const GXOperationPtr& operation);
+    static void workerLoop(std::shared_ptr<GXOperationQueueState> self);
+};
+
+// --- GXOperation -----------------------------------------------------------------------------------
 
 void GXOperation::setQueuePriority(Priority priority)
 {
     if (m_priority == priority)
         return;
-    if (GXOperationQueue* queue = m_queue.load())
+    if (const auto queue = queueState())
         queue->reprioritize(this, priority);
     else
         m_priority = priority;
 }
 
-bool GXOperationQueue::Order::operator()(const GXOperationPtr& a, const GXOperationPtr& b) const
+std::shared_ptr<GXOperationQueueState> GXOperation::queueState() const
 {
-    if (a->m_priority != b->m_priority)
-        return a->m_priority > b->m_priority;
-    return a->m_sequence < b->m_sequence;
+    std::lock_guard guard(m_queueLock);
+    return m_queue.lock();
 }
 
-GXOperationQueue::GXOperationQueue() = default;
+void GXOperation::setQueueState(const std::shared_ptr<GXOperationQueueState>& state)
+{
+    std::lock_guard guard(m_queueLock);
+    m_queue = state;
+}
+
+GXOperation* GXOperation::current()
+{
+    return t_current;
+}
+
+bool GXOperation::claimReport()
+{
+    GXOperation* op = t_current;
+    if (!op)
+        return true;
+    int open = ReportOpen;
+    return op->m_report.compare_exchange_strong(open, ReportClaimed) || open == ReportClaimed;
+}
+
+bool GXOperation::leaveBehind()
+{
+    int open = ReportOpen;
+    if (!m_report.compare_exchange_strong(open, ReportLeftBehind) && open == ReportClaimed)
+        return false;
+    if (const auto queue = queueState())
+        queue->leaveBehind(shared_from_this());
+    return true;
+}
+
+bool GXOperation::waitUntilStopped(const std::vector<GXOperationPtr>& operations, std::chrono::milliseconds bound,
+                                   const std::function<void()>& meanwhile)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    bool allStopped = true;
+    for (;;) {
+        bool running = false;
+        const bool late = std::chrono::steady_clock::now() >= deadline;
+        for (const GXOperationPtr& op : operations) {
+            if (!op || !op->isExecuting() || op->isLeftBehind())
+                continue;
+            // Past the bound a read may never return: no wait hangs on it. Work that claimed
+            // its report reads no more and is waited for.
+            if (late && op->leaveBehind()) {
+                allStopped = false;
+                continue;
+            }
+            running = true;
+        }
+        if (!running)
+            return allStopped;
+        if (meanwhile)
+            meanwhile();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// --- The queue's state ------------------------------------------------------------------------------
+
+void GXOperationQueueState::reprioritize(GXOperation* operation, GXOperation::Priority priority)
+{
+    std::lock_guard guard(lock);
+    // Found by its place in the order (its priority and sequence, unchanged while it waits),
+    // not by a walk of every waiting operation: a screenful of a large grid asks for each cell.
+    const GXOperationPtr probe(GXOperationPtr(), operation);
+    auto it = waiting.find(probe);
+    if (it != waiting.end() && it->get() != operation)
+        it = waiting.end();
+    if (it == waiting.end()) {
+        operation->m_priority = priority;
+        return;
+    }
+    GXOperationPtr keep = *it;
+    waiting.erase(it);
+    keep->m_priority = priority;
+    waiting.insert(keep);
+}
+
+void GXOperationQueueState::startWorkersLocked()
+{
+    // Workers are made as the concurrency asks, and stay until the queue goes.
+    const qint64 wanted = std::min<qint64>(maxConcurrent, qint64(waiting.size() + running.size()));
+    while (workers < wanted) {
+        ++workers;
+        std::thread(&GXOperationQueueState::workerLoop, shared_from_this()).detach();
+    }
+}
+
+void GXOperationQueueState::leaveBehind(const GXOperationPtr& operation)
+{
+    {
+        std::lock_guard guard(lock);
+        const auto it = std::find(running.begin(), running.end(), operation);
+        if (it == running.end())
+            return;
+        // Its worker leaves when the operation returns; another takes its place now.
+        running.erase(it);
+        --workers;
+        if (!stopping)
+            startWorkersLocked();
+    }
+    done.notify_all();
+    wake.notify_all();
+}
+
+void GXOperationQueueState::workerLoop(std::shared_ptr<GXOperationQueueState> self)
+{
+    std::unique_lock guard(self->lock);
+    for (;;) {
+        self->wake.wait(guard, [&] {
+            return self->stopping
+                || (!self->suspended && !self->waiting.empty() && int(self->running.size()) < self->maxConcurrent);
+        });
+        if (self->stopping) {
+            --self->workers;
+            break;
+        }
+        GXOperationPtr op = *self->waiting.begin();
+        self->waiting.erase(self->waiting.begin());
+        self->running.push_back(op);
+        op->m_executing = true;
+        guard.unlock();
+        if (!op->isCancelled()) {
+            t_current = op.get();
+            op->main();
+            t_current = nullptr;
+        }
+        guard.lock();
+        op->m_executing = false;
+        op->m_finished = true;
+        op->setQueueState(nullptr);
+        const bool leftBehind = op->isLeftBehind();
+        if (!leftBehind)
+            self->running.erase(std::find(self->running.begin(), self->running.end(), op));
+        guard.unlock();
+        op.reset();
+        guard.lock();
+        // A worker whose operation was left behind was replaced meanwhile.
+        if (leftBehind)
+            break;
+        self->done.notify_all();
+        self->wake.notify_one();
+    }
+}
+
+// --- GXOperationQueue -------------------------------------------------------------------------------
+
+GXOperationQueue::GXOperationQueue()
+    : m_state(std::make_shared<GXOperationQueueState>())
+{
+}
 
 GXOperationQueue::~GXOperationQueue()
 {
     {
-        std::lock_guard guard(m_lock);
-        m_stopping = true;
-        for (const auto& op : m_waiting) {
-            op->cancel();
-            op->m_finished = true;
-            op->m_queue = nullptr;
-        }
-        m_waiting.clear();
+        std::lock_guard guard(m_state->lock);
+        m_state->stopping = true;
     }
-    m_wake.notify_all();
-    for (auto& worker : m_workers)
-        worker.join();
+    m_state->wake.notify_all();
+    GXOperation::waitUntilStopped(cancelAllOperations());
 }
 
 void GXOperationQueue::addOperation(const GXOperationPtr& operation)
 {
     if (!operation)
         return;
+    GXOperationQueueState& s = *m_state;
     bool wake = false;
     {
-        std::lock_guard guard(m_lock);
-        if (m_stopping)
+        std::lock_guard guard(s.lock);
+        if (s.stopping)
             return;
-        operation->m_sequence = m_nextSequence++;
-        operation->m_queue = this;
-        m_waiting.insert(operation);
-        startWorkersLocked();
-        wake = !m_suspended; // a suspended queue is woken when it resumes
+        operation->m_sequence = s.nextSequence++;
+        operation->setQueueState(m_state);
+        s.waiting.insert(operation);
+        s.startWorkersLocked();
+        wake = !s.suspended; // a suspended queue is woken when it resumes
     }
     if (wake)
-        m_wake.notify_one();
-}
-
-void GXOperationQueue::reprioritize(GXOperation* operation, GXOperation::Priority priority)
-{
-    std::lock_guard guard(m_lock);
-    // Found by its place in the order (its priority and sequence, unchanged while it waits),
-    // not by a walk of every waiting operation: a screenful of a large grid asks for each cell.
-    const GXOperationPtr probe(GXOperationPtr(), operation);
-    auto it = m_waiting.find(probe);
-    if (it != m_waiting.end() && it->get() != operation)
-        it = m_waiting.end();
-    if (it == m_waiting.end()) {
-        operation->m_priority = priority;
-        return;
-    }
-    GXOperationPtr keep = *it;
-    m_waiting.erase(it);
-    keep->m_priority = priority;
-    m_waiting.insert(keep);
+        s.wake.notify_one();
 }
 
 std::vector<GXOperationPtr> GXOperationQueue::operations() const
 {
-    std::lock_guard guard(m_lock);
-    std::vector<GXOperationPtr> all(m_running.begin(), m_running.end());
-    all.insert(all.end(), m_waiting.begin(), m_waiting.end());
+    std::lock_guard guard(m_state->lock);
+    std::vector<GXOperationPtr> all(m_state->running.begin(), m_state->running.end());
+    all.insert(all.end(), m_state->waiting.begin(), m_state->waiting.end());
     return all;
 }
 
 qint64 GXOperationQueue::operationCount() const
 {
-    std::lock_guard guard(m_lock);
-    return qint64(m_running.size() + m_waiting.size());
+    std::lock_guard guard(m_state->lock);
+    return qint64(m_state->running.size() + m_state->waiting.size());
 }
 
 std::vector<GXOperationPtr> GXOperationQueue::cancelAllOperations()
 {
-    std::set<GXOperationPtr, Order> waiting;
+    std::set<GXOperationPtr, GXOperationQueueState::Order> waiting;
     std::vector<GXOperationPtr> running;
     {
-        std::lock_guard guard(m_lock);
-        for (const auto& op : m_waiting) {
+        std::lock_guard guard(m_state->lock);
+        for (const auto& op : m_state->waiting) {
             op->cancel();
             op->m_finished = true;
-            op->m_queue = nullptr;
+            op->setQueueState(nullptr);
         }
         // Let go after the lock: a large grid's queue holds tens of thousands.
-        waiting.swap(m_waiting);
-        for (const auto& op : m_running)
+        waiting.swap(m_state->waiting);
+        for (const auto& op : m_state->running)
             op->cancel();
-        running = m_running;
-        m_done.notify_all();
+        running = m_state->running;
+        m_state->done.notify_all();
     }
     return running;
 }
 
 int GXOperationQueue::maxConcurrentOperationCount() const
 {
-    std::lock_guard guard(m_lock);
-    return m_maxConcurrent;
+    std::lock_guard guard(m_state->lock);
+    return m_state->maxConcurrent;
 }
 
 void GXOperationQueue::setMaxConcurrentOperationCount(int count)
 {
     {
-        std::lock_guard guard(m_lock);
-        m_maxConcurrent = std::max(1, count);
-        startWorkersLocked();
+        std::lock_guard guard(m_state->lock);
+        m_state->maxConcurrent = std::max(1, count);
+        m_state->startWorkersLocked();
     }
-    m_wake.notify_all();
+    m_state->wake.notify_all();
 }
 
 bool GXOperationQueue::isSuspended() const
 {
-    std::lock_guard guard(m_lock);
-    return m_suspended;
+    std::lock_guard guard(m_state->lock);
+    return m_state->suspended;
 }
 
 void GXOperationQueue::setSuspended(bool suspended)
 {
     {
-        std::lock_guard guard(m_lock);
-        m_suspended = suspended;
+        std::lock_guard guard(m_state->lock);
+        m_state->suspended = suspended;
     }
     if (!suspended)
-        m_wake.notify_all();
+        m_state->wake.notify_all();
 }
 
 void GXOperationQueue::waitUntilAllOperationsAreFinished()
 {
-    std::unique_lock guard(m_lock);
-    m_done.wait(guard, [&] { return m_running.empty() && m_waiting.empty(); });
+    std::unique_lock guard(m_state->lock);
+    m_state->done.wait(guard, [&] { return m_state->running.empty() && m_state->waiting.empty(); });
 }
 
-void GXOperationQueue::startWorkersLocked()
+int GXOperationQueue::workerCount() const
 {
-    // Workers are made as the concurrency asks, and stay until the queue goes.
-    const size_t wanted = size_t(std::min<qint64>(m_maxConcurrent, qint64(m_waiting.size() + m_running.size())));
-    while (m_workers.size() < wanted)
-        m_workers.emplace_back([this] { workerLoop(); });
-}
-
-void GXOperationQueue::workerLoop()
-{
-    std::unique_lock guard(m_lock);
-    for (;;) {
-        m_wake.wait(guard, [&] {
-            return m_stopping || (!m_suspended && !m_waiting.empty() && int(m_running.size()) < m_maxConcurrent);
-        });
-        if (m_stopping)
-            break;
-        GXOperationPtr op = *m_waiting.begin();
-        m_waiting.erase(m_waiting.begin());
-        m_running.push_back(op);
-        op->m_executing = true;
-        guard.unlock();
-        if (!op->isCancelled())
-            op->main();
-        guard.lock();
-        op->m_executing = false;
-        op->m_finished = true;
-        op->m_queue = nullptr;
-        m_running.erase(std::find(m_running.begin(), m_running.end(), op));
-        guard.unlock();
-        op.reset();
-        guard.lock();
-        m_done.notify_all();
-        m_wake.notify_one();
-    }
+    std::lock_guard guard(m_state->lock);
+    return m_state->workers;
 }

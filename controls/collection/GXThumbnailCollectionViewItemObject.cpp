@@ -7,6 +7,7 @@
 #include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionResources.h"
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXOperation.h"
 #include "controls/collection/GXThumbnailDecorations.h"
 #include "controls/collection/GXThumbnailPrefetch.h"
 #include "pdfutility/reading/VWNWUtility.h"
@@ -186,6 +187,10 @@ void GXThumbnailCollectionViewItemObject::load()
     case TypeMovie: produced = newNSImageOfMovie(); break;
     default: produced = newNSImageOfUnknownType(); break;
     }
+    // A wait that gave up on the read (a mount that never answered) has let the grid and its
+    // cache go on, or go: nothing is reported to them.
+    if (!GXOperation::claimReport())
+        return;
     if ((kind == TypePDF || kind == TypeMovie) && m_showIconView)
         scheduleOnMainThread({}, 0, true, kind == TypePDF ? pdfBadge() : movieBadge());
 

@@ -1,11 +1,14 @@
 #include "controls/collection/GXThumbnailPrefetch.h"
 
+#include "controls/collection/GXOperation.h"
+
 #include <QFile>
 #include <QHash>
 
 #include <future>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -53,8 +56,9 @@ struct Store {
 
 Store& store()
 {
-    static Store s;
-    return s;
+    // Never let go: a decode whose read does not return would hold the program's end.
+    static Store* s = new Store;
+    return *s;
 }
 
 void startDecodes(const QStringList& paths, const std::function<QImage(const QString&)>& decode)
@@ -111,14 +115,11 @@ std::optional<QImage> take(const QString& path)
     return picture;
 }
 
-void clear()
+namespace {
+
+void clearNow(std::vector<std::future<void>> choices)
 {
     Store& s = store();
-    std::vector<std::future<void>> choices;
-    {
-        std::lock_guard guard(s.lock);
-        choices.swap(s.choices);
-    }
     for (std::future<void>& choice : choices)
         choice.wait();
     QHash<QString, Entry> left;
@@ -128,6 +129,31 @@ void clear()
     }
     for (const Entry& entry : std::as_const(left))
         entry.picture.wait();
+}
+
+} // namespace
+
+void clear()
+{
+    Store& s = store();
+    std::vector<std::future<void>> choices;
+    {
+        std::lock_guard guard(s.lock);
+        choices.swap(s.choices);
+    }
+    // Waited for a bounded time: a decode whose read does not return (the last folder on a
+    // share that went away) is let go by the thread that waits for it, when it ends.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> ended = finished->get_future();
+    try {
+        std::thread([choices = std::move(choices), finished]() mutable {
+            clearNow(std::move(choices));
+            finished->set_value();
+        }).detach();
+    } catch (const std::system_error&) {
+        return;
+    }
+    ended.wait_for(GXOperation::kWaitBound);
 }
 
 } // namespace GXThumbnailPrefetch

@@ -19,7 +19,8 @@ void start(std::function<QStringList()> choose, std::function<QImage(const QStri
 // The picture of `path` when it was prefetched (waiting for its decode) and the file is still
 // the one read; none for a path not chosen (yet).
 std::optional<QImage> take(const QString& path);
-// Waits for the choice and the decodes under way and drops every picture not taken.
+// Waits for the choice and the decodes under way and drops every picture not taken. The wait is
+// bounded: a decode that has not ended by then is let go when it ends.
 void clear();
 
 } // namespace GXThumbnailPrefetch

@@ -327,6 +327,9 @@ bool ImagePrintDialogController::markUndecodableOrders()
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
         loop.exec();
+        // A quit meanwhile (SIGTERM) ends the loop before the check: it ends the wait too, so
+        // that the join never waits on a read.
+        stop = true;
         worker.join();
     }
     if (!broken)

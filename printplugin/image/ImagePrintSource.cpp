@@ -7,6 +7,7 @@
 #include "catalog/objects/CorvexFileObject.h"
 
 #include "common/image/CGImageUtility.h"
+#include "controls/collection/GXOperation.h"
 #include "platform/core/MainThread.h"
 
 #include <QApplication>
@@ -16,9 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <atomic>
 #include <system_error>
-#include <thread>
 
 ImagePrintSource::ImagePrintSource(const QStringList& paths, IImagePrintSourceOwner* owner)
     : m_owner(owner)
@@ -39,7 +38,10 @@ ImagePrintSource::~ImagePrintSource()
 {
     if (m_checkPool) {
         m_checkPool->clear();
-        m_checkPool->waitForDone();
+        // A check whose read does not return (a photo on a share that went away) holds only
+        // its own worker: the pool is left to it, as its end would wait for it.
+        if (!m_checkPool->waitForDone(int(GXOperation::kWaitBound.count())))
+            (void)m_checkPool.release();
     }
     dropPreparedAhead();
     stopObserveCopiesValue();
@@ -279,23 +281,29 @@ ImagePrintSource::FileCheck ImagePrintSource::checkFile(const QString& path)
     return check;
 }
 
-void ImagePrintSource::startCheckingFiles()
+std::future<ImagePrintSource::FileCheck> ImagePrintSource::startCheck(const QString& path)
 {
-    if (!m_checks.empty())
-        return;
     if (!m_checkPool) {
         // Two workers: the preview's pictures come first.
         m_checkPool = std::make_unique<QThreadPool>();
         m_checkPool->setMaxThreadCount(2);
     }
-    for (const auto& order : m_printOrders) {
-        auto promise = std::make_shared<std::promise<FileCheck>>();
-        m_checks.push_back(promise->get_future());
-        m_checkPool->start([promise, path = order->sourcePath()] {
-            platform::MainThread::giveWayOnThisThread();
-            promise->set_value(checkFile(path));
-        });
-    }
+    // The work holds all it uses: it may end after the source.
+    auto promise = std::make_shared<std::promise<FileCheck>>();
+    std::future<FileCheck> check = promise->get_future();
+    m_checkPool->start([promise, path] {
+        platform::MainThread::giveWayOnThisThread();
+        promise->set_value(checkFile(path));
+    });
+    return check;
+}
+
+void ImagePrintSource::startCheckingFiles()
+{
+    if (!m_checks.empty())
+        return;
+    for (const auto& order : m_printOrders)
+        m_checks.push_back(startCheck(order->sourcePath()));
 }
 
 bool ImagePrintSource::filesChecked() const
@@ -327,19 +335,20 @@ std::optional<std::vector<char>> ImagePrintSource::undecodableFiles(const std::f
         }
         again.push_back(i);
     }
-    // The files not checked before, or changed since, side by side.
-    std::atomic<size_t> next {0};
-    auto work = [&] {
-        for (size_t k = next++; k < again.size(); k = next++)
-            broken[again[k]] = checkFile(m_printOrders[again[k]]->sourcePath()).broken ? 1 : 0;
-    };
-    const size_t threads = std::min<size_t>(again.size(), size_t(std::max(1, QThread::idealThreadCount())));
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool)
-        thread.join();
+    // The files not checked before, or changed since, side by side on the checks' workers,
+    // waited for as the background answers are: a read that does not return is given up with
+    // the wait, not joined.
+    std::vector<std::future<FileCheck>> fresh;
+    for (const size_t i : again)
+        fresh.push_back(startCheck(m_printOrders[i]->sourcePath()));
+    if (m_checkPool && !again.empty())
+        m_checkPool->setMaxThreadCount(std::max(m_checkPool->maxThreadCount(), QThread::idealThreadCount()));
+    for (size_t k = 0; k < again.size(); ++k) {
+        while (fresh[k].wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            if (stopped())
+                return std::nullopt;
+        broken[again[k]] = fresh[k].get().broken ? 1 : 0;
+    }
     // A background answer once taken is gone; the next print checks again.
     m_checks.clear();
     return broken;

@@ -69,7 +69,8 @@ public:
     bool filesChecked() const;
     // One flag an order: its file does not decode. A background answer counts for a file whose
     // size and time are as they were when it was checked (waited for, while `stopped` says
-    // no); any other file is checked now, side by side. None when `stopped` ended the wait.
+    // no); any other file is checked now, side by side, waited for in the same way. None when
+    // `stopped` ended the wait.
     std::optional<std::vector<char>> undecodableFiles(const std::function<bool()>& stopped);
 
     // From an order whose copies changed.
@@ -102,7 +103,10 @@ private:
         QDateTime modified;
     };
     static FileCheck checkFile(const QString& path);
+    // The check of one file on the checks' workers.
+    std::future<FileCheck> startCheck(const QString& path);
     std::vector<std::future<FileCheck>> m_checks;
-    // Last, so that its workers stop before the rest goes.
+    // Last, so that its workers stop before the rest goes (left to a check whose read does not
+    // return).
     std::unique_ptr<QThreadPool> m_checkPool;
 };

@@ -1,55 +1,72 @@
 #include "printplugin/preview/PreviewPictureLoader.h"
 
+#include "controls/collection/GXOperation.h"
 #include "platform/core/MainThread.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <algorithm>
 
+struct PreviewPictureLoader::Shared {
+    std::atomic<quint64> round {0};
+    // Made on the main thread; read there only.
+    QPointer<PreviewPictureLoader> owner;
+};
+
 PreviewPictureLoader::PreviewPictureLoader(QObject* parent)
     : QObject(parent)
+    , m_shared(std::make_shared<Shared>())
+    , m_pool(new QThreadPool)
 {
+    m_shared->owner = this;
     // A preview page holds nine pictures; the cores but a few, as the print's own workers.
-    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 6));
+    m_pool->setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, 6));
 }
 
 PreviewPictureLoader::~PreviewPictureLoader()
 {
-    ++m_round;
-    m_pool.clear();
-    m_pool.waitForDone();
+    ++m_shared->round;
+    m_pool->clear();
+    // A worker held by a read that does not return is left to end on its own.
+    if (m_pool->waitForDone(int(GXOperation::kWaitBound.count())))
+        delete m_pool;
 }
 
 void PreviewPictureLoader::supersede()
 {
-    ++m_round;
-    m_pool.clear();
+    ++m_shared->round;
+    m_pool->clear();
     m_pending = 0;
 }
 
 void PreviewPictureLoader::load(Work work)
 {
-    const quint64 round = m_round.load();
+    const quint64 round = m_shared->round.load();
     ++m_pending;
-    // The loader outlives its workers (its destructor waits for them); a call queued to it is
-    // dropped with it.
-    m_pool.start([this, round, work = std::move(work)] {
-        if (m_round.load() != round)
+    // A call queued to the loader is dropped when it has gone.
+    m_pool->start([shared = m_shared, round, work = std::move(work)] {
+        if (shared->round.load() != round)
             return;
         platform::MainThread::giveWayOnThisThread();
         Delivery delivery = work();
-        if (m_round.load() != round)
+        if (shared->round.load() != round)
+            return;
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application)
             return;
         QMetaObject::invokeMethod(
-            this,
-            [this, round, delivery = std::move(delivery)] {
-                if (m_round.load() != round)
+            application,
+            [shared, round, delivery = std::move(delivery)] {
+                PreviewPictureLoader* self = shared->owner.data();
+                if (!self || shared->round.load() != round)
                     return;
                 if (delivery)
                     delivery();
                 // A delivery that began a new round has its round's count.
-                if (m_round.load() == round && --m_pending == 0)
-                    emit idle();
+                if (shared->owner && shared->round.load() == round && --self->m_pending == 0)
+                    emit self->idle();
             },
             Qt::QueuedConnection);
     });

@@ -2,8 +2,9 @@
 // Each request runs its work on a worker and hands what it made to the main thread. A new
 // round (supersede) drops the requests of the ones before: those not yet started never run,
 // and what the running ones make is never handed over, so that a picture made for settings
-// the user has left is never shown. Destroyed, the loader waits for the running work and
-// hands nothing over.
+// the user has left is never shown. Destroyed, the loader waits a bounded time for the running
+// work and hands nothing over: work whose read does not return (a share that went away) ends on
+// its own later, so it must hold what it uses itself.
 //
 // Main thread only (the work itself runs on the workers).
 #pragma once
@@ -33,15 +34,17 @@ public:
     int pendingCount() const { return m_pending; }
     bool isIdle() const { return m_pending == 0; }
     // Work that runs on at most this many threads.
-    int maxThreadCount() const { return m_pool.maxThreadCount(); }
+    int maxThreadCount() const { return m_pool->maxThreadCount(); }
 
 signals:
     // The current round's requests have all been handed over.
     void idle();
 
 private:
-    std::atomic<quint64> m_round {0};
+    struct Shared;
+    // Shared with the workers, which may end after the loader.
+    std::shared_ptr<Shared> m_shared;
     int m_pending = 0;
-    // Last, so that its workers stop before the rest goes.
-    QThreadPool m_pool;
+    // Let go only when idle: a pool's end waits for its workers.
+    QThreadPool* m_pool;
 };

@@ -21,7 +21,7 @@
 ThumbnailPreviewController::ThumbnailPreviewController(ImagePrintDialogController* dialog, QObject* parent)
     : PreviewControllerBase(parent)
     , m_dialog(dialog)
-    , m_decodes(std::make_unique<PreviewDecodeCache>())
+    , m_decodes(std::make_shared<PreviewDecodeCache>())
     , m_loader(new PreviewPictureLoader(this))
 {
 }
@@ -115,13 +115,14 @@ void ThumbnailPreviewController::loadPage(ThumbnailPreviewItemController* item, 
     const QSize pixels = ImagePrintPageContent(page->info(), false, m_dialog->printSource()).imageablePixelSize();
     const unsigned shortSide = unsigned(std::max(0, std::min(pixels.width(), pixels.height())));
     const ImagePrintOrder::Preparation wanted = order->preparation(shortSide, false);
-    m_loader->load([this, item, order, page, shortSide, wanted]() -> PreviewPictureLoader::Delivery {
+    m_loader->load([this, decodes = m_decodes, item, order, page, shortSide, wanted]() -> PreviewPictureLoader::Delivery {
+        // Only what the work holds itself is used here: the controller may be gone.
         auto prepared = std::make_shared<ImagePrintOrder::Prepared>();
         if (wanted.broken || !QFileInfo::exists(wanted.path)) {
             *prepared = ImagePrintOrder::prepare(wanted);
         } else {
             *prepared =
-                ImagePrintOrder::prepareDecoded(wanted, m_decodes->decoded(wanted.path, wanted.shortSide, wanted.scale));
+                ImagePrintOrder::prepareDecoded(wanted, decodes->decoded(wanted.path, wanted.shortSide, wanted.scale));
         }
         return [this, item, order, page, shortSide, wanted, prepared] {
             if (item->printOrder() != order)

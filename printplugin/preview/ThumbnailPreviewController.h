@@ -48,6 +48,7 @@ private:
 
     ImagePrintDialogController* m_dialog;
     std::vector<ThumbnailPreviewItemController*> m_items;
-    std::unique_ptr<PreviewDecodeCache> m_decodes;
+    // Shared with the loads, which may end after the controller (a read that did not return).
+    std::shared_ptr<PreviewDecodeCache> m_decodes;
     PreviewPictureLoader* m_loader;
 };

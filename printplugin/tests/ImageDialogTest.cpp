@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -417,6 +418,38 @@ TEST(PreviewPictureLoader, ARoundLeftBehindHandsNothingOverAndWhatItHadNotStarte
         QCoreApplication::processEvents();
     EXPECT_EQ(delivered, QStringList {QStringLiteral("new")});
     EXPECT_EQ(started.load(), workers) << "the requests not started before the new round never ran";
+}
+
+// A loader whose work waits on a read that does not return (a photo on a share that went away)
+// goes when its dialog goes, without waiting for it; the work, when its read returns at last,
+// hands nothing over.
+TEST(PreviewPictureLoader, GoesWithoutWaitingForAReadThatDoesNotReturn)
+{
+    struct Held {
+        std::promise<void> release;
+        std::atomic_bool started {false};
+        std::atomic_bool finished {false};
+        std::atomic_bool delivered {false};
+    };
+    const auto held = std::make_shared<Held>();
+    std::shared_future<void> released = held->release.get_future().share();
+    auto loader = std::make_unique<PreviewPictureLoader>();
+    loader->load([held, released]() -> PreviewPictureLoader::Delivery {
+        held->started = true;
+        released.wait();
+        held->finished = true;
+        return [held] { held->delivered = true; };
+    });
+    ASSERT_TRUE(turnUntil([&] { return held->started.load(); }));
+    QElapsedTimer waited;
+    waited.start();
+    loader.reset();
+    EXPECT_LT(waited.elapsed(), 5000) << "the loader waited for the read";
+    held->release.set_value();
+    ASSERT_TRUE(turnUntil([&] { return held->finished.load(); }));
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(held->delivered) << "a gone loader handed a picture over";
 }
 
 TEST_F(ImageDialog, TheThumbnailsShowGreySheetsUntilTheirPagesAreMadeAndOnlyThoseOfThePageShown)

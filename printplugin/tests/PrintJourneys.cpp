@@ -1,6 +1,7 @@
 // Journeys through printing: photos printed from the folder view to a printer the user added
 // the usual way (an IPP Everywhere queue of a private CUPS scheduler, made with lpadmin -m
 // everywhere, for an ippeveprinter), judged by the jobs the printer received.
+#include "app/tests/journey/HungMount.h"
 #include "app/tests/journey/Journey.h"
 #include "app/tests/journey/KeyboardWalk.h"
 #include "app/tests/journey/ScreenReader.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -737,5 +739,42 @@ LUMENO_JOURNEY(print, TheDialogWalkedByKeys)
         app, reader, QStringLiteral("Print"), {QStringLiteral("Date Stamp"), QStringLiteral("Auto Photo Fix")}, 80));
     app.key(QStringLiteral("Escape"));
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_EQ(queue.cupsd.jobCount(), 0) << "Escape printed";
+}
+
+// Photos on a share whose reads never return (a network share that went away), chosen for
+// printing: the dialog opens and answers while their pictures and checks wait, closes at
+// Escape without waiting for them, and the program then quits at once.
+LUMENO_JOURNEY(print, PhotosOnAShareWhoseReadsNeverReturnLeaveTheDialogFreeToClose)
+{
+    REQUIRE_PRINTING_TOOLS();
+    PrinterQueue queue;
+    QString error;
+    ASSERT_TRUE(queue.start(app, &error)) << error.toStdString();
+    app.useSampleLibrary(false);
+    const std::unique_ptr<journey::HungMount> share = journey::HungMount::make(
+        app.picturesFolder() + QStringLiteral("/Share"), app.sampleFolder(QStringLiteral("2024-12 Winter evening")),
+        app.folder() + QStringLiteral("/share-reads.log"), &error);
+    if (!share)
+        GTEST_SKIP() << error.toStdString();
+    const QStringList shared = share->names();
+    ASSERT_FALSE(shared.isEmpty());
+    app.openMainWindow({share->path()});
+    app.waitUntil(QStringLiteral("the share's photos are listed and their reads wait"), [&] {
+        return app.items(kGrid).size() == shared.size() && share->waitingReads() > 0;
+    });
+    app.clickItem(kGrid, shared.first());
+    app.key(QStringLiteral("ctrl+a"));
+    app.rightClickItem(kGrid, shared.first());
+    app.chooseMenuItem(QStringLiteral("Print..."));
+    app.waitForActiveWindow(QStringLiteral("Print"));
+    app.waitForWidget(QStringLiteral("printButton"));
+    app.screenshot(QStringLiteral("dialog"));
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the print dialog closes"), [&] { return !app.widget(QStringLiteral("printButton")); });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_GT(share->waitingReads(), 0);
+    app.stop(journey::Session::scaled(30000));
+    EXPECT_TRUE(app.exitedNormally()) << app.exitDescription().toStdString();
     EXPECT_EQ(queue.cupsd.jobCount(), 0) << "Escape printed";
 }

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -429,6 +430,63 @@ TEST(PrimaryImages, DecodesRunSideBySide)
     queue.waitUntilAllOperationsAreFinished();
     std::lock_guard<std::mutex> lock(together.mutex);
     EXPECT_EQ(together.most, 2);
+}
+
+// A day's picture whose read does not return (a photo on a share that went away) does not hold
+// the month stack's end: its queue goes without it, and the decode, when it ends at last,
+// reaches no day.
+TEST(PrimaryImages, AQueueGoesWithoutWaitingForAReadThatDoesNotReturn)
+{
+    struct Held {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool started = false;
+        bool released = false;
+        bool ended = false;
+    };
+    class HeldOperation : public PrimaryImageOperation {
+    public:
+        explicit HeldOperation(std::shared_ptr<Held> held) : PrimaryImageOperation(QStringLiteral("held.png")), m_held(std::move(held)) {}
+        void main() override
+        {
+            std::unique_lock<std::mutex> lock(m_held->mutex);
+            m_held->started = true;
+            m_held->changed.notify_all();
+            m_held->changed.wait(lock, [this] { return m_held->released; });
+            m_held->ended = true;
+            m_held->changed.notify_all();
+        }
+
+    private:
+        std::shared_ptr<Held> m_held;
+    };
+    class Day : public IPrimaryImageOperationDelegate {
+    public:
+        void primaryImageOperationDidEnd(PrimaryImageOperation*) override { ++ends; }
+        int ends = 0;
+    } day;
+    const auto held = std::make_shared<Held>();
+    auto operation = std::make_shared<HeldOperation>(held);
+    operation->setDelegate(&day);
+    auto queue = std::make_unique<CalendarPrimaryImageQueue>();
+    queue->addOperation(operation);
+    {
+        std::unique_lock<std::mutex> lock(held->mutex);
+        ASSERT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(30), [&] { return held->started; }));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    queue.reset();
+    EXPECT_LT(waited.elapsed(), 5000) << "the queue waited for the read";
+    {
+        std::unique_lock<std::mutex> lock(held->mutex);
+        held->released = true;
+        held->changed.notify_all();
+        ASSERT_TRUE(held->changed.wait_for(lock, std::chrono::seconds(30), [&] { return held->ended; }));
+    }
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(day.ends, 0) << "a gone queue told a day of its picture";
 }
 
 // The stack shorter than a month: a move into the next or previous month shows the day reached.

@@ -1,8 +1,13 @@
 #include "addons/calendar/views/CalendarPrimaryImageQueue.h"
 
+#include "controls/collection/GXOperation.h"
+
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QPointer>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 // About 40 MB of 288 x 288 pictures: a few screens of months.
@@ -17,28 +22,43 @@ int decodeThreads()
 }
 } // namespace
 
+// What the queue and its threads share: a thread keeps it while it runs.
+struct CalendarPrimaryImageQueue::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::shared_ptr<PrimaryImageOperation>> queue;
+    int running = 0;
+    bool stop = false;
+    bool suspended = false;
+    std::atomic<quint64> decoded { 0 };
+    // Made on the main thread; read there only.
+    QPointer<CalendarPrimaryImageQueue> owner;
+};
+
 CalendarPrimaryImageQueue::CalendarPrimaryImageQueue(QObject* parent)
     : QObject(parent)
+    , m_shared(std::make_shared<Shared>())
     , m_cache(kCachedImages)
 {
-    const int threads = decodeThreads();
-    m_threads.reserve(size_t(threads));
-    for (int i = 0; i < threads; ++i)
-        m_threads.emplace_back([this] { run(); });
+    m_shared->owner = this;
+    m_threadCount = decodeThreads();
+    for (int i = 0; i < m_threadCount; ++i)
+        std::thread(&CalendarPrimaryImageQueue::run, m_shared).detach();
 }
 
 CalendarPrimaryImageQueue::~CalendarPrimaryImageQueue()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& operation : m_queue)
-            operation->cancel();
-        m_queue.clear();
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    for (std::thread& thread : m_threads)
-        thread.join();
+    Shared& s = *m_shared;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    for (const auto& operation : s.queue)
+        operation->cancel();
+    s.queue.clear();
+    s.stop = true;
+    s.wake.notify_all();
+    // A decode whose read does not return holds no one up: it ends on its own and reports to
+    // no one.
+    s.idle.wait_for(lock, GXOperation::kWaitBound, [&s] { return s.running == 0; });
 }
 
 void CalendarPrimaryImageQueue::addOperation(const std::shared_ptr<PrimaryImageOperation>& operation)
@@ -46,48 +66,54 @@ void CalendarPrimaryImageQueue::addOperation(const std::shared_ptr<PrimaryImageO
     if (!operation)
         return;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
         // Drop what was cancelled since, so that fast scrolling leaves no backlog.
-        std::erase_if(m_queue, [](const auto& queued) { return queued->isCancelled(); });
-        m_queue.push_back(operation);
+        std::erase_if(m_shared->queue, [](const auto& queued) { return queued->isCancelled(); });
+        m_shared->queue.push_back(operation);
     }
-    m_wake.notify_one();
+    m_shared->wake.notify_one();
 }
 
 void CalendarPrimaryImageQueue::cancelAllOperations()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (const auto& operation : m_queue)
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    for (const auto& operation : m_shared->queue)
         operation->cancel();
-    m_queue.clear();
+    m_shared->queue.clear();
 }
 
 void CalendarPrimaryImageQueue::waitUntilAllOperationsAreFinished()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_idle.wait(lock, [this] { return (m_queue.empty() || m_suspended) && m_running == 0; });
+    Shared& s = *m_shared;
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.idle.wait(lock, [&s] { return (s.queue.empty() || s.suspended) && s.running == 0; });
 }
 
 void CalendarPrimaryImageQueue::setSuspended(bool suspended)
 {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_suspended = suspended;
+        std::lock_guard<std::mutex> lock(m_shared->mutex);
+        m_shared->suspended = suspended;
     }
-    m_wake.notify_all();
-    m_idle.notify_all();
+    m_shared->wake.notify_all();
+    m_shared->idle.notify_all();
 }
 
 bool CalendarPrimaryImageQueue::isSuspended() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_suspended;
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return m_shared->suspended;
 }
 
 qsizetype CalendarPrimaryImageQueue::queuedCount() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return qsizetype(m_queue.size());
+    std::lock_guard<std::mutex> lock(m_shared->mutex);
+    return qsizetype(m_shared->queue.size());
+}
+
+quint64 CalendarPrimaryImageQueue::decodedCount() const
+{
+    return m_shared->decoded.load();
 }
 
 QImage CalendarPrimaryImageQueue::cachedImage(const QString& path, bool* found) const
@@ -98,29 +124,40 @@ QImage CalendarPrimaryImageQueue::cachedImage(const QString& path, bool* found) 
     return image ? *image : QImage();
 }
 
-void CalendarPrimaryImageQueue::run()
+void CalendarPrimaryImageQueue::run(const std::shared_ptr<Shared>& shared)
 {
+    Shared& s = *shared;
     for (;;) {
         std::shared_ptr<PrimaryImageOperation> operation;
         {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stop || (!m_suspended && !m_queue.empty()); });
-            if (m_stop)
+            std::unique_lock<std::mutex> lock(s.mutex);
+            s.wake.wait(lock, [&s] { return s.stop || (!s.suspended && !s.queue.empty()); });
+            if (s.stop)
                 return;
-            operation = m_queue.back();
-            m_queue.pop_back();
-            ++m_running;
+            operation = s.queue.back();
+            s.queue.pop_back();
+            ++s.running;
         }
         if (!operation->isCancelled()) {
             operation->main();
-            ++m_decoded;
-            QMetaObject::invokeMethod(this, [this, operation] { deliver(operation); }, Qt::QueuedConnection);
+            ++s.decoded;
+            // To the queue, if it is still there when the main thread comes to it.
+            QPointer<CalendarPrimaryImageQueue> owner;
+            {
+                std::lock_guard<std::mutex> lock(s.mutex);
+                owner = s.owner;
+            }
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(application, [owner, operation] {
+                    if (owner)
+                        owner->deliver(operation);
+                }, Qt::QueuedConnection);
         }
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            --m_running;
+            std::lock_guard<std::mutex> lock(s.mutex);
+            --s.running;
         }
-        m_idle.notify_all();
+        s.idle.notify_all();
     }
 }
 

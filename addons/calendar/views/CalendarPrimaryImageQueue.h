@@ -1,7 +1,9 @@
 // The month stack's queue of primary-picture decodes: a few background threads, each running
 // one operation at a time, newest first (the cells just scrolled into view), skipping
-// cancelled ones; a month's pictures decode side by side. Results reach their cells on the main thread and are kept in a small cache so that a
-// month scrolled back into view shows its pictures at once.
+// cancelled ones; a month's pictures decode side by side. Results reach their cells on the main
+// thread and are kept in a small cache so that a month scrolled back into view shows its
+// pictures at once. The threads share the queue's state and are never joined: a decode whose
+// read does not return (a share that went away) is left running when the queue goes.
 #pragma once
 
 #include "addons/calendar/views/PrimaryImageOperation.h"
@@ -15,13 +17,11 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
 
 class CalendarPrimaryImageQueue : public QObject {
 public:
     explicit CalendarPrimaryImageQueue(QObject* parent = nullptr);
-    // Cancels and waits for every operation.
+    // Cancels every operation and waits for the running ones, for a bounded time.
     ~CalendarPrimaryImageQueue() override;
 
     void addOperation(const std::shared_ptr<PrimaryImageOperation>& operation);
@@ -35,23 +35,17 @@ public:
     QImage cachedImage(const QString& path, bool* found) const;
     qsizetype queuedCount() const;
     // Operations that really decoded (cancelled ones never do).
-    quint64 decodedCount() const { return m_decoded.load(); }
+    quint64 decodedCount() const;
     // How many decodes may run at once.
-    int threadCount() const { return int(m_threads.size()); }
+    int threadCount() const { return m_threadCount; }
 
 private:
-    void run();
+    struct Shared;
+    static void run(const std::shared_ptr<Shared>& shared);
     void deliver(const std::shared_ptr<PrimaryImageOperation>& operation);
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
-    std::deque<std::shared_ptr<PrimaryImageOperation>> m_queue;
-    int m_running = 0;
-    bool m_stop = false;
-    bool m_suspended = false;
-    std::atomic<quint64> m_decoded { 0 };
+    std::shared_ptr<Shared> m_shared;
+    int m_threadCount = 0;
     // Main thread only. Failed decodes are cached as null images.
     QCache<QString, QImage> m_cache;
-    std::vector<std::thread> m_threads;
 };

@@ -14,7 +14,6 @@
 #include "catalog/db/CORVEXHelper.h"
 #include "catalog/objects/CorvexPersonObject.h"
 #include "common/contract/DetailViewSettings.h"
-#include "common/image/CGImageUtility.h"
 #include "common/image/FaceImageUtility.h"
 #include "common/image/NSImageUtility.h"
 #include "common/ui/MessageUtility.h"
@@ -112,8 +111,15 @@ int DetailViewPictureController::updateImage()
     DetailViewPicturePrefetch& prefetch = DetailViewPicturePrefetch::shared();
     QSize fullSize;
     QImage image;
-    if (!firstRead || !prefetch.take(m_path, pixel, &image, &fullSize))
-        image = CGImageUtility::newScreenCGImageAtPath(m_path, pixel, &fullSize);
+    // Read on the prefetch's worker, waited for a bounded time: a file whose read does not
+    // return (on a share that went away) shows as one that cannot be read, and the window
+    // goes on answering.
+    using Taken = DetailViewPicturePrefetch::Taken;
+    Taken taken = firstRead ? prefetch.take(m_path, pixel, &image, &fullSize) : Taken::None;
+    if (taken == Taken::None)
+        taken = prefetch.read(m_path, pixel, &image, &fullSize);
+    if (taken != Taken::Picture)
+        image = QImage();
     if (!image.isNull()) {
         m_fullImageShown = fullSize == image.size();
         prefetch.keep(m_path, pixel, image, fullSize);

@@ -1,22 +1,29 @@
 // Screen pictures of the photos beside the one shown, decoded ahead on a worker so that the
 // next or previous step finds its picture made. At most the pictures last asked for are held;
 // a picture is handed out only while its file is unchanged since it was read.
+//
+// No wait on it hangs on a read: a decode that has not ended in time (a file on a share that
+// went away) is given up, its worker replaced, and it ends on its own, into an entry no one
+// holds any more.
 #pragma once
 
 #include <QDateTime>
 #include <QImage>
-#include <QMutex>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
-#include <QWaitCondition>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
+class QThreadPool;
+
 class DetailViewPicturePrefetch {
 public:
+    // How long the window waits for a picture being read before it gives it up.
+    static constexpr std::chrono::milliseconds kReadBound {2000};
+
     DetailViewPicturePrefetch();
     ~DetailViewPicturePrefetch();
 
@@ -28,9 +35,15 @@ public:
     void prefetch(const QStringList& paths, int pixel);
     // Holds a picture already made (the one on screen), so that stepping back finds it.
     void keep(const QString& path, int pixel, const QImage& image, const QSize& shownSize);
-    // The picture held for `path` at `pixel`, waited for while its decode runs. False when
-    // none is held, its decode failed or the file changed since.
-    bool take(const QString& path, int pixel, QImage* image, QSize* shownSize);
+    enum class Taken { Picture, None, StillReading };
+    // The picture held for `path` at `pixel`, waited for while its decode runs, at most `bound`.
+    // None when none is held, its decode failed or the file changed since; StillReading when
+    // the decode did not end in time (the read did not return).
+    Taken take(const QString& path, int pixel, QImage* image, QSize* shownSize,
+               std::chrono::milliseconds bound = kReadBound);
+    // The file read afresh on the worker, waited for as take() waits.
+    Taken read(const QString& path, int pixel, QImage* image, QSize* shownSize,
+               std::chrono::milliseconds bound = kReadBound);
     // Lets every picture go, when the viewer closes.
     void clear();
     // Waits for the worker; for tests.
@@ -46,10 +59,13 @@ private:
         QSize shownSize;
         bool done = false;
     };
+    struct Sync;
     static void stamp(Entry* entry);
+    void startDecode(const std::shared_ptr<Entry>& entry, int priority);
 
-    QMutex m_mutex;
-    QWaitCondition m_finished;
+    // Shared with the decodes, which may end after this object.
+    std::shared_ptr<Sync> m_sync;
     std::vector<std::shared_ptr<Entry>> m_entries;
-    QThreadPool m_pool;
+    // Let go only when idle: a pool's end waits for its workers.
+    QThreadPool* m_pool;
 };

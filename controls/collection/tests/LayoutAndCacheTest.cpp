@@ -17,7 +17,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using LM = GXCollectionViewLayoutManager;
@@ -384,4 +387,81 @@ TEST(OperationQueue, PriorityThenOrderSuspendAndCancel)
     queue.waitUntilAllOperationsAreFinished();
     EXPECT_EQ(order, (std::vector<int> {2, 4, 0, 3, 5}));
     EXPECT_TRUE(ops[1]->isFinished());
+}
+
+namespace {
+
+// Work held as a read of a share that went away holds it, until the test lets it go; then it
+// asks whether it may report, as a load does.
+struct HeldRead : GXOperation {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false;
+    bool released = false;
+    std::optional<bool> mayReport;
+    void main() override
+    {
+        std::unique_lock guard(lock);
+        started = true;
+        changed.notify_all();
+        changed.wait(guard, [this] { return released; });
+        mayReport = GXOperation::claimReport();
+        changed.notify_all();
+    }
+    void waitUntil(const std::function<bool()>& condition)
+    {
+        std::unique_lock guard(lock);
+        changed.wait(guard, condition);
+    }
+    void release()
+    {
+        std::lock_guard guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+} // namespace
+
+// A wait for a load that never returns ends at its bound and leaves it behind: the queue goes on
+// with other loads, and goes itself, and the load, once let go, reports nothing.
+TEST(OperationQueue, AWaitLeavesBehindALoadWhoseReadDoesNotReturn)
+{
+    std::mutex lock;
+    std::vector<int> order;
+    auto held = std::make_shared<HeldRead>();
+    {
+        GXOperationQueue queue;
+        queue.addOperation(held);
+        held->waitUntil([&] { return held->started; });
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_FALSE(GXOperation::waitUntilStopped(queue.cancelAllOperations(), std::chrono::milliseconds(100)));
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+        EXPECT_TRUE(held->isLeftBehind());
+        EXPECT_TRUE(held->isExecuting());
+        EXPECT_TRUE(queue.operations().empty());
+        // Its one worker was replaced: the next load runs.
+        auto next = std::make_shared<Recorder>(&lock, &order, 1);
+        queue.addOperation(next);
+        queue.waitUntilAllOperationsAreFinished();
+        EXPECT_EQ(order, std::vector<int> {1});
+        // A wait after it does not wait for it again.
+        EXPECT_TRUE(GXOperation::waitUntilStopped({held}, std::chrono::seconds(60)));
+    } // the queue goes while the read still waits
+    held->release();
+    held->waitUntil([&] { return held->mayReport.has_value(); });
+    EXPECT_EQ(held->mayReport, false);
+}
+
+// A load that claimed its report reads no more: it is waited for to its end, past the bound.
+TEST(OperationQueue, ALoadThatReportsIsWaitedFor)
+{
+    auto held = std::make_shared<HeldRead>();
+    GXOperationQueue queue;
+    queue.addOperation(held);
+    held->release();
+    held->waitUntil([&] { return held->mayReport.has_value(); });
+    EXPECT_EQ(held->mayReport, true);
+    EXPECT_TRUE(GXOperation::waitUntilStopped(queue.cancelAllOperations(), std::chrono::milliseconds(0)));
+    EXPECT_FALSE(held->isLeftBehind());
 }

@@ -4,6 +4,7 @@
 #include "controls/collection/GXThumbnailPrefetch.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -92,3 +94,36 @@ TEST_F(ThumbnailPrefetch, WhatNobodyTookGoesAtClear)
 }
 
 } // namespace
+
+// A decode whose read does not return (the last folder on a share that went away) holds the
+// clear for a bounded time only.
+TEST_F(ThumbnailPrefetch, AClearDoesNotWaitForAReadThatDoesNotReturn)
+{
+    const QString red = photo("red.png", Qt::red);
+    struct Held {
+        std::atomic<bool> started { false };
+        std::atomic<bool> released { false };
+        std::atomic<bool> ended { false };
+    };
+    const auto held = std::make_shared<Held>();
+    GXThumbnailPrefetch::start([red] { return QStringList { red }; },
+                               [held](const QString& path) {
+                                   held->started = true;
+                                   while (!held->released)
+                                       QThread::msleep(1);
+                                   held->ended = true;
+                                   return QImage(path);
+                               });
+    for (int i = 0; i < 10000 && !held->started; ++i)
+        QThread::msleep(1);
+    ASSERT_TRUE(held->started);
+    QElapsedTimer waited;
+    waited.start();
+    GXThumbnailPrefetch::clear();
+    EXPECT_LT(waited.elapsed(), 5000);
+    EXPECT_FALSE(held->ended);
+    held->released = true;
+    for (int i = 0; i < 10000 && !held->ended; ++i)
+        QThread::msleep(1);
+    EXPECT_TRUE(held->ended);
+}
