@@ -1,15 +1,16 @@
 // The memory of a new library's first start: the program started on a private home whose
 // Pictures folder holds a library of 1,000 photos (the sample library's, with faces, and
-// generated ones of 12 megapixels, made once in the build's bench-data folder) that no catalog knows yet, until the program says that every photo is
-// sensed (its start-up scan, detail registration, face sensing and thumbnails done). The
-// resident size of all its processes together (shared pages counted once, as the soak counts
-// them) is read ten times a second; the peak is that or the largest high-water mark a process
-// reports, whichever is more (target: 800 MB or less). With --reference the same start runs
-// first with malloc's default arenas (GLIBC_TUNABLES), the program's bound lifted, for the
-// figure beside it. A missed target makes the exit status 1. The start needs a display:
-// without one the program runs itself again under xvfb-run.
+// generated ones of 12 megapixels, made once in the build's bench-data folder) that no catalog
+// knows yet, until the program says that every photo is sensed (its start-up scan, detail
+// registration, face sensing and thumbnails done). The resident size of all its processes
+// together (shared pages counted once, as the soak counts them) is read ten times a second;
+// the peak is that or the largest high-water mark a process reports, whichever is more
+// (target: 800 MB or less). The same start runs first with malloc's default arenas
+// (GLIBC_TUNABLES), the program's bound lifted, for the figure beside it (--no-reference
+// leaves it out). A missed target makes the exit status 1. The start needs a display: without
+// one the program runs itself again under xvfb-run.
 //
-//   first_start_memory_bench [--reference]
+//   first_start_memory_bench [--no-reference]
 #include "bench/BenchTargets.h"
 
 #include "platform/core/PropertyList.h"
@@ -231,7 +232,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QCoreApplication app(argc, argv);
-    const bool reference = app.arguments().contains(QStringLiteral("--reference"));
+    const bool reference = !app.arguments().contains(QStringLiteral("--no-reference"));
     const QString library = photoLibrary();
     if (library.isEmpty())
         return bench::targetsExitCode(2);
