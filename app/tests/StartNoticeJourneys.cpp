@@ -124,9 +124,10 @@ private:
 
 } // namespace
 
-// A stuck Lumeno that holds the name: the start shows within moments that it does not answer,
-// names its process, and SIGTERM during that wait ends the start at once, in order. A socket
-// that nobody holds the name of is no Lumeno: the start comes up as the instance.
+// A stuck instance that holds the name (this test stands in for it): the start shows within
+// moments that the name is held, names the process, which it cannot end from there since it
+// is no Lumeno, and SIGTERM during that wait ends the start at once, in order. A socket that
+// nobody holds the name of is no Lumeno: the start comes up as the instance.
 LUMENO_JOURNEY(start, ALumenoThatDoesNotAnswerIsShownAndSigtermEndsTheWait)
 {
     app.useSampleLibrary(false);
