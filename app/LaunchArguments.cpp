@@ -417,8 +417,24 @@ void LaunchArguments::sayHanded()
     say(QStringLiteral("already running; the request was handed to the running instance."));
 }
 
+QString LaunchArguments::foreignHolderText(qint64 pid, const QString& program, qint64 seconds)
+{
+    return QStringLiteral("Lumeno cannot start: process %1 (“%2”), which is not Lumeno, has held the lock of a running "
+                          "Lumeno for %3 seconds")
+        .arg(pid)
+        .arg(program)
+        .arg(seconds);
+}
+
 QString LaunchArguments::notAnsweringText(const HandOver& h)
 {
+    const localconnection::ProcessIdentity holder = localconnection::identifyProcess(h.peer);
+    if (holder.running && !holder.thisProgram)
+        return QStringLiteral("process %1 (“%2”), which is not Lumeno, holds the lock of a running Lumeno: this start "
+                              "cannot take the single-instance connection while it does. End that program, and start "
+                              "again.")
+            .arg(h.peer)
+            .arg(holder.program);
     const QString who = h.peer > 0 ? QStringLiteral("the running Lumeno (process %1)").arg(h.peer)
                                    : QStringLiteral("the running Lumeno");
     return QStringLiteral("%1 does not answer: the request was not handed over, and this start cannot take the "

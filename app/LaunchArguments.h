@@ -90,6 +90,9 @@ public:
     static void sayHanded();
     // What a start that ends on a running instance that does not answer says.
     static QString notAnsweringText(const HandOver& handOver);
+    // What a start says of a program that is not Lumeno holding the single-instance lock for
+    // `seconds`: its process and its name.
+    static QString foreignHolderText(qint64 pid, const QString& program, qint64 seconds);
     // A line on standard error in the program's name.
     static void say(const QString& text);
     static constexpr int kQuitWaitMs = 20000;

@@ -93,6 +93,8 @@ std::optional<int> endOfHandOver(const HandOver& handOver)
 
 int main(int argc, char** argv)
 {
+    // Before any thread allocates.
+    platform::AddressSpace::boundMallocArenas();
     // Every wait of the start ends at once on SIGTERM, the hand-over's too.
     platform::QuitOnSignals::installEarly();
     const LaunchRequest request = LaunchArguments::fromCommandLine(argc, argv);

@@ -380,6 +380,7 @@ void DiraVudeController::initializeDatabase()
             if (!context)
                 return;
             QMetaObject::invokeMethod(context, [this] {
+                qCInfo(lcLaunch) << "every photo sensed";
                 setSensingCompleted(true);
                 applicationTerminateIfNeeded();
             }, Qt::QueuedConnection);

@@ -3,6 +3,7 @@
 #include "app/launch/StartWatch.h"
 
 #include "common/launch/InterprocessMessageSender.h"
+#include "common/launch/LocalConnection.h"
 
 #include "platform/core/QuitOnSignals.h"
 
@@ -37,6 +38,11 @@ bool processRuns(qint64 pid)
 
 QString waitingText(const HandOver& h, qint64 seconds)
 {
+    const localconnection::ProcessIdentity holder = localconnection::identifyProcess(h.peer);
+    if (holder.running && !holder.thisProgram)
+        return LaunchArguments::foreignHolderText(h.peer, holder.program, seconds)
+            + QStringLiteral(".\n\nThis start goes on as soon as that program lets go of it. It is not ended from "
+                             "here: end it yourself if you know it, or quit this start.");
     const QString who = h.peer > 0 ? QStringLiteral("A Lumeno is running already (process %1)").arg(h.peer)
                                    : QStringLiteral("A Lumeno is running already");
     return QStringLiteral("%1, but it has not answered for %2 seconds.\n\n"
@@ -56,10 +62,15 @@ void wait(HandOver& handOver, bool withWindow)
     waited.start();
     const qint64 before = LaunchArguments::kAnswerWithinMs / 1000;
     if (!withWindow) {
-        LaunchArguments::say(QStringLiteral("the running Lumeno%1 has not answered for %2 s; waiting %3 s more.")
-                                 .arg(handOver.peer > 0 ? QStringLiteral(" (process %1)").arg(handOver.peer) : QString())
-                                 .arg(before)
-                                 .arg(kWithoutWindowMs / 1000));
+        const localconnection::ProcessIdentity holder = localconnection::identifyProcess(handOver.peer);
+        if (holder.running && !holder.thisProgram)
+            LaunchArguments::say(LaunchArguments::foreignHolderText(handOver.peer, holder.program, before)
+                                 + QStringLiteral("; waiting %1 s more.").arg(kWithoutWindowMs / 1000));
+        else
+            LaunchArguments::say(QStringLiteral("the running Lumeno%1 has not answered for %2 s; waiting %3 s more.")
+                                     .arg(handOver.peer > 0 ? QStringLiteral(" (process %1)").arg(handOver.peer) : QString())
+                                     .arg(before)
+                                     .arg(kWithoutWindowMs / 1000));
         while (handOver.state == HandOver::kNotAnswering && waited.elapsed() < kWithoutWindowMs)
             LaunchArguments::continueHandOver(handOver, kSliceMs);
         return;
@@ -89,7 +100,8 @@ void wait(HandOver& handOver, bool withWindow)
     end->setObjectName(QStringLiteral("endButton"));
     end->setAccessibleName(end->text());
     end->setAutoDefault(false);
-    end->setEnabled(handOver.peer > 0);
+    // Only a Lumeno is ended from here: whatever else holds the lock is named instead.
+    end->setEnabled(handOver.peer > 0 && localconnection::identifyProcess(handOver.peer).thisProgram);
     auto* quit = new QPushButton(QStringLiteral("Quit"), &window);
     quit->setObjectName(QStringLiteral("quitButton"));
     quit->setAccessibleName(QStringLiteral("Quit this start"));
@@ -101,20 +113,27 @@ void wait(HandOver& handOver, bool withWindow)
     QObject::connect(quit, &QPushButton::clicked, &window, &QDialog::reject);
 
     const qint64 peer = handOver.peer;
-    QObject::connect(end, &QPushButton::clicked, &window, [&window, end, text, peer] {
+    bool ending = false;
+    QObject::connect(end, &QPushButton::clicked, &window, [end, text, peer, &ending, &handOver, &waited, before] {
         end->setEnabled(false);
+        // Looked at again: the Lumeno may have gone and its process number gone to another program.
+        if (!localconnection::identifyProcess(peer).thisProgram) {
+            text->setText(waitingText(handOver, before + waited.elapsed() / 1000));
+            return;
+        }
+        ending = true;
         text->setText(QStringLiteral("Ending the Lumeno that does not answer (process %1)…").arg(peer));
         ::kill(pid_t(peer), SIGTERM);
         // One stuck for good does not take its end: it is killed, also when this window has
-        // gone by then.
+        // gone by then, while that process is still this Lumeno.
         QTimer::singleShot(kEndGraceMs, QCoreApplication::instance(), [peer] {
-            if (processRuns(peer))
+            if (processRuns(peer) && localconnection::identifyProcess(peer).thisProgram)
                 ::kill(pid_t(peer), SIGKILL);
         });
     });
     auto* tick = new QTimer(&window);
-    QObject::connect(tick, &QTimer::timeout, &window, [text, end, &handOver, &waited, before] {
-        if (end->isEnabled() || handOver.peer <= 0)
+    QObject::connect(tick, &QTimer::timeout, &window, [text, &ending, &handOver, &waited, before] {
+        if (!ending)
             text->setText(waitingText(handOver, before + waited.elapsed() / 1000));
     });
     tick->start(1000);

@@ -389,8 +389,9 @@ TEST(SingleInstance, AStartBesideAnInstanceThatDoesNotAnswerIsBoundAndSaysSo)
                 stop(later, SIGKILL);
             ASSERT_TRUE(ended) << "still waiting 40 s after its start: " << said.toStdString();
             EXPECT_EQ(later.exitCode(), 1) << said.toStdString();
-            EXPECT_TRUE(said.contains(QStringLiteral("(process %1) has not answered").arg(::getpid()).toUtf8()))
-                << said.toStdString();
+            // The holder is this test, which is no Lumeno: named as what it is.
+            EXPECT_TRUE(said.contains(QStringLiteral("process %1 (“").arg(::getpid()).toUtf8())) << said.toStdString();
+            EXPECT_TRUE(said.contains("which is not Lumeno, has held the lock of a running Lumeno")) << said.toStdString();
             EXPECT_TRUE(said.contains("cannot take the single-instance connection")) << said.toStdString();
         }
         ::close(stuck);

@@ -31,11 +31,11 @@ const QString kGrid = QStringLiteral("Thumbnails");
 const QString kNotAnswering = QStringLiteral("Lumeno is not answering");
 
 // The not-answering alert once the window manager has given it the keyboard.
-journey::Alert waitUntilActive(journey::Session& app)
+journey::Alert waitUntilActive(journey::Session& app, const QString& text = QStringLiteral("has not answered"))
 {
     const QDeadlineTimer deadline(journey::Session::scaled(20000));
     for (;;) {
-        const journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
+        const journey::Alert shown = app.waitForAlert(text);
         if (shown.active || deadline.hasExpired())
             return shown;
         QThread::msleep(100);
@@ -162,9 +162,10 @@ QString catalogDatabaseFolder(journey::Session& app)
 
 } // namespace
 
-// A stuck Lumeno that holds the name: the start shows within moments that it does not answer,
-// names its process, and SIGTERM during that wait ends the start at once, in order. A socket
-// that nobody holds the name of is no Lumeno: the start comes up as the instance.
+// A stuck instance that holds the name (this test stands in for it): the start shows within
+// moments that the name is held, names the process, which it cannot end from there since it
+// is no Lumeno, and SIGTERM during that wait ends the start at once, in order. A socket that
+// nobody holds the name of is no Lumeno: the start comes up as the instance.
 LUMENO_JOURNEY(start, ALumenoThatDoesNotAnswerIsShownAndSigtermEndsTheWait)
 {
     app.useSampleLibrary(false);
@@ -175,17 +176,21 @@ LUMENO_JOURNEY(start, ALumenoThatDoesNotAnswerIsShownAndSigtermEndsTheWait)
         QElapsedTimer clock;
         clock.start();
         app.start();
-        const journey::Alert shown = app.waitForAlert(QStringLiteral("has not answered"));
+        const journey::Alert shown = app.waitForAlert(QStringLiteral("which is not Lumeno"));
         std::printf("the window came %lld ms after the start\n", static_cast<long long>(clock.elapsed()));
         EXPECT_LT(clock.elapsed(), journey::Session::scaled(10000));
-        EXPECT_TRUE(shown.text.contains(QStringLiteral("(process %1)").arg(::getpid()))) << shown.text.toStdString();
+        // The holder is this test, which is no Lumeno: it is named, and cannot be ended from there.
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("process %1 (").arg(::getpid()))) << shown.text.toStdString();
         // Active once the window manager has given it the focus, which a loaded machine delays.
-        EXPECT_TRUE(waitUntilActive(app).active);
+        EXPECT_TRUE(waitUntilActive(app, QStringLiteral("which is not Lumeno")).active);
         QStringList buttons;
         for (const journey::Widget& b : shown.buttons)
             buttons.append(b.text);
         EXPECT_TRUE(buttons.contains(QStringLiteral("End That Lumeno"))) << buttons.join(u',').toStdString();
         EXPECT_TRUE(buttons.contains(QStringLiteral("Quit"))) << buttons.join(u',').toStdString();
+        const std::optional<journey::Widget> end = app.widget(QStringLiteral("endButton"));
+        ASSERT_TRUE(end.has_value());
+        EXPECT_FALSE(end->enabled) << "a program that is not Lumeno can be ended from the window";
         const std::optional<journey::Widget> quit = app.widget(QStringLiteral("quitButton"));
         ASSERT_TRUE(quit.has_value());
         EXPECT_TRUE(quit->focus) << "Return takes the safe answer";
@@ -210,6 +215,65 @@ LUMENO_JOURNEY(start, ALumenoThatDoesNotAnswerIsShownAndSigtermEndsTheWait)
         EXPECT_FALSE(app.window(kNotAnswering));
         app.waitForItem(kGrid, QStringLiteral("IMG_0001.jpg"), isDrawn);
     }
+}
+
+// A program that is not Lumeno holding the single-instance lock (a script of another program
+// that took the lock file): the start names it, its process and its program, and does not end
+// it, also when End That Lumeno is clicked.
+LUMENO_JOURNEY(start, AProgramThatIsNotLumenoHoldingTheLockIsNamedAndNotEnded)
+{
+    app.useSampleLibrary(false);
+    beAReturningUser(app);
+    // It says TERM on SIGTERM and lives on; MARK on the real-time signal, which comes after a
+    // SIGTERM sent before it, so that MARK alone says that no SIGTERM ever came.
+    QProcess holder;
+    holder.setProcessChannelMode(QProcess::MergedChannels);
+    holder.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import fcntl, os, signal, sys, time\n"
+                                                       "signal.signal(signal.SIGTERM, lambda *a: print('TERM', flush=True))\n"
+                                                       "signal.signal(signal.SIGRTMIN, lambda *a: print('MARK', flush=True))\n"
+                                                       "fd = os.open(sys.argv[1], os.O_RDWR | os.O_CREAT, 0o600)\n"
+                                                       "fcntl.flock(fd, fcntl.LOCK_EX)\n"
+                                                       "print('held', flush=True)\n"
+                                                       "while True: time.sleep(1)\n"),
+                  app.runtimeFolder() + QLatin1Char('/') + kConnectionName + QStringLiteral(".lock")});
+    if (!holder.waitForStarted(journey::Session::scaled(10000)))
+        GTEST_SKIP() << "python3 cannot be started";
+    QByteArray said;
+    app.waitUntil(QStringLiteral("the other program holds the lock"), [&] {
+        holder.waitForReadyRead(100);
+        said += holder.readAll();
+        return said.contains("held") || holder.state() != QProcess::Running;
+    });
+    ASSERT_TRUE(said.contains("held")) << said.constData();
+    const qint64 pid = holder.processId();
+
+    app.start();
+    const journey::Alert shown = waitUntilActive(app, QStringLiteral("which is not Lumeno"));
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("process %1 (“python3").arg(pid))) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("It is not ended from here"))) << shown.text.toStdString();
+    app.screenshot(QStringLiteral("not-lumeno"));
+    const std::optional<journey::Widget> end = app.widget(QStringLiteral("endButton"));
+    ASSERT_TRUE(end.has_value());
+    EXPECT_FALSE(end->enabled);
+    // Clicked all the same, then Return takes Quit.
+    app.click(end->visibleRect.center());
+    app.key(QStringLiteral("Return"));
+    app.waitForExit(journey::Session::scaled(20000));
+    EXPECT_EQ(app.exitCode(), 1) << app.exitDescription().toStdString();
+
+    // The program has ended: the harness's waits would take that for a failure.
+    ASSERT_EQ(::kill(pid_t(pid), SIGRTMIN), 0);
+    const QDeadlineTimer deadline(journey::Session::scaled(20000));
+    while (!said.contains("MARK") && holder.state() == QProcess::Running && !deadline.hasExpired()) {
+        holder.waitForReadyRead(100);
+        said += holder.readAll();
+    }
+    EXPECT_TRUE(said.contains("MARK")) << said.constData();
+    EXPECT_EQ(holder.state(), QProcess::Running) << "the program holding the lock was ended";
+    EXPECT_FALSE(said.contains("TERM")) << "the program holding the lock was sent SIGTERM";
+    holder.kill();
+    holder.waitForFinished(journey::Session::scaled(5000));
 }
 
 // A real Lumeno that hangs (stopped): the start's window offers to end it; ending it (asked,

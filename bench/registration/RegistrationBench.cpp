@@ -38,6 +38,7 @@
 #include "common/image/FaceImageUtility.h"
 #include "common/settings/PreferenceSettings.h"
 #include "common/settings/ViewSettings.h"
+#include "platform/core/AddressSpace.h"
 #include "platform/facenet/FaceDetectorNet.h"
 #include "tools/catalog/JpegLibrary.h"
 
@@ -339,6 +340,8 @@ int sensingPass(const QString& data)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The program's bound on malloc's arenas, so that the pass runs as it does there.
+    platform::AddressSpace::boundMallocArenas();
     QGuiApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--next-start") == 0)
         return nextStart(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

@@ -270,11 +270,20 @@ uint32_t walkScan(jpgHandle* h, Visit&& visit)
         const int off = blockOffset(h, f);
         const int64_t total = bw * bh;
         int64_t done = 0;
+        // A block inside an end-of-band run of a first AC scan keeps what it holds: such runs
+        // are passed over a row at a time, so that a scan that is one run (an empty scan) costs
+        // a step a row, not a visit a block. Scans with restart markers are walked block by block.
+        const bool skipsRuns = h->scanRoutine == jpgReadGetProgressiveACBaseCoefficient && !h->restartInterval;
         for (int32_t mr = 0; mr < h->mcuRows; ++mr)
             for (int v = 0; v < vf; ++v) {
                 int64_t r = int64_t(mr) * vf + v;
                 if (r >= bh)
                     continue;
+                if (skipsRuns && h->eobrun >= bw && !h->levelsPending) {
+                    h->eobrun -= int32_t(bw);
+                    done += bw;
+                    continue;
+                }
                 for (int32_t mc = 0; mc < h->mcusPerRow; ++mc)
                     for (int hb = 0; hb < hf; ++hb) {
                         int64_t c = int64_t(mc) * hf + hb;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -197,6 +198,44 @@ qint64 nameHolder(const QString& name)
             return fields.at(4).toLongLong();
     }
     return 0;
+}
+
+ProcessIdentity identifyProcess(qint64 pid)
+{
+    ProcessIdentity who;
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+        return who;
+    const QByteArray proc = "/proc/" + QByteArray::number(pid);
+    struct stat folder {};
+    if (::stat(proc.constData(), &folder) != 0)
+        return who;
+    who.running = true;
+    // The name: of its executable where this user may read it, else the one the kernel keeps.
+    const QString exe = QFile::symLinkTarget(QFile::decodeName(proc + "/exe"));
+    if (!exe.isEmpty()) {
+        who.program = exe.mid(exe.lastIndexOf(QLatin1Char('/')) + 1);
+    } else if (QFile comm(QFile::decodeName(proc + "/comm")); comm.open(QIODevice::ReadOnly)) {
+        who.program = QString::fromLocal8Bit(comm.readAll().trimmed());
+    }
+    if (who.program.isEmpty())
+        who.program = QStringLiteral("unknown");
+    // Of this user: its real and effective ids ours.
+    bool sameUser = false;
+    if (QFile status(QFile::decodeName(proc + "/status")); status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (!line.startsWith("Uid:"))
+                continue;
+            const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+            sameUser = ids.size() >= 2 && ids.at(0).toLongLong() == qint64(::getuid())
+                && ids.at(1).toLongLong() == qint64(::geteuid());
+        }
+    }
+    // The same file as ours, followed to the file itself: a name can be made to look like ours.
+    struct stat theirs {};
+    struct stat ours {};
+    who.thisProgram = sameUser && ::stat((proc + "/exe").constData(), &theirs) == 0
+        && ::stat("/proc/self/exe", &ours) == 0 && theirs.st_dev == ours.st_dev && theirs.st_ino == ours.st_ino;
+    return who;
 }
 
 } // namespace localconnection

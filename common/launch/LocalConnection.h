@@ -51,4 +51,14 @@ bool nameIsHeld(const QString& name);
 // The process that holds `name`, as the kernel's list of locks says; 0 when none or unknown.
 qint64 nameHolder(const QString& name);
 
+// What runs as a process, so that a start ends only a Lumeno: whether it runs, whether it is
+// this program (its executable the very file ours is, by device and inode) of this user, and
+// the name of its program as a person reads it ("sleep", "python3.11").
+struct ProcessIdentity {
+    bool running = false;
+    bool thisProgram = false;
+    QString program;
+};
+ProcessIdentity identifyProcess(qint64 pid);
+
 } // namespace localconnection

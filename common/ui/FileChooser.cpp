@@ -91,15 +91,30 @@ void FileChooser::restrict(QFileDialog* dialog, bool mayCreateFolders)
         grid->addWidget(button, grid->rowCount(), 0);
 }
 
-bool FileChooser::isOrdinaryFile(const QString& path)
+namespace {
+
+enum class Kind { Missing, Ordinary, Folder, Pipe, Device, Socket, System };
+
+// What the path names, after links.
+Kind kindOf(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
-    if (::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return false;
+    if (::stat(native.constData(), &st) != 0)
+        return Kind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    if (S_ISFIFO(st.st_mode))
+        return Kind::Pipe;
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        return Kind::Device;
+    if (S_ISSOCK(st.st_mode))
+        return Kind::Socket;
+    if (!S_ISREG(st.st_mode))
+        return Kind::System;
     struct statfs fs;
     if (::statfs(native.constData(), &fs) != 0)
-        return false;
+        return Kind::Missing;
     switch (static_cast<unsigned long>(fs.f_type)) {
     case PROC_SUPER_MAGIC:
     case SYSFS_MAGIC:
@@ -112,10 +127,41 @@ bool FileChooser::isOrdinaryFile(const QString& path)
     case PSTOREFS_MAGIC:
     case EFIVARFS_MAGIC:
     case DEVPTS_SUPER_MAGIC:
-        return false;
+        return Kind::System;
     default:
-        return true;
+        return Kind::Ordinary;
     }
+}
+
+} // namespace
+
+bool FileChooser::isOrdinaryFile(const QString& path)
+{
+    return kindOf(path) == Kind::Ordinary;
+}
+
+QString FileChooser::whyNotChosen(const QString& path)
+{
+    QString kind;
+    switch (kindOf(path)) {
+    case Kind::Missing:
+    case Kind::Ordinary:
+    case Kind::Folder:
+        return {};
+    case Kind::Pipe:
+        kind = QStringLiteral("FileChooserKindPipe");
+        break;
+    case Kind::Device:
+        kind = QStringLiteral("FileChooserKindDevice");
+        break;
+    case Kind::Socket:
+        kind = QStringLiteral("FileChooserKindSocket");
+        break;
+    case Kind::System:
+        kind = QStringLiteral("FileChooserKindSystem");
+        break;
+    }
+    return uitext::text(QStringLiteral("FileChooserNotAFile")).arg(QFileInfo(path).fileName(), uitext::text(kind));
 }
 
 QString FileChooser::startFolder(const QString& start)

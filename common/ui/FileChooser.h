@@ -24,6 +24,10 @@ public:
     // FIFO, socket or device, nor an entry of the kernel's pseudo file systems (/proc, /sys),
     // whose reads may never end.
     static bool isOrdinaryFile(const QString& path);
+    // Why a chooser of files refuses the path, empty when it does not: an ordinary file is
+    // chosen, a folder is entered and what does not exist is Qt's to tell; anything else is
+    // named by its kind (a pipe, a device, a socket, a file of /proc or /sys).
+    static QString whyNotChosen(const QString& path);
     // The folder a chooser opens in: `start` when it names an existing folder by an absolute
     // path, else the Pictures folder, else the home folder.
     static QString startFolder(const QString& start);

@@ -1,9 +1,7 @@
 #include "common/ui/FileChooserDialog.h"
 
 #include "common/ui/FileChooser.h"
-#include "common/ui/UiText.h"
 
-#include <QFileInfo>
 #include <QMessageBox>
 
 FileChooserDialog::FileChooserDialog(QWidget* parent, const QString& title, const QString& folder)
@@ -16,12 +14,11 @@ void FileChooserDialog::accept()
 {
     if (fileMode() == ExistingFile || fileMode() == ExistingFiles) {
         for (const QString& path : selectedFiles()) {
-            // What does not exist is Qt's to tell; what exists must be an ordinary file.
-            if (!QFileInfo::exists(path) || FileChooser::isOrdinaryFile(path))
+            // A folder is Qt's to enter, and what does not exist Qt's to tell.
+            const QString why = FileChooser::whyNotChosen(path);
+            if (why.isEmpty())
                 continue;
-            QMessageBox box(QMessageBox::Warning, windowTitle(),
-                            uitext::text(QStringLiteral("FileChooserNotAFile")).arg(QFileInfo(path).fileName()),
-                            QMessageBox::Ok, this);
+            QMessageBox box(QMessageBox::Warning, windowTitle(), why, QMessageBox::Ok, this);
             box.exec();
             return;
         }

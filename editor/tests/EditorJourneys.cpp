@@ -1249,21 +1249,41 @@ LUMENO_JOURNEY(editor, AddPhotosNamesWhatIsNoPhoto)
     EXPECT_EQ(app.items(kMaterials).size(), materials) << "nothing was added";
 }
 
-// A FIFO named like a photo and typed into the open panel is refused there, with why, and the
-// panel stays: reading it would never end.
-LUMENO_JOURNEY(editor, AddPhotosRefusesAFifo)
+// The open panel enters a folder, by its typed path and Return as by its name and Open; a FIFO named
+// like a photo and typed into it is refused there, with what it is, and the panel stays:
+// reading it would never end.
+LUMENO_JOURNEY(editor, AddPhotosEntersAFolderAndRefusesAFifo)
 {
     app.useSampleLibrary(false);
     openCollageFromFolder(app, app.sampleFolder(kGardenParty));
     waitForCanvas(app, QStringLiteral("the collage's page is shown"));
     const int materials = int(app.items(kMaterials).size());
+    const QString documents = app.picturesFolder() + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(documents + QStringLiteral("/Trip")));
+    ASSERT_TRUE(QFile::copy(app.sampleFolder(kGardenParty) + QLatin1Char('/')
+                                + QDir(app.sampleFolder(kGardenParty)).entryList({QStringLiteral("*.jpg")}, QDir::Files).value(0),
+                            documents + QStringLiteral("/Trip/walk.jpg")));
     const QString fifo = app.picturesFolder() + QStringLiteral("/pipe.jpg");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     clickBarButton(app, QStringLiteral("Add Photos"));
     app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));
+    app.type(documents);
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(QStringLiteral("Files"), QStringLiteral("Trip"));
+    if (const auto refused = app.alert())
+        ADD_FAILURE() << "the folder was refused: " << refused->text.toStdString();
+    // The folder's name in the name field, as choosing it in the list puts it there, and Open
+    // (by its key, Alt+O).
+    app.type(QStringLiteral("Trip"));
+    app.key(QStringLiteral("alt+o"));
+    app.waitForItem(QStringLiteral("Files"), QStringLiteral("walk.jpg"));
+    if (const auto refused = app.alert())
+        ADD_FAILURE() << "the folder was refused: " << refused->text.toStdString();
+    app.screenshot(QStringLiteral("entered"));
+    app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));
     app.type(fifo);
     app.key(QStringLiteral("Return"));
-    app.waitForAlert(QStringLiteral("“pipe.jpg” cannot be chosen: it is not an ordinary file"));
+    app.waitForAlert(QStringLiteral("“pipe.jpg” cannot be chosen: it is a pipe, not an ordinary file"));
     app.screenshot(QStringLiteral("refused"));
     app.answerAlert(QStringLiteral("OK"));
     app.waitForActiveWindow(QStringLiteral("Add Photos to the Project"));

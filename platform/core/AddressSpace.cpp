@@ -4,6 +4,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -28,6 +29,13 @@ void AddressSpace::askForNoLibraryPools()
 {
     if (qEnvironmentVariableIsEmpty("OPENBLAS_NUM_THREADS"))
         qputenv("OPENBLAS_NUM_THREADS", "1");
+}
+
+void AddressSpace::boundMallocArenas()
+{
+    if (!qEnvironmentVariableIsEmpty("MALLOC_ARENA_MAX") || qgetenv("GLIBC_TUNABLES").contains("glibc.malloc.arena_max"))
+        return;
+    ::mallopt(M_ARENA_MAX, kMallocArenas);
 }
 
 void AddressSpace::fitThreadPool(qint64 perThread)

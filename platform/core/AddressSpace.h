@@ -21,6 +21,13 @@ public:
     // fit, which ends the process there); settings given are kept. The environment is
     // changed: only at the start of main, before any thread.
     static void askForNoLibraryPools();
+    // malloc's arenas bounded to kMallocArenas: by default glibc gives each thread that
+    // allocates while another holds an arena one of its own, up to eight a core, and each
+    // keeps what its thread freed (a first start's decoding and sensing workers left a
+    // gigabyte held that way). A bound the user set (MALLOC_ARENA_MAX, or glibc.malloc.arena_max
+    // in GLIBC_TUNABLES) is kept. At the start of main, before any thread.
+    static void boundMallocArenas();
+    static constexpr int kMallocArenas = 2;
     // Qt's global thread pool kept to the threads that fit in the room left, at `perThread`
     // bytes each (one at least). Nothing changes without a limit.
     static void fitThreadPool(qint64 perThread = qint64(128) << 20);

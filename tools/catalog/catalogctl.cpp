@@ -909,6 +909,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::AddressSpace::askForNoLibraryPools();
+    platform::AddressSpace::boundMallocArenas();
     QGuiApplication app(argc, argv);
     platform::AddressSpace::fitThreadPool();
     QStringList args = app.arguments().mid(1);

@@ -11,8 +11,11 @@
 #include <filesystem>
 #include <new>
 #include <random>
+#include <set>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -128,6 +131,9 @@ bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length)
     return true;
 }
 
+constexpr char kTemporaryPrefix[] = ".lumeno-unzip-";
+constexpr std::size_t kTemporaryDigits = 16;
+
 // A name for a file being written, hidden and unlikely to be anyone else's.
 std::string temporaryName()
 {
@@ -135,8 +141,94 @@ std::string temporaryName()
     static std::atomic<std::uint64_t> counter {0};
     const std::uint64_t n = base + counter.fetch_add(1) * 0x9E3779B97F4A7C15ull;
     char name[40];
-    std::snprintf(name, sizeof name, ".lumeno-unzip-%016llx", static_cast<unsigned long long>(n));
+    std::snprintf(name, sizeof name, "%s%016llx", kTemporaryPrefix, static_cast<unsigned long long>(n));
     return name;
+}
+
+bool isTemporaryName(const char* name)
+{
+    const std::size_t prefix = sizeof kTemporaryPrefix - 1;
+    if (std::strncmp(name, kTemporaryPrefix, prefix) != 0 || std::strlen(name) != prefix + kTemporaryDigits)
+        return false;
+    for (const char* c = name + prefix; *c; ++c)
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f')))
+            return false;
+    return true;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// A temporary is locked by the extraction writing it from just after its making to just after
+// it has its name, and a lock goes with the process that held it: one that can be locked and
+// still has its name was left by an extraction that died (kill -9, a crash, a power cut).
+// Such ones of this user in `dir` are removed; a live extraction's, in this process or another,
+// are never touched. The name is checked again under the lock, so that one that meanwhile got
+// its own name stays.
+void removeDeadTemporaries(int dir)
+{
+    const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0)
+        return;
+    DIR* folder = ::fdopendir(listed);
+    if (!folder) {
+        ::close(listed);
+        return;
+    }
+    std::vector<std::string> found;
+    while (const dirent* entry = ::readdir(folder))
+        if (isTemporaryName(entry->d_name))
+            found.emplace_back(entry->d_name);
+    ::closedir(folder);
+    for (const std::string& name : found) {
+        Fd file(::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat held;
+        if (!file.valid() || ::fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::geteuid())
+            continue;
+        // Held by a live extraction, or no locks on this file system: kept.
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        struct stat named;
+        if (::fstatat(dir, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(held, named))
+            ::unlinkat(dir, name.c_str(), 0);
+    }
+}
+
+// Makes a temporary in `dir` and locks it (see removeDeadTemporaries); its name in `name` and
+// the lock's own descriptor in `lock`, held until the file has its name. Invalid when none
+// could be made.
+Fd makeTemporary(int dir, std::string* name, Fd* lock)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = temporaryName();
+        Fd out(::openat(dir, name->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!out.valid()) {
+            if (errno == EEXIST)
+                continue;
+            return {};
+        }
+        Fd held(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
+        if (!held.valid()) {
+            ::unlinkat(dir, name->c_str(), 0);
+            return {};
+        }
+        // A remover that found it in the moment before the lock and took it away: another name.
+        struct stat made;
+        struct stat named;
+        const bool locked = ::flock(held.get(), LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno == EWOULDBLOCK)
+            continue;
+        if (locked && (::fstat(held.get(), &made) != 0 || ::fstatat(dir, name->c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0
+                       || !sameFile(made, named)))
+            continue;
+        // Without locks on this file system the temporary is written all the same; no remover
+        // can lock it either, so it is never taken for a dead one.
+        *lock = std::move(held);
+        return out;
+    }
+    return {};
 }
 
 // Gives the whole file `from` the name `to` in the same folder unless `to` exists: 0, EEXIST, or
@@ -579,6 +671,13 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
     }
 
     // The extraction proper; what it makes is noted in `made` to be taken back on failure.
+    // The folders swept of dead temporaries by this extraction, each once, as it first writes there.
+    std::set<std::pair<dev_t, ino_t>> swept;
+    const auto folderKey = [](int dir) {
+        struct stat st {};
+        ::fstat(dir, &st);
+        return std::make_pair(st.st_dev, st.st_ino);
+    };
     auto extract = [&]() -> int {
         auto makeFolder = [&](int dir, const char* part, const std::vector<std::string>& parts, std::size_t depth) -> int {
             if (made.folders() >= m_limits.maxFolders)
@@ -640,6 +739,10 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
                 dir = owned.get();
             }
 
+            // Each folder the archive reaches, once, also where it has nothing more to write.
+            if (swept.insert(folderKey(dir)).second)
+                removeDeadTemporaries(dir);
+
             const char* leaf = parts.back().c_str();
             struct stat st;
             if (::fstatat(dir, leaf, &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -667,12 +770,9 @@ int CGXZipArchive::UnzipToFiles(const char* folder)
                 if (!out.valid() && errno == EEXIST)
                     continue; // appeared meanwhile: still not ours to overwrite
             }
-            for (int attempt = 0; !empty && attempt < 100 && !out.valid(); ++attempt) {
-                temporary = temporaryName();
-                out = Fd(::openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-                if (!out.valid() && errno != EEXIST)
-                    break;
-            }
+            Fd lock;
+            if (!empty)
+                out = makeTemporary(dir, &temporary, &lock);
             if (!out.valid())
                 return failWith(-4, "cannot create " + name);
             std::vector<std::string> temporaryParts(parts.begin(), parts.end() - 1);

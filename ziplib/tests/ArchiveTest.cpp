@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -654,35 +655,107 @@ TEST_F(ZipArchiveTest, WhatTheReaderDoesNotTakeIsRefusedWithTheReason)
     EXPECT_NE(error.find("zip64 end of central directory record is missing"), std::string::npos) << error;
 }
 
-// A job killed while it writes leaves no cut-short file under the entry's name: the next job
-// into the same folder writes the whole file.
-TEST_F(ZipArchiveTest, AJobKilledWhileWritingLeavesNoCutShortFile)
+namespace {
+
+// A job in a child process that unpacks `archive` into `dest` and, the moment its file passes
+// 1 MiB, is killed as kill -9 would kill it (no handler, no clean-up) or, with `stop`, stops
+// there, its file open, as a live job elsewhere would be. Its process id once it has.
+pid_t unzipInAChildUntil1MiB(const Bytes& archive, const fs::path& dest, bool stop)
 {
-    const Bytes big = textLike(3u << 20, 14);
-    const Bytes archive = handArchive({{"first.txt", bytesOf("first")}, {"theme/big.txt", big}, {"last.txt", bytesOf("last")}});
-    const fs::path dest = dir / "dest";
     const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        // Killed the moment its file passes 1 MiB, as kill -9 would: no handler, no clean-up.
-        struct sigaction kill9 {};
-        kill9.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
-        ::sigaction(SIGXFSZ, &kill9, nullptr);
+        struct sigaction handler {};
+        handler.sa_handler = stop ? +[](int) { ::raise(SIGSTOP); } : +[](int) { ::kill(::getpid(), SIGKILL); };
+        ::sigaction(SIGXFSZ, &handler, nullptr);
         struct rlimit limit {1u << 20, 1u << 20};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         GXZipLib::unzipData(archive.data(), archive.size(), dest.string());
         ::_exit(3);
     }
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child was not killed while writing";
+    if (child < 0 || ::waitpid(child, &status, stop ? WUNTRACED : 0) != child)
+        return -1;
+    if (stop ? !WIFSTOPPED(status) : !(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL))
+        return -1;
+    return child;
+}
+
+// The names of the unpacking's temporaries in `folder`.
+std::set<std::string> temporariesIn(const fs::path& folder)
+{
+    std::set<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename().string().rfind(".lumeno-unzip-", 0) == 0)
+            found.insert(entry.path().filename().string());
+    return found;
+}
+
+} // namespace
+
+// A job killed while it writes leaves no cut-short file under the entry's name: the next job
+// into the same folder writes the whole file, and takes away what the killed one left.
+TEST_F(ZipArchiveTest, AJobKilledWhileWritingLeavesNoCutShortFile)
+{
+    const Bytes big = textLike(3u << 20, 14);
+    const Bytes archive = handArchive({{"first.txt", bytesOf("first")}, {"theme/big.txt", big}, {"last.txt", bytesOf("last")}});
+    const fs::path dest = dir / "dest";
+    ASSERT_GT(unzipInAChildUntil1MiB(archive, dest, false), 0) << "the child was not killed while writing";
     EXPECT_EQ(get(dest / "first.txt"), bytesOf("first"));
     EXPECT_FALSE(fs::exists(dest / "theme" / "big.txt")) << "a cut-short file has the entry's name";
+    EXPECT_EQ(temporariesIn(dest / "theme").size(), 1u);
 
     std::string error;
     ASSERT_EQ(unzipBytes(archive, dest, &error), 0) << error;
     EXPECT_EQ(get(dest / "theme" / "big.txt"), big);
     EXPECT_EQ(get(dest / "last.txt"), bytesOf("last"));
+    EXPECT_EQ(temporariesIn(dest / "theme"), std::set<std::string> {}) << "the killed job's temporary stays";
+}
+
+// What a job that died left is taken away by the next job that reaches its folder, also one
+// with nothing more to write there; what a live job writes, in another process, is never
+// touched, nor a file of that name that is no temporary of ours.
+TEST_F(ZipArchiveTest, ADeadJobsTemporaryGoesAndALiveOnesStays)
+{
+    const Bytes big = textLike(3u << 20, 15);
+    const Bytes archive = handArchive({{"theme/big.txt", big}});
+    const fs::path dest = dir / "dest";
+    const pid_t live = unzipInAChildUntil1MiB(archive, dest, true);
+    ASSERT_GT(live, 0) << "the child did not stop while writing";
+    // Ended whatever this test meets: a stopped child would hold the test's output open.
+    struct Ended {
+        pid_t pid;
+        ~Ended()
+        {
+            if (pid > 0 && ::kill(pid, SIGKILL) == 0)
+                ::waitpid(pid, nullptr, 0);
+        }
+    } ended {live};
+    const std::set<std::string> living = temporariesIn(dest / "theme");
+    ASSERT_EQ(living.size(), 1u);
+    // A job that dies beside it, which left the live one alone.
+    ASSERT_GT(unzipInAChildUntil1MiB(archive, dest, false), 0) << "the child was not killed while writing";
+    ASSERT_EQ(temporariesIn(dest / "theme").size(), 2u);
+    // Names like ours that are not: another length, a folder.
+    put(dest / "theme" / ".lumeno-unzip-notes.txt", std::string("someone's notes"));
+    fs::create_directories(dest / "theme" / ".lumeno-unzip-0123456789abcdef");
+
+    std::string error;
+    ASSERT_EQ(unzipBytes(archive, dest, &error), 0) << error;
+    EXPECT_EQ(get(dest / "theme" / "big.txt"), big);
+    EXPECT_EQ(temporariesIn(dest / "theme"),
+              (std::set<std::string> {*living.begin(), ".lumeno-unzip-notes.txt", ".lumeno-unzip-0123456789abcdef"}));
+
+    // The live job ends as a killed one: the next job, which finds the file there and writes
+    // nothing, takes its temporary away.
+    ::kill(live, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(live, &status, 0), live);
+    ended.pid = 0;
+    ASSERT_EQ(unzipBytes(archive, dest, &error), 0) << error;
+    EXPECT_EQ(temporariesIn(dest / "theme"),
+              (std::set<std::string> {".lumeno-unzip-notes.txt", ".lumeno-unzip-0123456789abcdef"}));
+    EXPECT_EQ(get(dest / "theme" / "big.txt"), big);
 }
 
 TEST_F(ZipArchiveTest, PeerStreamsAndDataDescriptorStyleHeaders)

@@ -9,6 +9,7 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -317,8 +318,16 @@ TEST(FileChooser, OnlyOrdinaryFilesAreChosen)
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileChooser::isOrdinaryFile(c.path), c.ordinary) << c.path.toStdString();
+    // A folder is entered, and what is missing is Qt's to tell: neither is refused here.
+    EXPECT_EQ(FileChooser::whyNotChosen(folder), QString());
+    EXPECT_EQ(FileChooser::whyNotChosen(folder + QStringLiteral("/gone.jpg")), QString());
 
-    for (const QString& refused : {folder + QStringLiteral("/pipe.jpg"), QStringLiteral("/proc/self/status")}) {
+    const std::pair<QString, QString> refusals[] = {
+        {folder + QStringLiteral("/pipe.jpg"), QStringLiteral("it is a pipe, not an ordinary file")},
+        {QStringLiteral("/proc/self/status"), QStringLiteral("it is a file the system makes as it is read")},
+        {QStringLiteral("/dev/null"), QStringLiteral("it is a device, not an ordinary file")},
+    };
+    for (const auto& [refused, why] : refusals) {
         SCOPED_TRACE(refused.toStdString());
         QString told;
         bool stayedOpen = false;
@@ -347,8 +356,81 @@ TEST(FileChooser, OnlyOrdinaryFilesAreChosen)
             static_cast<QDialog*>(dialog)->accept();
         });
         EXPECT_EQ(FileChooser::chooseFiles(nullptr, QString(), folder, QString(), false), QStringList {});
-        EXPECT_TRUE(told.contains(QStringLiteral("not an ordinary file"))) << told.toStdString();
-        EXPECT_TRUE(told.contains(QFileInfo(refused).fileName())) << told.toStdString();
+        EXPECT_TRUE(told.contains(why)) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("“%1” cannot be chosen").arg(QFileInfo(refused).fileName()))) << told.toStdString();
         EXPECT_TRUE(stayedOpen);
+    }
+}
+
+// A folder named in a chooser of files, by its typed path and Return or selected and opened
+// with Open, is entered as in any chooser, not refused; a file in it is then chosen.
+TEST(FileChooser, AFolderIsEnteredByOpenAndByATypedPath)
+{
+    testsupport::TempHome home;
+    const QString folder = home.file(QStringLiteral("Pictures"));
+    const QString documents = folder + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().mkpath(documents));
+    ASSERT_TRUE(testsupport::writeFile(documents + QStringLiteral("/inside.jpg"), "photo"));
+
+    for (const bool typed : {true, false}) {
+        for (const bool multiple : {false, true}) {
+            SCOPED_TRACE(std::string(typed ? "typed path and Return" : "Open on the selected folder")
+                         + (multiple ? ", several files" : ", one file"));
+            const auto rescue = closeChoosersLater();
+            QString failure;
+            QString entered;
+            // A refusal would come as a message over the chooser: it is noted and closed.
+            QString refusal;
+            QTimer refusals;
+            QObject::connect(&refusals, &QTimer::timeout, [&] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    refusal = box->text();
+                    box->accept();
+                }
+            });
+            refusals.start(20);
+            auto action = modalhelper::whenModal([&](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                if (!name) {
+                    failure = QStringLiteral("no chooser with a name field");
+                    return dialog ? dialog->reject() : void();
+                }
+                if (typed) {
+                    name->setFocus();
+                    name->setText(documents);
+                    QTest::keyClick(name, Qt::Key_Return);
+                } else {
+                    QModelIndex row;
+                    QAbstractItemView* view = viewListing(dialog, QStringLiteral("Documents"), &row);
+                    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                    QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+                    if (!view || !open) {
+                        failure = QStringLiteral("the chooser shows no Documents or no Open button");
+                        return dialog->reject();
+                    }
+                    view->setCurrentIndex(row);
+                    view->selectionModel()->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                    modalhelper::pumpUntil([&] { return open->isEnabled(); }, 2000);
+                    open->click();
+                }
+                // Entered: the chooser stays, shows the folder and says nothing.
+                QModelIndex inside;
+                if (!viewListing(dialog, QStringLiteral("inside.jpg"), &inside))
+                    failure = QStringLiteral("the chooser does not show the folder's files");
+                entered = dialog->directory().absolutePath();
+                if (!dialog->isVisible()) {
+                    failure = QStringLiteral("the chooser closed on the folder");
+                    return;
+                }
+                name->setText(QStringLiteral("inside.jpg"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            const QStringList chosen = FileChooser::chooseFiles(nullptr, QString(), folder, QString(), multiple);
+            EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+            EXPECT_EQ(refusal.toStdString(), "");
+            EXPECT_EQ(entered.toStdString(), documents.toStdString());
+            EXPECT_EQ(chosen.join(u'|').toStdString(), (documents + QStringLiteral("/inside.jpg")).toStdString());
+        }
     }
 }
