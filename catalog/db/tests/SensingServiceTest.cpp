@@ -8,7 +8,8 @@
 // though the pictures after it are sensed side by side while one's faces are matched, also
 // across batches and when they are sensed out of order; a stop while the next ones are sensed,
 // or between a picture's faces, leaves each picture whole or as it was, and does not wait for
-// the pictures the workers are sensing.
+// the pictures the workers are sensing; a picture sensed ahead and skipped at its turn leaves
+// its faces to no other.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
@@ -427,6 +428,47 @@ TEST_F(SensingServiceTest, PicturesSensedOutOfOrderAreEachWrittenWithTheirOwnFac
     ASSERT_EQ(sense({files[3], files[2], files[1], files[0]}), 0u);
     ASSERT_TRUE(heldBack) << "the pictures after the second were not sensed beside it";
     ASSERT_EQ(expectOwnFacesInOrder(files, {std::begin(names), std::end(names)}), 6);
+}
+
+TEST_F(SensingServiceTest, APhotoSensedAheadAndRemovedBeforeItsTurnLeavesItsFacesToNoOther)
+{
+    // The second photo (two faces) is sensed on a worker while the first is written, and its
+    // file goes away before its turn: the pass skips it, and the third photo (no face) gets
+    // what the engine finds in it alone, none of the skipped photo's faces.
+    const char* names[] = {"1-messi.jpg", "2-mm10.jpg", "3-street.jpg"};
+    const CorvexObjectList files{photo(names[0], "messi"), photo(names[1], "megamind10"), photo(names[2], "leuven")};
+    ASSERT_EQ(facesFoundIn(names[1]).size(), 2);
+    ASSERT_TRUE(facesFoundIn(names[2]).isEmpty());
+    m_sensing->setSensingWorkers(2);
+    std::mutex lock;
+    std::condition_variable changed;
+    bool secondSensed = false;
+    m_sensing->setSensingObserver([&](const QString& path, bool done) {
+        if (done && path.endsWith(QLatin1String(names[1]))) {
+            std::lock_guard hold(lock);
+            secondSensed = true;
+            changed.notify_all();
+        }
+    });
+    bool removedAhead = false;
+    m_onWritten = [&] {
+        if (removedAhead)
+            return;
+        std::unique_lock hold(lock);
+        // Bounded, so that a pass that never senses it ahead fails instead of hanging.
+        if (changed.wait_for(hold, std::chrono::seconds(60), [&] { return secondSensed; }))
+            removedAhead = QFile::remove(QDir(library()).filePath(QLatin1String(names[1])));
+    };
+    ASSERT_EQ(sense({files[2], files[1], files[0]}), 0u);
+    ASSERT_TRUE(removedAhead) << "the second photo was not sensed ahead of its turn";
+    EXPECT_EQ(state(files[0]), 40);
+    EXPECT_EQ(facesOf(files[0]).size(), 1u);
+    EXPECT_EQ(state(files[1]), 20); // skipped, as a photo that is gone
+    EXPECT_TRUE(facesOf(files[1]).empty());
+    EXPECT_EQ(state(files[2]), 40);
+    EXPECT_TRUE(facesOf(files[2]).empty()) << "the photo after the skipped one took its faces";
+    EXPECT_EQ(thumbnailCount(), 1);
+    EXPECT_EQ(featureCount(), 1);
 }
 
 TEST_F(SensingServiceTest, AStopWhileTheNextPictureIsSensedLeavesItAndTheRestAsTheyWere)
