@@ -513,8 +513,12 @@ TEST_F(Screen, EachPageOperationAndItsUndoLeaveTheWholeSavedProjectAsExpected)
     struct Case {
         const char* what;
         std::function<void()> operation;
-        std::function<QVariantList()> expected; // none: judged by the pages around the new one
+        std::function<QVariantList()> expected;
+        // For an addition, where the new pages stand and how many: the others are as they
+        // were, each new page has its layout's objects and nothing of another page's.
+        qsizetype addedAt = 0, added = 0;
     };
+    const qsizetype n = start.size();
     const Case cases[] = {
         { "the second page deleted", [&] { data->deletePage(second, 1); }, [&] { return without(start, 1); } },
         { "the second page deleted while it is shown",
@@ -525,15 +529,16 @@ TEST_F(Screen, EachPageOperationAndItsUndoLeaveTheWholeSavedProjectAsExpected)
           [&] { return without(start, 1); } },
         { "the second page moved to the third place", [&] { strip->moveItemFromIndex(1, 2); },
           [&] { return moved(start, 1, 2); } },
-        { "the first page moved to the last place", [&] { strip->moveItemFromIndex(0, int(start.size()) - 1); },
-          [&] { return moved(start, 0, start.size() - 1); } },
+        { "the first page moved to the last place", [&] { strip->moveItemFromIndex(0, int(n) - 1); },
+          [&] { return moved(start, 0, n - 1); } },
+        { "pages down to the first", [&] { data->deletePagesFromEnd(1); }, [&] { return start.mid(0, 1); } },
         { "a page added after the second",
           [&] {
               strip->selectPageAtIndex(1);
               data->addPage();
           },
-          nullptr },
-        { "pages down to the first", [&] { data->deletePagesFromEnd(1); }, [&] { return start.mid(0, 1); } },
+          nullptr, 2, 1 },
+        { "two pages added at the end", [&] { data->addPagesToEnd(quint32(n) + 2); }, nullptr, n, 2 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -541,11 +546,23 @@ TEST_F(Screen, EachPageOperationAndItsUndoLeaveTheWholeSavedProjectAsExpected)
         if (c.expected) {
             expectWhole(c.expected(), "after the operation");
         } else {
-            // The new page sits after the second; every other page is as it was.
             const QVariantList saved = savedProject();
-            ASSERT_EQ(saved.size(), start.size() + 1) << firstDifference(saved, start);
-            EXPECT_EQ(firstDifference(without(saved, 2), start), std::string());
-            EXPECT_TRUE(saved.at(2).toMap().value("templates").isValid());
+            ASSERT_EQ(saved.size(), n + c.added) << firstDifference(saved, start);
+            QVariantList others = saved;
+            others.remove(c.addedAt, c.added);
+            EXPECT_EQ(firstDifference(others, start), std::string());
+            for (qsizetype i = c.addedAt; i < c.addedAt + c.added; ++i) {
+                const QVariantMap page = saved.at(i).toMap();
+                EXPECT_TRUE(page.value("templates").isValid()) << i;
+                EXPECT_FALSE(page.value("editables").isValid()) << i;
+                // The theme's background, as the first page (never changed) has it.
+                EXPECT_EQ(page.value("backgroundFiles"), start.at(0).toMap().value("backgroundFiles")) << i;
+                const QVariantList own = page.value("backgrounds").toList();
+                EXPECT_EQ(own.size(), start.at(0).toMap().value("backgrounds").toList().size()) << i;
+                for (const QVariant& b : own)
+                    EXPECT_EQ(b.toMap().value(kObjectPageID), page.value("id")) << i;
+                EXPECT_EQ(page.value("location"), QVariant(QVariantMap { { kLocationIsFit, true } })) << i;
+            }
         }
         data->executeUndo();
         expectWhole(start, "after its undo");

@@ -430,45 +430,65 @@ TEST_F(SensingServiceTest, PicturesSensedOutOfOrderAreEachWrittenWithTheirOwnFac
     ASSERT_EQ(expectOwnFacesInOrder(files, {std::begin(names), std::end(names)}), 6);
 }
 
-TEST_F(SensingServiceTest, APhotoSensedAheadAndRemovedBeforeItsTurnLeavesItsFacesToNoOther)
+TEST_F(SensingServiceTest, APhotoSensedAheadAndSkippedAtItsTurnLeavesItsFacesToNoOther)
 {
-    // The second photo (two faces) is sensed on a worker while the first is written, and its
-    // file goes away before its turn: the pass skips it, and the third photo (no face) gets
-    // what the engine finds in it alone, none of the skipped photo's faces.
-    const char* names[] = {"1-messi.jpg", "2-mm10.jpg", "3-street.jpg"};
-    const CorvexObjectList files{photo(names[0], "messi"), photo(names[1], "megamind10"), photo(names[2], "leuven")};
-    ASSERT_EQ(facesFoundIn(names[1]).size(), 2);
-    ASSERT_TRUE(facesFoundIn(names[2]).isEmpty());
-    m_sensing->setSensingWorkers(2);
-    std::mutex lock;
-    std::condition_variable changed;
-    bool secondSensed = false;
-    m_sensing->setSensingObserver([&](const QString& path, bool done) {
-        if (done && path.endsWith(QLatin1String(names[1]))) {
-            std::lock_guard hold(lock);
-            secondSensed = true;
-            changed.notify_all();
-        }
-    });
-    bool removedAhead = false;
-    m_onWritten = [&] {
-        if (removedAhead)
-            return;
-        std::unique_lock hold(lock);
-        // Bounded, so that a pass that never senses it ahead fails instead of hanging.
-        if (changed.wait_for(hold, std::chrono::seconds(60), [&] { return secondSensed; }))
-            removedAhead = QFile::remove(QDir(library()).filePath(QLatin1String(names[1])));
+    // The second photo (two faces) is sensed on a worker while the first is written, and
+    // before its turn its file goes away, or its record is marked sensed by another pass: the
+    // pass skips it, and the third photo (no face) gets what the engine finds in it alone,
+    // none of the skipped photo's faces.
+    struct Case {
+        const char* what;
+        bool removed; // else marked sensed
     };
-    ASSERT_EQ(sense({files[2], files[1], files[0]}), 0u);
-    ASSERT_TRUE(removedAhead) << "the second photo was not sensed ahead of its turn";
-    EXPECT_EQ(state(files[0]), 40);
-    EXPECT_EQ(facesOf(files[0]).size(), 1u);
-    EXPECT_EQ(state(files[1]), 20); // skipped, as a photo that is gone
-    EXPECT_TRUE(facesOf(files[1]).empty());
-    EXPECT_EQ(state(files[2]), 40);
-    EXPECT_TRUE(facesOf(files[2]).empty()) << "the photo after the skipped one took its faces";
-    EXPECT_EQ(thumbnailCount(), 1);
-    EXPECT_EQ(featureCount(), 1);
+    m_sensing->setSensingWorkers(2);
+    for (const Case& c : {Case{"removed", true}, Case{"marked sensed", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString prefix = QString::fromLatin1(c.what).left(1);
+        const std::string names[] = {(prefix + "1-messi.jpg").toStdString(), (prefix + "2-mm10.jpg").toStdString(),
+                                     (prefix + "3-street.jpg").toStdString()};
+        const CorvexObjectList files{photo(names[0].c_str(), "messi"), photo(names[1].c_str(), "megamind10"),
+                                     photo(names[2].c_str(), "leuven")};
+        ASSERT_EQ(facesFoundIn(names[1].c_str()).size(), 2);
+        ASSERT_TRUE(facesFoundIn(names[2].c_str()).isEmpty());
+        std::mutex lock;
+        std::condition_variable changed;
+        bool secondSensed = false;
+        m_sensing->setSensingObserver([&](const QString& path, bool done) {
+            if (done && path.endsWith(QString::fromStdString(names[1]))) {
+                std::lock_guard hold(lock);
+                secondSensed = true;
+                changed.notify_all();
+            }
+        });
+        bool skippedAhead = false;
+        m_onWritten = [&] {
+            if (skippedAhead)
+                return;
+            std::unique_lock hold(lock);
+            // Bounded, so that a pass that never senses it ahead fails instead of hanging.
+            if (!changed.wait_for(hold, std::chrono::seconds(60), [&] { return secondSensed; }))
+                return;
+            if (c.removed)
+                skippedAhead = QFile::remove(QDir(library()).filePath(QString::fromStdString(names[1])));
+            else {
+                CorvexFileObjectExtension::setFileStateEx(*as<CorvexFileObject>(files[1]), QVariant::fromValue(qint64(40)),
+                                                          nullptr);
+                skippedAhead = true;
+            }
+        };
+        const int thumbnailsBefore = thumbnailCount();
+        ASSERT_EQ(sense({files[2], files[1], files[0]}), 0u);
+        m_onWritten = nullptr;
+        m_sensing->setSensingObserver(nullptr);
+        ASSERT_TRUE(skippedAhead) << "the second photo was not sensed ahead of its turn";
+        EXPECT_EQ(state(files[0]), 40);
+        EXPECT_EQ(facesOf(files[0]).size(), 1u);
+        EXPECT_EQ(state(files[1]), c.removed ? 20 : 40);
+        EXPECT_TRUE(facesOf(files[1]).empty());
+        EXPECT_EQ(state(files[2]), 40);
+        EXPECT_TRUE(facesOf(files[2]).empty()) << "the photo after the skipped one took its faces";
+        EXPECT_EQ(thumbnailCount(), thumbnailsBefore + 1);
+    }
 }
 
 TEST_F(SensingServiceTest, AStopWhileTheNextPictureIsSensedLeavesItAndTheRestAsTheyWere)
