@@ -325,17 +325,6 @@ public:
     virtual bool showDetailSettingsDialog() { return false; }
 
     // ---- Page insertion, deletion and moving (undoable) ---------------------------------------
-    // Everything the records hold of one page: its page information, its location, its
-    // background records and its two object sets. A page leaves the records and comes back
-    // only as a whole record, so that an undone deletion brings back what the deletion took.
-    struct PageRecord {
-        QString pageId;
-        QVariantMap info;
-        std::optional<QVariant> location;
-        QVariantList backgrounds;
-        std::optional<QVariant> templateObjects;
-        std::optional<QVariant> editableObjects;
-    };
     void addPage();
     // At `pageIndex` (1 or more) with the layout of the page before it.
     void addPage(quint32 pageIndex);
@@ -404,6 +393,17 @@ protected:
 
 private:
     void registerUndo(std::function<void()> action);
+    // Everything the records hold of one page: its page information, its location, its
+    // background records and its two object sets. A page leaves the records and comes back
+    // only as a whole record, so that an undone deletion brings back what the deletion took.
+    struct PageRecord {
+        QString pageId;
+        QVariantMap info;
+        std::optional<QVariant> location;
+        QVariantList backgrounds;
+        std::optional<QVariant> templateObjects;
+        std::optional<QVariant> editableObjects;
+    };
     // The only steps that change which pages the records hold and in what order: records
     // taken out whole from `first` on, put back whole at `first`, or one moved.
     QList<PageRecord> takePageRecords(quint32 first, quint32 count);
