@@ -330,19 +330,13 @@ public:
     void addPage(quint32 pageIndex);
     void deletePage();
     void deletePage(const QString& pageId, quint32 pageIndex);
-    void insertPageInfo(quint32 pageIndex, const QVariantMap& pageInfo, const QVariantMap& controlData,
-                        const QVariantMap& location);
-    void deletePageInfo(quint32 pageIndex, const QVariantMap& controlData, const QVariantMap& location);
+    // One page from one place in the page order to another, the work's page order with it; the
+    // page strip registers the inverse move.
     void movePage(quint32 from, quint32 to);
     // Pages at the project's end, for add-ons that set a page count: up to `pageCount`
     // (at most 400), or down to it (at least 1). Registered into the caller's undo group.
     void addPagesToEnd(quint32 pageCount);
     void deletePagesFromEnd(quint32 pageCount);
-    // The undoable pair for several pages: `first` and `count` give the range of indexes.
-    void insertPageInfos(quint32 first, const QVariantList& pageInfos, const QVariantMap& controlData,
-                         const QVariantList& locations, quint32 shownPage);
-    void deletePageInfos(quint32 first, quint32 count, const QVariantMap& controlData, const QVariantList& locations,
-                         quint32 shownPage);
 
     // ---- Automatic image flow ------------------------------------------------------------------
     // The images the flow distributes, in order; add-ons may take others.
@@ -399,6 +393,30 @@ protected:
 
 private:
     void registerUndo(std::function<void()> action);
+    // Everything the records hold of one page: its page information, its location, its
+    // background records and its two object sets. A page leaves the records and comes back
+    // only as a whole record, so that an undone deletion brings back what the deletion took.
+    struct PageRecord {
+        QString pageId;
+        QVariantMap info;
+        std::optional<QVariant> location;
+        QVariantList backgrounds;
+        std::optional<QVariant> templateObjects;
+        std::optional<QVariant> editableObjects;
+    };
+    // The only steps that change which pages the records hold and in what order: records
+    // taken out whole from `first` on, put back whole at `first`, or one moved.
+    QList<PageRecord> takePageRecords(quint32 first, quint32 count);
+    void putPageRecords(quint32 first, const QList<PageRecord>& records);
+    void movePageRecord(quint32 from, quint32 to);
+    // The record of a page the work manager has just added, made from its layout.
+    PageRecord newPageRecord(const QString& pageId, const QString& layout);
+    // The undoable pairs with what the screen does about them: one page (the page strip's
+    // insertion and deletion) or a range of pages at the end (`shownPage` stays on screen).
+    void insertPageRecord(quint32 index, const PageRecord& record);
+    void deletePageRecord(quint32 index);
+    void insertPageRecords(quint32 first, const QList<PageRecord>& records, quint32 shownPage);
+    void deletePageRecords(quint32 first, quint32 count, quint32 shownPage);
     // One whole record container replaced, its old value registered as the undo step.
     template <class T>
     void replaceRecords(T EditDataManagerBase::*field, const std::optional<T>& value);

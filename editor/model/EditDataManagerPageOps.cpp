@@ -1,6 +1,8 @@
-// Adding, deleting and moving pages: one undo step with the work manager's own page change,
-// the three page-indexed lists (page information, locations, page ids) kept aligned, and
-// the page strip and the page on screen kept in step.
+// Adding, deleting and moving pages: one undo step with the work manager's own page change.
+// A page's records (its page information, location, backgrounds and object sets) leave and
+// come back as one record through takePageRecords and putPageRecords, and move through
+// movePageRecord, so that no container is forgotten on one road and remembered on another;
+// the page strip and the page on screen are kept in step.
 #include "editor/model/EditDataManagerBase.h"
 
 #include "editor/model/EditDataKeys.h"
@@ -10,15 +12,86 @@
 #include "platform/undo/UndoManager.h"
 #include "workdocs/manager/WorkManager.h"
 
-#include <QSet>
-
 using namespace editkeys;
 
 namespace {
 
 constexpr quint32 kNoPage = 0xFFFFFFFFu;
 
+QVariant fittedLocation()
+{
+    return QVariantMap { { kLocationIsFit, true } };
+}
+
 } // namespace
+
+QList<EditDataManagerBase::PageRecord> EditDataManagerBase::takePageRecords(quint32 first, quint32 count)
+{
+    QList<PageRecord> records;
+    for (quint32 i = 0; i < count && first < quint32(m_pageDataList.size()); ++i) {
+        PageRecord record;
+        record.info = m_pageDataList.takeAt(first).toMap();
+        record.pageId = record.info.value(kPageObjID).toString();
+        if (first < quint32(m_previewLocationList.size()))
+            record.location = m_previewLocationList.takeAt(first);
+        if (!record.pageId.isEmpty()) {
+            for (qsizetype k = 0; k < m_backgroundDataList.size();) {
+                if (m_backgroundDataList.at(k).toMap().value(kObjectPageID).toString() == record.pageId)
+                    record.backgrounds.append(m_backgroundDataList.takeAt(k));
+                else
+                    ++k;
+            }
+            if (m_templateObjectsInfo.contains(record.pageId))
+                record.templateObjects = m_templateObjectsInfo.take(record.pageId);
+            if (m_editableObjectsInfo.contains(record.pageId))
+                record.editableObjects = m_editableObjectsInfo.take(record.pageId);
+        }
+        records.append(record);
+    }
+    return records;
+}
+
+void EditDataManagerBase::putPageRecords(quint32 first, const QList<PageRecord>& records)
+{
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const PageRecord& record = records.at(i);
+        const qsizetype at = std::min<qsizetype>(first + i, m_pageDataList.size());
+        m_pageDataList.insert(at, record.info);
+        m_previewLocationList.insert(std::min<qsizetype>(at, m_previewLocationList.size()),
+                                     record.location.value_or(fittedLocation()));
+        m_backgroundDataList.append(record.backgrounds);
+        if (record.templateObjects)
+            m_templateObjectsInfo.insert(record.pageId, *record.templateObjects);
+        if (record.editableObjects)
+            m_editableObjectsInfo.insert(record.pageId, *record.editableObjects);
+    }
+}
+
+void EditDataManagerBase::movePageRecord(quint32 from, quint32 to)
+{
+    // Every page its own location, also where a short list left some pages without one.
+    while (m_previewLocationList.size() < m_pageDataList.size())
+        m_previewLocationList.append(fittedLocation());
+    m_pageDataList.move(from, to);
+    m_previewLocationList.move(from, to);
+}
+
+EditDataManagerBase::PageRecord EditDataManagerBase::newPageRecord(const QString& page, const QString& layout)
+{
+    PageRecord record;
+    record.pageId = page;
+    record.info = initializePageInfo(page, layout, m_workManager->backgroundFileInfo(page)).value_or(QVariantMap());
+    record.location = fittedLocation();
+    const QVariantMap control = makeControlDataOfPage(page);
+    record.backgrounds = control.value(kControlBackground).toList();
+    const QVariantMap templates = control.value(kControlTemplateObject).toMap();
+    if (templates.contains(page))
+        record.templateObjects = templates.value(page);
+    const QVariantMap editables = control.value(kControlEditableObject).toMap();
+    if (editables.contains(page))
+        record.editableObjects = editables.value(page);
+    return record;
+}
 
 void EditDataManagerBase::addPage()
 {
@@ -53,32 +126,19 @@ void EditDataManagerBase::addPage(quint32 index)
     if (!background.isEmpty())
         m_workManager->setUsingBackgroundFile(background.value(kBackgroundOriginalName).toString(),
                                               background.value(kBackgroundType).toInt(), { page });
-    const auto info = initializePageInfo(page, layout, m_workManager->backgroundFileInfo(page));
-    const QVariantMap control = makeControlDataOfPage(page);
-    if (info)
-        insertPageInfo(index, *info, control, QVariantMap { { kLocationIsFit, true } });
+    insertPageRecord(index, newPageRecord(page, layout));
 }
 
-void EditDataManagerBase::insertPageInfo(quint32 index, const QVariantMap& pageInfo, const QVariantMap& control,
-                                         const QVariantMap& location)
+void EditDataManagerBase::insertPageRecord(quint32 index, const PageRecord& record)
 {
-    if (pageInfo.isEmpty() || index > quint32(m_pageDataList.size()))
+    if (record.info.isEmpty() || index > quint32(m_pageDataList.size()))
         return;
-    registerUndo([this, index, control, location] { deletePageInfo(index, control, location); });
-    m_pageDataList.insert(index, pageInfo);
-    m_previewLocationList.insert(std::min<qsizetype>(index, m_previewLocationList.size()), location);
+    registerUndo([this, index] { deletePageRecord(index); });
+    putPageRecords(index, { record });
     const auto current = currentEditPageManager();
     const quint32 old = current ? current->pageNumber() : kNoPage;
     if (current && old != kNoPage && old >= index)
         current->setPageNumber(old + 1);
-    for (const QVariant& bg : control.value(kControlBackground).toList())
-        m_backgroundDataList.append(bg);
-    const QVariantMap templates = control.value(kControlTemplateObject).toMap();
-    for (auto it = templates.cbegin(); it != templates.cend(); ++it)
-        m_templateObjectsInfo.insert(it.key(), it.value());
-    const QVariantMap editables = control.value(kControlEditableObject).toMap();
-    for (auto it = editables.cbegin(); it != editables.cend(); ++it)
-        m_editableObjectsInfo.insert(it.key(), it.value());
     if (m_editViewBaseController) {
         m_editViewBaseController->insertPageThumbnail(index);
         if (index == old || old == kNoPage)
@@ -101,44 +161,22 @@ void EditDataManagerBase::deletePage()
 
 void EditDataManagerBase::deletePage(const QString& pageId, quint32 index)
 {
-    if (index >= previewCount() || previewCount() < 2 || !m_workManager)
+    if (index >= previewCount() || previewCount() < 2 || !m_workManager
+        || m_pageDataList.value(index).toMap().value(kPageObjID).toString() != pageId)
         return;
-    QVariantList backgrounds;
-    if (const auto bg = dictionaryBackgroundInfoFromPageID(pageId))
-        backgrounds.append(*bg);
-    QVariantMap control { { kControlBackground, backgrounds } };
-    if (m_templateObjectsInfo.contains(pageId))
-        control.insert(kControlTemplateObject, QVariantMap { { pageId, m_templateObjectsInfo.value(pageId) } });
-    if (m_editableObjectsInfo.contains(pageId))
-        control.insert(kControlEditableObject, QVariantMap { { pageId, m_editableObjectsInfo.value(pageId) } });
-    const QVariantMap location = index < quint32(m_previewLocationList.size()) ? m_previewLocationList.at(index).toMap()
-                                                                               : QVariantMap { { kLocationIsFit, true } };
-    deletePageInfo(index, control, location);
+    deletePageRecord(index);
     m_workManager->removePages({ pageId });
 }
 
-void EditDataManagerBase::deletePageInfo(quint32 index, const QVariantMap& control, const QVariantMap& location)
+void EditDataManagerBase::deletePageRecord(quint32 index)
 {
     const quint32 n = previewCount();
-    if (index >= n)
+    if (index >= n || index >= quint32(m_pageDataList.size()))
         return;
-    const QVariantMap info = m_pageDataList.at(index).toMap();
-    registerUndo([this, index, info, control, location] { insertPageInfo(index, info, control, location); });
     const auto current = currentEditPageManager();
     const quint32 old = current ? current->pageNumber() : kNoPage;
-    m_pageDataList.removeAt(index);
-    if (index < quint32(m_previewLocationList.size()))
-        m_previewLocationList.removeAt(index);
-    for (const QVariant& bg : control.value(kControlBackground).toList()) {
-        const QString page = bg.toMap().value(kObjectPageID).toString();
-        for (qsizetype i = m_backgroundDataList.size() - 1; i >= 0; --i)
-            if (m_backgroundDataList.at(i).toMap().value(kObjectPageID).toString() == page)
-                m_backgroundDataList.removeAt(i);
-    }
-    for (const QString& page : control.value(kControlTemplateObject).toMap().keys())
-        m_templateObjectsInfo.remove(page);
-    for (const QString& page : control.value(kControlEditableObject).toMap().keys())
-        m_editableObjectsInfo.remove(page);
+    const QList<PageRecord> taken = takePageRecords(index, 1);
+    registerUndo([this, index, taken] { insertPageRecord(index, taken.front()); });
     if (current && old != kNoPage) {
         if (old > index)
             current->setPageNumber(old - 1);
@@ -171,9 +209,7 @@ void EditDataManagerBase::movePage(quint32 from, quint32 to)
     const auto current = currentEditPageManager();
     if (current)
         current->deselectAllObjects();
-    m_pageDataList.move(from, to);
-    if (quint32(m_previewLocationList.size()) == n)
-        m_previewLocationList.move(from, to);
+    movePageRecord(from, to);
     m_workManager->movePageId(int(from), int(to));
     if (current)
         current->setPageNumber(quint32(pageIDList().indexOf(current->pageID())));
@@ -198,76 +234,37 @@ void EditDataManagerBase::addPagesToEnd(quint32 pageCount)
     const qsizetype added = pageIDList().size() - before;
     if (added <= 0)
         return;
-    QVariantList infos, locations, backgrounds;
-    QVariantMap templates;
-    for (qsizetype i = before; i < pageIDList().size(); ++i) {
-        const QString page = pageIDList().at(i);
-        const QVariantMap control = makeControlDataOfPage(page);
-        backgrounds.append(control.value(kControlBackground).toList());
-        const QVariantMap sets = control.value(kControlTemplateObject).toMap();
-        for (auto it = sets.cbegin(); it != sets.cend(); ++it)
-            templates.insert(it.key(), it.value());
-        infos.append(initializePageInfo(page, layout, m_workManager->backgroundFileInfo(page)).value_or(QVariantMap()));
-        locations.append(QVariantMap { { kLocationIsFit, true } });
-    }
+    QList<PageRecord> records;
+    for (qsizetype i = before; i < pageIDList().size(); ++i)
+        records.append(newPageRecord(pageIDList().at(i), layout));
     const auto current = currentEditPageManager();
-    insertPageInfos(quint32(before), infos,
-                    QVariantMap { { kControlBackground, backgrounds }, { kControlTemplateObject, templates } }, locations,
-                    current ? current->pageNumber() : 0);
+    insertPageRecords(quint32(before), records, current ? current->pageNumber() : 0);
 }
 
 void EditDataManagerBase::deletePagesFromEnd(quint32 pageCount)
 {
     const quint32 count = previewCount();
-    if (count < 2 || pageCount < 1 || pageCount >= count || !m_workManager)
+    if (count < 2 || pageCount < 1 || pageCount >= count || !m_workManager || count > quint32(m_pageDataList.size()))
         return;
     QStringList ids;
-    QVariantList backgrounds, locations;
-    QVariantMap templates, editables;
-    for (quint32 i = pageCount; i < count; ++i) {
-        const QString page = m_pageDataList.at(i).toMap().value(kPageObjID).toString();
-        ids.append(page);
-        if (const auto bg = dictionaryBackgroundInfoFromPageID(page))
-            backgrounds.append(*bg);
-        if (m_templateObjectsInfo.contains(page))
-            templates.insert(page, m_templateObjectsInfo.value(page));
-        if (m_editableObjectsInfo.contains(page))
-            editables.insert(page, m_editableObjectsInfo.value(page));
-        locations.append(i < quint32(m_previewLocationList.size()) ? m_previewLocationList.at(i)
-                                                                   : QVariant(QVariantMap { { kLocationIsFit, true } }));
-    }
+    for (quint32 i = pageCount; i < count; ++i)
+        ids.append(m_pageDataList.at(i).toMap().value(kPageObjID).toString());
     const auto current = currentEditPageManager();
-    deletePageInfos(pageCount, count - pageCount,
-                    QVariantMap { { kControlBackground, backgrounds }, { kControlTemplateObject, templates },
-                                  { kControlEditableObject, editables } },
-                    locations, current ? current->pageNumber() : 0);
+    deletePageRecords(pageCount, count - pageCount, current ? current->pageNumber() : 0);
     m_workManager->removePages(ids);
 }
 
-void EditDataManagerBase::insertPageInfos(quint32 first, const QVariantList& infos, const QVariantMap& control,
-                                          const QVariantList& locations, quint32 shownPage)
+void EditDataManagerBase::insertPageRecords(quint32 first, const QList<PageRecord>& records, quint32 shownPage)
 {
-    const quint32 n = quint32(infos.size());
-    if (n == 0 || first > previewCount())
+    const quint32 n = quint32(records.size());
+    if (n == 0 || first > previewCount() || first > quint32(m_pageDataList.size()))
         return;
-    registerUndo([this, first, n, control, locations, shownPage] { deletePageInfos(first, n, control, locations, shownPage); });
-    for (quint32 i = 0; i < n; ++i) {
-        m_pageDataList.insert(first + i, infos.at(i));
-        m_previewLocationList.insert(std::min<qsizetype>(first + i, m_previewLocationList.size()),
-                                     i < quint32(locations.size()) ? locations.at(i) : QVariant(QVariantMap { { kLocationIsFit, true } }));
-    }
+    registerUndo([this, first, n, shownPage] { deletePageRecords(first, n, shownPage); });
+    putPageRecords(first, records);
     const auto current = currentEditPageManager();
     const quint32 old = current ? current->pageNumber() : kNoPage;
     if (current && old != kNoPage && old >= first)
         current->setPageNumber(old + n);
-    for (const QVariant& bg : control.value(kControlBackground).toList())
-        m_backgroundDataList.append(bg);
-    for (const QString& key : { kControlTemplateObject, kControlEditableObject }) {
-        ObjectSets& target = key == kControlTemplateObject ? m_templateObjectsInfo : m_editableObjectsInfo;
-        const QVariantMap sets = control.value(key).toMap();
-        for (auto it = sets.cbegin(); it != sets.cend(); ++it)
-            target.insert(it.key(), it.value());
-    }
     const bool undoing = m_undoManager && m_undoManager->isUndoing();
     quint32 shown = shownPage;
     if (!undoing && shown >= first)
@@ -283,35 +280,17 @@ void EditDataManagerBase::insertPageInfos(quint32 first, const QVariantList& inf
     checkImageNumberAndSlotNumber(false);
 }
 
-void EditDataManagerBase::deletePageInfos(quint32 first, quint32 n, const QVariantMap& control,
-                                          const QVariantList& locations, quint32 shownPage)
+void EditDataManagerBase::deletePageRecords(quint32 first, quint32 n, quint32 shownPage)
 {
     const quint32 count = previewCount();
-    if (n == 0 || first + n > count || n >= count)
+    if (n == 0 || first + n > count || n >= count || first + n > quint32(m_pageDataList.size()))
         return;
-    QVariantList infos;
-    for (quint32 i = first; i < first + n; ++i)
-        infos.append(m_pageDataList.at(i));
-    registerUndo([this, first, infos, control, locations, shownPage] { insertPageInfos(first, infos, control, locations, shownPage); });
     const auto current = currentEditPageManager();
     const quint32 old = current ? current->pageNumber() : kNoPage;
     const quint32 lastIndex = first + n - 1;
     const bool last = lastIndex == count - 1;
-    for (quint32 i = 0; i < n; ++i) {
-        m_pageDataList.removeAt(first);
-        if (first < quint32(m_previewLocationList.size()))
-            m_previewLocationList.removeAt(first);
-    }
-    QSet<QString> pages;
-    for (const QVariant& info : infos)
-        pages.insert(info.toMap().value(kPageObjID).toString());
-    for (qsizetype i = m_backgroundDataList.size() - 1; i >= 0; --i)
-        if (pages.contains(m_backgroundDataList.at(i).toMap().value(kObjectPageID).toString()))
-            m_backgroundDataList.removeAt(i);
-    for (const QString& page : pages) {
-        m_templateObjectsInfo.remove(page);
-        m_editableObjectsInfo.remove(page);
-    }
+    const QList<PageRecord> taken = takePageRecords(first, n);
+    registerUndo([this, first, taken, shownPage] { insertPageRecords(first, taken, shownPage); });
     // Never below page 0: at least one page stays.
     const auto before = [&](quint32 index) { return last && index > 0 ? index - 1 : index; };
     quint32 b = old;

@@ -23,6 +23,7 @@
 #include "editor/screen/PageThumbnailListViewController.h"
 #include "editor/screen/PageThumbnailListViewUpdownButton.h"
 #include "editor/screen/PageViewController.h"
+#include "editor/objects/TextBoxViewController.h"
 #include "editor/view/EditViewBase.h"
 #include "editor/view/EditViewStatus.h"
 
@@ -33,10 +34,12 @@
 #include "templates/theme/ThemeUtility.h"
 #include "workdocs/manager/WorkManager.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -89,6 +92,79 @@ protected:
         EXPECT_EQ(strip->count(), int(data->previewCount()));
     }
     quint32 shown() const { return data->currentEditPageManager() ? data->currentEditPageManager()->pageNumber() : 99; }
+    // The project as its saved files hold it, read back after a save: page by page in the
+    // saved page order, the page's document, the background files it draws and its records
+    // in the settings file; and, as "stray", what the files hold for no page of the work.
+    QVariantList savedProject()
+    {
+        EXPECT_TRUE(data->saveProjectData(false));
+        const QDir work(data->workManager()->projectFolderPath() + QStringLiteral("/work"));
+        QFile docseq(work.filePath(QStringLiteral("docseq.wkx")));
+        EXPECT_TRUE(docseq.open(QIODevice::ReadOnly));
+        QStringList ids;
+        static const QRegularExpression pageEntry(QStringLiteral("<page id=\"([^\"]+)\""));
+        for (auto it = pageEntry.globalMatch(QString::fromUtf8(docseq.readAll())); it.hasNext();)
+            ids.append(it.next().captured(1));
+        const auto settings = platform::PropertyList::readDictionaryFile(
+            view.projectFileManager()->pathAddOnXPrintWorkXPrintLmqWorkProjectSetting());
+        EXPECT_TRUE(settings);
+        const QVariantMap templates = settings->value(kSettingsTemplateObjects).toMap();
+        const QVariantMap editables = settings->value(kSettingsEditableObjects).toMap();
+        const QVariantList backgrounds = settings->value(kSettingsBackgroundObjects).toList();
+        const QVariantList locations = settings->value(kSettingsPreviewLocation).toList();
+        auto backgroundsOf = [&](const QString& id) {
+            QVariantList own;
+            for (const QVariant& b : backgrounds)
+                if (b.toMap().value(kObjectPageID).toString() == id)
+                    own.append(b);
+            return own;
+        };
+        // A page's view: fitted or its scale. The visible centre is the window's scroll state,
+        // written anew whenever the page is shown.
+        auto location = [](const QVariant& stored) {
+            QVariantMap view = stored.toMap();
+            view.remove(kLocationVisibleRect);
+            return view;
+        };
+        static const QRegularExpression reference(QStringLiteral("xlink:href=\"([^\"]*bg/[^\"]*)\""));
+        QVariantList whole;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            const QString& id = ids.at(i);
+            QFile page(work.filePath(QStringLiteral("wkx/%1.wkx").arg(id)));
+            EXPECT_TRUE(page.open(QIODevice::ReadOnly)) << id.toStdString();
+            const QString document = QString::fromUtf8(page.readAll());
+            QVariantMap files;
+            for (auto it = reference.globalMatch(document); it.hasNext();) {
+                const QString href = it.next().captured(1);
+                QFile file(QDir(work.filePath(QStringLiteral("wkx"))).filePath(href));
+                files.insert(href, file.open(QIODevice::ReadOnly)
+                                       ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex()
+                                       : QByteArray("missing"));
+            }
+            whole.append(QVariantMap { { "id", id },
+                                       { "document", document },
+                                       { "backgroundFiles", files },
+                                       { "templates", templates.value(id) },
+                                       { "editables", editables.value(id) },
+                                       { "backgrounds", backgroundsOf(id) },
+                                       { "location", location(locations.value(i)) } });
+        }
+        QVariantMap stray;
+        for (const QString& id : templates.keys() + editables.keys())
+            if (!ids.contains(id))
+                stray.insert(QStringLiteral("objects of ") + id, templates.value(id, editables.value(id)));
+        for (const QVariant& b : backgrounds)
+            if (!ids.contains(b.toMap().value(kObjectPageID).toString()))
+                stray.insert(QStringLiteral("background of ") + b.toMap().value(kObjectPageID).toString(), b);
+        if (locations.size() != ids.size())
+            stray.insert(QStringLiteral("locations"), locations.size());
+        for (const QString& name : QDir(work.filePath(QStringLiteral("wkx"))).entryList(QDir::Files))
+            if (!ids.contains(QFileInfo(name).completeBaseName()))
+                stray.insert(QStringLiteral("document ") + name, true);
+        if (!stray.isEmpty())
+            whole.append(QVariantMap { { "stray", stray } });
+        return whole;
+    }
 
     AddOnFixture addOn;
     AlertAnswerer answerer;
@@ -370,6 +446,128 @@ TEST_F(Screen, PagesAddedAndRemovedAtTheEndWithUndo)
     EXPECT_EQ(data->templateObjectsInfo(), records);
     EXPECT_EQ(shown(), n - 1);
     expectAligned();
+}
+
+// The first key and page where two whole projects differ, or nothing when they are alike.
+std::string firstDifference(const QVariantList& actual, const QVariantList& expected)
+{
+    for (qsizetype i = 0; i < std::max(actual.size(), expected.size()); ++i) {
+        const QVariantMap a = actual.value(i).toMap(), e = expected.value(i).toMap();
+        QStringList keys = a.keys() + e.keys();
+        keys.removeDuplicates();
+        for (const QString& key : keys)
+            if (a.value(key) != e.value(key))
+                return QStringLiteral("entry %1 (%2 as saved, %3 expected): %4 differs")
+                    .arg(i)
+                    .arg(a.value("id", a.contains("stray") ? "stray" : "none").toString(),
+                         e.value("id", e.contains("stray") ? "stray" : "none").toString(), key)
+                    .toStdString();
+    }
+    return {};
+}
+
+TEST_F(Screen, EachPageOperationAndItsUndoLeaveTheWholeSavedProjectAsExpected)
+{
+    open();
+    data->undoManager()->setGroupsByEvent(false);
+    ASSERT_GE(data->previewCount(), 3u);
+    auto step = [&](const std::function<void()>& action) {
+        data->undoManager()->beginUndoGrouping();
+        action();
+        data->undoManager()->endUndoGrouping();
+    };
+    // Every page unlike the others: the second with a photo background and a text of its
+    // own, each page but the first (which stays fitted on screen) its own stored view.
+    strip->selectPageAtIndex(1);
+    const QString second = data->pageIDList().at(1);
+    const QString user = data->projectTheme().value_or(QVariantMap()).value("UserFileName").toString();
+    ASSERT_FALSE(user.isEmpty());
+    step([&] { data->changeBackground(user, std::nullopt, photos.at(4), EditDataManagerBase::kNoPresetColorTag, { second }); });
+    step([&] { data->addObjectWithDragFromStart({ 40, 40 }, { 220, 90 }, TextBoxViewController::kMenuHorizontal); });
+    for (quint32 i = 1; i < data->previewCount(); ++i) {
+        strip->selectPageAtIndex(int(i));
+        pages->changeScale(1.0 + 0.25 * i);
+    }
+    strip->selectPageAtIndex(0);
+    const QVariantList start = savedProject();
+    ASSERT_EQ(start.size(), qsizetype(data->previewCount())) << firstDifference(start, {});
+    const QVariantMap secondPage = start.at(1).toMap();
+    ASSERT_FALSE(secondPage.value("backgrounds").toList().isEmpty());
+    ASSERT_FALSE(secondPage.value("backgroundFiles").toMap().isEmpty());
+    ASSERT_TRUE(secondPage.value("editables").isValid());
+    ASSERT_TRUE(secondPage.value("templates").isValid());
+    auto without = [](QVariantList pages, qsizetype index) {
+        pages.removeAt(index);
+        return pages;
+    };
+    auto moved = [](QVariantList pages, qsizetype from, qsizetype to) {
+        // A location stays with its page; the saved list keeps it by the page's place.
+        pages.move(from, to);
+        return pages;
+    };
+    auto expectWhole = [&](const QVariantList& expected, const char* after) {
+        const QVariantList saved = savedProject();
+        EXPECT_EQ(firstDifference(saved, expected), std::string()) << after;
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> operation;
+        std::function<QVariantList()> expected;
+        // For an addition, where the new pages stand and how many: the others are as they
+        // were, each new page has its layout's objects and nothing of another page's.
+        qsizetype addedAt = 0, added = 0;
+    };
+    const qsizetype n = start.size();
+    const Case cases[] = {
+        { "the second page deleted", [&] { data->deletePage(second, 1); }, [&] { return without(start, 1); } },
+        { "the second page deleted while it is shown",
+          [&] {
+              strip->selectPageAtIndex(1);
+              data->deletePage();
+          },
+          [&] { return without(start, 1); } },
+        { "the second page moved to the third place", [&] { strip->moveItemFromIndex(1, 2); },
+          [&] { return moved(start, 1, 2); } },
+        { "the first page moved to the last place", [&] { strip->moveItemFromIndex(0, int(n) - 1); },
+          [&] { return moved(start, 0, n - 1); } },
+        { "pages down to the first", [&] { data->deletePagesFromEnd(1); }, [&] { return start.mid(0, 1); } },
+        { "a page added after the second",
+          [&] {
+              strip->selectPageAtIndex(1);
+              data->addPage();
+          },
+          nullptr, 2, 1 },
+        { "two pages added at the end", [&] { data->addPagesToEnd(quint32(n) + 2); }, nullptr, n, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        step(c.operation);
+        if (c.expected) {
+            expectWhole(c.expected(), "after the operation");
+        } else {
+            const QVariantList saved = savedProject();
+            ASSERT_EQ(saved.size(), n + c.added) << firstDifference(saved, start);
+            QVariantList others = saved;
+            others.remove(c.addedAt, c.added);
+            EXPECT_EQ(firstDifference(others, start), std::string());
+            for (qsizetype i = c.addedAt; i < c.addedAt + c.added; ++i) {
+                const QVariantMap page = saved.at(i).toMap();
+                EXPECT_TRUE(page.value("templates").isValid()) << i;
+                EXPECT_FALSE(page.value("editables").isValid()) << i;
+                // The theme's background, as the first page (never changed) has it.
+                EXPECT_EQ(page.value("backgroundFiles"), start.at(0).toMap().value("backgroundFiles")) << i;
+                const QVariantList own = page.value("backgrounds").toList();
+                EXPECT_EQ(own.size(), start.at(0).toMap().value("backgrounds").toList().size()) << i;
+                for (const QVariant& b : own)
+                    EXPECT_EQ(b.toMap().value(kObjectPageID), page.value("id")) << i;
+                EXPECT_EQ(page.value("location"), QVariant(QVariantMap { { kLocationIsFit, true } })) << i;
+            }
+        }
+        data->executeUndo();
+        expectWhole(start, "after its undo");
+        strip->selectPageAtIndex(0);
+    }
 }
 
 TEST_F(Screen, TheStripShowsAClickedPageAndMovesADraggedOne)

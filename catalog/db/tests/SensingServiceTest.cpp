@@ -8,7 +8,8 @@
 // though the pictures after it are sensed side by side while one's faces are matched, also
 // across batches and when they are sensed out of order; a stop while the next ones are sensed,
 // or between a picture's faces, leaves each picture whole or as it was, and does not wait for
-// the pictures the workers are sensing.
+// the pictures the workers are sensing; a picture sensed ahead and skipped at its turn leaves
+// its faces to no other.
 #include "CatalogFixtures.h"
 
 #include "catalog/db/CorvexFileObjectExtension.h"
@@ -427,6 +428,67 @@ TEST_F(SensingServiceTest, PicturesSensedOutOfOrderAreEachWrittenWithTheirOwnFac
     ASSERT_EQ(sense({files[3], files[2], files[1], files[0]}), 0u);
     ASSERT_TRUE(heldBack) << "the pictures after the second were not sensed beside it";
     ASSERT_EQ(expectOwnFacesInOrder(files, {std::begin(names), std::end(names)}), 6);
+}
+
+TEST_F(SensingServiceTest, APhotoSensedAheadAndSkippedAtItsTurnLeavesItsFacesToNoOther)
+{
+    // The second photo (two faces) is sensed on a worker while the first is written, and
+    // before its turn its file goes away, or its record is marked sensed by another pass: the
+    // pass skips it, and the third photo (no face) gets what the engine finds in it alone,
+    // none of the skipped photo's faces.
+    struct Case {
+        const char* what;
+        bool removed; // else marked sensed
+    };
+    m_sensing->setSensingWorkers(2);
+    for (const Case& c : {Case{"removed", true}, Case{"marked sensed", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString prefix = QString::fromLatin1(c.what).left(1);
+        const std::string names[] = {(prefix + "1-messi.jpg").toStdString(), (prefix + "2-mm10.jpg").toStdString(),
+                                     (prefix + "3-street.jpg").toStdString()};
+        const CorvexObjectList files{photo(names[0].c_str(), "messi"), photo(names[1].c_str(), "megamind10"),
+                                     photo(names[2].c_str(), "leuven")};
+        ASSERT_EQ(facesFoundIn(names[1].c_str()).size(), 2);
+        ASSERT_TRUE(facesFoundIn(names[2].c_str()).isEmpty());
+        std::mutex lock;
+        std::condition_variable changed;
+        bool secondSensed = false;
+        m_sensing->setSensingObserver([&](const QString& path, bool done) {
+            if (done && path.endsWith(QString::fromStdString(names[1]))) {
+                std::lock_guard hold(lock);
+                secondSensed = true;
+                changed.notify_all();
+            }
+        });
+        bool skippedAhead = false;
+        m_onWritten = [&] {
+            if (skippedAhead)
+                return;
+            std::unique_lock hold(lock);
+            // Bounded, so that a pass that never senses it ahead fails instead of hanging.
+            if (!changed.wait_for(hold, std::chrono::seconds(60), [&] { return secondSensed; }))
+                return;
+            if (c.removed)
+                skippedAhead = QFile::remove(QDir(library()).filePath(QString::fromStdString(names[1])));
+            else {
+                CorvexFileObjectExtension::setFileStateEx(*as<CorvexFileObject>(files[1]), QVariant::fromValue(qint64(40)),
+                                                          nullptr);
+                skippedAhead = true;
+            }
+        };
+        const int thumbnailsBefore = thumbnailCount();
+        ASSERT_EQ(sense({files[2], files[1], files[0]}), 0u);
+        m_onWritten = nullptr;
+        m_sensing->setSensingObserver(nullptr);
+        ASSERT_TRUE(skippedAhead) << "the second photo was not sensed ahead of its turn";
+        EXPECT_EQ(state(files[0]), 40);
+        EXPECT_EQ(facesOf(files[0]).size(), 1u);
+        EXPECT_EQ(state(files[1]), c.removed ? 20 : 40);
+        EXPECT_TRUE(facesOf(files[1]).empty());
+        EXPECT_EQ(state(files[2]), 40);
+        EXPECT_TRUE(facesOf(files[2]).empty()) << "the photo after the skipped one took its faces";
+        EXPECT_EQ(thumbnailCount(), thumbnailsBefore + 1);
+    }
 }
 
 TEST_F(SensingServiceTest, AStopWhileTheNextPictureIsSensedLeavesItAndTheRestAsTheyWere)
