@@ -62,6 +62,17 @@ protected:
     }
 };
 
+// The file names of the photographs in the pages' slots.
+QStringList placedPhotos(WorkManager& manager, const QStringList& ids)
+{
+    QStringList placed;
+    for (const QString& id : ids)
+        for (const QVariantMap& s : *manager.pageInfos().value(id)->slotInfos)
+            if (!s.value("xlink:href").toString().isEmpty())
+                placed.append(QFileInfo(s.value("xlink:href").toString()).fileName());
+    return placed;
+}
+
 QStringList values(const NSXMLDocument& doc, const char* query)
 {
     QStringList out;
@@ -132,11 +143,7 @@ TEST_F(WorkFlow, ThemeToSavedEditedAndDrawnPages)
                                           true, true, 0);
     ASSERT_TRUE(ids);
     ASSERT_EQ(ids->size(), int((library.size() + 4) / 5));
-    QStringList placed;
-    for (const QString& id : *ids)
-        for (const QVariantMap& s : *manager.pageInfos().value(id)->slotInfos)
-            if (!s.value("xlink:href").toString().isEmpty())
-                placed.append(QFileInfo(s.value("xlink:href").toString()).fileName());
+    const QStringList placed = placedPhotos(manager, *ids);
     EXPECT_EQ(placed.size(), library.size()) << "every photograph placed once";
     EXPECT_EQ(QSet<QString>(placed.begin(), placed.end()).size(), library.size());
     ThemeUtility themes;
@@ -246,11 +253,7 @@ TEST_F(WorkFlow, PhotographsSensedWithFacesOffAreLaidOutAllTheSame)
     const auto ids = manager.createDesign(workfixtures::defaultLayout(theme), working, TemplateUtility::kCollage, &sub,
                                           TemplateUtility::kNewWork, true, true, 0);
     ASSERT_TRUE(ids);
-    QStringList placed;
-    for (const QString& id : *ids)
-        for (const QVariantMap& s : *manager.pageInfos().value(id)->slotInfos)
-            if (!s.value("xlink:href").toString().isEmpty())
-                placed.append(QFileInfo(s.value("xlink:href").toString()).fileName());
+    const QStringList placed = placedPhotos(manager, *ids);
     EXPECT_EQ(placed.size(), library.size()) << "every photograph placed once";
     EXPECT_EQ(QSet<QString>(placed.begin(), placed.end()).size(), library.size());
 }
