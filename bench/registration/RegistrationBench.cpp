@@ -13,14 +13,17 @@
 //     shipped grouping precision; the photos show three people (make-sensing-photos.sh),
 //     one of them four times in one picture, whose faces are four persons since two faces
 //     of one picture are never one person: the pass must sense every photo and make six
-//     persons. The load average is printed with it.
+//     persons; then the same pass with face detection off in the settings (the layout's
+//     data alone), beside it in the same run. The load average is printed with each.
 // Targets: the scan's next start within 1.5 times the find walk and its first start within 3
 // times it, registration at least 200 files/s and at most 1.5 times exiv2's time, a writer's
 // wait well under half a second, the sensing pass at least 10 photos/s and at most 3 times
-// the decode. A missed target makes the exit status non-zero (bench/BenchTargets.h).
+// the decode, and with faces off at least 1.5 times as fast as with them, without a single
+// detector pass. A missed target makes the exit status non-zero (bench/BenchTargets.h).
 //
 //   registration_bench [DATA_FOLDER] [--sensing]
-// With --sensing only the sensing pass and its reference run (to look at it with a profiler).
+// With --sensing only the sensing passes and their reference run (to look at them with a
+// profiler).
 // The generated files are kept in DATA_FOLDER (default: the build's bench-data folder) and
 // reused by the next run. Caches are warm: every file is read once before timing. The
 // sensing photos are made by tools/tqv/make-sensing-photos.sh from Debian's sample pictures
@@ -54,6 +57,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -274,20 +278,23 @@ int sensingPass(const QString& data)
     for (qsizetype i = 0; i < photos.size(); i += 13)
         CGImageUtility::newCGImageAtPath(photos[i], nullptr, false, true, CGImageUtility::kNoSizeLimit);
     const double openingDecode = seconds(t) / double((photos.size() + 12) / 13);
-    QTemporaryDir sensingData;
-    double sensing = 0, sensingCpu = 0;
-    double loadBefore = loadAverage(), loadAfter = 0;
-    std::size_t faces = 0, persons = 0;
-    int sensed = 0, workers = 0;
-    uint64_t detectorPasses = 0;
-    {
-        Catalog catalog(sensingData.path(), data + QStringLiteral("/sensing-library"), true, true);
+    // One pass as the program runs it, in a catalog of its own: the timer's tick starts the
+    // registration thread, whose pass senses every photo; timed from the tick to the thread's end.
+    struct Pass {
+        double seconds = 0, cpu = 0, loadBefore = 0, loadAfter = 0;
+        std::size_t faces = 0, persons = 0;
+        int sensed = 0, workers = 0;
+        uint64_t detectorPasses = 0;
+    };
+    auto runPass = [&](bool withFaces) -> std::optional<Pass> {
+        Pass p;
+        QTemporaryDir sensingData;
+        p.loadBefore = loadAverage();
+        Catalog catalog(sensingData.path(), data + QStringLiteral("/sensing-library"), true, withFaces);
         catalog.helper->baseInfoRegister();
         const CorvexObjectList files = allFiles();
         catalog.helper->registDetailInfos(files, CORVEXHelper::kDetailUnitCount, nullptr, nullptr);
-        workers = catalog.helper->sensing().sensingWorkers();
-        // The pass as the program runs it: the timer's tick starts the registration thread,
-        // whose pass senses every photo; timed from the tick to the thread's end.
+        p.workers = catalog.helper->sensing().sensingWorkers();
         catalog.helper->setBackgroundProcessComplete(false);
         catalog.helper->forceStopRegisteringEntrustIntervalTimer(0);
         catalog.helper->setBackgroundProcessStartRequest(true);
@@ -297,24 +304,34 @@ int sensingPass(const QString& data)
         catalog.helper->checkBackGroundRegisteringStart();
         if (!catalog.helper->isAliveBackgroundThread()) {
             std::fprintf(stderr, "the registration pass did not start\n");
-            return bench::targetsExitCode(2);
+            return std::nullopt;
         }
         catalog.helper->waitAndReleaseBackgroundThread();
-        sensing = seconds(t);
-        sensingCpu = bench::processCpuSeconds() - cpuBefore;
-        loadAfter = loadAverage();
-        detectorPasses = facenet::FaceDetectorNet::passes() - passesBefore;
+        p.seconds = seconds(t);
+        p.cpu = bench::processCpuSeconds() - cpuBefore;
+        p.loadAfter = loadAverage();
+        p.detectorPasses = facenet::FaceDetectorNet::passes() - passesBefore;
         if (!catalog.helper->backgroundProcessComplete())
             std::fprintf(stderr, "the sensing pass did not complete: %s\n",
                          catalog.helper->lastSensingError().toUtf8().constData());
         OptionalCorvexObjectList list;
         CorvexUtilWrapper::getObjects(&list, kCorvexFaceObjectType);
-        faces = list ? list->size() : 0;
+        p.faces = list ? list->size() : 0;
         catalog.helper->getPersonObjects(&list);
-        persons = list ? list->size() : 0;
+        p.persons = list ? list->size() : 0;
+        // Sensed: faces processed (40), or the layout's data alone with faces off (30).
         for (const CorvexObjectPtr& f : allFiles())
-            sensed += static_cast<CorvexFileObject*>(f.get())->fileState().toInt() == 40;
-    }
+            p.sensed += static_cast<CorvexFileObject*>(f.get())->fileState().toInt() == (withFaces ? 40 : 30);
+        return p;
+    };
+    const std::optional<Pass> on = runPass(true);
+    // The same pass with face detection off in the settings: the layout's data alone.
+    const std::optional<Pass> off = on ? runPass(false) : std::nullopt;
+    if (!on || !off)
+        return bench::targetsExitCode(2);
+    const double sensing = on->seconds, sensingCpu = on->cpu;
+    const std::size_t faces = on->faces, persons = on->persons;
+    const int sensed = on->sensed, workers = on->workers;
     const double count = double(photos.size());
     // Three people, the grid picture's four faces of one of them being four persons.
     constexpr std::size_t kPersons = 6;
@@ -327,7 +344,17 @@ int sensingPass(const QString& data)
                 workers, sensing, count / sensing, verdict("sensing pass >= 10 photos/s", count / sensing >= 10));
     std::printf("    load average %.1f before, %.1f after; processor time %.1f s (%.0f ms a photo); %.2f detector "
                 "passes a photo\n",
-                loadBefore, loadAfter, sensingCpu, sensingCpu / count * 1000, double(detectorPasses) / count);
+                on->loadBefore, on->loadAfter, sensingCpu, sensingCpu / count * 1000, double(on->detectorPasses) / count);
+    std::printf("  the same pass with face detection off (layout data alone), %d sensed %s:  %7.2f s  %6.2f photos/s\n",
+                off->sensed, verdict("faces-off pass senses every photo", off->sensed == photos.size()), off->seconds,
+                count / off->seconds);
+    std::printf("    load average %.1f before, %.1f after; processor time %.1f s (%.0f ms a photo); %.2f detector "
+                "passes a photo %s\n",
+                off->loadBefore, off->loadAfter, off->cpu, off->cpu / count * 1000, double(off->detectorPasses) / count,
+                verdict("no detector pass with faces off", off->detectorPasses == 0));
+    const double facesOffGain = off->seconds > 0 ? on->seconds / off->seconds : 0;
+    std::printf("  faces on / faces off = %.2f  %s (>= 1.5; processor time %.2f)\n", facesOffGain,
+                verdict("faces off >= 1.5 x faster", facesOffGain >= 1.5), off->cpu > 0 ? on->cpu / off->cpu : 0.0);
     std::printf("  libjpeg-turbo full-size decode of the same files:      %7.2f s  %6.2f photos/s\n", decode,
                 count / decode);
     std::printf("  sensing / decode = %.2f  %s (<= 3)\n", sensing / decode, verdict("sensing <= 3 x decode", sensing / decode <= 3.0));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <thread>
 
 namespace {
 
@@ -227,16 +228,44 @@ void DBManager::registerBaseInfo(bool rebuildOnWorker)
     if (!helper)
         return;
     helper->registerBaseInfo();
-    // After the scan, so that records of files that are gone are not worked on.
-    if (!rebuildOnWorker) {
-        helper->rebuildFaceFeaturesIfNeeded();
+    // After the scan, so that records of files that are gone are not worked on; and only
+    // when pictures are analysed: the rebuild opens the face dictionary and its network,
+    // which nothing needs until then. A start of the analysis later makes the rebuild first.
+    if (!helper->registerAnalysisInformationToDB()) {
+        std::lock_guard guard(m_lock);
+        m_rebuildWaiting = true;
         return;
     }
     {
         std::lock_guard guard(m_lock);
-        m_rebuilding = true;
-        m_startAfterRebuild = -1;
+        m_rebuildWaiting = false;
     }
+    if (!rebuildOnWorker) {
+        helper->rebuildFaceFeaturesIfNeeded();
+        return;
+    }
+    startFeatureRebuild(helper, -1);
+}
+
+void DBManager::startFeatureRebuild(CORVEXHelper* helper, int ticksAfter)
+{
+    std::thread finished;
+    {
+        std::lock_guard guard(m_lock);
+        if (m_rebuilding) {
+            if (ticksAfter >= 0)
+                m_startAfterRebuild = ticksAfter;
+            return;
+        }
+        m_rebuilding = true;
+        m_rebuildWaiting = false;
+        m_startAfterRebuild = ticksAfter;
+        finished = std::move(m_featureRebuild);
+    }
+    // A rebuild before this one is over (it cleared the mark); its thread may still be
+    // winding up.
+    if (finished.joinable())
+        finished.join();
     auto rebuild = [this, helper] {
         helper->rebuildFaceFeaturesIfNeeded();
         int ticks = -1;
@@ -245,14 +274,18 @@ void DBManager::registerBaseInfo(bool rebuildOnWorker)
             m_rebuilding = false;
             std::swap(ticks, m_startAfterRebuild);
         }
+        m_rebuildEnded.notify_all();
         if (ticks >= 0) {
             helper->setBackgroundProcessStartRequest(true);
             helper->startBackgroundRegistering(ticks);
         }
     };
+    std::unique_lock guard(m_lock);
     try {
+        // Kept under the lock, so that a waiter finds the thread it has to join.
         m_featureRebuild = std::thread(rebuild);
     } catch (const std::system_error&) {
+        guard.unlock();
         rebuild();
     }
 }
@@ -291,12 +324,20 @@ void DBManager::cancelRegisterBaseInfo()
 
 void DBManager::waitForFeatureRebuild()
 {
-    if (m_featureRebuild.joinable())
-        m_featureRebuild.join();
+    std::thread finished;
+    {
+        std::unique_lock guard(m_lock);
+        m_rebuildEnded.wait(guard, [this] { return !m_rebuilding; });
+        finished = std::move(m_featureRebuild);
+    }
+    if (finished.joinable())
+        finished.join();
 }
 
 void DBManager::startRegisterDBInfoWithWaitTime(int ticks)
 {
+    CORVEXHelper* helper = corvexHelper();
+    bool rebuildFirst = false;
     {
         // The pass must not run beside the features' rebuild, which starts it when it is over.
         std::lock_guard guard(m_lock);
@@ -304,8 +345,14 @@ void DBManager::startRegisterDBInfoWithWaitTime(int ticks)
             m_startAfterRebuild = std::max(ticks, 0);
             return;
         }
+        // A rebuild left for the analysis: the analysis is on now.
+        rebuildFirst = m_rebuildWaiting && helper && helper->registerAnalysisInformationToDB();
     }
-    if (CORVEXHelper* helper = corvexHelper()) {
+    if (rebuildFirst) {
+        startFeatureRebuild(helper, std::max(ticks, 0));
+        return;
+    }
+    if (helper) {
         helper->setBackgroundProcessStartRequest(true);
         helper->startBackgroundRegistering(ticks);
     }

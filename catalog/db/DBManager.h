@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <functional>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -55,7 +56,9 @@ public:
     // (which waits for the dictionary's opening): at once, or on a worker of its own when
     // `rebuildOnWorker`, so that the window need not wait for the dictionary; a start of the
     // background registration asked for meanwhile is made when the rebuild is over. A later
-    // call, stopRegisterDBInfo() and the manager's end wait for that worker.
+    // call, stopRegisterDBInfo() and the manager's end wait for that worker. With the
+    // analysis off the rebuild (and the dictionary's opening) waits for the first
+    // startRegisterDBInfoWithWaitTime() with it on, which makes it on a worker first.
     void registerBaseInfo(bool rebuildOnWorker = false);
     void waitForFeatureRebuild();
     // The start of a window: registerBaseInfo(true) and the version check on a worker while
@@ -87,6 +90,9 @@ public:
 
 private:
     void startAnewIfMarked(const QString& commonFolder);
+    // The features' rebuild on a worker of its own; `ticksAfter` 0 or more starts the
+    // background registration when it is over.
+    void startFeatureRebuild(CORVEXHelper* helper, int ticksAfter);
     QString m_startAnewNotice;
     QString m_commonFolder;
     DBManager() = default;
@@ -101,4 +107,6 @@ private:
     std::thread m_baseRegistration;
     bool m_rebuilding = false;       // under m_lock
     int m_startAfterRebuild = -1;    // ticks of a start asked for during the rebuild; under m_lock
+    bool m_rebuildWaiting = false;   // a scan left the rebuild for the analysis; under m_lock
+    std::condition_variable m_rebuildEnded;
 };

@@ -785,8 +785,10 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         QString why = TQVHelper::sensingError();
         if (why.isEmpty() && faceDetect)
             why = TQVHelper::faceDetectionError();
-        if (const auto helper = mnlHelper(); why.isEmpty() && faceDetect && helper)
-            why = helper->engineStartError();
+        // Without faces the face dictionary is not needed: it is not opened for the pass.
+        if (why.isEmpty() && faceDetect)
+            if (const auto helper = mnlHelper())
+                why = helper->engineStartError();
         if (!why.isEmpty()) {
             setLastSensingError(why);
             return kCatalogFaceEngineError;

@@ -444,10 +444,11 @@ bool TLB_Exec(TLBParam* record, TLB* engine)
             fail(TLBEx_NoImage);
         const tqv::ImageSource& image = run->image;
         const tqv::Orientation orientation = orientationOf(*state);
-        // Faces are sought for the layout's crops; the final run of the same picture takes
-        // them from here.
+        // The layout's crops follow the faces only when the record asks for faces: the final
+        // run of the same picture then takes them from here. Without, the face detector does
+        // not run and the blob says that no faces were sought.
         cv::Mat small;
-        tqv::Analysis analysis = analyse(image, orientation, state->sensingForLayout, small);
+        tqv::Analysis analysis = analyse(image, orientation, state->sensingForLayout && state->faceDetect, small);
         const tqv::CorrectionPlan plan = tqv::ToneCorrection::plan(analysis.statistics, requestOf(*state));
         if (state->sensingForLayout) {
             tqv::LayoutInput in;

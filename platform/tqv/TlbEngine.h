@@ -5,8 +5,9 @@
 // A run goes: TLB_ParamInit, TLB_CheckDeviceType, TLB_SetExifReset and the EXIF setters;
 // TLB_Init for the caller's engine object; TLB_SetImageToTLB; the switches; TLB_Exec, which
 // analyses the 8-bit image (and, with sensing for layout on, makes the sensing blob kept in
-// the parameter record); TLB_FaceDetectOn and TLB_ExecFinal, which corrects a 16-bit image
-// in place and, with face detection on, senses its faces; then the getters.
+// the parameter record, with the picture's faces when face detection was switched on before
+// it); TLB_FaceDetectOn and TLB_ExecFinal, which corrects a 16-bit image in place and, with
+// face detection on, senses its faces; then the getters.
 //
 // Set-up functions and getters answer false on failure and put a TLB_RESULT_ code into the
 // record's error field. The run functions (TLB_SetImageToTLB, TLB_Exec, TLB_ExecFinal) and
@@ -86,7 +87,8 @@ bool TLB_AutoBackLightOn(TLBParam* record, int32_t level);
 bool TLB_FaceDetectOn(TLBParam* record);
 
 // --- runs ------------------------------------------------------------------------------
-// Analyses the image lent by TLB_SetImageToTLB and keeps the results in the record.
+// Analyses the image lent by TLB_SetImageToTLB and keeps the results in the record. Faces
+// are sought only with sensing for layout and face detection both on.
 bool TLB_Exec(TLBParam* record, TLB* engine);
 // Corrects the 16-bit image in place (values 0 to 65280) as the switches say and senses its
 // faces when face detection is on. The engine object needs a run state (TLB_Init), no

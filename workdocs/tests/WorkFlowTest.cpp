@@ -1,12 +1,13 @@
 // End to end: a work made from the collage sample theme with real photographs registered in
 // a real catalog (faces sensed, persons grouped): the side files written from the catalog,
 // the work created with the auto layouter, saved, reloaded, edited (pages, layouts,
-// backgrounds, undo and redo) and every page drawn. With LUMENO_WORK_RENDER_DIR set, the
-// pictures of the pages are kept there.
+// backgrounds, undo and redo) and every page drawn; and a library sensed with faces off laid
+// out all the same. With LUMENO_WORK_RENDER_DIR set, the pictures of the pages are kept there.
 #include "catalog/db/tests/CatalogFixtures.h"
 #include "WorkFixtures.h"
 
 #include "platform/testsupport/TestSupport.h"
+#include "platform/tqv/SensingBlob.h"
 #include "platform/undo/UndoManager.h"
 #include "platform/xml/XPath.h"
 #include "templates/theme/ThemeUtility.h"
@@ -42,7 +43,35 @@ protected:
         }
         return photos;
     }
+
+    // The project: the collage theme (its first slot asks for the main persons) and the
+    // working copies of the photographs, whose paths go to `working`.
+    QList<TemplateUtility::ImageEntry> makeProject(const QString& theme, const QString& project, const QStringList& library,
+                                                   QStringList& working)
+    {
+        QList<TemplateUtility::ImageEntry> entries;
+        EXPECT_TRUE(workfixtures::copyTheme(theme, project));
+        EXPECT_TRUE(QDir().mkpath(project + "/work/srcimage"));
+        for (const QString& photo : library) {
+            const QString copy = project + "/work/srcimage/" + QFileInfo(photo).fileName();
+            EXPECT_TRUE(QFile::copy(photo, copy));
+            working.append(copy);
+            entries.append({ { TemplateUtility::kOriginalFilePath, photo }, { TemplateUtility::kWorkingFilePath, copy } });
+        }
+        return entries;
+    }
 };
+
+// The file names of the photographs in the pages' slots.
+QStringList placedPhotos(WorkManager& manager, const QStringList& ids)
+{
+    QStringList placed;
+    for (const QString& id : ids)
+        for (const QVariantMap& s : *manager.pageInfos().value(id)->slotInfos)
+            if (!s.value("xlink:href").toString().isEmpty())
+                placed.append(QFileInfo(s.value("xlink:href").toString()).fileName());
+    return placed;
+}
 
 QStringList values(const NSXMLDocument& doc, const char* query)
 {
@@ -58,20 +87,11 @@ TEST_F(WorkFlow, ThemeToSavedEditedAndDrawnPages)
     ASSERT_GE(library.size(), 10);
     registerAndSense();
 
-    // The project: the collage theme (its first slot asks for the main persons) and the
-    // working copies of the photographs.
     const QString theme = workfixtures::sampleTheme("CollagePrint");
     const QString project = m_dir.filePath("project");
-    ASSERT_TRUE(workfixtures::copyTheme(theme, project));
-    ASSERT_TRUE(QDir().mkpath(project + "/work/srcimage"));
-    QList<TemplateUtility::ImageEntry> entries;
     QStringList working;
-    for (const QString& photo : library) {
-        const QString copy = project + "/work/srcimage/" + QFileInfo(photo).fileName();
-        ASSERT_TRUE(QFile::copy(photo, copy));
-        working.append(copy);
-        entries.append({ { TemplateUtility::kOriginalFilePath, photo }, { TemplateUtility::kWorkingFilePath, copy } });
-    }
+    const QList<TemplateUtility::ImageEntry> entries = makeProject(theme, project, library, working);
+    ASSERT_FALSE(HasFailure());
 
     // imageinfo.xml: full entries from the catalog, faces with their persons.
     ASSERT_TRUE(TemplateUtility::addImageInfo(entries, project));
@@ -123,11 +143,7 @@ TEST_F(WorkFlow, ThemeToSavedEditedAndDrawnPages)
                                           true, true, 0);
     ASSERT_TRUE(ids);
     ASSERT_EQ(ids->size(), int((library.size() + 4) / 5));
-    QStringList placed;
-    for (const QString& id : *ids)
-        for (const QVariantMap& s : *manager.pageInfos().value(id)->slotInfos)
-            if (!s.value("xlink:href").toString().isEmpty())
-                placed.append(QFileInfo(s.value("xlink:href").toString()).fileName());
+    const QStringList placed = placedPhotos(manager, *ids);
     EXPECT_EQ(placed.size(), library.size()) << "every photograph placed once";
     EXPECT_EQ(QSet<QString>(placed.begin(), placed.end()).size(), library.size());
     ThemeUtility themes;
@@ -196,6 +212,50 @@ TEST_F(WorkFlow, ThemeToSavedEditedAndDrawnPages)
     }
     const QImage last(out + "/" + ids->back() + ".png");
     EXPECT_EQ(last.pixelColor(3, 3), QColor(70, 110, 160)) << "the page's own colour";
+}
+
+// With face detection off the catalog's layout data is made without faces: the work is laid
+// out from it all the same, every photograph placed once.
+TEST_F(WorkFlow, PhotographsSensedWithFacesOffAreLaidOutAllTheSame)
+{
+    const QStringList library = makeLibrary();
+    ASSERT_GE(library.size(), 10);
+    setPreferences(true);
+    registerAndSense();
+
+    const QString theme = workfixtures::sampleTheme("CollagePrint");
+    const QString project = m_dir.filePath("project");
+    QStringList working;
+    const QList<TemplateUtility::ImageEntry> entries = makeProject(theme, project, library, working);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(TemplateUtility::addImageInfo(entries, project));
+    const auto imageInfo = NSXMLDocument::fromFile(project + "/work/imageinfo.xml");
+    ASSERT_TRUE(imageInfo);
+    EXPECT_EQ(values(*imageInfo, "//imageInfo/ibSensingParam/@value").size(), library.size()) << "every photograph was sensed";
+    EXPECT_TRUE(values(*imageInfo, "//imageInfo[faceList]/@filepath").isEmpty());
+    // The face photograph's data says that no faces were sought (the layout crops it to its
+    // centre of interest).
+    const QStringList messi = values(*imageInfo, "//imageInfo[@filepath='./srcimage/messi.jpg']/ibSensingParam/@value");
+    ASSERT_EQ(messi.size(), 1);
+    const QByteArray bytes = QByteArray::fromBase64(messi.front().toLatin1());
+    const auto blob = tqv::SensingBlob::decode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    ASSERT_TRUE(blob);
+    EXPECT_FALSE(blob->flags & tqv::SensingBlob::kFlagFacesSought);
+    EXPECT_TRUE(blob->faces.empty());
+    ASSERT_TRUE(TemplateUtility::copyFaceImage(entries, project, 0));
+    ASSERT_TRUE(TemplateUtility::createLayoutInfo(project));
+
+    platform::UndoManager undo;
+    WorkManager manager;
+    manager.setProjectFolderPath(project);
+    manager.setUndoManager(&undo);
+    const QString sub = "CL_Basic";
+    const auto ids = manager.createDesign(workfixtures::defaultLayout(theme), working, TemplateUtility::kCollage, &sub,
+                                          TemplateUtility::kNewWork, true, true, 0);
+    ASSERT_TRUE(ids);
+    const QStringList placed = placedPhotos(manager, *ids);
+    EXPECT_EQ(placed.size(), library.size()) << "every photograph placed once";
+    EXPECT_EQ(QSet<QString>(placed.begin(), placed.end()).size(), library.size());
 }
 
 } // namespace

@@ -56,6 +56,10 @@ bool sense(const QImage& bitmap, void* exifHandle, bool faceDetect, Outputs& out
                                 int32_t(bitmap.bytesPerLine()));
     if (exifHandle)
         param.setExifInfo(exifHandle);
+    // Asked for before the layout's run, so that one face search serves the layout and the
+    // faces; without faces the layout's data is made without the face detector.
+    if (faceDetect)
+        param.faceDetectOn();
 
     if (engine.sensingForLayout(&param, &source) != 0)
         return false;
@@ -70,7 +74,6 @@ bool sense(const QImage& bitmap, void* exifHandle, bool faceDetect, Outputs& out
 
     if (!faceDetect)
         return true;
-    param.faceDetectOn();
     if (!memoryAtHand(plane))
         return true;
     // Only the faces of the final run are wanted here: its corrected pixels would be thrown

@@ -39,9 +39,10 @@ public:
     // Senses the bitmap (8-bit RGBA, sides of 32 to 50,000 pixels; other formats are
     // converted first). Answers 0 when the run took place, whatever came of it: on success
     // the blob and its size, and with `faceDetect` the faces in the bitmap's pixels (none
-    // found: no list); on failure a null blob, 0 and no list. Answers 1, leaving the
-    // outputs as they were, for a null bitmap or output, or when the run was cut short by
-    // an unexpected failure.
+    // found: no list); on failure a null blob, 0 and no list. Without `faceDetect` the face
+    // detector does not run at all: the blob is then made without faces and says that none
+    // were sought. Answers 1, leaving the outputs as they were, for a null bitmap or
+    // output, or when the run was cut short by an unexpected failure.
     static uint32_t executeSensingWithImage(const QImage* image, void* exifHandle, bool faceDetect,
                                             QByteArray* sensingParam, uint32_t* dataSize,
                                             std::optional<FacePositionList>* facePositions);

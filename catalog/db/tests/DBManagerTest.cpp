@@ -5,6 +5,8 @@
 #include "catalog/db/DBManager.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "common/settings/GXFolderPath.h"
+#include "common/settings/PreferenceSettings.h"
+#include "common/settings/ViewSettings.h"
 #include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
 #include "wrappers/mnl/MNLHelper.h"
@@ -177,25 +179,46 @@ TEST_F(DataFolder, UserActivityDoesNotLiftAPause)
     EXPECT_EQ(helper->backgroundProcStartDelayTime(), 15);
 }
 
+// The rebuild is made with the analysis: after the scan when the analysis is on, else at the
+// first start of the registration once it is on; either way the registration starts when it
+// is over.
 TEST_F(DataFolder, AFeatureRebuildOnAWorkerIsMadeAndTheRegistrationStartsWhenItIsOver)
 {
     for (const bool onWorker : {false, true}) {
-        DBManager* manager = DBManager::instance();
-        manager->initializeWithCommonFolder(common());
-        // Another face model made the stored features: the dictionary asks for a rebuild.
-        ASSERT_TRUE(platform::PropertyList::writeFile(
-            QDir(manager->faceDicFolderPath()).filePath(QString::fromLatin1(MNLHelper::kInfoName)),
-            QVariantMap{{QStringLiteral("ModelVersion"), qlonglong(MNLHelper::currentModelVersion() + 1)}}));
-        manager->startOpeningFaceDictionary();
-        CORVEXHelper* helper = manager->corvexHelper();
-        manager->registerBaseInfo(onWorker);
-        manager->startRegisterDBInfoWithWaitTime(5);
-        manager->waitForFeatureRebuild();
-        EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::None) << onWorker;
-        EXPECT_EQ(helper->stopNestCount(), 0) << onWorker;
-        EXPECT_TRUE(helper->backgroundProcessStartRequest()) << onWorker;
-        EXPECT_GE(helper->backgroundProcStartDelayTime(), 0) << "the registration is started, not left paused";
-        DBManager::terminate();
+        for (const bool analysedAtScan : {true, false}) {
+            const std::string what = std::string(onWorker ? "on a worker" : "at once") + (analysedAtScan ? ", analysis on" : ", analysis off");
+            testsupport::TempHome home;
+            DBManager* manager = DBManager::instance();
+            manager->initializeWithCommonFolder(common());
+            auto analysis = [&](bool on) {
+                PreferenceSettings settings;
+                auto view = std::make_shared<ViewSettings>();
+                view->setRegisterAnalysisInformationToDB(on);
+                settings.setViewSettings(view);
+                manager->setPreferenceSettings(&settings);
+            };
+            analysis(analysedAtScan);
+            // Another face model made the stored features: the dictionary asks for a rebuild.
+            ASSERT_TRUE(platform::PropertyList::writeFile(
+                QDir(manager->faceDicFolderPath()).filePath(QString::fromLatin1(MNLHelper::kInfoName)),
+                QVariantMap{{QStringLiteral("ModelVersion"), qlonglong(MNLHelper::currentModelVersion() + 1)}}));
+            manager->startOpeningFaceDictionary();
+            CORVEXHelper* helper = manager->corvexHelper();
+            manager->registerBaseInfo(onWorker);
+            if (!analysedAtScan) {
+                manager->waitForFeatureRebuild();
+                ASSERT_TRUE(helper->mnlHelper()) << what;
+                EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::ModelVersionChanged) << what;
+                analysis(true);
+            }
+            manager->startRegisterDBInfoWithWaitTime(5);
+            manager->waitForFeatureRebuild();
+            EXPECT_EQ(MNLHelper::featureRebuildNeeded(), MNLHelper::FeatureRebuild::None) << what;
+            EXPECT_EQ(helper->stopNestCount(), 0) << what;
+            EXPECT_TRUE(helper->backgroundProcessStartRequest()) << what;
+            EXPECT_GE(helper->backgroundProcStartDelayTime(), 0) << what << ": the registration is started, not left paused";
+            DBManager::terminate();
+        }
     }
 }
 

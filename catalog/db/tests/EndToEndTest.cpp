@@ -7,6 +7,7 @@
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexMovieObjectInfo.h"
 #include "catalog/objects/CorvexPdfObjectInfo.h"
+#include "platform/core/PropertyList.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
 #include "platform/corvex/DataBaseConnection.h"
 #include "platform/testsupport/TestSupport.h"
@@ -19,9 +20,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 
 #include <sqlite3.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -735,6 +738,95 @@ namespace {
 
 // The tool in separate processes, so that every step starts from the catalog on disk: real
 // photos with faces are sensed, persons named, faces moved and ignored, an event added.
+// The files a watched folder saw opened, by name, since the last call.
+class OpenWatch {
+public:
+    explicit OpenWatch(const QString& folder)
+        : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd >= 0)
+            m_watch = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_OPEN);
+    }
+    ~OpenWatch()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_fd >= 0 && m_watch >= 0; }
+    QSet<QString> opened()
+    {
+        QSet<QString> names;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len > 0)
+                    names.insert(QFile::decodeName(e->name));
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return names;
+    }
+
+private:
+    int m_fd = -1;
+    int m_watch = -1;
+};
+
+// A registration without analysis opens nothing of the face networks and leaves a rebuild
+// of the features that the dictionary asks for to the analysis; the registration with
+// analysis that follows opens both networks and makes the rebuild. The networks' files lie
+// in a watched folder of the test's own.
+TEST_F(CommandLine, ARegistrationWithoutAnalysisOpensNoFaceNetwork)
+{
+    const QString shipped = qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/lib/facenet");
+    const QString weights = path("facenet");
+    ASSERT_TRUE(QDir().mkpath(weights));
+    const QStringList files = QDir(shipped).entryList(QDir::Files);
+    ASSERT_TRUE(files.contains(QStringLiteral("face_recognition_model.bin"))) << shipped.toStdString();
+    for (const QString& f : files) {
+        const QString from = shipped + QLatin1Char('/') + f, to = weights + QLatin1Char('/') + f;
+        ASSERT_TRUE(::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 || QFile::copy(from, to));
+    }
+    OpenWatch watch(weights);
+    ASSERT_TRUE(watch.watching());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LUMENO_FACENET_DIR"), weights);
+    const QString lib = path("lib");
+    ASSERT_TRUE(QDir().mkpath(lib));
+    ASSERT_TRUE(testsupport::writeFile(lib + QStringLiteral("/one.jpg"), jpegWithExif(64, 64, {})));
+    const QStringList data{QStringLiteral("--data"), path("data")};
+    const QSet<QString> networks{QStringLiteral("face_recognition_model.bin"), QStringLiteral("ssd_mobilenetv1_model.bin")};
+    auto networksOpened = [&] {
+        QStringList seen = watch.opened().intersect(networks).values();
+        seen.sort();
+        return seen.join(QStringLiteral(", ")).toStdString();
+    };
+
+    Ran r = ctlRun(data + QStringList{QStringLiteral("register"), QStringLiteral("--no-analysis"), lib}, env);
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_EQ(networksOpened(), "");
+    r = ctlRun(data + QStringList{QStringLiteral("register"), lib}, env);
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(r.out.contains("done: 1")) << r.out.constData();
+    EXPECT_EQ(networksOpened(), "face_recognition_model.bin, ssd_mobilenetv1_model.bin");
+
+    // Features made by another face model: left alone without analysis, rebuilt with it.
+    const QString info = path("data") + QStringLiteral("/MNL/MNLInfo.plist");
+    const QVariantMap other{{QStringLiteral("ModelVersion"), qlonglong(-7)}};
+    ASSERT_TRUE(platform::PropertyList::writeFile(info, other));
+    r = ctlRun(data + QStringList{QStringLiteral("register"), QStringLiteral("--no-analysis"), lib}, env);
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_EQ(networksOpened(), "");
+    auto modelVersion = [&] {
+        return platform::PropertyList::readDictionaryFile(info).value_or(QVariantMap()).value(QStringLiteral("ModelVersion")).toLongLong();
+    };
+    EXPECT_EQ(modelVersion(), -7);
+    r = ctlRun(data + QStringList{QStringLiteral("register"), lib}, env);
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_GT(modelVersion(), 0);
+}
+
 class CommandLineFaces : public ::testing::Test {
 protected:
     QString path(const QString& name) const { return m_dir.filePath(name); }

@@ -19,6 +19,8 @@
 #include "catalog/objects/CorvexPersonObject.h"
 #include "common/image/FacePosition.h"
 #include "platform/core/PropertyList.h"
+#include "platform/facenet/FaceDetectorNet.h"
+#include "platform/tqv/SensingBlob.h"
 #include "platform/testsupport/TestSupport.h"
 #include "wrappers/mnl/MNLHelper.h"
 
@@ -340,21 +342,37 @@ TEST_F(FaceSensing, ImagesAreSensedInBatchesOfTen)
 TEST_F(FaceSensing, WithFaceDetectionOffOnlyTheLayoutSensingIsStoredAndFacesComeWhenItIsOn)
 {
     photo("messi.jpg", "messi");
+    // The layout's blob as the catalog stores it.
+    auto storedBlob = [&]() -> std::optional<tqv::SensingBlob> {
+        const CorvexObjectList one{file("messi.jpg")};
+        m_helper->loadDetailInfoObjects(&one, kCorvexFileObjectType);
+        const auto image = as<CorvexImageObjectInfo>(as<CorvexFileObject>(one.front())->fileDetailInfoObject());
+        const QByteArray bytes = image ? image->sensingData().toByteArray() : QByteArray();
+        m_helper->releaseDetailInfoObjects(&one, kCorvexFileObjectType);
+        return tqv::SensingBlob::decode(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    };
     setPreferences(true);
+    uint64_t before = facenet::FaceDetectorNet::passes();
     registerAndSense();
+    EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, 0u) << "the face detector ran with faces off";
     EXPECT_EQ(state("messi.jpg"), 30);
     EXPECT_TRUE(facesOf(file("messi.jpg")).empty());
-    const CorvexObjectList one{file("messi.jpg")};
-    m_helper->loadDetailInfoObjects(&one, kCorvexFileObjectType);
-    const auto image = as<CorvexImageObjectInfo>(as<CorvexFileObject>(one.front())->fileDetailInfoObject());
-    ASSERT_TRUE(image);
-    EXPECT_FALSE(image->sensingData().toByteArray().isEmpty());
-    m_helper->releaseDetailInfoObjects(&one, kCorvexFileObjectType);
+    std::optional<tqv::SensingBlob> blob = storedBlob();
+    ASSERT_TRUE(blob) << "no layout data stored";
+    EXPECT_FALSE(blob->flags & tqv::SensingBlob::kFlagFacesSought);
+    EXPECT_TRUE(blob->faces.empty());
 
+    // On again: the picture is sensed again, with its faces and a layout blob that has them.
     setFacePreferences();
+    before = facenet::FaceDetectorNet::passes();
     registerAndSense();
+    EXPECT_GT(facenet::FaceDetectorNet::passes() - before, 0u);
     EXPECT_EQ(state("messi.jpg"), 40);
     EXPECT_EQ(facesOf(file("messi.jpg")).size(), 1u);
+    blob = storedBlob();
+    ASSERT_TRUE(blob);
+    EXPECT_TRUE(blob->flags & tqv::SensingBlob::kFlagFacesSought);
+    EXPECT_EQ(blob->faces.size(), 1u);
 }
 
 TEST_F(FaceSensing, AFailingFaceDictionaryStopsTheSensingAndLeavesNothingHalfMade)

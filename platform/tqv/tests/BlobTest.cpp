@@ -1,8 +1,10 @@
 // The sensing-for-layout blob: its fixed layout and checksum, what it says of real pictures
-// (faces, flags, orientation), and the Adobe RGB view.
+// (faces, flags, orientation), a blob made without face detection, and the Adobe RGB view.
 #include "TqvTestSupport.h"
 
+#include "platform/facenet/FaceDetectorNet.h"
 #include "platform/tqv/LayoutDocuments.h"
+#include "platform/tqv/LayoutPlanner.h"
 #include "platform/tqv/SensingBlob.h"
 #include "platform/tqv/ToneCorrection.h"
 
@@ -69,6 +71,52 @@ TEST(SensingBlob, HasItsFixedLayoutAndChecksum)
     damaged[500] ^= 1;
     EXPECT_FALSE(tqv::SensingBlob::decode(damaged.data(), damaged.size()));
     EXPECT_FALSE(tqv::SensingBlob::decode(s.blob.data(), 1023));
+}
+
+// Without face detection the layout's run seeks no faces: the detector does not run, the
+// blob says that none were sought, and the layout crops to the picture's own interest.
+TEST(SensingBlob, WithoutFaceDetectionNoFacesAreSoughtAndTheLayoutCropsToTheInterest)
+{
+    const cv::Mat picture = scaled(sampleRgba("messi5.jpg"), 3);
+    RunOptions off;
+    off.faceDetect = false;
+    uint64_t before = facenet::FaceDetectorNet::passes();
+    const Sensed plain = sense(picture, off);
+    EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, 0u);
+    before = facenet::FaceDetectorNet::passes();
+    const Sensed faced = sense(picture);
+    EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, 1u);
+    ASSERT_TRUE(plain.layoutRun);
+    EXPECT_TRUE(plain.faces.empty());
+    const auto blob = tqv::SensingBlob::decode(plain.blob.data(), plain.blob.size());
+    const auto withFaces = tqv::SensingBlob::decode(faced.blob.data(), faced.blob.size());
+    ASSERT_TRUE(blob && withFaces);
+    EXPECT_FALSE(blob->flags & tqv::SensingBlob::kFlagFacesSought);
+    EXPECT_TRUE(blob->faces.empty());
+    ASSERT_EQ(withFaces->faces.size(), 1u);
+    // What does not come of the faces is as with them.
+    EXPECT_EQ(blob->width, withFaces->width);
+    EXPECT_EQ(blob->height, withFaces->height);
+    EXPECT_EQ(blob->lumaGrid, withFaces->lumaGrid);
+    EXPECT_EQ(blob->colourGrid, withFaces->colourGrid);
+    EXPECT_GT(blob->sharpness, 0.0);
+    EXPECT_LT(blob->interestX0, blob->interestX1);
+    EXPECT_LT(blob->interestY0, blob->interestY1);
+
+    // A portrait slot takes a strip of the wide picture around its centre of interest.
+    tqv::LayoutImage image;
+    image.width = picture.cols;
+    image.height = picture.rows;
+    image.blob = blob;
+    tqv::LayoutSlot slot;
+    slot.width = 8000;
+    slot.height = 12000;
+    const tqv::Crop crop = tqv::LayoutPlanner::cropFor(image, slot);
+    const double from = crop.left / 10000.0, to = 1 - crop.right / 10000.0;
+    EXPECT_EQ(crop.top + crop.bottom, 0);
+    EXPECT_NEAR(to - from, (8000.0 / 12000) / (double(picture.cols) / picture.rows), 0.001);
+    EXPECT_LE(from, blob->interestX);
+    EXPECT_GE(to, blob->interestX);
 }
 
 TEST(SensingBlob, ItsTextAndChecksumAreReadAsStored)

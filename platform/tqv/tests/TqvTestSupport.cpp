@@ -134,6 +134,10 @@ void setUp(TLBParam& record, const RunOptions& options)
     ASSERT_TRUE(TLB_AutoMendraOn(&record, options.correct, false, false, -1));
     ASSERT_TRUE(TLB_SensingForLayoutOn(&record));
     ASSERT_TRUE(TLB_AutoBackLightOn(&record, options.backlight));
+    // As the sensing facade asks: before the layout's run, whose face search serves both.
+    if (options.faceDetect) {
+        ASSERT_TRUE(TLB_FaceDetectOn(&record));
+    }
 }
 
 void final(TLBParam& record, cv::Mat& working, const RunOptions& options, std::vector<TLBFacePosition>& faces)

@@ -4,8 +4,8 @@
 // gives faces that the identification library cuts upright from its bottom-up rows; and the
 // answers and outputs of calls that cannot run; the final run for the faces alone finds the
 // full final run's faces; a run kept on its calling thread gives what a spread one gives, and
-// either runs the face detector once for the layout and the faces; a run whose caller gave it
-// up fails without its data.
+// either runs the face detector once for the layout and the faces, and not at all for the
+// layout alone; a run whose caller gave it up fails without its data.
 #include "TqvWrapperTestSupport.h"
 
 #include "wrappers/tqv/TLB.h"
@@ -19,6 +19,7 @@
 #include "facematch/api/MNL.h"
 #include "platform/facenet/FaceDetectorNet.h"
 #include "platform/tqv/Orientation.h"
+#include "platform/tqv/SensingBlob.h"
 #include "platform/tqv/TlbEngine.h"
 
 #include <gtest/gtest.h>
@@ -361,24 +362,31 @@ TEST(Sensing, TheFacesOnlyFinalRunFindsTheFullRunsFaces)
     TLB_ParamExit(record.handle);
 }
 
-TEST(Sensing, ARunOnItsCallingThreadGivesTheSameDataAndFacesFromOneDetectorPass)
+TEST(Sensing, ARunOnItsCallingThreadGivesTheSameDataAndFacesFromOneDetectorPassAndNoneWithoutFaces)
 {
-    // Larger than the close-up size, with a face the detector is sure of: one look.
+    // Larger than the close-up size, with a face the detector is sure of: one look, and
+    // none at all for the layout alone, whose blob then says that no faces were sought.
     const QImage picture = scaled(sample(QStringLiteral("messi5.jpg")), 6);
     ASSERT_FALSE(picture.isNull());
     for (const bool faceDetect : {true, false}) {
         SCOPED_TRACE(faceDetect ? "faces" : "layout alone");
+        const uint64_t looks = faceDetect ? 1 : 0;
         const uint64_t before = facenet::FaceDetectorNet::passes();
         const Result spread = senseImage(picture, faceDetect);
-        EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, 1u);
+        EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, looks);
         Result alone;
         std::thread([&] {
             TQVHelper::setSensingOnCallingThread(true);
             alone = senseImage(picture, faceDetect);
         }).join();
-        EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, 2u);
+        EXPECT_EQ(facenet::FaceDetectorNet::passes() - before, 2 * looks);
         expectBlob(spread, "spread");
         EXPECT_EQ(alone.blob, spread.blob);
+        const auto blob = tqv::SensingBlob::decode(reinterpret_cast<const uint8_t*>(spread.blob.constData()),
+                                                   size_t(spread.blob.size()));
+        ASSERT_TRUE(blob);
+        EXPECT_EQ((blob->flags & tqv::SensingBlob::kFlagFacesSought) != 0, faceDetect);
+        EXPECT_EQ(blob->faces.size(), faceDetect ? 1u : 0u);
         ASSERT_EQ(spread.faces.has_value(), faceDetect);
         ASSERT_EQ(alone.faces.has_value(), faceDetect);
         if (!faceDetect)
