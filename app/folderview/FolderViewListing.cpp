@@ -45,26 +45,24 @@ FolderViewListing FolderViewListing::list(const QString& folder, const QStringLi
     if (catalog && !catalog->isCatalogOpen())
         catalog = nullptr;
     const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    // Each range asks the catalog for its own files in one call; a failed lookup leaves them
-    // without records.
+    // The folder's records in one look-up by the folder, found by name; a failed look-up
+    // leaves the files without records.
+    QHash<QString, CorvexObjectPtr> records;
+    if (catalog && catalog->getFileObjectsInFolder(folder, &records) != 0)
+        records.clear();
     parallelranges::run(found.size(), kPerThread, [&](qsizetype from, qsizetype to) {
-        QStringList paths;
-        paths.reserve(to - from);
-        for (qsizetype i = from; i < to; ++i)
-            paths.append(prefix + found[i].name);
-        OptionalCorvexObjectList records;
-        const bool haveRecords = catalog && catalog->getFileObjectsFromPathsKeepArraySize(paths, true, true, &records) == 0
-                                 && records && records->size() == size_t(paths.size());
         for (qsizetype i = from; i < to; ++i) {
             Entry& entry = listing.entries[size_t(i)];
-            entry.path = paths[i - from];
+            entry.path = prefix + found[i].name;
             entry.readable = found[i].readableFile;
-            const CorvexObjectPtr& record = haveRecords ? (*records)[size_t(i - from)] : CorvexObjectPtr();
-            if (const auto* file = dynamic_cast<const CorvexFileObject*>(record.get())) {
+            const auto record = records.isEmpty() ? records.cend() : records.constFind(found[i].name);
+            const auto* file = record == records.cend() ? nullptr : dynamic_cast<const CorvexFileObject*>(record->get());
+            if (file) {
+                const CorvexFileObject::ListingFields fields = file->listingFields();
                 entry.existsDB = true;
-                entry.rating = file->rating().toInt();
-                entry.keptUnsupported = FolderViewItemInfo::isKeptUnsupportedType(file->fileType());
-                entry.date = file->updateDateTime().toDateTime();
+                entry.rating = fields.rating;
+                entry.keptUnsupported = FolderViewItemInfo::isKeptUnsupportedType(fields.fileType);
+                entry.date = fields.updated;
             } else if (found[i].modifiedMs >= 0) {
                 // The instant is what is compared and kept; no local time is worked out for it.
                 entry.date = QDateTime::fromMSecsSinceEpoch(found[i].modifiedMs, Qt::UTC);

@@ -8,7 +8,7 @@
 //     before, with an empty thumbnail cache) to the first visible cell's picture, and to every
 //     visible cell's picture painted;
 //   - leaving the large folder with every file selected (the next folder's click waits for it).
-// Best of several warm runs. Targets: listing <= 3 x (readdir + stat + the query), and <= 300 ms
+// Best of several warm runs. Targets: listing <= 1.5 x (readdir + stat + the query), and <= 300 ms
 // for 10,000 files; first thumbnail and first screenful <= 300 ms; leaving <= 300 ms. Exits 1
 // when a target is missed.
 //
@@ -313,9 +313,9 @@ int main(int argc, char** argv)
             std::printf("  SQLite query:          %8.1f ms\n", f.sqliteMs);
             const bool small = f.files <= 10000;
             const std::string folder = "folder of " + std::to_string(f.files) + ": ";
-            std::printf("  listing / both:        %8.2f x   %s (<= 3%s)\n", ratio,
-                        bench::target(folder + "listing <= 3 x readdir + stat + query" + (small ? " and <= 300 ms" : ""),
-                                      ratio <= 3 && f.listed == f.files && (!small || f.listing <= 300)),
+            std::printf("  listing / both:        %8.2f x   %s (<= 1.5%s)\n", ratio,
+                        bench::target(folder + "listing <= 1.5 x readdir + stat + query" + (small ? " and <= 300 ms" : ""),
+                                      ratio <= 1.5 && f.listed == f.files && (!small || f.listing <= 300)),
                         small ? ", and <= 300 ms" : "");
             std::printf("  first thumbnail shown: %8.1f ms   %s (<= 300 ms)\n", f.firstThumbnail,
                         bench::target(folder + "first thumbnail <= 300 ms", f.firstThumbnail >= 0 && f.firstThumbnail <= 300));

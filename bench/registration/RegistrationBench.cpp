@@ -21,9 +21,9 @@
 // the decode, and with faces off at least 1.5 times as fast as with them, without a single
 // detector pass. A missed target makes the exit status non-zero (bench/BenchTargets.h).
 //
-//   registration_bench [DATA_FOLDER] [--sensing]
-// With --sensing only the sensing passes and their reference run (to look at them with a
-// profiler).
+//   registration_bench [DATA_FOLDER] [--sensing | --scan]
+// With --sensing only the sensing passes and their reference run, with --scan only the start-up
+// scan and find (to look at either with a profiler).
 // The generated files are kept in DATA_FOLDER (default: the build's bench-data folder) and
 // reused by the next run. Caches are warm: every file is read once before timing. The
 // sensing photos are made by tools/tqv/make-sensing-photos.sh from Debian's sample pictures
@@ -374,10 +374,13 @@ int main(int argc, char** argv)
         return nextStart(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     // "--sensing" runs the sensing pass alone (to look at it with a profiler).
     bool sensingOnly = false;
+    bool scanOnly = false;
     QString data = QStringLiteral(LUMENO_BENCH_DATA_DIR "/registration");
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--sensing") == 0)
             sensingOnly = true;
+        else if (std::strcmp(argv[i], "--scan") == 0)
+            scanOnly = true;
         else
             data = QString::fromLocal8Bit(argv[i]);
     }
@@ -465,6 +468,8 @@ int main(int argc, char** argv)
     std::printf("    of which opening and loading the catalog:      %7.3f s\n", nextLoad);
     std::printf("  folder walk alone:                               %7.3f s  walk / find = %.2f\n", walkOnly,
                 walkOnly / findTime);
+    if (scanOnly)
+        return bench::targetsExitCode();
 
     // ---- Detail registration beside exiv2 -------------------------------------------------
     QTemporaryDir detailData;

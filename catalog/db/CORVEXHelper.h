@@ -367,6 +367,8 @@ public:
     quint32 getFileObjectsFromPathsKeepArraySize(const QStringList& paths, bool ignoreError, bool keepSize,
                                                  OptionalCorvexObjectList* files) const;
     quint32 getFileObjectsFromPaths(const QStringList& paths, bool ignoreError, OptionalCorvexObjectList* files) const;
+    // The records of the files directly in `folder` by file name, in one look-up by the folder.
+    quint32 getFileObjectsInFolder(const QString& folder, QHash<QString, CorvexObjectPtr>* byName) const;
     bool isManagedPath(const QString& path) const;
     quint32 unregisterFileObjectsFromPaths(const QStringList& paths, UpdateCorvexObjects* updates);
     quint32 unregisterFileObjectsFromPaths(const QStringList& paths);

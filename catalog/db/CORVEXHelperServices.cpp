@@ -292,6 +292,11 @@ quint32 CORVEXHelper::getFileObjectFromPath(const QString& path, CorvexObjectPtr
     return m_files->getFileObjectFromPath(path, file);
 }
 
+quint32 CORVEXHelper::getFileObjectsInFolder(const QString& folder, QHash<QString, CorvexObjectPtr>* byName) const
+{
+    return m_files->getFileObjectsInFolder(folder, byName);
+}
+
 quint32 CORVEXHelper::getFileObjectsFromPathsKeepArraySize(const QStringList& paths, bool ignoreError, bool keepSize,
                                                            OptionalCorvexObjectList* files) const
 {

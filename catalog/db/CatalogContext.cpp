@@ -116,6 +116,7 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
             tables.lock();
             if (result == kCatalogSuccess) {
                 m_fileHashTable.swap(table);
+                pathTableReplaced();
                 m_pathTableFromLoad = true;
             }
             m_pathTableLoading = false;
@@ -312,4 +313,71 @@ void CatalogContext::setObjects(CorvexObjectDictionary* dictionary, int objectTy
         if (!key.isNull())
             dictionary->insert(key, o);
     }
+}
+
+namespace {
+
+// A path table key (the file's path) split after its last '/'.
+qsizetype nameStartOf(const QString& key)
+{
+    return key.lastIndexOf(QLatin1Char('/')) + 1;
+}
+
+} // namespace
+
+QHash<QString, CorvexObjectPtr> CatalogContext::recordsInFolder(const QString& prefix) const
+{
+    std::lock_guard guard(m_folderIndexLock);
+    if (m_folderIndexStale) {
+        m_folderIndex.clear();
+        QString folder;
+        QHash<QString, CorvexObjectPtr>* names = nullptr;
+        for (auto it = m_fileHashTable.cbegin(); it != m_fileHashTable.cend(); ++it) {
+            const QString& key = it.key();
+            const qsizetype start = nameStartOf(key);
+            if (start == 0 || !it.value())
+                continue;
+            // The table's keys come folder by folder more often than not: one folder look-up each run.
+            if (!names || QStringView(key).left(start) != folder) {
+                folder = key.left(start);
+                names = &m_folderIndex[folder];
+            }
+            names->insert(key.mid(start), it.value());
+        }
+        m_folderIndexStale = false;
+    }
+    return m_folderIndex.value(prefix);
+}
+
+void CatalogContext::pathTableReplaced()
+{
+    std::lock_guard guard(m_folderIndexLock);
+    m_folderIndexStale = true;
+    m_folderIndex.clear();
+}
+
+void CatalogContext::pathTableInserted(const QString& key, const CorvexObjectPtr& file)
+{
+    std::lock_guard guard(m_folderIndexLock);
+    const qsizetype start = nameStartOf(key);
+    if (m_folderIndexStale || start == 0)
+        return;
+    if (file)
+        m_folderIndex[key.left(start)].insert(key.mid(start), file);
+    else
+        m_folderIndexStale = true;
+}
+
+void CatalogContext::pathTableRemoved(const QString& key)
+{
+    std::lock_guard guard(m_folderIndexLock);
+    const qsizetype start = nameStartOf(key);
+    if (m_folderIndexStale || start == 0)
+        return;
+    const auto folder = m_folderIndex.find(key.left(start));
+    if (folder == m_folderIndex.end())
+        return;
+    folder->remove(key.mid(start));
+    if (folder->isEmpty())
+        m_folderIndex.erase(folder);
 }

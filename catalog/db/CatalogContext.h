@@ -109,6 +109,15 @@ public:
     bool& pathTableLoading() { return m_pathTableLoading; }
     bool& pathTableFromLoad() { return m_pathTableFromLoad; }
     std::condition_variable_any& pathTableReady() const { return m_pathTableReady; }
+    // The records of the path table in the folder `prefix` (a folder with its trailing '/')
+    // by file name: a folder's listing takes its records in one look-up. The index is made
+    // once from the table and kept with it; under `tableLock` (shared is enough).
+    QHash<QString, CorvexObjectPtr> recordsInFolder(const QString& prefix) const;
+    // Under `tableLock` held exclusively, after the path table changed: a whole new table (the
+    // index is made again at its next use), one key put in or taken out (kept in step).
+    void pathTableReplaced();
+    void pathTableInserted(const QString& key, const CorvexObjectPtr& file);
+    void pathTableRemoved(const QString& key);
     // Notes a file's status under its hash string.
     void noteFileAttributes(const QString& hash, const AttributeEntry& entry);
 
@@ -166,6 +175,11 @@ private:
     bool m_pathTableLoading = false;
     bool m_pathTableFromLoad = false;
     mutable std::condition_variable_any m_pathTableReady;
+    // The path table's records by folder prefix and file name; made at a listing when stale.
+    // Its lock beside the table's: lookups under the shared lock make it.
+    mutable std::mutex m_folderIndexLock;
+    mutable QHash<QString, QHash<QString, CorvexObjectPtr>> m_folderIndex;
+    mutable bool m_folderIndexStale = true;
 
     std::recursive_mutex m_detailInfoLock;
 };

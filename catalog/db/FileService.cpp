@@ -66,6 +66,20 @@ quint32 FileService::getFileObjectsFromPathsKeepArraySize(const QStringList& pat
     return kCatalogSuccess;
 }
 
+quint32 FileService::getFileObjectsInFolder(const QString& folder, QHash<QString, CorvexObjectPtr>* byName) const
+{
+    if (!byName)
+        return kCatalogFailure;
+    byName->clear();
+    if (folder.isEmpty())
+        return kCatalogSuccess;
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    std::shared_lock guard(m_tableLock);
+    m_pathTableReady.wait(guard, [this] { return !m_pathTablePending && !m_pathTableLoading; });
+    *byName = context().recordsInFolder(prefix);
+    return kCatalogSuccess;
+}
+
 quint32 FileService::getFileObjectsFromPaths(const QStringList& paths, bool ignoreError,
                                              OptionalCorvexObjectList* files) const
 {
@@ -130,6 +144,7 @@ void FileService::setHashEntry(const QString& key, const CorvexObjectPtr& file)
     waitForBaseInfoRegistration();
     std::unique_lock guard(m_tableLock);
     m_fileHashTable.insert(key, file);
+    context().pathTableInserted(key, file);
 }
 
 void FileService::removeHashEntry(const QString& key)
@@ -139,4 +154,5 @@ void FileService::removeHashEntry(const QString& key)
     waitForBaseInfoRegistration();
     std::unique_lock guard(m_tableLock);
     m_fileHashTable.remove(key);
+    context().pathTableRemoved(key);
 }

@@ -107,6 +107,7 @@ void RegistrationService::baseInfoRegister()
                 setFileObjectHashTable(*loaded, &m_fileHashTable);
         }
         m_pathTablePending = false;
+        context().pathTableReplaced();
     }
     if (lookupsWait)
         m_pathTableReady.notify_all();
@@ -126,6 +127,7 @@ void RegistrationService::baseInfoRegister()
     if (!unchanged) {
         std::unique_lock guard(m_tableLock);
         m_fileHashTable.swap(table);
+        context().pathTableReplaced();
     }
     m_baseInfoRegisteredComplete = true;
 }
@@ -503,8 +505,10 @@ quint32 RegistrationService::registerFileObjectsFromPathArray(const QStringList&
         FileHashTable table;
         baseInfoUpdate(nullptr, &given, &table, attributes, updates.get());
         std::unique_lock guard(m_tableLock);
-        for (auto it = table.cbegin(); it != table.cend(); ++it)
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
             m_fileHashTable.insert(it.key(), it.value());
+            context().pathTableInserted(it.key(), it.value());
+        }
     }
     OptionalCorvexObjectList leading;
     quint32 result = getFileObjectsFromPaths(paths, false, &leading);

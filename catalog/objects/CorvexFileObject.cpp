@@ -59,6 +59,24 @@ void CorvexFileObject::setFileDetailInfoObject(std::shared_ptr<DetailInfoCorvexO
     guard.unlock();
 }
 
+CorvexFileObject::ListingFields CorvexFileObject::listingFields() const
+{
+    ListingFields fields;
+    withDbEntity([&fields](const corvex::DataBaseEntity* row) {
+        if (!row || row->entityType() != Entity::kType)
+            return;
+        row->withValues([&fields](const QVariant* values) {
+            fields.rating = values[Entity::kRating].toInt();
+            fields.fileType = values[Entity::kFiletype];
+            const QVariant& updated = values[Entity::kUpdateDateTime];
+            fields.updated = updated.metaType().id() == QMetaType::QDateTime
+                                 ? *static_cast<const QDateTime*>(updated.constData())
+                                 : updated.toDateTime();
+        });
+    });
+    return fields;
+}
+
 int CorvexFileObject::detailInfoTypeForFileType(const QVariant& fileType)
 {
     qint64 type;

@@ -7,6 +7,8 @@
 #include "catalog/objects/AdvancedCorvexObject.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
 
+#include <QDateTime>
+
 class CorvexFileObjectInfo;
 class DetailInfoCorvexObject;
 class ICorvexCancel;
@@ -35,6 +37,16 @@ public:
     CORVEX_OBJECT_PROPERTY(createDateTime, setCreateDateTime, Entity, kCreateDateTime)
     CORVEX_OBJECT_PROPERTY(updateDateTime, setUpdateDateTime, Entity, kUpdateDateTime)
     CORVEX_OBJECT_PROPERTY(fileState, setFileState, Entity, kFileState)
+
+    // What a folder listing shows and sorts by, read under one hold of the row as plain values
+    // (a listing of 50,000 files spent a third of its time copying these out one QVariant at a time).
+    struct ListingFields {
+        int rating = 0;
+        QVariant fileType;
+        QDateTime updated;
+    };
+    // None (0, empty values) without a file row.
+    ListingFields listingFields() const;
 
     // Detail holders: strong references, empty until loaded or set.
     std::shared_ptr<CorvexFileObjectInfo> fileObjectInfo() const;

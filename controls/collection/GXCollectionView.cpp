@@ -192,6 +192,12 @@ void GXCollectionView::addObject(const GXCollectionViewItemObjectPtr& object)
 
 void GXCollectionView::addObjects(const GXObjectList& objects)
 {
+    // A folder's files, unselected, at the end: no index set of them (a set of 50,000 indexes
+    // made and let go was a fifth of adding them).
+    if (!objects.empty() && std::none_of(objects.begin(), objects.end(), [](const auto& o) { return !o || o->selected(); })) {
+        appendObjects(objects);
+        return;
+    }
     insertObjects(objects, gxIndexSetOfRange(count(), qint32(objects.size())));
 }
 
@@ -1233,8 +1239,17 @@ void GXCollectionView::collectionViewDidItemMoveFor(qint32 index)
 
 void GXCollectionView::collectionViewDidItemMove(const GXRange& range)
 {
-    if (m_delegate)
-        m_delegate->collectionViewDidItemMove(this, objectsOfIndexSet(gxIndexSetOfRange(range)));
+    if (!m_delegate)
+        return;
+    // The range's objects as one slice, with no index set between.
+    GXObjectList moved;
+    {
+        std::lock_guard guard(m_objectsLock);
+        const qint32 from = std::clamp(range.location, 0, qint32(m_objects.size()));
+        const qint32 to = std::clamp(range.end(), from, qint32(m_objects.size()));
+        moved.assign(m_objects.begin() + from, m_objects.begin() + to);
+    }
+    m_delegate->collectionViewDidItemMove(this, moved);
 }
 
 void GXCollectionView::collectionViewDidItemCountChange()

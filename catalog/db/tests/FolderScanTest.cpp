@@ -262,6 +262,56 @@ TEST_F(FolderScan, LookupsByPathAndRemovalByPath)
     EXPECT_TRUE(QFile::exists(a)); // the file itself is the user's
 }
 
+// A folder's listing takes its records from an index by folder: it follows every change of
+// the path table, however the change comes.
+TEST_F(FolderScan, AFolderLookupFindsTheFolderOwnRecordsAfterEveryChange)
+{
+    ASSERT_TRUE(QDir().mkpath(libraryFile(QStringLiteral("sub"))));
+    touch(QStringLiteral("a.jpg"));
+    touch(QStringLiteral("c.jpg"));
+    touch(QStringLiteral("sub/d.jpg"));
+    m_helper->baseInfoRegister();
+    const auto inFolder = [this](const QString& folder) {
+        QHash<QString, CorvexObjectPtr> found{{QStringLiteral("stale.jpg"), nullptr}};
+        EXPECT_EQ(m_helper->getFileObjectsInFolder(folder, &found), kCatalogSuccess);
+        return found;
+    };
+    const auto names = [&](const QString& folder) {
+        const QHash<QString, CorvexObjectPtr> found = inFolder(folder);
+        QStringList listed;
+        for (auto it = found.cbegin(); it != found.cend(); ++it) {
+            EXPECT_EQ(it.value(), fileAt(QDir(folder).filePath(it.key()))) << it.key().toStdString();
+            listed.append(it.key());
+        }
+        listed.sort();
+        return listed;
+    };
+    const QStringList both{QStringLiteral("a.jpg"), QStringLiteral("c.jpg")};
+    EXPECT_EQ(names(library()), both);
+    EXPECT_EQ(names(library() + QLatin1Char('/')), both);
+    EXPECT_EQ(names(libraryFile(QStringLiteral("sub"))), QStringList{QStringLiteral("d.jpg")});
+    EXPECT_TRUE(inFolder(m_dir.path()).isEmpty());
+    EXPECT_TRUE(inFolder(QString()).isEmpty());
+
+    // A file the system has just written, one taken out, one renamed.
+    touch(QStringLiteral("b.jpg"));
+    CorvexObjectList out;
+    ASSERT_EQ(m_helper->registerFileObjectsFromPathArray({libraryFile(QStringLiteral("b.jpg"))}, &out), kCatalogSuccess);
+    EXPECT_EQ(names(library()), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+    ASSERT_EQ(m_helper->unregisterFileObjectsFromPaths({libraryFile(QStringLiteral("a.jpg"))}), kCatalogSuccess);
+    EXPECT_EQ(names(library()), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("c.jpg")}));
+    ASSERT_TRUE(QFile::rename(libraryFile(QStringLiteral("c.jpg")), libraryFile(QStringLiteral("e.jpg"))));
+    ASSERT_EQ(m_helper->setFileName(fileAt(libraryFile(QStringLiteral("c.jpg"))), QStringLiteral("e.jpg")), kCatalogSuccess);
+    EXPECT_EQ(names(library()), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("e.jpg")}));
+
+    // A next scan makes the table anew.
+    ASSERT_TRUE(QFile::remove(libraryFile(QStringLiteral("sub/d.jpg"))));
+    touch(QStringLiteral("sub/f.jpg"));
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(names(libraryFile(QStringLiteral("sub"))), QStringList{QStringLiteral("f.jpg")});
+    EXPECT_EQ(names(library()), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("e.jpg")}));
+}
+
 TEST_F(FolderScan, BesideTheWindowAWriterWaitsForTheScanAndALookupFindsTheLoadedRecord)
 {
     touch(QStringLiteral("a.jpg"));
