@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -64,12 +65,27 @@ QList<Item> waitForCanvas(journey::Session& app, const QString& what)
     return items;
 }
 
+bool isTextName(const QString& name)
+{
+    return name == QLatin1String("Text box") || name.startsWith(QLatin1String("Text: "));
+}
+
 // An object of the page by what it is ("Photo frame 2"), whatever it holds (", photo00.jpg").
-[[maybe_unused]] Item canvasItem(journey::Session& app, const QString& name)
+// A text box is read by its words, which change as it is typed in: any name of a text box
+// finds the page's text box (these journeys draw one a page).
+std::optional<Item> canvasItemIfShown(journey::Session& app, const QString& name)
 {
     for (const Item& item : app.items(kCanvas))
-        if (item.name == name || item.name.startsWith(name + QStringLiteral(", ")))
+        if (item.name == name || item.name.startsWith(name + QStringLiteral(", "))
+            || (isTextName(name) && isTextName(item.name)))
             return item;
+    return std::nullopt;
+}
+
+[[maybe_unused]] Item canvasItem(journey::Session& app, const QString& name)
+{
+    if (const std::optional<Item> item = canvasItemIfShown(app, name))
+        return *item;
     throw journey::JourneyError(QStringLiteral("the page shows no %1").arg(name));
 }
 
@@ -268,7 +284,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     const QRect paper = canvasItem(app, QStringLiteral("Photo frame 4")).rect;
     app.click(QPoint(paper.left() - 8, paper.center().y()));
     const auto textShows = [&](const QString& what) {
-        const std::optional<Item> box = app.item(kCanvas, text.name);
+        const std::optional<Item> box = canvasItemIfShown(app, text.name);
         return box && box->description == what;
     };
     app.waitUntil(QStringLiteral("the text box holds the typed text"), [&] { return textShows(typed); });
@@ -563,13 +579,18 @@ LUMENO_JOURNEY(editor, InUseMarksFollowTheWork)
 
     // A photo the page shows, deleted from the work's folder behind the program's back: it is
     // named, and leaves the list.
+    // The work keeps its own copy under a made-up name, and the photo's name beside it.
     QString removed;
-    for (QDirIterator it(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"), {dragged}, QDir::Files,
-                         QDirIterator::Subdirectories);
+    const QRegularExpression entry(QStringLiteral("<info\\b[^>]*\\bname=\"%1\"[^>]*>\\s*<originalPath>\\./srcimage/([^<]+)</originalPath>")
+                                       .arg(QRegularExpression::escape(dragged)));
+    for (QDirIterator it(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"), {QStringLiteral("srcinfo.xml")},
+                         QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
-        const QString path = it.next();
-        if (path.contains(QLatin1String("/work/srcimage/")))
-            removed = path;
+        const QString info = it.next();
+        if (!info.endsWith(QLatin1String("/work/srcinfo.xml")))
+            continue;
+        if (const QRegularExpressionMatch match = entry.match(QString::fromUtf8(readAll(info))); match.hasMatch())
+            removed = QFileInfo(info).absolutePath() + QStringLiteral("/srcimage/") + match.captured(1);
     }
     ASSERT_FALSE(removed.isEmpty()) << "the dragged photo is in the work's folder";
     ASSERT_TRUE(QFile::remove(removed));

@@ -307,13 +307,17 @@ void MendraEngineWindow::setBusy(bool busy, const QString& text)
     }
 }
 
-QString MendraEngineWindow::savePathFor(const QString& sourcePath, bool effects)
+QString MendraEngineWindow::savePathFor(const QString& sourcePath, bool effects, const QString& shownName)
 {
     const QFileInfo source(sourcePath);
     const QString suffix = source.suffix().toLower();
     const QString extension = suffix == QLatin1String("tif") || suffix == QLatin1String("tiff") ? QStringLiteral("tiff")
                                                                                                : QStringLiteral("jpg");
-    const QString base = source.completeBaseName() + (effects ? QStringLiteral("_effect") : QStringLiteral("_corrected"));
+    // Only the name's last part counts: a shown name cannot lead the copy anywhere else.
+    QString stem = QFileInfo(shownName).completeBaseName();
+    if (stem.isEmpty() || stem == QLatin1String(".") || stem == QLatin1String(".."))
+        stem = source.completeBaseName();
+    const QString base = stem + (effects ? QStringLiteral("_effect") : QStringLiteral("_corrected"));
     for (int n = 0; n < 10000; ++n) {
         const QString name = n == 0 ? base : QStringLiteral("%1_%2").arg(base).arg(n, 4, 10, QLatin1Char('0'));
         if (!QFileInfo::exists(source.absolutePath() + QLatin1Char('/') + name + QLatin1Char('.') + extension))
@@ -327,7 +331,7 @@ uint32_t MendraEngineWindow::saveImage(int row)
     if (m_ended || row < 0 || row >= m_paths.size() || !m_table->getImage || !m_table->saveImage)
         return 1;
     const uint32_t index = uint32_t(row + 1);
-    const QString target = savePathFor(m_paths.at(row), isEffectsMode());
+    const QString target = savePathFor(m_paths.at(row), isEffectsMode(), m_names.at(row));
     if (target.isEmpty())
         return 1;
     setBusy(true, tr("Saving %1…").arg(m_names.at(row)));
