@@ -843,13 +843,14 @@ LUMENO_JOURNEY(editor, ANewWorkNeverShownLeavesNothing)
 
 namespace {
 
-// The frames of the page shown with what each holds ("" for an empty one), by name.
+// The frames of the page shown with what each holds ("" for an empty one), by what they are
+// ("Photo frame 2"; their names go on with what they hold).
 QMap<QString, QString> framesShown(journey::Session& app)
 {
     QMap<QString, QString> frames;
     for (const Item& item : waitForCanvas(app, QStringLiteral("the page is shown")))
         if (item.name.startsWith(QLatin1String("Photo frame ")))
-            frames.insert(item.name, item.description);
+            frames.insert(item.name.section(QStringLiteral(", "), 0, 0), item.description);
     return frames;
 }
 
