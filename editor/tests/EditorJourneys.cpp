@@ -478,6 +478,48 @@ LUMENO_JOURNEY(editor, DamagedProjectKept)
     EXPECT_TRUE(QFileInfo(settings).isFile()) << "the work has its settings again";
 }
 
+// A frame's photo corrected from the bar: the correction window and the page name it, and its
+// corrected copy, after the photo the user put in, not after the work's own copy of it.
+LUMENO_JOURNEY(editor, AFramesCorrectedPhotoIsNamedAfterThePhoto)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    openCollageFromFolder(app, folder);
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const Item frame = canvasItem(app, QStringLiteral("Photo frame 1"));
+    const QString photo = frame.description;
+    ASSERT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + photo)) << "the frame reads " << frame.name.toStdString();
+    EXPECT_EQ(frame.name, QStringLiteral("Photo frame 1, ") + photo);
+    app.click(frame.hitRect.center());
+    app.waitUntil(QStringLiteral("the frame is selected"), [&] { return canvasItem(app, QStringLiteral("Photo frame 1")).selected; });
+    clickBarButton(app, QStringLiteral("Correct"));
+    app.waitForActiveWindow(QStringLiteral("Image Correction"));
+    app.screenshot(QStringLiteral("correction-window"));
+    app.clickWidget(QStringLiteral("Save"));
+    const QString saved = QFileInfo(photo).completeBaseName() + QStringLiteral("_corrected.jpg");
+    app.waitUntil(QStringLiteral("the window says the copy is saved under the photo's name"), [&] {
+        const auto status = app.widget(QStringLiteral("status"));
+        return status && status->text == QStringLiteral("Saved as ") + saved;
+    }, journey::Session::kDefaultTimeoutMs * 4);
+    app.screenshot(QStringLiteral("saved"));
+    app.clickWidget(QStringLiteral("Close"));
+    app.waitForWindowGone(QStringLiteral("Image Correction"));
+    app.waitUntil(QStringLiteral("the frame shows the corrected copy"),
+                  [&] { return canvasItem(app, QStringLiteral("Photo frame 1")).description == saved; });
+    EXPECT_EQ(canvasItem(app, QStringLiteral("Photo frame 1")).name, QStringLiteral("Photo frame 1, ") + saved);
+    app.waitForItem(kMaterials, saved);
+    app.screenshot(QStringLiteral("frame-corrected"));
+    // The copy lies in the work's own photo folder, beside the work's copy of the photo.
+    QStringList copies;
+    for (QDirIterator it(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"), {saved}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        if (const QString path = it.next(); path.contains(QLatin1String("/work/srcimage/")))
+            copies.append(path);
+    EXPECT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + saved)) << "the user's folder is left as it was";
+}
+
 LUMENO_JOURNEY(editor, TurnedFrame)
 {
     app.useSampleLibrary(false);

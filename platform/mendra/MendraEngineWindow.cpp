@@ -94,6 +94,7 @@ MendraEngineWindow::MendraEngineWindow(QWidget* owner, const MendraWindowPos& po
     if (isEffectsMode()) {
         m_effect = new QComboBox(optionsBox);
         m_effect->setObjectName(QStringLiteral("effect"));
+        m_effect->setAccessibleName(optionsBox->title());
         for (int e = 0; e < MendraEffects::EffectCount; ++e)
             m_effect->addItem(tr(qPrintable(MendraEffects::nameOf(MendraEffects::Effect(e)))), e);
         optionsLayout->addWidget(m_effect);
