@@ -369,7 +369,10 @@ uint32_t MendraEngineWindow::saveImage(int row)
         }
     }
     if (result == 0) {
+        // The mark is seen; a screen reader hears the picture's name and that it was saved.
         m_list->item(row)->setText(m_names.at(row) + QStringLiteral("  ✓"));
+        m_list->item(row)->setData(Qt::AccessibleTextRole, m_names.at(row));
+        m_list->item(row)->setData(Qt::AccessibleDescriptionRole, tr("saved"));
         setBusy(false, tr("Saved as %1").arg(QFileInfo(target).fileName()));
     } else {
         setBusy(false, result == 4 ? tr("%1 cannot be saved: the disk is full").arg(m_names.at(row))

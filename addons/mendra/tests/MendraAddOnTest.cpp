@@ -455,6 +455,9 @@ TEST(MendraLiaison, AWorksCopyIsShownAndSavedByThePhotosName)
         EXPECT_EQ(listed, c.shown);
         ASSERT_EQ(window->saveImage(0), 0u);
         EXPECT_EQ(window->status(), QStringLiteral("Saved as %1").arg(c.saved.first()));
+        QAccessibleInterface* first = QAccessible::queryAccessibleInterface(window->imageList())->child(0);
+        EXPECT_EQ(first->text(QAccessible::Name), c.shown.first()) << "the saved mark is seen, not read into the name";
+        EXPECT_EQ(first->text(QAccessible::Description), QStringLiteral("saved"));
         for (int row = 1; row < window->imageCount(); ++row)
             ASSERT_EQ(window->saveImage(row), 0u);
         window->close();
