@@ -280,6 +280,15 @@ protected:
         return (r.topLeft() + object->controlFrame().center() * canvas->scale()).toPoint();
     }
     void shot(const QString& name) { edittest::saveShot(&window, name); }
+    // A drag on the page with the button held throughout, as insert mode draws an object.
+    void dragOnCanvas(const QPoint& from, const QPoint& to) const
+    {
+        QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(canvas->viewport(), &move);
+        QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, to);
+    }
 
     PageScrollView* canvas = nullptr;
     EditTrackerOverlay* tracker = nullptr;
@@ -729,11 +738,7 @@ TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)
     bar->insertMenuDidSelect(EditFuncViewController::kInsertImageSlot);
     const QPoint from = toView({ 40, 60 });
     const QPoint to = toView({ 160, 140 });
-    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &move);
-    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, to);
+    dragOnCanvas(from, to);
     ASSERT_EQ(editableIds().size(), 1);
     const QRectF drawn = editableFrame(editableIds()[0]);
     const QRectF dragged(toPage(from), toPage(to));
@@ -768,11 +773,7 @@ TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)
     bar->insertMenuDidSelect(2);
     const QPoint textFrom = toView({ 60, 160 });
     const QPoint textTo = toView({ 200, 200 });
-    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, textFrom);
-    QMouseEvent textMove(QEvent::MouseMove, QPointF(textTo), canvas->viewport()->mapToGlobal(QPointF(textTo)),
-                         Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &textMove);
-    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, textTo);
+    dragOnCanvas(textFrom, textTo);
     ASSERT_EQ(editableIds().size(), 2);
     ASSERT_TRUE(page()->primaryObject());
     EXPECT_EQ(page()->primaryObject()->kObjType(), kTypeTextBox);
@@ -804,11 +805,7 @@ TEST_F(Commands, ThePageAndThePhotoListAreReadByWhatAPersonSees)
     bar->insertMenuDidSelect(2);
     const QPoint from = toView({ 60, 160 });
     const QPoint to = toView({ 200, 200 });
-    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &move);
-    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, to);
+    dragOnCanvas(from, to);
     auto* text = dynamic_cast<TextBoxViewController*>(page()->primaryObject());
     ASSERT_TRUE(text);
     SlotViewController* slot = firstSlot();
