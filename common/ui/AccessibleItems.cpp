@@ -251,6 +251,15 @@ public:
         }
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view() && box()->view()->isVisible();
+        s.editable = box()->isEditable();
+        return s;
+    }
+
     int childCount() const override { return box()->isEditable() && box()->lineEdit() ? 2 : 1; }
 
     QAccessibleInterface* child(int index) const override
