@@ -45,6 +45,12 @@ StatusCode MendraLiaisonExec::setLiaisonParameters(const QString& actionType, pl
     m_flag = flag;
     m_liaisonSrcDelegate = delegate;
     m_srcPathArray = target.toStringList();
+    // Names the requester knows the files by, one a path; any other list is left aside.
+    m_shownNames.clear();
+    if (const QStringList names = parameters.value(QStringLiteral("TargetName")).toStringList(); names.size() == m_srcPathArray.size())
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (!names.at(i).isEmpty())
+                m_shownNames.insert(m_srcPathArray.at(i), names.at(i));
     return kStatusOK;
 }
 
@@ -53,6 +59,7 @@ StatusCode MendraLiaisonExec::execAddOn(QWidget* ownerWindow)
     ExecAddOnBase::execAddOn(ownerWindow);
     MendraParameter parameter;
     parameter.filePathArray = m_srcPathArray;
+    parameter.shownNames = m_shownNames;
     parameter.owner = ownerWindow;
     parameter.settingsFilePath = propertyFilePath();
     parameter.flag = m_flag;

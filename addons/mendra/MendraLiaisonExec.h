@@ -8,6 +8,7 @@
 #include "common/contract/ExecAddOnBase.h"
 #include "common/contract/IAddOnLiaisonDst.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 
@@ -42,5 +43,6 @@ private:
     platform::Object* m_liaisonSrcDelegate = nullptr;
     uint32_t m_flag = kMendraFlagCorrect;
     QStringList m_srcPathArray;
+    QHash<QString, QString> m_shownNames;
     QVariantList m_results;
 };

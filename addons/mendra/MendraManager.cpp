@@ -433,7 +433,7 @@ uint32_t MendraManager::getImageFileName(uint32_t index, char** name, char** pat
     ImageCache* cache = cacheOf(index);
     if (!cache || !name || !path)
         return 1;
-    cache->name = QFileInfo(cache->filePath).fileName().toUtf8();
+    cache->name = m_parameter.shownNames.value(cache->filePath, QFileInfo(cache->filePath).fileName()).toUtf8();
     cache->path = cache->filePath.toUtf8();
     *name = copyOf(cache->name);
     *path = copyOf(cache->path);

@@ -4,6 +4,7 @@
 
 #include "platform/mendra/MendraApi.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,9 @@ public:
 
 struct MendraParameter {
     QStringList filePathArray;
+    // What the requester calls each file, by its path, where that is not the file's own name
+    // (a work's copy of a photo is known by the photo's name).
+    QHash<QString, QString> shownNames;
     QPointer<QWidget> owner;
     MendraWindowPos windowPos { 0, 0, 0, 0 };
     uint32_t flag = kMendraFlagCorrect;

@@ -1,8 +1,13 @@
 #include "common/ui/AccessibleItems.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QWidget>
 #include <QWindow>
 
@@ -197,6 +202,109 @@ QAccessibleInterface* paintedListFactory(const QString&, QObject* object)
     return new PaintedListAccessible(widget, source);
 }
 
+// The label a widget is the buddy of, as it reads on the screen (no mnemonic, no colon).
+QString buddyLabelText(const QWidget* widget)
+{
+    const QWidget* parent = widget->parentWidget();
+    if (!parent)
+        return {};
+    const QList<QLabel*> labels = parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    for (const QLabel* label : labels) {
+        if (label->buddy() != widget)
+            continue;
+        QString text = label->text();
+        text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        text.replace(QLatin1String("&&"), QLatin1String("&"));
+        text = text.trimmed();
+        if (text.endsWith(QLatin1Char(':')) || text.endsWith(QChar(0xFF1A)))
+            text.chop(1);
+        return text.trimmed();
+    }
+    return {};
+}
+
+// A pop-up read by what it is for (its accessible name, else its row's label) and, as its
+// value, by what it is set to. Qt's own interface on this platform reads the value twice and
+// the name never.
+class NamedComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit NamedComboBoxAccessible(QComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+    }
+
+    QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        switch (t) {
+        case QAccessible::Name: {
+            if (const QString given = box()->accessibleName(); !given.isEmpty())
+                return given;
+            if (const QString label = buddyLabelText(box()); !label.isEmpty())
+                return label;
+            // A pop-up nothing names is at least read by what it shows.
+            return value();
+        }
+        case QAccessible::Value: return value();
+        default: return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = box()->view() && box()->view()->isVisible();
+        s.editable = box()->isEditable();
+        return s;
+    }
+
+    int childCount() const override { return box()->isEditable() && box()->lineEdit() ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0 && box()->view())
+            return QAccessible::queryAccessibleInterface(box()->view());
+        if (index == 1 && box()->isEditable())
+            return QAccessible::queryAccessibleInterface(box()->lineEdit());
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == box()->view())
+            return 0;
+        if (box()->isEditable() && child->object() == box()->lineEdit())
+            return 1;
+        return -1;
+    }
+
+    QStringList actionNames() const override
+    {
+        return { QAccessibleActionInterface::showMenuAction(), QAccessibleActionInterface::pressAction() };
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::showMenuAction() || action == QAccessibleActionInterface::pressAction())
+            box()->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+
+private:
+    QString value() const { return box()->isEditable() && box()->lineEdit() ? box()->lineEdit()->text() : box()->currentText(); }
+};
+
+QAccessibleInterface* comboBoxFactory(const QString&, QObject* object)
+{
+    auto* box = qobject_cast<QComboBox*>(object);
+    return box ? new NamedComboBoxAccessible(box) : nullptr;
+}
+
 } // namespace
 
 void installAccessibleItems()
@@ -204,6 +312,7 @@ void installAccessibleItems()
     static bool installed = false;
     if (!installed) {
         QAccessible::installFactory(paintedListFactory);
+        QAccessible::installFactory(comboBoxFactory);
         installed = true;
     }
 }

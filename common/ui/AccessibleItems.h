@@ -43,7 +43,8 @@ public:
 };
 
 // Gives every widget that paints accessible items an accessible interface whose children are
-// those items. Once, after the application object exists.
+// those items, and every pop-up one that names it by its label. Once, after the application
+// object exists.
 void installAccessibleItems();
 
 // Tells screen readers that the keyboard moved to the item at that index of the list.

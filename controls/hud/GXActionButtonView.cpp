@@ -29,8 +29,8 @@ GXActionButtonView::GXActionButtonView(QWidget* parent)
 {
     m_leftBtn->setPartsImage(GXPartsImage::libraryPartsImage(QStringLiteral("ArrowListBox_LeftArrowButton")));
     m_rightBtn->setPartsImage(GXPartsImage::libraryPartsImage(QStringLiteral("ArrowListBox_RightArrowButton")));
-    m_leftBtn->setAccessibleName(tr("Earlier buttons"));
-    m_rightBtn->setAccessibleName(tr("More buttons"));
+    m_leftBtn->setAccessibleName(tr("Scroll the buttons left"));
+    m_rightBtn->setAccessibleName(tr("Scroll the buttons right"));
     layoutChrome();
     arrangeObjects();
 }

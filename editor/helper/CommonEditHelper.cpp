@@ -232,7 +232,7 @@ void CommonEditHelper::addInvalidImage(const QString& path)
 {
     std::lock_guard<std::recursive_mutex> guard(classLock());
     g_showInvalidImageMessage = true;
-    const QString name = QFileInfo(path).fileName();
+    const QString name = shownImageName(path);
     if (!name.isEmpty() && !g_invalidImageNames.contains(name))
         g_invalidImageNames.append(name);
 }

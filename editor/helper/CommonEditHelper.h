@@ -45,6 +45,9 @@ public:
     // Fills the host's information panel: the image's rows for an image path, the project's
     // rows for an empty one (or a path whose file is gone), and clears it for a null path.
     static void displayInformationData(const QString& imagePath, EditViewBase* editView);
+    // The name a person knows a project's photo by: the name of the photo it was copied from
+    // for a working copy (whose own name is made up), else the file's own name.
+    static QString shownImageName(const QString& imagePath);
     // True when something exists at the path; otherwise tells the user through `message`
     // (when given) that the proposed work is gone.
     static bool checkProposalDataExist(IDiraVudeMessage* message, const QString& path);

@@ -12,7 +12,12 @@
 #include "platform/xml/NSXMLElement.h"
 #include "platform/xml/XPath.h"
 
+#include "templates/utility/TemplateUtility.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace {
 
@@ -91,4 +96,31 @@ void CommonEditHelper::displayInformationData(const QString& imagePath, EditView
         rows.append(row(QStringLiteral("InfoViewPeople"), "String", people));
     }
     panel->displayInfoView(rows);
+}
+
+QString CommonEditHelper::shownImageName(const QString& imagePath)
+{
+    const QFileInfo file(imagePath);
+    QDir folder = file.absoluteDir();
+    if (folder.dirName() != QLatin1String("srcimage") || !folder.cdUp() || folder.dirName() != QLatin1String("work")
+        || !folder.cdUp())
+        return file.fileName();
+    // The source entries are read again only when their file has changed.
+    struct Names {
+        QDateTime modified;
+        qint64 size = -1;
+        QHash<QString, QString> byWorkingName;
+    };
+    static QMutex mutex;
+    static QHash<QString, Names> cache;
+    const QString project = folder.absolutePath();
+    const QFileInfo srcinfo(folder.filePath(QStringLiteral("work/srcinfo.xml")));
+    const QMutexLocker lock(&mutex);
+    Names& names = cache[project];
+    if (names.modified != srcinfo.lastModified() || names.size != srcinfo.size()) {
+        names.modified = srcinfo.lastModified();
+        names.size = srcinfo.size();
+        names.byWorkingName = TemplateUtility::shownImageNames(project);
+    }
+    return names.byWorkingName.value(file.fileName(), file.fileName());
 }

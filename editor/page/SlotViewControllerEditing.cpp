@@ -215,7 +215,10 @@ StatusCode SlotViewController::callMendra(int kind)
     if (!liaison)
         return kStatusFailure;
     return liaison->requestLiaison(action, QStringLiteral("Liaison"), this,
-                                   { QVariantMap { { QStringLiteral("TargetPath"), QStringList { path } } } }, nullptr,
+                                   { QVariantMap { { QStringLiteral("TargetPath"), QStringList { path } },
+                                                   { QStringLiteral("TargetName"),
+                                                     QStringList { CommonEditHelper::shownImageName(path) } } } },
+                                   nullptr,
                                    nullptr);
 }
 

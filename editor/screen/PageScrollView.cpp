@@ -215,7 +215,7 @@ QList<AccessibleItem> PageScrollView::accessibleItems()
         return items;
     const QPointF origin = pageRectInViewport().topLeft() + sheet->objectPageOrigin(page) * m_scale;
     const QRect visible = viewport()->rect();
-    const auto add = [&](const PageObjectControllerBase& object, const QString& name) {
+    const auto add = [&](const PageObjectControllerBase& object, const QString& name, const QString& description) {
         const QRectF frame = object.controlFrame();
         const QTransform turn = QTransform().translate(frame.x(), frame.y()).rotate(object.controlRotation());
         const QTransform toViewport = turn * QTransform::fromScale(m_scale, m_scale) * QTransform::fromTranslate(origin.x(), origin.y());
@@ -230,25 +230,43 @@ QList<AccessibleItem> PageScrollView::accessibleItems()
         item.focused = &object == m_keyObject && hasFocus();
         item.onScreen = visible.intersects(local);
         item.ready = !object.isEmpty();
-        if (const auto* slot = dynamic_cast<const SlotViewController*>(&object); slot && slot->slotView())
-            item.description = QFileInfo(slot->slotView()->imagePath()).fileName();
-        else if (const auto* text = dynamic_cast<const TextBoxViewController*>(&object))
-            item.description = text->userText();
+        item.description = description;
         items.append(item);
+    };
+    // A name reads what the object is and what it holds; the description holds the content alone.
+    const auto photoOf = [](const PageObjectControllerBase& object) {
+        const auto* slot = dynamic_cast<const SlotViewController*>(&object);
+        const QString path = slot && slot->slotView() && !object.isEmpty() ? slot->slotView()->imagePath() : QString();
+        return path.isEmpty() ? QString() : CommonEditHelper::shownImageName(path);
+    };
+    const auto withContent = [](const QString& what, const QString& content) {
+        return content.isEmpty() ? what : what + QStringLiteral(", ") + content;
     };
     // The paper itself first.
     const QRect paper = QRectF(origin, page->printPreview() ? page->printPreview()->size() * m_scale : QSizeF()).toAlignedRect();
     AccessibleItem whole;
-    whole.name = QStringLiteral("paper");
+    whole.name = tr("Paper");
     whole.rect = QRect(viewport()->mapToGlobal(paper.topLeft()), paper.size());
     whole.hitRect = whole.rect;
     whole.onScreen = visible.intersects(paper);
     whole.ready = true;
     items.append(whole);
     for (SlotViewController* background : page->backgroundList())
-        if (background->kObjType() == editkeys::kTypeUserImage)
-            add(*background, QStringLiteral("background"));
-    for (const auto& object : page->objectControllers())
-        add(*object, object->entryName().isEmpty() ? object->controlID() : object->entryName());
+        if (background->kObjType() == editkeys::kTypeUserImage) {
+            const QString photo = photoOf(*background);
+            add(*background, withContent(tr("Background photo"), photo), photo);
+        }
+    int frames = 0;
+    for (const auto& object : page->objectControllers()) {
+        if (const auto* text = dynamic_cast<const TextBoxViewController*>(object.get())) {
+            const QString words = text->userText().simplified();
+            add(*object, words.isEmpty() ? tr("Text box") : tr("Text: %1").arg(words), text->userText());
+        } else if (dynamic_cast<const SlotViewController*>(object.get())) {
+            const QString photo = photoOf(*object);
+            add(*object, withContent(tr("Photo frame %1").arg(++frames), photo), photo);
+        } else {
+            add(*object, tr("Object"), QString());
+        }
+    }
     return items;
 }

@@ -54,10 +54,10 @@ public:
     QRectF pageRectInViewport() const;
     // The page is drawn again at the next paint.
     void redrawPage();
-    // The paper ("paper"), then the page's objects back to front, by their layout entry names
-    // (the id for objects the user added, "background" for the photo background): the turned frame's bounds, the
-    // middle as the place a click takes it, selected, ready when it holds a photo or text, and
-    // as description the photo's file name or the text.
+    // The paper ("Paper"), then the page's objects back to front, by what a person sees:
+    // "Background photo, <photo>", "Photo frame <n>, <photo>" (frames counted on the page),
+    // "Text: <words>": the turned frame's bounds, the middle as the place a click takes it,
+    // selected, ready when it holds a photo or text, and as description the photo's name or the text.
     QList<AccessibleItem> accessibleItems() override;
     QAccessible::Role accessibleListRole() const override { return QAccessible::Canvas; }
 

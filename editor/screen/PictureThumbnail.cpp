@@ -1,6 +1,7 @@
 #include "editor/screen/PictureThumbnail.h"
 
 #include "controls/collection/GXCollectionView.h"
+#include "editor/helper/CommonEditHelper.h"
 
 #include <QFileInfo>
 
@@ -30,7 +31,7 @@ void PictureThumbnail::load()
 
 QString PictureThumbnail::accessibleName() const
 {
-    return QFileInfo(m_fileFullPath).fileName();
+    return CommonEditHelper::shownImageName(m_fileFullPath);
 }
 
 QString PictureThumbnail::accessibleDescription() const

@@ -8,6 +8,7 @@
 
 #include "controls/collection/GXDragPayload.h"
 #include "controls/hud/GXActionButtonView.h"
+#include "common/ui/AccessibleItems.h"
 #include "controls/hud/GXHUDButton.h"
 #include "editor/model/EditDataKeys.h"
 #include "editor/model/EditDataManagerBase.h"
@@ -39,6 +40,7 @@
 #include "platform/graphics/FontLookup.h"
 #include "templates/theme/ThemeUtility.h"
 
+#include <QAccessible>
 #include <QLocale>
 #include <QFile>
 #include <QFontDatabase>
@@ -246,6 +248,8 @@ protected:
         edittest::Materials::SetUp();
         if (HasFatalFailure())
             return;
+        // Before any widget is asked about: the page and the lists speak of their painted items.
+        installAccessibleItems();
         open();
         if (HasFatalFailure())
             return;
@@ -276,6 +280,15 @@ protected:
         return (r.topLeft() + object->controlFrame().center() * canvas->scale()).toPoint();
     }
     void shot(const QString& name) { edittest::saveShot(&window, name); }
+    // A drag on the page with the button held throughout, as insert mode draws an object.
+    void dragOnCanvas(const QPoint& from, const QPoint& to) const
+    {
+        QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(canvas->viewport(), &move);
+        QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, to);
+    }
 
     PageScrollView* canvas = nullptr;
     EditTrackerOverlay* tracker = nullptr;
@@ -725,11 +738,7 @@ TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)
     bar->insertMenuDidSelect(EditFuncViewController::kInsertImageSlot);
     const QPoint from = toView({ 40, 60 });
     const QPoint to = toView({ 160, 140 });
-    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, from);
-    QMouseEvent move(QEvent::MouseMove, QPointF(to), canvas->viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
-                     Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &move);
-    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, to);
+    dragOnCanvas(from, to);
     ASSERT_EQ(editableIds().size(), 1);
     const QRectF drawn = editableFrame(editableIds()[0]);
     const QRectF dragged(toPage(from), toPage(to));
@@ -764,11 +773,7 @@ TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)
     bar->insertMenuDidSelect(2);
     const QPoint textFrom = toView({ 60, 160 });
     const QPoint textTo = toView({ 200, 200 });
-    QTest::mousePress(canvas->viewport(), Qt::LeftButton, {}, textFrom);
-    QMouseEvent textMove(QEvent::MouseMove, QPointF(textTo), canvas->viewport()->mapToGlobal(QPointF(textTo)),
-                         Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(canvas->viewport(), &textMove);
-    QTest::mouseRelease(canvas->viewport(), Qt::LeftButton, {}, textTo);
+    dragOnCanvas(textFrom, textTo);
     ASSERT_EQ(editableIds().size(), 2);
     ASSERT_TRUE(page()->primaryObject());
     EXPECT_EQ(page()->primaryObject()->kObjType(), kTypeTextBox);
@@ -778,6 +783,77 @@ TEST_F(Commands, InInsertModeADragOrAClickAddsAPhotoFrame)
 } // namespace
 
 namespace {
+
+// The page's objects and the photo list as a screen reader reads them: by what they are and
+// what they hold, a work's copy of a photo by the photo's own name, never by an id or a
+// made-up file name.
+TEST_F(Commands, ThePageAndThePhotoListAreReadByWhatAPersonSees)
+{
+    QDir(outside.path()).mkpath("trip");
+    const QString photo = outside.filePath("trip/Harbour at dawn.jpg");
+    ASSERT_TRUE(QFile::rename(edittest::writePhotos(outside.filePath("trip"), 1).front(), photo));
+    QStringList added;
+    ASSERT_EQ(view.addImagesToWorkshop({ photo }, &added), kStatusOK);
+    ASSERT_EQ(added.size(), 1);
+    const QString copy = QFileInfo(added.front()).fileName();
+    ASSERT_NE(copy, QFileInfo(photo).fileName());
+    // A text box drawn in insert mode and typed in.
+    data->setTextEditEnabled(true);
+    EditFuncViewController* bar = screen->editFuncViewController();
+    const QRectF r = canvas->pageRectInViewport();
+    const auto toView = [&](const QPointF& p) { return (r.topLeft() + p * canvas->scale()).toPoint(); };
+    bar->insertMenuDidSelect(2);
+    const QPoint from = toView({ 60, 160 });
+    const QPoint to = toView({ 200, 200 });
+    dragOnCanvas(from, to);
+    auto* text = dynamic_cast<TextBoxViewController*>(page()->primaryObject());
+    ASSERT_TRUE(text);
+    SlotViewController* slot = firstSlot();
+    ASSERT_TRUE(slot);
+    ASSERT_TRUE(slot->insertImage(added.front()));
+    QApplication::processEvents();
+
+    const auto children = [](QWidget* list) {
+        QStringList names;
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+        for (int i = 0; accessible && i < accessible->childCount(); ++i)
+            names.append(accessible->child(i)->text(QAccessible::Name));
+        return names;
+    };
+    const auto objectNamed = [&](const QString& name) { return children(canvas).indexOf(name); };
+    QStringList frames;
+    for (const QString& name : children(canvas))
+        if (name.startsWith(QLatin1String("Photo frame ")))
+            frames.append(name.section(QLatin1Char(','), 0, 0));
+    const struct {
+        QString shown;
+        bool expected;
+    } page[] = {
+        { QStringLiteral("Paper"), true },
+        { QStringLiteral("Photo frame 1, Harbour at dawn.jpg"), true },
+        { QStringLiteral("Text box"), true },
+        { QStringLiteral("Photo frame 1, ") + copy, false },
+        { QStringLiteral("paper"), false },
+    };
+    for (const auto& c : page)
+        EXPECT_EQ(objectNamed(c.shown) >= 0, c.expected) << c.shown.toStdString() << " among "
+                                                         << children(canvas).join(" | ").toStdString();
+    EXPECT_EQ(children(canvas).value(0), QStringLiteral("Paper"));
+    ASSERT_FALSE(frames.isEmpty());
+    for (int i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], QStringLiteral("Photo frame %1").arg(i + 1)) << "frames are counted in the page's order";
+    text->setUserText(QStringLiteral("Hello\nthere"));
+    QApplication::processEvents();
+    EXPECT_GE(objectNamed(QStringLiteral("Text: Hello there")), 0) << children(canvas).join(" | ").toStdString();
+
+    // The photo list: the four photos the work was made with by their own names, the one
+    // added by the name it came with.
+    const QStringList listed = children(list->collectionView()).mid(0, list->materialCount());
+    EXPECT_EQ(listed.mid(listed.size() - 1), QStringList { QFileInfo(photo).fileName() });
+    EXPECT_FALSE(listed.contains(copy));
+    for (const QString& own : photos)
+        EXPECT_TRUE(listed.contains(QFileInfo(own).fileName())) << own.toStdString();
+}
 
 TEST_F(Commands, SelectionRulesAndTheMenuItemsTheyEnable)
 {

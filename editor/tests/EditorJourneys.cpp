@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -64,9 +65,26 @@ QList<Item> waitForCanvas(journey::Session& app, const QString& what)
     return items;
 }
 
+bool isTextName(const QString& name)
+{
+    return name == QLatin1String("Text box") || name.startsWith(QLatin1String("Text: "));
+}
+
+// An object of the page by what it is ("Photo frame 2"), whatever it holds (", photo00.jpg").
+// A text box is read by its words, which change as it is typed in: any name of a text box
+// finds the page's text box (these journeys draw one a page).
+std::optional<Item> canvasItemIfShown(journey::Session& app, const QString& name)
+{
+    for (const Item& item : app.items(kCanvas))
+        if (item.name == name || item.name.startsWith(name + QStringLiteral(", "))
+            || (isTextName(name) && isTextName(item.name)))
+            return item;
+    return std::nullopt;
+}
+
 [[maybe_unused]] Item canvasItem(journey::Session& app, const QString& name)
 {
-    if (const std::optional<Item> item = app.item(kCanvas, name))
+    if (const std::optional<Item> item = canvasItemIfShown(app, name))
         return *item;
     throw journey::JourneyError(QStringLiteral("the page shows no %1").arg(name));
 }
@@ -132,10 +150,10 @@ void clickBarButton(journey::Session& app, const QString& name)
         const auto button = app.widget(name);
         if (button && button->visible && !button->visibleRect.isEmpty())
             break;
-        const auto more = app.widget(QStringLiteral("More buttons"));
+        const auto more = app.widget(QStringLiteral("Scroll the buttons right"));
         if (!more || !more->visible || !more->enabled)
             break;
-        app.clickWidget(QStringLiteral("More buttons"));
+        app.clickWidget(QStringLiteral("Scroll the buttons right"));
     }
     app.clickWidget(name);
 }
@@ -161,7 +179,7 @@ Item insertObject(journey::Session& app, const QString& kind, const QPoint& from
 // A text box drawn from a quarter into the first frame to its middle.
 Item drawTextBox(journey::Session& app)
 {
-    const QRect big = canvasItem(app, QStringLiteral("slot1")).rect;
+    const QRect big = canvasItem(app, QStringLiteral("Photo frame 1")).rect;
     return insertObject(app, QStringLiteral("Text"), big.topLeft() + QPoint(big.width() / 4, big.height() / 4), big.center());
 }
 
@@ -214,7 +232,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     app.screenshot(QStringLiteral("collage-made"));
     QStringList shown;
     for (const Item& f : frames)
-        if (f.name.startsWith(QLatin1String("slot")))
+        if (f.name.startsWith(QLatin1String("Photo frame ")))
             shown.append(f.description);
     ASSERT_EQ(shown.size(), 5);
     EXPECT_FALSE(shown.contains(QString())) << "every frame holds a photo";
@@ -223,10 +241,10 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     const QList<Item> unused = itemsWhere(app, kMaterials, [](const Item& i) { return i.description.isEmpty(); });
     ASSERT_FALSE(unused.isEmpty());
     const QString dragged = unused.front().name;
-    const QString replaced = canvasItem(app, QStringLiteral("slot2")).description;
-    app.drag(unused.front().visibleHitRect.center(), canvasItem(app, QStringLiteral("slot2")).hitRect.center());
+    const QString replaced = canvasItem(app, QStringLiteral("Photo frame 2")).description;
+    app.drag(unused.front().visibleHitRect.center(), canvasItem(app, QStringLiteral("Photo frame 2")).hitRect.center());
     app.waitUntil(QStringLiteral("the second frame shows the dragged photo"),
-                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+                  [&] { return canvasItem(app, QStringLiteral("Photo frame 2")).description == dragged; });
     app.waitForItem(kMaterials, dragged, [](const Item& i) { return i.description == QLatin1String("in use"); },
                     QStringLiteral("the dragged photo is marked in use"));
     app.waitForItem(kMaterials, replaced, [](const Item& i) { return i.description.isEmpty(); },
@@ -243,7 +261,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
         return pages.size() == 2 && pages[1].selected && !pages[0].selected;
     });
     waitForCanvas(app, QStringLiteral("the new page is shown"));
-    EXPECT_NE(canvasItem(app, QStringLiteral("slot2")).description, dragged) << "the canvas shows the new page";
+    EXPECT_NE(canvasItem(app, QStringLiteral("Photo frame 2")).description, dragged) << "the canvas shows the new page";
     EXPECT_FALSE(app.widget(QStringLiteral("Next page"))->enabled);
     EXPECT_TRUE(app.widget(QStringLiteral("Previous page"))->enabled);
     app.screenshot(QStringLiteral("page-added"));
@@ -251,7 +269,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     app.waitForWidget(kTab, [](const Widget& w) { return w.text.endsWith(QLatin1String("page 1 of 1")); },
                       QStringLiteral("the tab says page 1 of 1"));
     app.waitUntil(QStringLiteral("the first page with the dragged photo is shown"),
-                  [&] { return app.items(kStrip).size() == 1 && canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+                  [&] { return app.items(kStrip).size() == 1 && canvasItem(app, QStringLiteral("Photo frame 2")).description == dragged; });
 
     // A text box drawn on the page and typed in.
     const Item text = drawTextBox(app);
@@ -263,10 +281,10 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     const auto palette = app.widget(QStringLiteral("Object palette"));
     EXPECT_FALSE(palette && palette->visible) << "the object palette is not over the text palette while typing";
     // A click on the paper beside the frames ends the typing.
-    const QRect paper = canvasItem(app, QStringLiteral("slot4")).rect;
+    const QRect paper = canvasItem(app, QStringLiteral("Photo frame 4")).rect;
     app.click(QPoint(paper.left() - 8, paper.center().y()));
     const auto textShows = [&](const QString& what) {
-        const std::optional<Item> box = app.item(kCanvas, text.name);
+        const std::optional<Item> box = canvasItemIfShown(app, text.name);
         return box && box->description == what;
     };
     app.waitUntil(QStringLiteral("the text box holds the typed text"), [&] { return textShows(typed); });
@@ -283,7 +301,7 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     app.stop();
     startAndOpenSavedWork(app, QStringLiteral("Project 1"));
     waitForCanvas(app, QStringLiteral("the reopened page is shown"));
-    EXPECT_EQ(canvasItem(app, QStringLiteral("slot2")).description, dragged);
+    EXPECT_EQ(canvasItem(app, QStringLiteral("Photo frame 2")).description, dragged);
     EXPECT_EQ(canvasItem(app, text.name).description, typed);
     app.screenshot(QStringLiteral("reopened"));
 
@@ -301,10 +319,10 @@ LUMENO_JOURNEY(editor, CollageToPrinter)
     const QImage printed = renderedPage(documents.front(), app.folder());
     ASSERT_FALSE(printed.isNull());
     const QRect paperOnScreen = page.front().rect;
-    ASSERT_EQ(page.front().name, QStringLiteral("paper"));
+    ASSERT_EQ(page.front().name, QStringLiteral("Paper"));
     int photos = 0;
     for (const Item& frame : page) {
-        if (!frame.name.startsWith(QLatin1String("slot")))
+        if (!frame.name.startsWith(QLatin1String("Photo frame ")))
             continue;
         // The middle half of the frame, at its place on the printed page.
         const QRectF part = QRectF(frame.rect).adjusted(frame.rect.width() / 4.0, frame.rect.height() / 4.0,
@@ -354,16 +372,16 @@ QMap<QString, bool> barButtons(journey::Session& app, const QStringList& names)
         const auto w = app.widget(name);
         return w && w->visible && !w->visibleRect.isEmpty() && w->enabled;
     };
-    while (clickable(QStringLiteral("Earlier buttons")))
-        app.clickWidget(QStringLiteral("Earlier buttons"));
+    while (clickable(QStringLiteral("Scroll the buttons left")))
+        app.clickWidget(QStringLiteral("Scroll the buttons left"));
     QMap<QString, bool> found;
     for (int page = 0; page < 12; ++page) {
         for (const QString& name : names)
             if (const auto w = app.widget(name); w && w->visible && !w->visibleRect.isEmpty())
                 found.insert(name, w->enabled);
-        if (!clickable(QStringLiteral("More buttons")))
+        if (!clickable(QStringLiteral("Scroll the buttons right")))
             break;
-        app.clickWidget(QStringLiteral("More buttons"));
+        app.clickWidget(QStringLiteral("Scroll the buttons right"));
     }
     return found;
 }
@@ -460,6 +478,48 @@ LUMENO_JOURNEY(editor, DamagedProjectKept)
     EXPECT_TRUE(QFileInfo(settings).isFile()) << "the work has its settings again";
 }
 
+// A frame's photo corrected from the bar: the correction window and the page name it, and its
+// corrected copy, after the photo the user put in, not after the work's own copy of it.
+LUMENO_JOURNEY(editor, AFramesCorrectedPhotoIsNamedAfterThePhoto)
+{
+    app.useSampleLibrary(false);
+    const QString folder = app.sampleFolder(kGardenParty);
+    openCollageFromFolder(app, folder);
+    waitForCanvas(app, QStringLiteral("the collage's page is shown"));
+    const Item frame = canvasItem(app, QStringLiteral("Photo frame 1"));
+    const QString photo = frame.description;
+    ASSERT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + photo)) << "the frame reads " << frame.name.toStdString();
+    EXPECT_EQ(frame.name, QStringLiteral("Photo frame 1, ") + photo);
+    app.click(frame.hitRect.center());
+    app.waitUntil(QStringLiteral("the frame is selected"), [&] { return canvasItem(app, QStringLiteral("Photo frame 1")).selected; });
+    clickBarButton(app, QStringLiteral("Correct"));
+    app.waitForActiveWindow(QStringLiteral("Image Correction"));
+    app.screenshot(QStringLiteral("correction-window"));
+    app.clickWidget(QStringLiteral("Save"));
+    const QString saved = QFileInfo(photo).completeBaseName() + QStringLiteral("_corrected.jpg");
+    app.waitUntil(QStringLiteral("the window says the copy is saved under the photo's name"), [&] {
+        const auto status = app.widget(QStringLiteral("status"));
+        return status && status->text == QStringLiteral("Saved as ") + saved;
+    }, journey::Session::kDefaultTimeoutMs * 4);
+    app.screenshot(QStringLiteral("saved"));
+    app.clickWidget(QStringLiteral("Close"));
+    app.waitForWindowGone(QStringLiteral("Image Correction"));
+    app.waitUntil(QStringLiteral("the frame shows the corrected copy"),
+                  [&] { return canvasItem(app, QStringLiteral("Photo frame 1")).description == saved; });
+    EXPECT_EQ(canvasItem(app, QStringLiteral("Photo frame 1")).name, QStringLiteral("Photo frame 1, ") + saved);
+    app.waitForItem(kMaterials, saved);
+    app.screenshot(QStringLiteral("frame-corrected"));
+    // The copy lies in the work's own photo folder, beside the work's copy of the photo.
+    QStringList copies;
+    for (QDirIterator it(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"), {saved}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        if (const QString path = it.next(); path.contains(QLatin1String("/work/srcimage/")))
+            copies.append(path);
+    EXPECT_EQ(copies.size(), 1) << copies.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + saved)) << "the user's folder is left as it was";
+}
+
 LUMENO_JOURNEY(editor, TurnedFrame)
 {
     app.useSampleLibrary(false);
@@ -473,43 +533,43 @@ LUMENO_JOURNEY(editor, TurnedFrame)
     };
     // Moved by a drag on its edge: the palette is put away while the button is held, and is
     // beside the frame after.
-    const QRect before = canvasItem(app, QStringLiteral("slot1")).rect;
+    const QRect before = canvasItem(app, QStringLiteral("Photo frame 1")).rect;
     const QPoint from(before.left() + 1, before.center().y());
     app.press(from);
     app.moveHeld(from, from + QPoint(30, 20));
     app.screenshot(QStringLiteral("moving"));
     EXPECT_FALSE(visible(palette)) << "no palette in the way of the drag";
     app.release();
-    app.waitUntil(QStringLiteral("the frame moved"), [&] { return canvasItem(app, QStringLiteral("slot1")).rect != before; });
+    app.waitUntil(QStringLiteral("the frame moved"), [&] { return canvasItem(app, QStringLiteral("Photo frame 1")).rect != before; });
     app.waitForWidget(palette, [](const Widget& w) { return w.visible; }, QStringLiteral("the palette is back"));
 
     // Turned a quarter: the frame stands on its short side.
-    const QRect flat = canvasItem(app, QStringLiteral("slot1")).rect;
+    const QRect flat = canvasItem(app, QStringLiteral("Photo frame 1")).rect;
     app.clickWidget(QStringLiteral("Rotate 90°"));
     app.waitUntil(QStringLiteral("the frame is turned"), [&] {
-        const QRect r = canvasItem(app, QStringLiteral("slot1")).rect;
+        const QRect r = canvasItem(app, QStringLiteral("Photo frame 1")).rect;
         return r.height() > r.width();
     });
-    const QRect turned = canvasItem(app, QStringLiteral("slot1")).rect;
+    const QRect turned = canvasItem(app, QStringLiteral("Photo frame 1")).rect;
     app.screenshot(QStringLiteral("turned"));
-    ASSERT_TRUE(canvasItem(app, QStringLiteral("slot1")).selected);
+    ASSERT_TRUE(canvasItem(app, QStringLiteral("Photo frame 1")).selected);
 
     // A click beside the turned frame, where it lay before it turned, is a click on the paper.
     const QPoint beside(flat.left() + 12, flat.center().y());
     ASSERT_FALSE(turned.contains(beside));
     app.click(beside);
     app.waitUntil(QStringLiteral("the click beside it deselects the frame"),
-                  [&] { return !canvasItem(app, QStringLiteral("slot1")).selected; });
+                  [&] { return !canvasItem(app, QStringLiteral("Photo frame 1")).selected; });
     app.screenshot(QStringLiteral("clicked-beside"));
     EXPECT_FALSE(visible(photoPalette)) << "a click beside the frame does not put its photo into trimming";
 
     // On the frame itself two clicks put the photo into trimming, its palette beside it.
-    app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
-    app.waitUntil(QStringLiteral("the turned frame is selected"), [&] { return canvasItem(app, QStringLiteral("slot1")).selected; });
+    app.click(canvasItem(app, QStringLiteral("Photo frame 1")).hitRect.center());
+    app.waitUntil(QStringLiteral("the turned frame is selected"), [&] { return canvasItem(app, QStringLiteral("Photo frame 1")).selected; });
     // Two clicks, not a double-click: a person's second click comes after a pause longer than
     // the program's double-click time (Qt's 400 ms).
     QThread::msleep(700);
-    app.click(canvasItem(app, QStringLiteral("slot1")).hitRect.center());
+    app.click(canvasItem(app, QStringLiteral("Photo frame 1")).hitRect.center());
     app.waitForWidget(photoPalette, [](const Widget& w) { return w.visible; }, QStringLiteral("the photo is in trimming"));
     app.screenshot(QStringLiteral("trimming"));
 }
@@ -520,7 +580,7 @@ static void expectMarksMatchThePage(journey::Session& app, const QString& when)
     app.waitUntil(QStringLiteral("the list marks the photos the page shows %1").arg(when), [&] {
         QStringList shown, marked;
         for (const Item& item : app.items(kCanvas))
-            if (item.name.startsWith(QLatin1String("slot")) && !item.description.isEmpty())
+            if (item.name.startsWith(QLatin1String("Photo frame ")) && !item.description.isEmpty())
                 shown.append(item.description);
         for (const Item& item : app.items(kMaterials))
             if (item.description == QLatin1String("in use"))
@@ -542,9 +602,9 @@ LUMENO_JOURNEY(editor, InUseMarksFollowTheWork)
     const QList<Item> unused = itemsWhere(app, kMaterials, [](const Item& i) { return i.description.isEmpty(); });
     ASSERT_FALSE(unused.isEmpty());
     const QString dragged = unused.back().name;
-    app.drag(unused.back().visibleHitRect.center(), canvasItem(app, QStringLiteral("slot2")).hitRect.center());
+    app.drag(unused.back().visibleHitRect.center(), canvasItem(app, QStringLiteral("Photo frame 2")).hitRect.center());
     app.waitUntil(QStringLiteral("the second frame shows the dragged photo"),
-                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+                  [&] { return canvasItem(app, QStringLiteral("Photo frame 2")).description == dragged; });
     expectMarksMatchThePage(app, QStringLiteral("after the drop"));
 
     // The theme chosen again on another paper.
@@ -556,18 +616,23 @@ LUMENO_JOURNEY(editor, InUseMarksFollowTheWork)
     app.key(QStringLiteral("ctrl+z"));
     app.waitForWidget(kTab, [&](const Widget& w) { return w.text.startsWith(paper); }, QStringLiteral("the first paper is back"));
     app.waitUntil(QStringLiteral("the dragged photo is shown again"),
-                  [&] { return canvasItem(app, QStringLiteral("slot2")).description == dragged; });
+                  [&] { return canvasItem(app, QStringLiteral("Photo frame 2")).description == dragged; });
     expectMarksMatchThePage(app, QStringLiteral("after the undo"));
 
     // A photo the page shows, deleted from the work's folder behind the program's back: it is
     // named, and leaves the list.
+    // The work keeps its own copy under a made-up name, and the photo's name beside it.
     QString removed;
-    for (QDirIterator it(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"), {dragged}, QDir::Files,
-                         QDirIterator::Subdirectories);
+    const QRegularExpression entry(QStringLiteral("<info\\b[^>]*\\bname=\"%1\"[^>]*>\\s*<originalPath>\\./srcimage/([^<]+)</originalPath>")
+                                       .arg(QRegularExpression::escape(dragged)));
+    for (QDirIterator it(app.home() + QStringLiteral("/.local/share/Lumeno/AddOn/CollagePrint/work"), {QStringLiteral("srcinfo.xml")},
+                         QDir::Files, QDirIterator::Subdirectories);
          it.hasNext();) {
-        const QString path = it.next();
-        if (path.contains(QLatin1String("/work/srcimage/")))
-            removed = path;
+        const QString info = it.next();
+        if (!info.endsWith(QLatin1String("/work/srcinfo.xml")))
+            continue;
+        if (const QRegularExpressionMatch match = entry.match(QString::fromUtf8(readAll(info))); match.hasMatch())
+            removed = QFileInfo(info).absolutePath() + QStringLiteral("/srcimage/") + match.captured(1);
     }
     ASSERT_FALSE(removed.isEmpty()) << "the dragged photo is in the work's folder";
     ASSERT_TRUE(QFile::remove(removed));
@@ -820,13 +885,14 @@ LUMENO_JOURNEY(editor, ANewWorkNeverShownLeavesNothing)
 
 namespace {
 
-// The frames of the page shown with what each holds ("" for an empty one), by name.
+// The frames of the page shown with what each holds ("" for an empty one), by what they are
+// ("Photo frame 2"; their names go on with what they hold).
 QMap<QString, QString> framesShown(journey::Session& app)
 {
     QMap<QString, QString> frames;
     for (const Item& item : waitForCanvas(app, QStringLiteral("the page is shown")))
-        if (item.name.startsWith(QLatin1String("slot")))
-            frames.insert(item.name, item.description);
+        if (item.name.startsWith(QLatin1String("Photo frame ")))
+            frames.insert(item.name.section(QStringLiteral(", "), 0, 0), item.description);
     return frames;
 }
 
@@ -1331,17 +1397,17 @@ LUMENO_JOURNEY(editor, TheBarPagedBackStaysBackAndTabReachesEveryButton)
         return w && w->visible && !w->visibleRect.isEmpty();
     };
     // To the end, one click at a time, each moving the bar one button on.
-    for (int i = 0; i < names.size() && arrow(QStringLiteral("More buttons")); ++i) {
+    for (int i = 0; i < names.size() && arrow(QStringLiteral("Scroll the buttons right")); ++i) {
         const QStringList before = shownBarButtons(app, names);
-        app.clickWidget(QStringLiteral("More buttons"));
+        app.clickWidget(QStringLiteral("Scroll the buttons right"));
         app.waitUntil(QStringLiteral("the bar moves on"), [&] { return shownBarButtons(app, names) != before; });
     }
     EXPECT_EQ(shownBarButtons(app, names).back(), QStringLiteral("Undo"));
     app.screenshot(QStringLiteral("bar-at-its-end"));
     // And back to the start.
-    for (int i = 0; i < names.size() && arrow(QStringLiteral("Earlier buttons")); ++i) {
+    for (int i = 0; i < names.size() && arrow(QStringLiteral("Scroll the buttons left")); ++i) {
         const QStringList before = shownBarButtons(app, names);
-        app.clickWidget(QStringLiteral("Earlier buttons"));
+        app.clickWidget(QStringLiteral("Scroll the buttons left"));
         app.waitUntil(QStringLiteral("the bar moves back"), [&] { return shownBarButtons(app, names) != before; });
     }
     // The pointer off the bar, onto the page, for longer than an arrow's repeat.
@@ -1772,7 +1838,7 @@ LUMENO_JOURNEY(editor, ArchedTextTakesWhatIsTypedAtOnce)
     app.useSampleLibrary(false);
     makeWorkFromFolder(app, app.sampleFolder(kGardenParty), QStringLiteral("Disc Labels"), true);
     // From the disc's left to its middle: the arc lies on the left, its input box at the top.
-    const QRect disc = canvasItem(app, QStringLiteral("paper")).rect;
+    const QRect disc = canvasItem(app, QStringLiteral("Paper")).rect;
     const Item arc = insertObject(app, QStringLiteral("Arched Text"), disc.center() - QPoint(disc.width() / 3, 0), disc.center());
     app.screenshot(QStringLiteral("arc-drawn"));
     const QString typed = QStringLiteral("Summer songs");

@@ -94,6 +94,7 @@ MendraEngineWindow::MendraEngineWindow(QWidget* owner, const MendraWindowPos& po
     if (isEffectsMode()) {
         m_effect = new QComboBox(optionsBox);
         m_effect->setObjectName(QStringLiteral("effect"));
+        m_effect->setAccessibleName(optionsBox->title());
         for (int e = 0; e < MendraEffects::EffectCount; ++e)
             m_effect->addItem(tr(qPrintable(MendraEffects::nameOf(MendraEffects::Effect(e)))), e);
         optionsLayout->addWidget(m_effect);
@@ -307,13 +308,17 @@ void MendraEngineWindow::setBusy(bool busy, const QString& text)
     }
 }
 
-QString MendraEngineWindow::savePathFor(const QString& sourcePath, bool effects)
+QString MendraEngineWindow::savePathFor(const QString& sourcePath, bool effects, const QString& shownName)
 {
     const QFileInfo source(sourcePath);
     const QString suffix = source.suffix().toLower();
     const QString extension = suffix == QLatin1String("tif") || suffix == QLatin1String("tiff") ? QStringLiteral("tiff")
                                                                                                : QStringLiteral("jpg");
-    const QString base = source.completeBaseName() + (effects ? QStringLiteral("_effect") : QStringLiteral("_corrected"));
+    // Only the name's last part counts: a shown name cannot lead the copy anywhere else.
+    QString stem = QFileInfo(shownName).completeBaseName();
+    if (stem.isEmpty() || stem == QLatin1String(".") || stem == QLatin1String(".."))
+        stem = source.completeBaseName();
+    const QString base = stem + (effects ? QStringLiteral("_effect") : QStringLiteral("_corrected"));
     for (int n = 0; n < 10000; ++n) {
         const QString name = n == 0 ? base : QStringLiteral("%1_%2").arg(base).arg(n, 4, 10, QLatin1Char('0'));
         if (!QFileInfo::exists(source.absolutePath() + QLatin1Char('/') + name + QLatin1Char('.') + extension))
@@ -327,7 +332,7 @@ uint32_t MendraEngineWindow::saveImage(int row)
     if (m_ended || row < 0 || row >= m_paths.size() || !m_table->getImage || !m_table->saveImage)
         return 1;
     const uint32_t index = uint32_t(row + 1);
-    const QString target = savePathFor(m_paths.at(row), isEffectsMode());
+    const QString target = savePathFor(m_paths.at(row), isEffectsMode(), m_names.at(row));
     if (target.isEmpty())
         return 1;
     setBusy(true, tr("Saving %1…").arg(m_names.at(row)));
@@ -364,7 +369,10 @@ uint32_t MendraEngineWindow::saveImage(int row)
         }
     }
     if (result == 0) {
+        // The mark is seen; a screen reader hears the picture's name and that it was saved.
         m_list->item(row)->setText(m_names.at(row) + QStringLiteral("  ✓"));
+        m_list->item(row)->setData(Qt::AccessibleTextRole, m_names.at(row));
+        m_list->item(row)->setData(Qt::AccessibleDescriptionRole, tr("saved"));
         setBusy(false, tr("Saved as %1").arg(QFileInfo(target).fileName()));
     } else {
         setBusy(false, result == 4 ? tr("%1 cannot be saved: the disk is full").arg(m_names.at(row))

@@ -5,7 +5,8 @@
 // responsive. Closing stores the window's place and ends the run.
 //
 // Corrected pictures are saved beside their source under a new name ("<name>_corrected",
-// "<name>_effect", numbered when taken), never over it; TIFF sources as TIFF, others as JPEG.
+// "<name>_effect", numbered when taken, <name> being the name the host shows the picture by),
+// never over it; TIFF sources as TIFF, others as JPEG.
 #pragma once
 
 #include "platform/mendra/MendraApi.h"
@@ -44,8 +45,9 @@ public:
     void endRun();
     // The options the check boxes give.
     CorrectionOptions options() const;
-    // Where a corrected picture of `sourcePath` goes: a name not taken beside it.
-    static QString savePathFor(const QString& sourcePath, bool effects);
+    // Where a corrected picture of `sourcePath` goes: beside it, under a name made from the name
+    // the picture is shown by (the source's own name when none is given), not taken there.
+    static QString savePathFor(const QString& sourcePath, bool effects, const QString& shownName = {});
 
     QListWidget* imageList() const { return m_list; }
     QImage previewBefore() const { return m_before; }

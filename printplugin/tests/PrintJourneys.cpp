@@ -722,6 +722,9 @@ LUMENO_JOURNEY(print, TheDialogWalkedByKeys)
          QStringLiteral("Printer Settings"), QStringLiteral("PrinterList"), QStringLiteral("PaperSizeList"),
          QStringLiteral("Detailed Settings"), QStringLiteral("printButton"), QStringLiteral("cancelButton")},
         80));
+    // A screen reader reads each pop-up by its row's label, not by what it is set to.
+    for (const QString& label : {QStringLiteral("Printer"), QStringLiteral("Paper Size"), QStringLiteral("Quality")})
+        EXPECT_FALSE(reader.find(QStringLiteral("combo box"), label).isEmpty()) << "no pop-up read as " << label.toStdString();
 
     // The detailed settings opened by the keys.
     const auto focused = [&](const QString& name) {

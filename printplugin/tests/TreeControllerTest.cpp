@@ -15,12 +15,15 @@
 #include "controls/hud/GXExpander.h"
 #include "controls/hud/GXHUDPopUpButton.h"
 
+#include "common/ui/AccessibleItems.h"
+
 #include "printengine/mac/OMRAPrinterWait.h"
 
 #include "platform/core/PropertyList.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QFrame>
 
@@ -349,6 +352,27 @@ TEST_F(Tree, CustomQualityStopsOnlyOnOfferedLevels)
     PrintDefaultPrinterNames::setForAllModes(kOffice);
     ASSERT_EQ(open(0), 1);
     EXPECT_EQ(tree->qualityViewController()->easyQualityList()->count(), 2);
+}
+
+TEST_F(Tree, EveryPopUpIsReadByItsRowsLabelAndItsValue)
+{
+    installAccessibleItems();
+    ASSERT_EQ(open(0), 1);
+    const auto read = [](QWidget* w, QAccessible::Text t) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(w);
+        return accessible ? accessible->text(t) : QStringLiteral("<none>");
+    };
+    QStringList names;
+    for (GXHUDPopUpButton* popUp : tree->view()->findChildren<GXHUDPopUpButton*>()) {
+        names.append(read(popUp, QAccessible::Name));
+        EXPECT_EQ(read(popUp, QAccessible::Value), popUp->currentText()) << names.back().toStdString();
+    }
+    // Each row's label, or for a pop-up beside a check box the box's caption; none by its value.
+    EXPECT_EQ(names, (QStringList {QStringLiteral("Printer"), QStringLiteral("Paper Size"), QStringLiteral("Paper Type"),
+                                   QStringLiteral("Paper Source"), QStringLiteral("Cartridge"), QStringLiteral("Quality"),
+                                   QStringLiteral("Borderless"), QStringLiteral("Grayscale"), QStringLiteral("Direction"),
+                                   QStringLiteral("Position"), QStringLiteral("Size")}));
+    EXPECT_EQ(read(tree->grayBalanceList(), QAccessible::Value), QStringLiteral("Neutral"));
 }
 
 TEST(CustomQualitySliderCell, MapsTheTrackToFivePositions)

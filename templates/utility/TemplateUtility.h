@@ -37,6 +37,8 @@ public:
     // Image entries: the photograph in the library and its working copy in "work/srcimage".
     static inline const QString kOriginalFilePath = QStringLiteral("OriginalFilePath");
     static inline const QString kWorkingFilePath = QStringLiteral("WorkingFilePath");
+    // The attribute of a source entry that keeps the name the photo had before it was copied in.
+    static inline const QString kShownNameAttribute = QStringLiteral("name");
     using ImageEntry = QVariantMap;
     // Old path (or "filepath" value) to a new file name.
     using FileNameMap = QHash<QString, QString>;
@@ -111,6 +113,9 @@ public:
     static bool deleteFace(const QStringList& fileNames, const QString& projectFolderPath);
     static bool deleteSrcinfo(const QStringList& fileNames, const QString& projectFolderPath);
     static std::optional<QStringList> listSrcInfoOriginalPath(const QString& projectFolderPath);
+    // Working copy's file name -> the name of the photo it was copied from, for the copies
+    // whose names differ.
+    static QHash<QString, QString> shownImageNames(const QString& projectFolderPath);
     static std::optional<QString> getWSInfo(const QString& projectFolderPath);
     static bool copyThumbnailWithFaceId(qint32 faceId, const QString& sourcePath, const QString& destinPath,
                                         QString* destinFileName);

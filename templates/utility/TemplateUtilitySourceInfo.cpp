@@ -179,14 +179,19 @@ bool TemplateUtility::copyFaceImage(const QList<ImageEntry>& images, const QStri
         if (helper)
             helper->getFileObjectFromPath(image.value(kOriginalFilePath).toString(), &object);
         auto file = std::dynamic_pointer_cast<CorvexFileObject>(object);
+        std::unique_ptr<NSXMLElement> info;
         if (helper && file && file->fileState().isValid()) {
-            infos.push_back(catalogInfo(*helper, object, *file, workingName, remembered, faceFolder));
+            info = catalogInfo(*helper, object, *file, workingName, remembered, faceFolder);
         } else {
-            auto info = std::make_unique<NSXMLElement>(QStringLiteral("info"));
+            info = std::make_unique<NSXMLElement>(QStringLiteral("info"));
             info->setAttribute(QStringLiteral("rate"), QString(""));
             info->addChild(textElement(QStringLiteral("originalPath"), QStringLiteral("./srcimage/") + workingName));
-            infos.push_back(std::move(info));
         }
+        // The copy's own name is made up; the user knows the photo by the name it came with.
+        const QString originalName = TemplateXML::lastPathComponent(image.value(kOriginalFilePath).toString());
+        if (!originalName.isEmpty() && originalName != workingName)
+            info->setAttribute(kShownNameAttribute, originalName);
+        infos.push_back(std::move(info));
     }
 
     auto root = std::make_unique<NSXMLElement>(QStringLiteral("src"));
@@ -334,4 +339,22 @@ std::optional<QString> TemplateUtility::getWSInfo(const QString& projectFolderPa
     if (!ws || !ws->hasAttribute(QStringLiteral("workType")))
         return std::nullopt;
     return ws->attribute(QStringLiteral("workType"));
+}
+
+QHash<QString, QString> TemplateUtility::shownImageNames(const QString& projectFolderPath)
+{
+    QHash<QString, QString> names;
+    if (projectFolderPath.isEmpty())
+        return names;
+    auto doc = TemplateXML::read(srcInfoPath(projectFolderPath));
+    if (!doc || !doc->rootElement())
+        return names;
+    for (NSXMLElement* info : doc->rootElement()->elementsForName(QStringLiteral("info"))) {
+        const QString shown = info->attribute(kShownNameAttribute);
+        NSXMLElement* path = info->firstChildElement(QStringLiteral("originalPath"));
+        if (shown.isEmpty() || !path)
+            continue;
+        names.insert(TemplateXML::lastPathComponent(path->stringValue()), shown);
+    }
+    return names;
 }

@@ -25,9 +25,11 @@
 #include "platform/testsupport/TestSupport.h"
 #include "platform/testsupport/UnreadableFiles.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -413,6 +415,61 @@ TEST(MendraLiaison, HandsTheSavedCopiesBackAndRegistersThem)
     catalog->setPreferenceSettings(nullptr);
     catalog->terminateDB();
     CORVEXHelper::terminate();
+}
+
+// A work's copy of a photo has a made-up name: the window lists it by the name the requester
+// gives, and its corrected copy, saved beside the work's copy, is named after that photo.
+TEST(MendraLiaison, AWorksCopyIsShownAndSavedByThePhotosName)
+{
+    QTemporaryDir dir;
+    const QString copy = picture(dir.filePath("PKdhtXMm.jpg"), QImage::Format_RGB32, QColor(200, 150, 90));
+    const QString other = picture(dir.filePath("aB3dE5fG.jpg"), QImage::Format_RGB32, QColor(90, 150, 200));
+    const struct {
+        QVariantMap params;
+        QStringList shown;
+        QStringList saved;
+    } cases[] = {
+        { { { "TargetPath", QStringList { copy, other } }, { "TargetName", QStringList { "photo00.jpg", "beach.jpeg" } } },
+          { "photo00.jpg", "beach.jpeg" }, { "photo00_corrected.jpg", "beach_corrected.jpg" } },
+        // Names that do not match the paths one for one are left aside.
+        { { { "TargetPath", QStringList { copy, other } }, { "TargetName", QStringList { "photo00.jpg" } } },
+          { "PKdhtXMm.jpg", "aB3dE5fG.jpg" }, { "PKdhtXMm_corrected.jpg", "aB3dE5fG_corrected.jpg" } },
+        // Only a name's last part counts.
+        { { { "TargetPath", QStringList { copy } }, { "TargetName", QStringList { "../../elsewhere/photo00.jpg" } } },
+          { "../../elsewhere/photo00.jpg" }, { "photo00_corrected_0001.jpg" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown.join(", ").toStdString());
+        StubHost host;
+        platform::Object requester;
+        MendraLiaisonExec liaison;
+        liaison.setDiraVudeIF(&host);
+        liaison.initialize();
+        ASSERT_EQ(liaison.setLiaisonParameters("MendraWS", &requester, { c.params }), kStatusOK);
+        ASSERT_EQ(liaison.execAddOn(nullptr), kStatusOK);
+        mendra::MendraEngineWindow* window = openEngineWindow();
+        ASSERT_NE(window, nullptr);
+        QStringList listed;
+        for (int row = 0; row < window->imageList()->count(); ++row)
+            listed.append(QAccessible::queryAccessibleInterface(window->imageList())->child(row)->text(QAccessible::Name));
+        EXPECT_EQ(listed, c.shown);
+        ASSERT_EQ(window->saveImage(0), 0u);
+        EXPECT_EQ(window->status(), QStringLiteral("Saved as %1").arg(c.saved.first()));
+        QAccessibleInterface* first = QAccessible::queryAccessibleInterface(window->imageList())->child(0);
+        EXPECT_EQ(first->text(QAccessible::Name), c.shown.first()) << "the saved mark is seen, not read into the name";
+        EXPECT_EQ(first->text(QAccessible::Description), QStringLiteral("saved"));
+        for (int row = 1; row < window->imageCount(); ++row)
+            ASSERT_EQ(window->saveImage(row), 0u);
+        window->close();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList saved;
+        for (const QVariant& result : host.results)
+            saved.append(QFileInfo(result.toMap().first().toString()).fileName());
+        EXPECT_EQ(saved, c.saved);
+        for (const QVariant& result : host.results)
+            EXPECT_EQ(QFileInfo(result.toMap().first().toString()).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    }
 }
 
 TEST(MendraSettingsFile, KeepsThePlaceAndRefusesAFileInTheFolderPlace)

@@ -1,5 +1,6 @@
 // Title-less windows, the tooltip window, the small views, the rating images and the fade
 // animation.
+#include "common/ui/AccessibleItems.h"
 #include "common/ui/GXFadeAnimation.h"
 #include "common/ui/GXMenuItemFavoriteRate.h"
 #include "common/ui/GXSettingDialogView.h"
@@ -13,10 +14,14 @@
 
 #include "platform/core/Bundle.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
@@ -237,4 +242,45 @@ TEST(FadeAnimation, DrivesAlphaAndFrameAndMirrorsWhenReversedWhileRunning)
     EXPECT_EQ(fade.currentTime(), 750) << "continues from the mirrored point";
     EXPECT_FLOAT_EQ(fade.alphaValue(), 0.25f) << "so the value does not jump";
     fade.stop();
+}
+
+// A pop-up is read by what it is for and, as its value, by what it is set to.
+TEST(PopUpNames, ReadByTheirNameOrLabelAndTheirSettingAsValue)
+{
+    installAccessibleItems();
+    QWidget row;
+    struct Case {
+        const char* given;
+        const char* label;
+        bool editable;
+        const char* name;
+    };
+    const Case cases[] = {
+        { "Paper Size", "Ignored:", false, "Paper Size" },
+        { "", "&Quality:", false, "Quality" },
+        { "", "Fish && Chips", false, "Fish & Chips" },
+        { "", "", false, "Letter" },
+        { "", "Year", true, "Year" },
+    };
+    for (const Case& c : cases) {
+        auto* box = new QComboBox(&row);
+        box->addItems({ QStringLiteral("Letter"), QStringLiteral("A4") });
+        box->setEditable(c.editable);
+        box->setAccessibleName(QLatin1String(c.given));
+        if (*c.label)
+            (new QLabel(QLatin1String(c.label), &row))->setBuddy(box);
+        if (c.editable)
+            box->lineEdit()->setText(QStringLiteral("2024"));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(box);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->role(), QAccessible::ComboBox);
+        EXPECT_EQ(read->text(QAccessible::Name), QLatin1String(c.name)) << c.label;
+        EXPECT_EQ(read->text(QAccessible::Value), c.editable ? QStringLiteral("2024") : QStringLiteral("Letter"));
+        box->setCurrentIndex(1);
+        if (!c.editable) {
+            EXPECT_EQ(read->text(QAccessible::Value), QStringLiteral("A4"));
+        }
+        EXPECT_EQ(read->child(0) ? read->child(0)->object() : nullptr, static_cast<QObject*>(box->view()))
+            << "the list of choices is its child";
+    }
 }

@@ -12,6 +12,7 @@
 
 #include "controls/appearance/GXPartsImage.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -544,6 +545,15 @@ TEST(GXActionButtonView, TheArrowsScrollTheRowWhenPressed)
     QTest::mouseClick(row.leftBtn(), Qt::LeftButton);
     EXPECT_EQ(row.baseButtonIndex(), 0);
     EXPECT_FALSE(row.leftBtn()->isVisible());
+}
+
+// Each arrow is read by what pressing it does to the row, as its arrow points.
+TEST(GXActionButtonView, TheArrowsAreReadByTheWayTheyScroll)
+{
+    GXActionButtonView row;
+    const auto name = [](QWidget* w) { return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name); };
+    EXPECT_EQ(name(row.leftBtn()), QStringLiteral("Scroll the buttons left"));
+    EXPECT_EQ(name(row.rightBtn()), QStringLiteral("Scroll the buttons right"));
 }
 
 // A click through the window, as the pointer gives it: the press goes to whatever is under the

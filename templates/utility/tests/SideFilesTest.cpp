@@ -346,6 +346,14 @@ TEST(SourceInfo, RemovalsDeleteOnlyThumbnailsOfTheirOwnFolder)
     const QString added = QString::fromUtf8(testsupport::readFile(work + "/srcinfo.xml"));
     EXPECT_EQ(attributeList(added, "//info/@rate"), (QStringList { "1", "" }));
     EXPECT_EQ(TemplateUtility::getWSInfo(project), QStringLiteral("1"));
+    // The copy keeps the name of the photo it came from, which a person knows it by; a copy
+    // with the photo's own name and the entries that were there need none.
+    ASSERT_TRUE(TemplateUtility::copyFaceImage({ { { TemplateUtility::kOriginalFilePath, "/lib/same.jpg" },
+                                                   { TemplateUtility::kWorkingFilePath, "/w/srcimage/same.jpg" } } },
+                                               project, 0));
+    EXPECT_EQ(TemplateUtility::shownImageNames(project), (QHash<QString, QString> { { "new_1.jpg", "new.jpg" } }));
+    EXPECT_EQ(TemplateUtility::listSrcInfoOriginalPath(project),
+              (QStringList { work + "/srcimage/pic.jpg", work + "/srcimage/new_1.jpg", work + "/srcimage/same.jpg" }));
     EXPECT_FALSE(TemplateUtility::copyFaceImage({ { { TemplateUtility::kWorkingFilePath, "x.jpg" } } }, project, 0));
 
     ASSERT_TRUE(testsupport::writeFile(work + "/srcinfo.xml", "<src><info"));
