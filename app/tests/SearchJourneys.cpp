@@ -344,6 +344,27 @@ LUMENO_JOURNEY(search, ReturnOnTheFocusedCancelStopsASlowSearch)
     app.screenshot(QStringLiteral("cancelled"));
 }
 
+// A relay that answers after the client stopped waiting is told as a time-out, not as a
+// network that cannot be reached.
+LUMENO_JOURNEY(search, ASearchThatTimesOutIsToldAsATimeOut)
+{
+    onlinetest::RelayStandIn relay;
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 3, 3, 1));
+    relay.relayTimeoutSeconds = 1;
+    relay.searchDelayMs = 3000;
+    app.openMainWindow();
+    pointTheProgramAt(relay, app);
+
+    searchFor(app, QStringLiteral("late"));
+    const journey::Alert told = app.waitForAlert(QStringLiteral("did not answer in time"));
+    EXPECT_FALSE(told.text.contains(QStringLiteral("cannot be reached"))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("timed-out"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_TRUE(app.items(kResults).isEmpty());
+    EXPECT_EQ(app.waitForWidget(kField).text.toStdString(), "late");
+}
+
 // The search screen, its Copyright notice and its Save window by the keyboard alone, read by a
 // screen reader: Tab goes round the field, the choices, the results and the paging, each read
 // by a name with its focus shown; the arrows choose a result, Tab and Space save it, Return
