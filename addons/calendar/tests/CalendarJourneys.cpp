@@ -250,6 +250,21 @@ LUMENO_JOURNEY(calendar, TheEventButtonIsCaptionedLikePrintWorks)
     EXPECT_GT(lightPixelsIn(screen, captionBand(event.visibleRect)), printWorksCaption / 3) << "the Event button shows no caption";
 }
 
+// With no event yet, the Events list says what goes there and how to make one, rather than
+// showing an empty pane.
+LUMENO_JOURNEY(calendar, AnEmptyEventListSaysHowToMakeAnEvent)
+{
+    app.useSampleLibrary();
+    app.openMainWindow();
+    app.clickItem(kTree, QStringLiteral("Events"));
+    const Widget list = app.waitForWidget(kThumbnails, [](const Widget& w) { return w.visible && !w.visibleRect.isEmpty(); },
+                                          QStringLiteral("the event list is shown"));
+    const QImage screen = app.screenshot(QStringLiteral("no-events"));
+    // The words stand in the middle of the pane, where the events would be.
+    const QRect middle(list.visibleRect.left() + 8, list.visibleRect.center().y() - 40, list.visibleRect.width() - 16, 80);
+    EXPECT_GT(lightPixelsIn(screen, middle), 100) << "the empty event list says nothing";
+}
+
 LUMENO_JOURNEY(calendar, RenameAnEventFromItsMenu)
 {
     openJune2024WithTheParty(app, {QStringLiteral("IMG_0018.jpg"), QStringLiteral("IMG_0022.jpg")});
