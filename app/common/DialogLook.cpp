@@ -28,7 +28,12 @@ void DialogLook::apply(QWidget* window)
     palette.setColor(QPalette::ToolTipText, Qt::black);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, GXFontColors::grayoutColor());
     palette.setColor(QPalette::Disabled, QPalette::Text, GXFontColors::grayoutColor());
-    palette.setColor(QPalette::Disabled, QPalette::ButtonText, GXFontColors::grayoutColor());
+    // Dimmed but still drawn: the grey-out colour is hardly apart from the button's, and a
+    // thin glyph such as "−" vanished on a disabled button.
+    const QColor button = palette.color(QPalette::Button);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText,
+                     QColor((button.red() + text.red()) / 2, (button.green() + text.green()) / 2,
+                            (button.blue() + text.blue()) / 2));
     window->setPalette(palette);
     window->setAutoFillBackground(true);
     window->setFont(interfaceFont(12));

@@ -122,6 +122,21 @@ LUMENO_JOURNEY(folder, RenameInPlace)
     EXPECT_EQ(status, 3) << "the catalog still has the old name";
 }
 
+LUMENO_JOURNEY(folder, RenameWithTheHiddenExtensionTypedAgain)
+{
+    app.useSampleLibrary();
+    const QString folder = app.sampleFolder(kSpringWalk);
+    app.openMainWindow({folder});
+    // The field hides ".jpg"; a person who types it anyway means that one, not a second.
+    typeNewName(app, QStringLiteral("IMG_0002.jpg"), QStringLiteral("Walk.jpg"));
+    app.key(QStringLiteral("Return"));
+    app.waitForItem(kGrid, QStringLiteral("Walk.jpg"));
+    app.screenshot(QStringLiteral("renamed-with-extension"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/Walk.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/Walk.jpg.jpg")));
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/IMG_0002.jpg")));
+}
+
 LUMENO_JOURNEY(folder, MoveByDragOntoTreeFolder)
 {
     app.useSampleLibrary();

@@ -5,6 +5,11 @@
 #include "app/tests/journey/KeyboardWalk.h"
 #include "app/tests/journey/ScreenReader.h"
 
+#include <QHash>
+#include <QImage>
+
+#include <cstdlib>
+
 using journey::expectUsableByKeyboard;
 using journey::ScreenReader;
 using journey::walkByKeyboard;
@@ -86,6 +91,41 @@ LUMENO_JOURNEY(keyboard, Preferences)
             app.key(QStringLiteral("Tab"));
         app.key(QStringLiteral("Right"));
     }
+    app.key(QStringLiteral("Escape"));
+    app.waitForWindowGone(kPreferences);
+}
+
+// A disabled "−" under the folder list still shows its glyph, dimmed, as "+" beside it shows
+// its own: a person sees there is a button that does not apply now.
+LUMENO_JOURNEY(preferences, ADisabledRemoveButtonStillShowsItsMinus)
+{
+    app.useSampleLibrary(false);
+    app.openMainWindow({app.sampleFolder(QStringLiteral("2023-03 Spring walk"))});
+    app.key(QStringLiteral("ctrl+comma"));
+    app.waitForActiveWindow(kPreferences);
+    const journey::Widget minus = app.waitForWidget(QStringLiteral("oDeleteButton"));
+    const journey::Widget plus = app.waitForWidget(QStringLiteral("addButton"));
+    ASSERT_FALSE(minus.enabled) << "no folder is chosen, so \u2212 should be disabled";
+    const QImage screen = app.screenshot(QStringLiteral("folder-buttons"));
+    // Pixels of the glyph: those well apart from the button's own colour, the most common one.
+    const auto glyphPixels = [&](const QRect& rect) {
+        const QRect inner = rect.adjusted(4, 4, -4, -4).intersected(screen.rect());
+        QHash<QRgb, int> counts;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                ++counts[screen.pixel(x, y)];
+        QRgb background = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(background))
+                background = it.key();
+        int glyph = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                glyph += std::abs(qGray(screen.pixel(x, y)) - qGray(background)) > 30 ? 1 : 0;
+        return glyph;
+    };
+    ASSERT_GT(glyphPixels(plus.visibleRect), 4) << "\"+\" shows no glyph to compare with";
+    EXPECT_GT(glyphPixels(minus.visibleRect), 4) << "the disabled \u2212 draws no glyph";
     app.key(QStringLiteral("Escape"));
     app.waitForWindowGone(kPreferences);
 }

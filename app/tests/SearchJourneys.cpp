@@ -319,6 +319,52 @@ LUMENO_JOURNEY(search, AnErrorPageInsteadOfPhotosClearsTheEarlierResultsAndIsNam
     app.screenshot(QStringLiteral("cleared"));
 }
 
+// A slow search shows its wait window under the screen's name, and Return on its focused
+// Cancel stops the search as Space and Escape do: the window goes, no result comes.
+LUMENO_JOURNEY(search, ReturnOnTheFocusedCancelStopsASlowSearch)
+{
+    onlinetest::RelayStandIn relay;
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 3, 3, 1));
+    relay.searchDelayMs = 4000;
+    app.openMainWindow();
+    pointTheProgramAt(relay, app);
+
+    searchFor(app, QStringLiteral("slow"));
+    app.waitForActiveWindow(QStringLiteral("Photo Search"));
+    const journey::Widget cancel = app.waitForWidget(
+        QStringLiteral("Cancel"), [](const journey::Widget& w) { return w.window == QLatin1String("Photo Search") && w.focus; },
+        QStringLiteral("the wait window's Cancel has the keyboard"));
+    EXPECT_TRUE(cancel.enabled);
+    app.screenshot(QStringLiteral("searching"));
+    app.key(QStringLiteral("Return"));
+    app.waitForWindowGone(QStringLiteral("Photo Search"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_TRUE(app.items(kResults).isEmpty()) << "the cancelled search still showed its photos";
+    EXPECT_EQ(app.waitForWidget(kField).text.toStdString(), "slow");
+    app.screenshot(QStringLiteral("cancelled"));
+}
+
+// A relay that answers after the client stopped waiting is told as a time-out, not as a
+// network that cannot be reached.
+LUMENO_JOURNEY(search, ASearchThatTimesOutIsToldAsATimeOut)
+{
+    onlinetest::RelayStandIn relay;
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 3, 3, 1));
+    relay.relayTimeoutSeconds = 1;
+    relay.searchDelayMs = 3000;
+    app.openMainWindow();
+    pointTheProgramAt(relay, app);
+
+    searchFor(app, QStringLiteral("late"));
+    const journey::Alert told = app.waitForAlert(QStringLiteral("did not answer in time"));
+    EXPECT_FALSE(told.text.contains(QStringLiteral("cannot be reached"))) << told.text.toStdString();
+    app.screenshot(QStringLiteral("timed-out"));
+    app.answerAlert(QStringLiteral("OK"));
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    EXPECT_TRUE(app.items(kResults).isEmpty());
+    EXPECT_EQ(app.waitForWidget(kField).text.toStdString(), "late");
+}
+
 // The search screen, its Copyright notice and its Save window by the keyboard alone, read by a
 // screen reader: Tab goes round the field, the choices, the results and the paging, each read
 // by a name with its focus shown; the arrows choose a result, Tab and Space save it, Return

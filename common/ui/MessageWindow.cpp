@@ -39,7 +39,8 @@ MessageWindow::MessageWindow(QWidget* parent)
     m_indicator->setTextVisible(false);
     m_cancelButton = new QPushButton(uitext::text(QStringLiteral("MessageWindowCancelButton")), this);
     m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_cancelButton->setAutoDefault(false);
+    // Return on the focused Cancel presses it, as Space does.
+    m_cancelButton->setAutoDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

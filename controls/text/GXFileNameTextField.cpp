@@ -65,6 +65,10 @@ void GXFileNameTextField::textDidEndEditing()
     QString name = GXHelper::correctFileName(text());
     if (name.isNull())
         name = QLatin1String("");
+    // The extension is hidden while editing, so a person who types it again means the same
+    // name, not "Walk.jpg.jpg".
+    if (!m_pathExt.isEmpty() && extensionOf(name).compare(m_pathExt, Qt::CaseInsensitive) == 0)
+        name = deletingExtension(name);
     QString newFull = name;
     QString orgFull = m_backupText;
     if (!m_pathExt.isEmpty()) {

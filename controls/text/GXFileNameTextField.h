@@ -1,6 +1,7 @@
 // A field that renames a file: editing shows the name without its extension, and when the
 // edit ends the extension is put back and a changed, non-empty name is reported to the
-// delegate with the previous full name. Escape puts the name from the start of the edit back.
+// delegate with the previous full name; the extension typed again is taken as that one.
+// Escape puts the name from the start of the edit back.
 #pragma once
 
 #include "common/ui/GXFileNameTextFieldDelegate.h"

@@ -220,6 +220,15 @@ QPoint PageThumbnailListViewController::tabOrigin() const
     return m_tab->tabOrigin();
 }
 
+bool PageThumbnailListViewController::event(QEvent* event)
+{
+    // A dialog over the editor means the user is at work: the strip does not fold away under
+    // it, nor when it has gone.
+    if (event->type() == QEvent::WindowBlocked)
+        m_autoClose.stop();
+    return QWidget::event(event);
+}
+
 void PageThumbnailListViewController::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

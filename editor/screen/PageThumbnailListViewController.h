@@ -1,6 +1,7 @@
 // The page strip under the page area: one painted thumbnail per page in page order, a tab to
 // open and close it (it slides), an automatic close four seconds after the editor asks for
-// it unless the user presses in the strip or on its tab, a click that shows a page, a drag
+// it unless the user presses in the strip or on its tab or a dialog comes up over the editor
+// meanwhile (Add Photos, Print: the user is at work), a click that shows a page, a drag
 // that moves a page (undoably) and Ctrl+Z / Ctrl+Shift+Z for undo and redo.
 //
 // Calls that change the strip may come from any thread; they run on the main thread.
@@ -65,6 +66,7 @@ public:
     bool collectionViewWillKeyDown(QKeyEvent* event);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // The strip opens and closes by moving; Tab reaches its row only while it is open.
     void moveEvent(QMoveEvent* event) override;

@@ -652,6 +652,22 @@ TEST_F(Design, BackgroundDialogPreselectsAndDecidesWhatChanged)
             QTest::mouseClick(okOf(d), Qt::LeftButton);
         };
     };
+    // The preset row with no colour chosen yet: OK waits for one, rather than taking nothing.
+    bool okWithoutColour = true;
+    bool okWithColour = false;
+    EXPECT_TRUE(runDialog({ [&](QDialog* d) {
+        clickIndicator(d, "kind1");
+        clickIndicator(d, "presetColors");
+        auto* matrix = d->findChild<GXColorMatrix*>();
+        okWithoutColour = !matrix->selectedCell() && okOf(d)->isEnabled();
+        edittest::saveShot(d, "background-dialog-no-colour.png");
+        QTest::mouseClick(matrix, Qt::LeftButton, {}, matrix->cellFrameAtRow(0, 0).center().toPoint());
+        okWithColour = okOf(d)->isEnabled();
+        QTest::mouseClick(okOf(d), Qt::LeftButton);
+    } }));
+    EXPECT_FALSE(okWithoutColour) << "OK is offered while no colour is chosen";
+    EXPECT_TRUE(okWithColour);
+    EXPECT_EQ(data->dictionaryBackgroundInfoFromPageID(page)->value(kDefaultColorTag).toString(), "0");
     EXPECT_TRUE(runDialog({ choosePreset(9) }));
     EXPECT_EQ(data->dictionaryBackgroundInfoFromPageID(page)->value(kDefaultColorTag).toString(), "9");
     bool presetShown = false;

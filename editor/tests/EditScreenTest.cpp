@@ -41,6 +41,8 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QDialog>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -249,6 +251,24 @@ TEST_F(Screen, OpensFittedWithPhotosStripTabAndZoomSteps)
     // The slide takes its 0.7 seconds (longer on a loaded machine).
     EXPECT_TRUE(QTest::qWaitFor([&] { return strip->geometry().top() == closedTop; }, 5000));
     edittest::saveShot(&window, "edit-screen-closed.png");
+}
+
+TEST_F(Screen, ADialogOverTheEditorKeepsTheStripOpen)
+{
+    open();
+    ASSERT_TRUE(strip->isOpen());
+    ASSERT_TRUE(strip->autoClosePending());
+    // Add Photos or Print opened before the automatic close: the strip is still there after.
+    QDialog dialog(&window);
+    bool pendingUnderTheDialog = true;
+    QTimer::singleShot(0, &dialog, [&] {
+        pendingUnderTheDialog = strip->autoClosePending();
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_FALSE(pendingUnderTheDialog);
+    EXPECT_FALSE(strip->autoClosePending());
+    EXPECT_TRUE(strip->isOpen());
 }
 
 TEST_F(Screen, ThumbnailFilesAndTheProjectPicture)

@@ -188,6 +188,8 @@ void BackgroundSelectDialogController::buildWindow()
     QObject::connect(colorRows, &QButtonGroup::idClicked, colorRows, [this](int tag) { doDefaultOrOptionColorMatrix(tag); });
     QObject::connect(m_allPages, &QCheckBox::toggled, m_allPages, [this](bool on) { m_forSinglePage = !on; });
     QObject::connect(m_okButton, &QPushButton::clicked, m_okButton, [this] { okButtonAction(); });
+    QObject::connect(m_matrix, &GXColorMatrix::cellSelected, m_matrix, [this] { updateOkButton(); });
+    QObject::connect(m_patternList, &QListWidget::currentRowChanged, m_patternList, [this] { updateOkButton(); });
     QObject::connect(cancel, &QPushButton::clicked, cancel, [this] { cancelButtonAction(); });
     setWindow(std::move(dialog));
 }
@@ -302,6 +304,19 @@ void BackgroundSelectDialogController::backgroundTypeAction(int tag)
         button->setChecked(true);
     if (m_pages)
         m_pages->setCurrentIndex(tag);
+    updateOkButton();
+}
+
+void BackgroundSelectDialogController::updateOkButton()
+{
+    if (!m_okButton)
+        return;
+    bool choice = true;
+    if (m_backgroundType == kPattern)
+        choice = m_patternList->currentRow() >= 0 && m_patternList->currentRow() < m_patterns.size();
+    else if (m_backgroundType == kSolid)
+        choice = m_freeRow->isChecked() || m_matrix->selectedCell();
+    m_okButton->setEnabled(choice);
 }
 
 void BackgroundSelectDialogController::doDefaultOrOptionColorMatrix(int tag)
@@ -314,6 +329,7 @@ void BackgroundSelectDialogController::doDefaultOrOptionColorMatrix(int tag)
         m_well->setEnabled(false);
         deactivateColorPanel();
     }
+    updateOkButton();
 }
 
 void BackgroundSelectDialogController::deactivateColorPanel()

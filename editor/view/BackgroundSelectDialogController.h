@@ -88,6 +88,9 @@ public:
     QPushButton* okButton() const { return m_okButton; }
 
 private:
+    // OK only while the kind shown holds a choice: the dialog never shows a tile as if chosen
+    // and then takes OK as nothing.
+    void updateOkButton();
     void buildWindow();
     void loadLists();
     void deactivateColorPanel();

@@ -60,6 +60,8 @@ enum : uint16_t {
     // The relay's answer is a document, but not its answer: a web page (an error page of a
     // proxy), or a list of photos whose counts are no counts (negative, not numbers).
     kPxqNotPhotoList = 1034,
+    // The relay did not answer within its time-out: told apart from a network that fails.
+    kPxqTimedOut = 1035,
     kPxqFailure = 61441,
 };
 

@@ -412,6 +412,8 @@ uint16_t RelayServer::getClassified(const QByteArray& url, const QString& dstFil
             return result;
         if (status.dwCommunicationStatus == 2)
             return kPxqCancelled;
+        if (status.dwCommunicationStatus == 3)
+            return kPxqTimedOut;
         if (status.dwCommunicationStatus != 0)
             return kPxqCommunication;
         const uint32_t http = status.dwHttpStatusCode;

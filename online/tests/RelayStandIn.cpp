@@ -63,7 +63,7 @@ bool RelayStandIn::pointClientHere() const
     // Into what the file holds: a program that runs keeps its own settings there.
     QVariantMap settings = platform::PropertyList::readDictionaryFile(file).value_or(QVariantMap());
     settings.insert(QStringLiteral("PXQLIB_RedirectURL"), server.url(QStringLiteral("/rd.cgi")).toString());
-    settings.insert(QStringLiteral("PXQLIB_RelayTimeout"), 5);
+    settings.insert(QStringLiteral("PXQLIB_RelayTimeout"), relayTimeoutSeconds);
     settings.insert(QStringLiteral("PXQLIB_RedirectTimeout"), 5);
     return platform::SecureFile::makeFolders(QFileInfo(file).absolutePath())
         && platform::PropertyList::writeFile(file, settings);

@@ -25,6 +25,8 @@ struct RelayStandIn {
     std::atomic<int> conditionHttp { 200 };
     std::atomic<int> conditionError { 0 };
     std::atomic<int> searchDelayMs { 0 };
+    // The client's time-out of relay requests, in seconds, as pointClientHere writes it.
+    int relayTimeoutSeconds = 5;
     // The HTTP status of every search answer.
     std::atomic<int> searchHttp { 200 };
     // The search answer is sent this many times over, with this pause between the copies.

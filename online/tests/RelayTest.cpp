@@ -286,9 +286,11 @@ TEST_F(PhotoSearch, AnEndlessOrTricklingAnswerEndsTheSearch)
         QByteArray answer;
         qint64 repeat;
         int pauseMs;
+        uint16_t code;
     } cases[] = {
-        { "endless", photoXml("photo", "photo.jpg").repeated(64), 1 << 20, 0 },
-        { "trickle", QByteArray("<"), 100, 500 },
+        { "endless", photoXml("photo", "photo.jpg").repeated(64), 1 << 20, 0, kPxqCommunication },
+        // One that trickles past the time-out is a time-out.
+        { "trickle", QByteArray("<"), 100, 500, kPxqTimedOut },
     };
     for (const auto& c : cases) {
         relay.setSearchAnswer(c.answer);
@@ -296,7 +298,7 @@ TEST_F(PhotoSearch, AnEndlessOrTricklingAnswerEndsTheSearch)
         relay.searchPauseMs = c.pauseMs;
         const auto started = std::chrono::steady_clock::now();
         tagSEARCHRESULTHEADER* block = nullptr;
-        EXPECT_EQ(search("cats", &block), kPxqCommunication) << c.what;
+        EXPECT_EQ(search("cats", &block), c.code) << c.what;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15)) << c.what;
         EXPECT_EQ(block, nullptr) << c.what;
     }
@@ -340,6 +342,22 @@ TEST_F(PhotoSearch, ACancelledSearchEndsAtOnceAndSearchesRunOneAtATime)
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
     // No answer file outlives its request.
     EXPECT_TRUE(QDir(platform::TemporaryFolder::path() + QStringLiteral("/Tessaprint EX")).isEmpty());
+}
+
+TEST_F(PhotoSearch, ASearchThatOutlastsItsTimeOutIsToldAsATimeOut)
+{
+    // The time-out is read when the shared relay starts: it starts again with one second.
+    pxqlib.reset();
+    relay.relayTimeoutSeconds = 1;
+    ASSERT_TRUE(relay.pointClientHere());
+    pxqlib = platform::ClassRegistry::createAs<IPXQLIB>(QStringLiteral("PXQLIB"));
+    ASSERT_TRUE(pxqlib);
+    ASSERT_EQ(initialise(), kPxqSuccess);
+    relay.setSearchAnswer(relay.pageOfPhotos(1, 2, 2, 1));
+    relay.searchDelayMs = 2500;
+    tagSEARCHRESULTHEADER* block = nullptr;
+    EXPECT_EQ(search("slow", &block), kPxqTimedOut);
+    EXPECT_EQ(block, nullptr);
 }
 
 } // namespace

@@ -36,7 +36,7 @@ TEST(PhotoSharingTexts, FailuresPickTheirMessages)
         { 0, 0, 504, "MSG0015" },   { 0, 0, 503, "MSG0005" }, { 0, 0, 408, "MSG0005" },
         { 0, 4, 0, "IDS_ERROR_MSG_FAILED_TO_SAVE" },          { 0, 5, 0, "MSG0002" },
         { 0, 6, 0, "IDS_ERROR_MSG_TOO_LARGE" },
-        { 0, 3, 0, "MSG0005" },     { -3, 0, 200, "MSG0001" }, { -2, 0, 200, "MSG0015" },
+        { 0, 3, 0, "MSG_TIMED_OUT" }, { 0, 1, 0, "MSG0005" },     { -3, 0, 200, "MSG0001" }, { -2, 0, 200, "MSG0015" },
     };
     for (const HttpCase& c : http)
         EXPECT_EQ(PhotoSharingUtility::keyForHttpLibError(c.error, c.communication, c.http), QString::fromLatin1(c.key))
@@ -44,7 +44,8 @@ TEST(PhotoSharingTexts, FailuresPickTheirMessages)
 
     const std::pair<uint16_t, const char*> relay[] = { { 1, "MSG0001" },    { 1025, "MSG0005" }, { 1026, "MSG0017" },
                                                        { 1027, "MSG0007" }, { 1028, "MSG0008" }, { 1029, "MSG0006" },
-                                                       { 1030, "MSG0014" }, { 1031, "MSG0020" }, { 61441, "MSG0015" } };
+                                                       { 1030, "MSG0014" }, { 1031, "MSG0020" }, { 1035, "MSG_TIMED_OUT" },
+                                                       { 61441, "MSG0015" } };
     for (const auto& [code, key] : relay)
         EXPECT_EQ(PhotoSharingUtility::keyForPXQLibError(code), QString::fromLatin1(key)) << code;
     EXPECT_EQ(PhotoSharingUtility::keyForPSError(100), QStringLiteral("MSG0013"));

@@ -53,7 +53,7 @@ int PhotoSharingUtility::messageIconTypeForKey(const QString& key)
         { QStringLiteral("MSG0015"), 1 }, { QStringLiteral("MSG0017"), 2 }, { QStringLiteral("MSG0018"), 0 },
         { QStringLiteral("MSG0020"), 0 }, { QStringLiteral("MSG0021"), 0 }, { QStringLiteral("MSG0023"), 0 },
         { QStringLiteral("MSG0024"), 0 }, { QStringLiteral("MSG0026"), 0 }, { QStringLiteral("MSG_NOT_XML"), 0 },
-        { QStringLiteral("MSG_NOT_PHOTO_LIST"), 0 },
+        { QStringLiteral("MSG_NOT_PHOTO_LIST"), 0 }, { QStringLiteral("MSG_TIMED_OUT"), 0 },
         { QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE"), 0 }, { QStringLiteral("IDS_ERROR_MSG_TOO_LARGE"), 0 },
     };
     return icons.value(key, kNotInTable);
@@ -82,6 +82,8 @@ QString PhotoSharingUtility::keyForPXQLibError(uint16_t code)
         return QStringLiteral("MSG_NOT_XML");
     case 1034:
         return QStringLiteral("MSG_NOT_PHOTO_LIST");
+    case 1035:
+        return QStringLiteral("MSG_TIMED_OUT");
     default:
         return QStringLiteral("MSG0015");
     }
@@ -96,6 +98,9 @@ QString PhotoSharingUtility::keyForHttpLibError(long error, int communicationSta
             return QStringLiteral("IDS_ERROR_MSG_FAILED_TO_SAVE");
         if (communicationStatus == 6)
             return QStringLiteral("IDS_ERROR_MSG_TOO_LARGE");
+        // A time-out is no failing network: said as what it is.
+        if (communicationStatus == 3)
+            return QStringLiteral("MSG_TIMED_OUT");
         return communicationStatus == 5 ? QStringLiteral("MSG0002") : QStringLiteral("MSG0005");
     }
     if (httpStatus >= 500)

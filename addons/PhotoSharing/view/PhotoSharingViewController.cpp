@@ -425,7 +425,7 @@ void PhotoSharingViewController::beginSearch(bool newSearch, int page)
     MessageWindowController window;
     window.setParentWindow(m_view ? m_view->window() : nullptr);
     window.showIndicator(false);
-    window.setTitle(QString(), text("MSG0011").arg(QStringLiteral("0"), QStringLiteral("30")), QString());
+    window.setTitle(text("UI0051"), text("MSG0011").arg(QStringLiteral("0"), QStringLiteral("30")), QString());
     if (auto* dialog = window.window()) {
         if (auto* cancel = dialog->findChild<QPushButton*>())
             cancel->setText(text("UI0027"));

@@ -123,7 +123,15 @@ QList<CalendarThumbnailModeController::Group> CalendarEventGroupViewController::
                                                                               master->eventName(), int(files.size())));
         }
     }
+    // No events: no group either, so that the list says what goes there.
+    if (group.objects.empty())
+        return {};
     return { group };
+}
+
+QString CalendarEventGroupViewController::emptyMessage() const
+{
+    return CalendarBundle::localizedString(QStringLiteral("Calendar_NoEvents"));
 }
 
 QString CalendarEventGroupViewController::selectionKeyOf(const GXCollectionViewItemObjectPtr& object) const

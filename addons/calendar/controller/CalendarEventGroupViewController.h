@@ -41,4 +41,5 @@ protected:
     void beginRename(GXCollectionView* grid, int index, const GXCollectionViewItemObjectPtr& object) override;
     std::shared_ptr<GXCollectionViewItem> makeItemPrototype() const override;
     QString filesName() const override;
+    QString emptyMessage() const override;
 };

@@ -73,7 +73,8 @@ void CalendarFuncViewController::initWithController(CalendarViewController* cont
     m_filterButton = actionButton(m_actionButtonView, controls, "Effect");
     m_pdfEditButton = actionButton(m_actionButtonView, controls, "PDFEdit");
     m_movieCaptureButton = actionButton(m_actionButtonView, controls, "MovieCapture");
-    m_eventRegistButton = new GXHUDButton(m_actionButtonView);
+    // Drawn as the action buttons beside it: its picture over its caption.
+    m_eventRegistButton = new GXActionButton(m_actionButtonView);
     m_eventRegistButton->setObjectName(QStringLiteral("eventRegistButton"));
     m_eventRegistButton->setPartsImage(CalendarBundle::partsImage(QStringLiteral("ActionButton_EventRegist")));
     m_eventRegistButton->setFixedSize(90, 70);
@@ -135,12 +136,10 @@ void CalendarFuncViewController::updateButtonDisplayMode(int mode)
         button->setVisible(m_shown.contains(button));
     m_actionButtonView->setActionButtonList(m_shown);
     const bool list = mode == CalendarViewController::kModeEventList;
-    // The button's picture leaves no room for its title, which joins the tooltip then.
     const QString title = CalendarBundle::localizedString(QLatin1String(list ? "Calendar_00142" : "Calendar_00023"));
     const QString tip = CalendarBundle::localizedString(QLatin1String(list ? "Calendar_00143" : "Calendar_00024"));
-    const bool picture = m_eventRegistButton->partsImage() != nullptr;
-    m_eventRegistButton->setText(picture ? QString() : title);
-    m_eventRegistButton->setToolTip(picture ? title + QStringLiteral(": ") + tip : tip);
+    m_eventRegistButton->setText(title);
+    m_eventRegistButton->setToolTip(tip);
     m_eventRegistButton->setAccessibleName(title);
 }
 

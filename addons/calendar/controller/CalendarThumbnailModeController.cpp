@@ -51,6 +51,11 @@ CalendarThumbnailModeController::~CalendarThumbnailModeController()
         m_main->jumpViewController()->setDelegate(nullptr);
 }
 
+QString CalendarThumbnailModeController::emptyMessage() const
+{
+    return CalendarBundle::localizedString(QStringLiteral("Calendar_00164"), QStringLiteral("There are no files to show."));
+}
+
 void CalendarThumbnailModeController::initWithController(CalendarViewController* controller)
 {
     m_controller = controller;
@@ -65,8 +70,7 @@ void CalendarThumbnailModeController::initWithController(CalendarViewController*
     m_stack->setDelegate(this);
     m_stack->setMargin(6);
     m_stack->setHideTitleAtJump(true);
-    m_stack->setEmptyMessage(CalendarBundle::localizedString(QStringLiteral("Calendar_00164"),
-                                                            QStringLiteral("There are no files to show.")));
+    m_stack->setEmptyMessage(emptyMessage());
     m_body->addWidget(m_stack);
     m_main->setMainView(m_body);
     CalendarJumpControlViewController* jump = m_main->jumpViewController();

@@ -109,6 +109,8 @@ protected:
     virtual bool hasJumpControl() const { return false; }
     // What a screen reader calls the thumbnails of this mode.
     virtual QString filesName() const = 0;
+    // What the list says while it holds nothing.
+    virtual QString emptyMessage() const;
     // The open item of the context menu (mode 4 opens the event).
     void open() override { showDetailView(); }
     virtual void modeDidInit() { }

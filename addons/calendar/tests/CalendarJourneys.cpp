@@ -7,7 +7,9 @@
 #include "app/tests/journey/Journey.h"
 #include "app/tests/journey/ScreenReader.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -219,6 +221,48 @@ LUMENO_JOURNEY(calendar, RegisterAnEventOnADayAndOpenIt)
     const Event stored = theStoredEvent(app);
     EXPECT_EQ(stored.start, QStringLiteral("2024-06-17"));
     EXPECT_EQ(stored.end, QStringLiteral("2024-06-17"));
+}
+
+// How many light pixels (a caption's letters on the dark bar) the band holds.
+static int lightPixelsIn(const QImage& screen, const QRect& band)
+{
+    int light = 0;
+    const QRect area = band.intersected(screen.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            light += QColor(screen.pixel(x, y)).value() > 150 ? 1 : 0;
+    }
+    return light;
+}
+
+// The month's Event button is captioned under its flag, as Print Works beside it is.
+LUMENO_JOURNEY(calendar, TheEventButtonIsCaptionedLikePrintWorks)
+{
+    openJune2024With(app);
+    const Widget event = app.waitForWidget(QStringLiteral("eventRegistButton"));
+    const Widget works = app.waitForWidget(QStringLiteral("Print Works"));
+    EXPECT_EQ(event.text, QStringLiteral("Event"));
+    const QImage screen = app.screenshot(QStringLiteral("bar"));
+    // The caption's band: the lowest third of each button.
+    const auto captionBand = [](const QRect& r) { return QRect(r.left() + 4, r.bottom() - r.height() / 3, r.width() - 8, r.height() / 3 - 4); };
+    const int printWorksCaption = lightPixelsIn(screen, captionBand(works.visibleRect));
+    ASSERT_GT(printWorksCaption, 10) << "Print Works shows no caption to compare with";
+    EXPECT_GT(lightPixelsIn(screen, captionBand(event.visibleRect)), printWorksCaption / 3) << "the Event button shows no caption";
+}
+
+// With no event yet, the Events list says what goes there and how to make one, rather than
+// showing an empty pane.
+LUMENO_JOURNEY(calendar, AnEmptyEventListSaysHowToMakeAnEvent)
+{
+    app.useSampleLibrary();
+    app.openMainWindow();
+    app.clickItem(kTree, QStringLiteral("Events"));
+    const Widget list = app.waitForWidget(kThumbnails, [](const Widget& w) { return w.visible && !w.visibleRect.isEmpty(); },
+                                          QStringLiteral("the event list is shown"));
+    const QImage screen = app.screenshot(QStringLiteral("no-events"));
+    // The words stand in the middle of the pane, where the events would be.
+    const QRect middle(list.visibleRect.left() + 8, list.visibleRect.center().y() - 40, list.visibleRect.width() - 16, 80);
+    EXPECT_GT(lightPixelsIn(screen, middle), 100) << "the empty event list says nothing";
 }
 
 LUMENO_JOURNEY(calendar, RenameAnEventFromItsMenu)

@@ -526,6 +526,14 @@ bool ScanViewController::changeMode(int mode)
     m_displayMode = mode;
     m_control->changeMode(mode);
     m_detail->setTrimming(mode == 3);
+    // Trimming is done with the frame: it takes the keys, however the trimming was chosen.
+    // After the event that chose it, as an arrow on the view buttons focuses its new button.
+    if (mode == 3) {
+        QTimer::singleShot(0, m_detail, [this] {
+            if (m_displayMode == 3 && m_detail->isVisible())
+                m_detail->setFocus(Qt::OtherFocusReason);
+        });
+    }
     if (mode == 1) {
         m_control->setSliderValue(m_thumbnailSliderValue);
         sliderDidChange(m_thumbnailSliderValue);

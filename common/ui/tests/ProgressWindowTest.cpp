@@ -123,17 +123,22 @@ TEST(ProgressWindow, CancelOnlyAsksAndTheRunAnswersZeroEvenWhenTheWorkFinished)
     EXPECT_TRUE(delegate.cancelOnMainThread.load());
 }
 
-TEST(ProgressWindow, TheCloseBoxAndEscapeActAsCancel)
+TEST(ProgressWindow, TheCloseBoxEscapeAndReturnOnCancelActAsCancel)
 {
-    for (const bool useEscape : { false, true }) {
+    enum Way { CloseBox, Escape, ReturnOnCancel };
+    for (const Way way : { CloseBox, Escape, ReturnOnCancel }) {
         MessageWindowController controller;
         MessageWindow* window = controller.messageWindow();
         EXPECT_TRUE(window->isCloseBoxVisible());
         auto watch = modalhelper::whenModal([&](QWidget*) {
-            if (useEscape)
+            if (way == Escape) {
                 QTest::keyClick(window, Qt::Key_Escape);
-            else
+            } else if (way == ReturnOnCancel) {
+                window->cancelButton()->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(window->cancelButton(), Qt::Key_Return);
+            } else {
                 window->close();
+            }
         });
         bool stillVisible = false;
         const int result = controller.runModalWithSelector(
@@ -142,7 +147,7 @@ TEST(ProgressWindow, TheCloseBoxAndEscapeActAsCancel)
                 stillVisible = platform::MainThread::call([&] { return window->isVisible(); });
             },
             nullptr, {});
-        EXPECT_EQ(result, 0) << (useEscape ? "escape" : "close box");
+        EXPECT_EQ(result, 0) << "way " << int(way);
         EXPECT_TRUE(stillVisible) << "the close box never closes the window by itself";
     }
 

@@ -82,6 +82,11 @@ TEST_F(FileNameField, NamesWithoutExtensionHiddenNamesAndSlashes)
         {".bashrc", ".bashrc", ".profile", ".profile"},
         {"a/b.jpg", "a/b", "c", "c.jpg"},
         {"archive.tar.gz", "archive.tar", "backup.tar", "backup.tar.gz"},
+        // The hidden extension typed again is the same one, whatever its case.
+        {"IMG_0001.jpg", "IMG_0001", "Walk.jpg", "Walk.jpg"},
+        {"IMG_0001.JPG", "IMG_0001", "Walk.jpg", "Walk.JPG"},
+        {"IMG_0001.jpg", "IMG_0001", "Walk.png", "Walk.png.jpg"},
+        {"archive.tar.gz", "archive.tar", "backup.tar.gz", "backup.tar.gz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);

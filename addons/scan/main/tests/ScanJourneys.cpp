@@ -301,3 +301,37 @@ LUMENO_JOURNEY(scan, TheScreenByKeyboard)
     journey::expectUsableByKeyboard(
         journey::walkByKeyboard(app, reader, QStringLiteral("Lumeno"), {QStringLiteral("Page number"), QStringLiteral("Zoom")}, 80));
 }
+
+// Trim chosen by the arrows on the view buttons: the frame takes the keyboard, so the next
+// arrows move the frame at once rather than choosing another view.
+LUMENO_JOURNEY(scan, TheFrameTakesTheKeysOnceTrimIsChosen)
+{
+    app.setProgramEnvironment(QStringLiteral("SANE_CONFIG_DIR"), saneConfig(app, 60, 90));
+    app.openMainWindow();
+    app.clickItem(QStringLiteral("oOutlineView"), QStringLiteral("Scan"));
+    app.waitForWidget(QStringLiteral("Auto Scan"));
+    app.clickWidget(QStringLiteral("Auto Scan"));
+    const QString page = waitForScans(app, QStringLiteral(".jpg"), 1).first();
+    app.clickItem(QStringLiteral("oScanList"), page);
+    for (int i = 0; i < 30 && app.focusWidget() && app.focusWidget()->accessibleName != QLatin1String("Thumbnails"); ++i)
+        app.key(QStringLiteral("Tab"));
+    app.key(QStringLiteral("Right"));
+    app.waitForWidget(QStringLiteral("Page"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the arrow chooses the single-page view"));
+    app.key(QStringLiteral("Right"));
+    app.waitForWidget(QStringLiteral("Trim"), [](const journey::Widget& w) { return w.checked.value_or(false); },
+                      QStringLiteral("the arrow chooses the trimming"));
+    app.waitForWidget(QStringLiteral("Trimming frame"), [](const journey::Widget& w) { return w.focus; },
+                      QStringLiteral("the trimming frame has the keyboard"));
+    const QString whole = app.focusWidget()->text;
+    for (int i = 0; i < 10; ++i)
+        app.key(QStringLiteral("shift+Left"));
+    app.key(QStringLiteral("Right"));
+    app.waitUntil(QStringLiteral("the frame follows the keys"), [&] {
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        return focus && focus->accessibleName == QLatin1String("Trimming frame") && focus->text != whole
+            && focus->text.contains(QRegularExpression(QStringLiteral("from [1-9]")));
+    });
+    EXPECT_TRUE(app.waitForWidget(QStringLiteral("Trim")).checked.value_or(false)) << "the arrows left the trimming";
+    app.screenshot(QStringLiteral("trimmed-by-keys"));
+}
