@@ -423,8 +423,13 @@ TEST(FileChooser, AFolderIsEnteredByOpenAndByATypedPath)
                     failure = QStringLiteral("the chooser closed on the folder");
                     return;
                 }
-                name->setText(QStringLiteral("inside.jpg"));
-                QTest::keyClick(name, Qt::Key_Return);
+                // On a loaded machine the chooser may still be settling into the folder it
+                // entered and clear the name as it does: choosing is only this test's way out.
+                for (int attempt = 0; attempt < 5 && dialog->isVisible(); ++attempt) {
+                    name->setText(QStringLiteral("inside.jpg"));
+                    QTest::keyClick(name, Qt::Key_Return);
+                    modalhelper::pumpUntil([&] { return !dialog->isVisible(); }, 3000);
+                }
             });
             const QStringList chosen = FileChooser::chooseFiles(nullptr, QString(), folder, QString(), multiple);
             EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();

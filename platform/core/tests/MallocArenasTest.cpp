@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -33,17 +34,19 @@ int arenas()
     return count;
 }
 
-// Eight threads that allocate at once, each while it holds an allocation: the arenas before
-// and after.
+// Eight threads that allocate at once, each holding its allocation until all have one (a
+// thread that ended first would hand its arena on, however slow the machine): the arenas
+// before and after.
 std::pair<int, int> arenasAroundThreads()
 {
     const int before = arenas();
+    std::latch allHold(8);
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
-        threads.emplace_back([] {
+        threads.emplace_back([&allHold] {
             void* held = std::malloc(1 << 16);
             std::memset(held, 1, 1 << 16);
-            ::usleep(100000);
+            allHold.arrive_and_wait();
             std::free(held);
         });
     for (std::thread& t : threads)
