@@ -166,8 +166,12 @@ QJsonObject widgetJson(const QWidget* widget)
         // Tells one widget from another of the same names (a walk by Tab comes back to its start).
         {QStringLiteral("id"), QString::number(quintptr(widget))},
     };
-    if (auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
-        json.insert(QStringLiteral("checked"), button->isChecked());
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (button->isCheckable())
+            json.insert(QStringLiteral("checked"), button->isChecked());
+        // Held down (a repeating button repeats only while it is).
+        json.insert(QStringLiteral("down"), button->isDown());
+    }
     if (auto* slider = qobject_cast<const QAbstractSlider*>(widget)) {
         json.insert(QStringLiteral("value"), slider->value());
         json.insert(QStringLiteral("minimum"), slider->minimum());
