@@ -1201,6 +1201,16 @@ void Session::key(const QString& keys)
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), keys});
 }
 
+void Session::keyHandled(const QString& keys)
+{
+    const auto released = [&] {
+        return query({{QStringLiteral("query"), QStringLiteral("windows")}}).value(QStringLiteral("keysReleased")).toDouble();
+    };
+    const double before = released();
+    key(keys);
+    waitUntil(QStringLiteral("the program has handled %1").arg(keys), [&] { return released() > before; });
+}
+
 void Session::holdKey(const QString& key, int times, int intervalMs, const std::function<void()>& meanwhile)
 {
     checkHealth();

@@ -287,6 +287,9 @@ public:
     void type(const QString& text);
     // X key names, with modifiers: "Return", "Escape", "Tab", "Delete", "ctrl+a".
     void key(const QString& keys);
+    // The same, then waits until the program has handled the keys (it has seen them let go):
+    // what they changed has changed, and what they left alone stays so.
+    void keyHandled(const QString& keys);
     // A key held down as a keyboard repeats it: `times` presses, one each `intervalMs`, while
     // `meanwhile` runs again and again (to look at the program as the keys arrive).
     void holdKey(const QString& key, int times, int intervalMs, const std::function<void()>& meanwhile = {});
