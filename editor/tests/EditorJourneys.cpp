@@ -1079,9 +1079,14 @@ LUMENO_JOURNEY(editor, AutoFillAndLayoutsBringInUnusedPhotos)
     // window has gone and the edit screen's window is active again.
     app.waitUntil(QStringLiteral("Auto Fill's wait window goes"), [&] { return !windowNamed(app, QStringLiteral("AutoFlowWaitWindow")); });
     app.waitForActiveWindow(QStringLiteral("Lumeno"));
-    const auto strip = app.focusWidget();
+    std::optional<Widget> strip;
+    app.waitUntil(QStringLiteral("a widget of the edit screen has the keyboard"), [&] {
+        strip = app.focusWidget();
+        return strip && strip->window == QLatin1String("Lumeno");
+    });
     EXPECT_TRUE(strip && strip->objectName.contains(QLatin1String("Page"), Qt::CaseInsensitive))
-        << "the page strip has the keyboard: " << qPrintable(strip ? strip->objectName : QString());
+        << "the page strip has the keyboard: "
+        << (strip ? QStringList({strip->className, strip->objectName, strip->accessibleName}).join(QLatin1Char(' ')) : QStringLiteral("nobody has it")).toStdString();
     app.waitUntil(QStringLiteral("Undo is on"), [&] { return undoIsOn(app); });
     app.key(QStringLiteral("ctrl+z"));
     app.waitUntil(QStringLiteral("the undo empties the frame again"), [&] { return canvasItem(app, emptied).description.isEmpty(); });
