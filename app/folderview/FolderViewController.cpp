@@ -391,6 +391,21 @@ void FolderViewController::postFolderDidChange(const std::optional<QStringList>&
     platform::NotificationCenter::defaultCenter().postNotification(str(kFolderSelectDidChange), nullptr, info);
 }
 
+void FolderViewController::updateFolderView()
+{
+    // The viewer steps through the folder by itself and tells the grid what it shows.
+    if (m_detailViewFrame) {
+        postFolderDidChange(std::nullopt);
+        return;
+    }
+    // A click made while a new folder's files were being registered would otherwise be lost
+    // to the listing that follows the registration.
+    QStringList kept = selectingImagePathArray();
+    if (const FolderViewItemInfo* item = infoOf(m_grid->focusedObject()))
+        kept.append(item->filePath());
+    postFolderDidChange(kept.isEmpty() ? std::nullopt : std::optional<QStringList>(kept));
+}
+
 namespace {
 
 // The last listing's items hold nothing of the window (paths, dates, pictures): letting

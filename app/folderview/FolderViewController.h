@@ -104,7 +104,9 @@ public:
     void scrollAtPoint(const QPointF& point);
     // Posts the folder-change notification for the shown folder; the handler reloads it.
     void postFolderDidChange(const std::optional<QStringList>& focusedPaths);
-    void updateFolderView() { postFolderDidChange(std::nullopt); }
+    // Lists the shown folder again (its files changed behind it: a scan, a move); what was
+    // selected and focused stays so where its files are still there.
+    void updateFolderView();
     void clearSelectionFolderView();
     void clearFolderView();
     void selectFileWithFilePath(const QString& path);

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -166,8 +167,12 @@ QJsonObject widgetJson(const QWidget* widget)
         // Tells one widget from another of the same names (a walk by Tab comes back to its start).
         {QStringLiteral("id"), QString::number(quintptr(widget))},
     };
-    if (auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
-        json.insert(QStringLiteral("checked"), button->isChecked());
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        if (button->isCheckable())
+            json.insert(QStringLiteral("checked"), button->isChecked());
+        // Held down (a repeating button repeats only while it is).
+        json.insert(QStringLiteral("down"), button->isDown());
+    }
     if (auto* slider = qobject_cast<const QAbstractSlider*>(widget)) {
         json.insert(QStringLiteral("value"), slider->value());
         json.insert(QStringLiteral("minimum"), slider->minimum());
@@ -484,6 +489,11 @@ QJsonObject menusJson()
     return {{QStringLiteral("menus"), menus}};
 }
 
+// The keys let go that the program has handled, each counted once however far it travels up
+// its widgets: a journey that reads the count grow after its key knows the key's press, which
+// came before, has been handled too.
+quint64 g_keysReleased = 0;
+
 QJsonObject windowsJson()
 {
     QJsonArray windows;
@@ -496,6 +506,7 @@ QJsonObject windowsJson()
         json.insert(QStringLiteral("activeWindow"), windowJson(active));
     if (QWidget* focus = QApplication::focusWidget())
         json.insert(QStringLiteral("focus"), widgetJson(focus));
+    json.insert(QStringLiteral("keysReleased"), double(g_keysReleased));
     return json;
 }
 
@@ -532,8 +543,26 @@ void JourneyProbe::startFromEnvironment(QObject* parent)
     if (path.isEmpty())
         return;
     auto* probe = new JourneyProbe(parent);
-    if (!probe->listen(path))
+    if (!probe->listen(path)) {
         delete probe;
+        return;
+    }
+    qApp->installEventFilter(probe);
+}
+
+bool JourneyProbe::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && event->spontaneous()) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        static quint64 lastTime = 0;
+        static int lastKey = 0;
+        if (!key->isAutoRepeat() && (key->timestamp() != lastTime || key->key() != lastKey)) {
+            lastTime = key->timestamp();
+            lastKey = key->key();
+            ++g_keysReleased;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool JourneyProbe::listen(const QString& path)

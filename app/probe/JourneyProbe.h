@@ -4,7 +4,7 @@
 // widgets of an accessible or object name with their screen rectangles and texts, the
 // painted items of a list, the open menus and the current alert (any top-level window that
 // reports something, modal or not); and, before a screenshot, it paints what is pending and
-// answers once the X server shows it. It reads only; the tests give their input through the X
+// answers once the X server shows it; it counts the keys let go that the program handled. It reads only; the tests give their input through the X
 // server, as a person does.
 #pragma once
 
@@ -23,6 +23,10 @@ public:
 
     // Starts the probe when the variable is set; says why on stderr when it cannot listen.
     static void startFromEnvironment(QObject* parent);
+
+protected:
+    // Counts the keys let go that reach the program (see "keysReleased").
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static QJsonObject answer(const QJsonObject& query);

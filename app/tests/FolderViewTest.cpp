@@ -393,6 +393,38 @@ TEST_F(FolderViewTest, FocusedPathsSelectAllButTheLastWhichIsFocused)
     EXPECT_EQ(focusedName(), QString());
 }
 
+// The shown folder listed again because its files changed behind it (the start-up scan
+// registered them, a move took some away): the photos a person selected meanwhile stay
+// selected and the focus stays where it was; a selected photo that went is simply not there.
+TEST_F(FolderViewTest, AFolderListedAgainKeepsItsSelectionAndFocus)
+{
+    for (const char* name : { "lib/A/1.jpg", "lib/A/2.jpg", "lib/A/3.jpg", "lib/A/4.jpg" })
+        photo(name);
+    m_folderView->menuAction(FolderViewController::kTagOrderName);
+    show("lib/A");
+    select({ "2.jpg", "4.jpg" });
+    m_folderView->collectionView()->layoutManager()->setFocusedIndex(2, true);
+    ASSERT_EQ(focusedName(), "3.jpg");
+
+    photo("lib/A/0.jpg", 60, false);
+    m_folderView->updateFolderView();
+    EXPECT_EQ(names(), (QStringList { "0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg" }));
+    EXPECT_EQ(selectedNames(), (QStringList { "2.jpg", "4.jpg" }));
+    EXPECT_EQ(focusedName(), "3.jpg");
+
+    ASSERT_TRUE(QFile::remove(path("lib/A/2.jpg")));
+    m_folderView->updateFolderView();
+    EXPECT_EQ(names(), (QStringList { "0.jpg", "1.jpg", "3.jpg", "4.jpg" }));
+    EXPECT_EQ(selectedNames(), QStringList { "4.jpg" });
+    EXPECT_EQ(focusedName(), "3.jpg");
+
+    // Nothing selected: nothing is, after.
+    select({});
+    m_folderView->updateFolderView();
+    EXPECT_TRUE(selectedNames().isEmpty());
+    EXPECT_EQ(focusedName(), "3.jpg");
+}
+
 // A folder of tens of thousands of files on screen: its first screenful is in the grid as soon as the
 // folder is shown, the rest follows in the folder's order (natural and ignoring case), and
 // clicks and keys work on the part already there; selecting all and End take in the whole

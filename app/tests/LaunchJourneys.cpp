@@ -448,8 +448,11 @@ LUMENO_JOURNEY(launch, AMinimisedWelcomeWindowWaitsForItsAnswer)
         return screen.pixelColor(shown.rect.center()) == QColor(Qt::black);
     });
     app.screenshot(QStringLiteral("minimised"));
-    // Longer than a window that never came on screen is waited for before it is asked again.
-    QThread::sleep(6);
+    // Past the moment a window that never came on screen is asked for again: this one has
+    // been on screen, and the program says it leaves it waiting.
+    app.waitUntil(QStringLiteral("the program looked whether the welcome window came on screen"), [&] {
+        return app.programOutput().contains("the welcome window has been on screen: it waits for its answer");
+    });
     EXPECT_TRUE(app.window(title)) << "the welcome window went without an answer";
     EXPECT_FALSE(app.programOutput().contains("catalog opened")) << "the start went on without the answer";
 

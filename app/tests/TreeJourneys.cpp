@@ -312,6 +312,18 @@ void expectFieldOnItsRow(journey::Session& app, const QString& folder, const QSt
     EXPECT_LE(field->rect.left(), row.rect.left() + 48) << label.toStdString() << ": the field is far from its row's name";
 }
 
+// A folder's new name is selected in the tree before the program renames it on disk behind
+// its modal "Processing..." window: keys reach the tree once that run is over, the main
+// window has the keyboard back and the tree holds it.
+void waitUntilTheTreeHasTheKeysAgain(journey::Session& app)
+{
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    app.waitUntil(QStringLiteral("the tree has the keyboard again"), [&] {
+        const std::optional<journey::Widget> focus = app.focusWidget();
+        return focus && (focus->accessibleName == kTree || focus->objectName == kTree);
+    });
+}
+
 // Pictures/Deep/Level 1/…/Level 9, made; empty when it could not be.
 QString nineLevelsDeep(journey::Session& app)
 {
@@ -340,6 +352,7 @@ LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
     app.type(QStringLiteral("Picnic"));
     app.key(QStringLiteral("Return"));
     app.waitForItem(kTree, QStringLiteral("Picnic"), [](const Item& i) { return i.selected; }, QStringLiteral("the new folder is selected"));
+    waitUntilTheTreeHasTheKeysAgain(app);
     EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Picnic")).isDir());
 
     app.key(QStringLiteral("F2"));
@@ -348,6 +361,7 @@ LUMENO_JOURNEY(tree, NewFolderAndRenameInADeepTreeShowTheFieldOnItsRow)
     app.type(QStringLiteral("Beach"));
     app.key(QStringLiteral("Return"));
     app.waitForItem(kTree, QStringLiteral("Beach"), [](const Item& i) { return i.selected; }, QStringLiteral("the renamed folder is selected"));
+    waitUntilTheTreeHasTheKeysAgain(app);
     EXPECT_TRUE(QFileInfo(deep + QStringLiteral("/Beach")).isDir());
 }
 

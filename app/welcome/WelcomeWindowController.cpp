@@ -14,11 +14,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+
+Q_DECLARE_LOGGING_CATEGORY(lcLaunch)
 
 namespace {
 
@@ -167,6 +170,8 @@ int WelcomeWindowController::showModalWelcomeWindow()
     QObject::connect(remap, &QTimer::timeout, m_window, [this, watch, remap] {
         if (!m_window->isVisible() || watch->seen()) {
             remap->stop();
+            if (m_window->isVisible())
+                qCInfo(lcLaunch) << "the welcome window has been on screen: it waits for its answer";
             return;
         }
         qWarning("the welcome window was not shown by the window manager; asking again");

@@ -876,8 +876,12 @@ LUMENO_JOURNEY(editor, ANewWorkNeverShownLeavesNothing)
     app.stop();
     app.openMainWindowAgain();
     app.clickItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"));
+    app.waitForItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"), [](const Item& i) { return i.selected; },
+                    QStringLiteral("selected"));
     app.key(QStringLiteral("Right"));
-    QThread::msleep(500);
+    // Opened by the key, or nothing to open.
+    app.waitForItem(QStringLiteral("Navigation"), QStringLiteral("Saved Works"),
+                    [](const Item& i) { return i.expanded || !i.hasChildren; }, QStringLiteral("open"));
     app.screenshot(QStringLiteral("saved-works"));
     EXPECT_TRUE(savedWorks().isEmpty()) << savedWorks().join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(app.alert().has_value());
@@ -1137,9 +1141,18 @@ LUMENO_JOURNEY(editor, AutoFillAndLayoutsBringInUnusedPhotos)
     const QStringList placed = filled.values();
     EXPECT_TRUE(std::any_of(before.cbegin(), before.cend(), [&](const QString& p) { return placed.contains(p); }))
         << "Auto Fill brings in a photo that no frame showed";
-    const auto strip = app.focusWidget();
+    // The frames fill behind Auto Fill's wait window; the keyboard is handed on once that
+    // window has gone and the edit screen's window is active again.
+    app.waitUntil(QStringLiteral("Auto Fill's wait window goes"), [&] { return !windowNamed(app, QStringLiteral("AutoFlowWaitWindow")); });
+    app.waitForActiveWindow(QStringLiteral("Lumeno"));
+    std::optional<Widget> strip;
+    app.waitUntil(QStringLiteral("a widget of the edit screen has the keyboard"), [&] {
+        strip = app.focusWidget();
+        return strip && strip->window == QLatin1String("Lumeno");
+    });
     EXPECT_TRUE(strip && strip->objectName.contains(QLatin1String("Page"), Qt::CaseInsensitive))
-        << "the page strip has the keyboard: " << qPrintable(strip ? strip->objectName : QString());
+        << "the page strip has the keyboard: "
+        << (strip ? QStringList({strip->className, strip->objectName, strip->accessibleName}).join(QLatin1Char(' ')) : QStringLiteral("nobody has it")).toStdString();
     app.waitUntil(QStringLiteral("Undo is on"), [&] { return undoIsOn(app); });
     app.key(QStringLiteral("ctrl+z"));
     app.waitUntil(QStringLiteral("the undo empties the frame again"), [&] { return canvasItem(app, emptied).description.isEmpty(); });
@@ -1410,10 +1423,18 @@ LUMENO_JOURNEY(editor, TheBarPagedBackStaysBackAndTabReachesEveryButton)
         app.clickWidget(QStringLiteral("Scroll the buttons left"));
         app.waitUntil(QStringLiteral("the bar moves back"), [&] { return shownBarButtons(app, names) != before; });
     }
-    // The pointer off the bar, onto the page, for longer than an arrow's repeat.
+    // The pointer off the bar, onto the page; an arrow repeats only while it is held down,
+    // and neither is (one hidden under the press that took the bar to its start used to stay so).
     const QRect bar = app.widget(QStringLiteral("oActionButtonView"))->rect;
     app.moveTo(QPoint(bar.center().x(), bar.top() - 120));
-    QThread::msleep(1500);
+    app.waitUntil(QStringLiteral("no arrow of the bar is held down"), [&] {
+        for (const QString& name : {QStringLiteral("More buttons"), QStringLiteral("Earlier buttons")}) {
+            for (const Widget& w : app.widgets(name))
+                if (w.json.value(QStringLiteral("down")).toBool())
+                    return false;
+        }
+        return true;
+    });
     app.screenshot(QStringLiteral("bar-back-pointer-away"));
     EXPECT_EQ(shownBarButtons(app, names), first) << "the bar springs forward again";
 

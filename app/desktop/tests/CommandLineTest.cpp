@@ -145,14 +145,58 @@ TEST(CommandLine, LumenoManualPageAndHelpAgree)
     }
 }
 
+namespace {
+
+// An X server of the test's own on a free display (-displayfd), ended and waited for when it
+// goes, whatever the test's outcome: none is left behind.
+class OwnDisplay {
+public:
+    OwnDisplay()
+    {
+        m_server.setProcessChannelMode(QProcess::SeparateChannels);
+        m_server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                                QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                                QStringLiteral("1024x768x24")});
+        if (!m_server.waitForStarted(30000))
+            return;
+        QByteArray number;
+        while (!number.contains('\n') && m_server.state() == QProcess::Running && m_server.waitForReadyRead(60000))
+            number += m_server.readAllStandardOutput();
+        if (number.contains('\n'))
+            m_display = QLatin1Char(':') + QString::fromLatin1(number.trimmed());
+    }
+    ~OwnDisplay()
+    {
+        if (m_server.state() == QProcess::NotRunning)
+            return;
+        m_server.terminate();
+        if (!m_server.waitForFinished(10000)) {
+            m_server.kill();
+            m_server.waitForFinished();
+        }
+    }
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+    // ":N", or empty when the server did not come up.
+    QString display() const { return m_display; }
+    QString errors() { return QString::fromLocal8Bit(m_server.readAllStandardError()); }
+
+private:
+    QProcess m_server;
+    QString m_display;
+};
+
+} // namespace
+
 // The scanning program on a display answers its command line in the terminal at once, as it
 // does without one: no window waits for a click before the answer.
 TEST(CommandLine, KQVUtilityOnADisplayAnswersWithoutAWindow)
 {
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (xvfb.isEmpty())
-        GTEST_SKIP() << "xvfb-run is not installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
+        GTEST_SKIP() << "Xvfb is not installed";
     testsupport::TempHome home;
+    OwnDisplay display;
+    ASSERT_FALSE(display.display().isEmpty()) << "Xvfb did not come up: " << display.errors().toStdString();
     const QString program = qEnvironmentVariable("LUMENO_APP_DIR") + QStringLiteral("/KQVUtility");
     struct Case {
         QStringList arguments;
@@ -170,22 +214,19 @@ TEST(CommandLine, KQVUtilityOnADisplayAnswersWithoutAWindow)
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DISPLAY"), display.display());
+        environment.remove(QStringLiteral("XAUTHORITY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         process.setProcessEnvironment(environment);
-        QByteArray errors;
-        // xvfb-run's own failures (a display taken meanwhile, its clean-up) are not the
-        // program's answer: such a run is made again.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            process.start(xvfb, QStringList {QStringLiteral("-a"), program} + c.arguments);
-            const bool ended = process.waitForFinished(60000);
-            if (!ended) {
-                process.kill();
-                process.waitForFinished();
-            }
-            ASSERT_TRUE(ended) << "it waits for a window";
-            errors = process.readAllStandardError();
-            if (!errors.contains("xvfb-run: error:"))
-                break;
+        process.start(program, c.arguments);
+        const bool ended = process.waitForFinished(60000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
         }
+        ASSERT_TRUE(ended) << "it waits for a window";
+        const QByteArray errors = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.constData();
         EXPECT_EQ(process.exitCode(), c.status) << errors.constData();
         const QByteArray out = process.readAllStandardOutput();
         EXPECT_EQ(out.startsWith("usage: KQVUtility "), c.usageOnOut) << out.constData();

@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace journey {
 
@@ -1225,6 +1226,16 @@ void Session::key(const QString& keys)
     xdotool({QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("40"), QStringLiteral("--"), keys});
 }
 
+void Session::keyHandled(const QString& keys)
+{
+    const auto released = [&] {
+        return query({{QStringLiteral("query"), QStringLiteral("windows")}}).value(QStringLiteral("keysReleased")).toDouble();
+    };
+    const double before = released();
+    key(keys);
+    waitUntil(QStringLiteral("the program has handled %1").arg(keys), [&] { return released() > before; });
+}
+
 void Session::holdKey(const QString& key, int times, int intervalMs, const std::function<void()>& meanwhile)
 {
     checkHealth();
@@ -1392,27 +1403,63 @@ bool Session::holdsPicture(const QImage& screen, const QRect& rect)
 
 // --- Waiting -------------------------------------------------------------------------------------
 
-int Session::scaled(int milliseconds)
+namespace {
+
+// A machine under eight builds and test runs at once has run journeys a dozen times slower
+// than an idle one; past this a wait is more likely a hang than a slow machine.
+constexpr double kSlowestPace = 16.0;
+
+// How many times slower than an idle machine this one runs now: the threads that want a core
+// for each core there is, as the kernel counts them. Both the last minute's mean and the
+// threads running or ready to run this moment (which a burst of load raises before the mean
+// follows) count; the journey's own thread is one of those.
+double pace()
 {
-    // A busy machine (up to eight builds and test runs at once) runs everything slower.
     double load = 0;
-    if (QFile file(QStringLiteral("/proc/loadavg")); file.open(QIODevice::ReadOnly))
-        load = file.readLine().split(' ').value(0).toDouble();
+    double runnable = 0;
+    if (QFile file(QStringLiteral("/proc/loadavg")); file.open(QIODevice::ReadOnly)) {
+        const QList<QByteArray> fields = file.readLine().split(' ');
+        load = fields.value(0).toDouble();
+        runnable = fields.value(3).split('/').value(0).toDouble() - 1;
+    }
     const double cores = std::max(1, QThread::idealThreadCount());
-    double factor = std::clamp(load / cores, 1.0, 4.0);
+    double factor = std::clamp(std::max(load, runnable) / cores, 1.0, kSlowestPace);
     bool ok = false;
     const double extra = qEnvironmentVariable("LUMENO_JOURNEY_TIME_SCALE").toDouble(&ok);
     if (ok && extra > 0)
         factor *= extra;
-    return int(milliseconds * factor);
+    return factor;
+}
+
+} // namespace
+
+int Session::scaled(int milliseconds)
+{
+    return int(std::min(double(std::numeric_limits<int>::max()), milliseconds * pace()));
 }
 
 void Session::waitUntil(const QString& what, const std::function<bool()>& condition, int timeoutMs)
 {
-    waitUntilDeadline(what, condition, QDeadlineTimer(scaled(timeoutMs)));
+    // The time allowed passes at the machine's pace, looked at again on every poll: a wait that
+    // began before a burst of load is not cut short by it.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    double spent = 0;
+    waitUntilExpired(what, condition, [&] {
+        const qint64 now = clock.elapsed();
+        spent += double(now - last) / pace();
+        last = now;
+        return spent >= timeoutMs;
+    });
 }
 
 void Session::waitUntilDeadline(const QString& what, const std::function<bool()>& condition, const QDeadlineTimer& deadline)
+{
+    waitUntilExpired(what, condition, [&] { return deadline.hasExpired(); });
+}
+
+void Session::waitUntilExpired(const QString& what, const std::function<bool()>& condition, const std::function<bool()>& expired)
 {
     for (;;) {
         checkHealth();
@@ -1422,7 +1469,7 @@ void Session::waitUntilDeadline(const QString& what, const std::function<bool()>
         }
         if (condition())
             return;
-        if (deadline.hasExpired())
+        if (expired())
             throw JourneyError(QStringLiteral("timed out waiting until %1; %2").arg(what, keepStacks()));
         QCoreApplication::processEvents();
         QThread::msleep(kPollMs);

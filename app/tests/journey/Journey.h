@@ -302,6 +302,9 @@ public:
     void type(const QString& text);
     // X key names, with modifiers: "Return", "Escape", "Tab", "Delete", "ctrl+a".
     void key(const QString& keys);
+    // The same, then waits until the program has handled the keys (it has seen them let go):
+    // what they changed has changed, and what they left alone stays so.
+    void keyHandled(const QString& keys);
     // A key held down as a keyboard repeats it: `times` presses, one each `intervalMs`, while
     // `meanwhile` runs again and again (to look at the program as the keys arrive).
     void holdKey(const QString& key, int times, int intervalMs, const std::function<void()>& meanwhile = {});
@@ -328,14 +331,16 @@ public:
 
     // --- Waiting ---
     // Polls until `condition` holds; checks meanwhile that the program runs, answers and shows
-    // no alert nobody waits for. Time-outs are scaled by the machine's load.
+    // no alert nobody waits for. The time-out passes at the machine's pace: slower the busier
+    // the machine is (up to sixteen times), as measured on every poll.
     void waitUntil(const QString& what, const std::function<bool()>& condition, int timeoutMs = kDefaultTimeoutMs);
     // The same to a deadline that is not scaled.
     void waitUntilDeadline(const QString& what, const std::function<bool()>& condition, const QDeadlineTimer& deadline);
+    // The time as long as the machine's load now makes it (up to sixteen times).
     static int scaled(int milliseconds);
     static constexpr int kDefaultTimeoutMs = 30000;
     // How long the program may take to answer the probe before it counts as hung: by default
-    // a minute scaled by the machine's load (up to four); a soak sets a limit of its own that
+    // a minute scaled by the machine's load (up to sixteen); a soak sets a limit of its own that
     // the load does not stretch.
     // Answers slower than a few seconds add up against the limit until one comes promptly, so
     // that a program that answers once a minute hangs too. Once it hung, every query fails at
@@ -356,6 +361,7 @@ private:
     QString program() const;
     void startDisplayOnce();
     void stopProcess(QProcess* process, int timeoutMs);
+    void waitUntilExpired(const QString& what, const std::function<bool()>& condition, const std::function<bool()>& expired);
     void checkHealth();
     // The running program's threads' stacks, written by gdb to stacks-N.txt in the journey's
     // folder when a wait has timed out; says where they are, or why there are none.

@@ -3,7 +3,6 @@
 #include "app/tests/journey/ScreenReader.h"
 
 #include <QJsonArray>
-#include <QThread>
 
 #include <algorithm>
 
@@ -79,7 +78,7 @@ KeyStepWalk walkByKeys(Session& app, const QString& window, int maxSteps, const 
         if (!at->visible || at->visibleRect.isEmpty())
             walk.outOfSight.append(KeyStepWalk::nameOf(*at));
         const QString left = idOf(*at);
-        app.key(key);
+        app.keyHandled(key);
         // The keys leave the widget, or move inside it (a page's objects): then it looks
         // otherwise.
         std::optional<Widget> now;
@@ -93,13 +92,6 @@ KeyStepWalk walkByKeys(Session& app, const QString& window, int maxSteps, const 
             after = app.grabScreen();
             return at->visible && !at->visibleRect.isEmpty() && !sameIn(before, after, at->visibleRect);
         }, 10000);
-        if (now && idOf(*now) == left) {
-            // A caret's blink is no step: the keys may be on their way out still.
-            QThread::msleep(300);
-            now = app.focusWidget();
-            if (!now || idOf(*now) != left)
-                after = app.grabScreen();
-        }
         if (now && idOf(*now) == left) {
             walk.innerSteps[KeyStepWalk::nameOf(*at)] += 1;
             before = after;

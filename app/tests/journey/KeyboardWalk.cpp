@@ -3,11 +3,9 @@
 #include "app/tests/journey/Journey.h"
 #include "app/tests/journey/ScreenReader.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -165,17 +163,10 @@ KeyboardWalk walkByKeyboard(Session& app, const ScreenReader& reader, const QStr
     std::optional<Widget> first = app.focusWidget();
     for (int step = 0; step < maxStops; ++step) {
         const std::optional<Widget> before = app.focusWidget();
-        app.key(QStringLiteral("Tab"));
-        std::optional<Widget> now;
-        // A window with one control keeps the keyboard there: the walk ends.
-        QElapsedTimer waited;
-        waited.start();
-        do {
-            now = app.focusWidget();
-            if (now && (!before || !sameStop(*now, *before)))
-                break;
-            QThread::msleep(50);
-        } while (waited.elapsed() < Session::scaled(3000));
+        // Once the program has handled the key the keyboard is where it goes; a window with
+        // one control keeps it there, and the walk ends.
+        app.keyHandled(QStringLiteral("Tab"));
+        const std::optional<Widget> now = app.focusWidget();
         if (!now || now->window != title)
             break;
         if (before && sameStop(*now, *before))

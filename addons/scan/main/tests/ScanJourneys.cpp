@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <cstdlib>
 #include <sys/stat.h>
@@ -177,7 +176,7 @@ LUMENO_JOURNEY(scan, TurnRenameAndTheBar)
         const std::optional<journey::Item> item = app.item(QStringLiteral("oScanList"), pictures.first());
         return item && item->rect.height() < was.height();
     });
-    QThread::msleep(journey::Session::scaled(1000));
+    // The screenshot is taken once the program has painted what the turn left to paint.
     screen = app.screenshot(QStringLiteral("turned"));
     const QRect now = app.item(QStringLiteral("oScanList"), pictures.first())->rect;
     // What the old cell held below the new one (the list's edge aside, where its focus ring
