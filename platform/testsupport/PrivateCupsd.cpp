@@ -291,9 +291,17 @@ bool PrivateCupsd::addQueue(const QString& name, const QString& uri, QString* er
     if (m_port <= 0)
         return fail(QStringLiteral("the scheduler is not running"));
     QString output;
-    if (!runClient(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), uri, QStringLiteral("-m"),
-                                               QStringLiteral("everywhere"), QStringLiteral("-E")},
-                   &output))
+    // lpadmin asks the printer itself for its description; on a loaded machine that question
+    // can fail once ("lpadmin: Success") while the printer is still coming up.
+    bool added = false;
+    for (int attempt = 0; attempt < 4 && !added; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(500);
+        added = runClient(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-v"), uri,
+                                                      QStringLiteral("-m"), QStringLiteral("everywhere"), QStringLiteral("-E")},
+                          &output);
+    }
+    if (!added)
         return fail(QStringLiteral("lpadmin failed: ") + output);
     if (isDefault && !runClient(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}, &output))
         return fail(QStringLiteral("lpadmin -d failed: ") + output);
