@@ -14,6 +14,7 @@
 #include "bench/BenchTargets.h"
 
 #include "platform/core/PropertyList.h"
+#include "platform/testsupport/ProcessTree.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -113,37 +114,8 @@ QProcessEnvironment newHome(const QString& root, const QString& library)
     return env;
 }
 
-QList<qint64> processTree(qint64 root)
-{
-    QList<qint64> found {root};
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(found[i])).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(found[i]).arg(task));
-            if (!children.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& child : children.readAll().split(' ')) {
-                bool ok = false;
-                const qint64 id = child.trimmed().toLongLong(&ok);
-                if (ok && !found.contains(id))
-                    found.append(id);
-            }
-        }
-    }
-    return found;
-}
-
-// A field of a /proc file in kB ("Pss:", "VmHWM:"); -1 when there is none.
-qint64 kilobytes(const QString& file, const QByteArray& field)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
+using testsupport::processTree;
+using testsupport::procKilobytes;
 
 struct FirstStart {
     bool done = false;
@@ -179,11 +151,11 @@ FirstStart firstStart(const QString& library, const QString& label, bool default
             break;
         qint64 totalKb = 0;
         for (const qint64 p : processTree(pid)) {
-            qint64 kb = kilobytes(QStringLiteral("/proc/%1/smaps_rollup").arg(p), "Pss:");
+            qint64 kb = procKilobytes(QStringLiteral("/proc/%1/smaps_rollup").arg(p), "Pss:");
             if (kb < 0)
-                kb = kilobytes(QStringLiteral("/proc/%1/status").arg(p), "VmRSS:");
+                kb = procKilobytes(QStringLiteral("/proc/%1/status").arg(p), "VmRSS:");
             totalKb += std::max<qint64>(kb, 0);
-            result.highWaterKb = std::max(result.highWaterKb, kilobytes(QStringLiteral("/proc/%1/status").arg(p), "VmHWM:"));
+            result.highWaterKb = std::max(result.highWaterKb, procKilobytes(QStringLiteral("/proc/%1/status").arg(p), "VmHWM:"));
         }
         result.peakKb = std::max(result.peakKb, totalKb);
         // A disk shared with other work that fills up stops the run, before it stops that work.

@@ -20,6 +20,7 @@
 // program's stacks.
 #include "app/tests/journey/Journey.h"
 #include "app/tests/journey/SavedWorkCheck.h"
+#include "platform/testsupport/ProcessTree.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -217,37 +218,8 @@ QString run(const QString& program, const QStringList& arguments, int* status = 
 
 // --- The resident size ---------------------------------------------------------------------------
 
-QList<qint64> processTree(qint64 root)
-{
-    QList<qint64> found {root};
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(found[i])).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile children(QStringLiteral("/proc/%1/task/%2/children").arg(found[i]).arg(task));
-            if (!children.open(QIODevice::ReadOnly))
-                continue;
-            for (const QByteArray& child : children.readAll().split(' ')) {
-                bool ok = false;
-                const qint64 id = child.trimmed().toLongLong(&ok);
-                if (ok && !found.contains(id))
-                    found.append(id);
-            }
-        }
-    }
-    return found;
-}
-
-// A field of a /proc file in kB ("Pss:", "VmRSS:"); -1 when there is none.
-qint64 kilobytes(const QString& file, const QByteArray& field)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
+using testsupport::processTree;
+using testsupport::procKilobytes;
 
 // The resident size of a process and everything below it, read on a thread of its own every
 // kResidentPollMs, however long the soak's current action takes: a program can grow a
@@ -311,9 +283,9 @@ private:
         QStringList each;
         for (const qint64 pid : pids) {
             // Shared pages once: the proportional size where the system tells it.
-            qint64 kb = kilobytes(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:");
+            qint64 kb = procKilobytes(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss:");
             if (kb < 0)
-                kb = kilobytes(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS:");
+                kb = procKilobytes(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS:");
             if (kb < 0)
                 continue;
             totalKb += kb;
