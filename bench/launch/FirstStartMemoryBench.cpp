@@ -11,6 +11,7 @@
 // one the program runs itself again under xvfb-run.
 //
 //   first_start_memory_bench [--no-reference]
+#include "bench/UnderXvfb.h"
 #include "bench/BenchTargets.h"
 
 #include "platform/core/PropertyList.h"
@@ -193,16 +194,8 @@ double loadAverage()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::vector<char*> args {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                 const_cast<char*>("-screen 0 1400x900x24")};
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "first_start_memory_bench: no display and no xvfb-run\n");
-        return 1;
-    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return bench::againUnderXvfb(argc, argv, "1400x900x24", "first_start_memory_bench");
     QCoreApplication app(argc, argv);
     const bool reference = !app.arguments().contains(QStringLiteral("--no-reference"));
     const QString library = photoLibrary();

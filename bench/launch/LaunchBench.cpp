@@ -20,6 +20,7 @@
 // program runs itself again under xvfb-run.
 //
 //   launch_bench [RUNS]
+#include "bench/UnderXvfb.h"
 #include "bench/BenchTargets.h"
 #include "catalog/db/DBManager.h"
 #include "common/launch/ConnectionNames.h"
@@ -359,16 +360,8 @@ QString largeHome(const QString& sampleSource)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::vector<char*> args { const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                  const_cast<char*>("-screen 0 1280x800x24") };
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "launch_bench: no display and no xvfb-run\n");
-        return 1;
-    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return bench::againUnderXvfb(argc, argv, "1280x800x24", "launch_bench");
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     QApplication app(argc, argv);
     QTemporaryDir root;

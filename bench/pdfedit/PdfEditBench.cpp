@@ -15,6 +15,7 @@
 // Without a display the program runs itself again under xvfb-run.
 //
 //   pdfedit_bench [file.pdf] [--runs n] [--shot file.png] [--gaps]
+#include "bench/UnderXvfb.h"
 #include "bench/BenchTargets.h"
 #include "addons/pdfedit/PDFEditDetailViewController.h"
 #include "addons/pdfedit/PDFEditView.h"
@@ -423,16 +424,8 @@ bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& s
 int main(int argc, char** argv)
 {
     // Drawn on a real X display, as a person sees it; without one, under xvfb-run.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::vector<char*> args { const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                                  const_cast<char*>("-screen 0 1280x800x24") };
-        for (int i = 0; i < argc; ++i)
-            args.push_back(argv[i]);
-        args.push_back(nullptr);
-        ::execvp("xvfb-run", args.data());
-        std::fprintf(stderr, "pdfedit_bench: no display and no xvfb-run (xvfb)\n");
-        return 1;
-    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return bench::againUnderXvfb(argc, argv, "1280x800x24", "pdfedit_bench");
     QApplication app(argc, argv);
     QString pdf;
     QString shot;
