@@ -228,8 +228,9 @@ int main(int argc, char** argv)
     const int exitStatus = status ? status : loopStatus;
     // Everything is saved by now. The application's end waits for its thread pool for good, and
     // a worker held by a read that never returns (a share that went away) would keep the
-    // program from ending: then it ends here, without the objects' ends.
-    if (!QThreadPool::globalInstance()->waitForDone(int(GXOperation::kWaitBound.count()))) {
+    // program from ending: then it ends here, without the objects' ends (the quit has waited
+    // for it once already).
+    if (controller.workerLeftReading() || !QThreadPool::globalInstance()->waitForDone(int(GXOperation::kWaitBound.count()))) {
         std::fflush(nullptr);
         std::_Exit(exitStatus);
     }

@@ -242,6 +242,8 @@ public:
     bool windowShouldClose();
     // Takes the system apart in its order; the preferences and layout are saved in it.
     void applicationWillTerminate();
+    // After applicationWillTerminate: a worker was still held by a read when it gave up waiting.
+    bool workerLeftReading() const { return m_workerLeftReading; }
     // The four writers of the user settings file, in their order.
     void saveUserSettings();
     // What a quit saves (the shown folder's scroll position, then the settings file), once the
@@ -548,4 +550,5 @@ private:
     bool m_leavingRefused = false;
     // The start ran to its end (the settings are saved at quit only then).
     bool m_startCompleted = false;
+    bool m_workerLeftReading = false;
 };

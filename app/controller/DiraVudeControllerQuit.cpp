@@ -138,7 +138,8 @@ void DiraVudeController::applicationWillTerminate()
     // now, while the PDF engine is whole, not by the threads' ends during the program's exit.
     // A worker held by a read that does not return (a share that went away) holds no quit up:
     // the files stay open then, for the system to close.
-    if (QThreadPool::globalInstance()->waitForDone(int(GXOperation::kWaitBound.count())))
+    m_workerLeftReading = !QThreadPool::globalInstance()->waitForDone(int(GXOperation::kWaitBound.count()));
+    if (!m_workerLeftReading)
         VWNWUtility::closeKeptReaders();
     else
         qCWarning(lcLaunch) << "a worker is still reading; the program ends without waiting for it";
