@@ -327,6 +327,7 @@ void TextBoxOperatorController::setStringForInputBox()
         frame->update();
     }
     m_input->ensureCursorVisible();
+    m_input->viewport()->update();
 }
 
 void TextBoxOperatorController::textDidChange()
@@ -345,6 +346,13 @@ void TextBoxOperatorController::textDidChange()
     m_box->redraw();
 }
 
+VerticalTextField TextBoxOperatorController::verticalTextField() const
+{
+    if (!m_box || m_box->isCircular() || !m_box->isWritingModeTbRl() || !m_box->textView())
+        return {};
+    return { m_box->textView(), m_box->controlFrame().size(), m_canvas->scale() };
+}
+
 QRectF TextBoxOperatorController::inputViewRect() const
 {
     if (!m_box)
@@ -359,9 +367,8 @@ QRectF TextBoxOperatorController::inputViewRect() const
             w = 2 * arc->outsideRadius();
         r = QRectF(page.width() / 2 - w / 2, page.height() * 0.25 - r.height() / 2, w, r.height());
     } else {
-        if (m_box->isWritingModeTbRl())
-            r.setSize(r.size().transposed());
-        if (m_box->controlRotation() > 0 || m_box->isWritingModeTbRl()) {
+        // Vertical text is typed in its own columns, in the box's own shape.
+        if (m_box->controlRotation() > 0) {
             const QPointF c = GetCenterOfRect(m_box->controlFrame(), m_box->controlRotation());
             r.moveTopLeft(c - QPointF(r.width() / 2, r.height() / 2));
         }
@@ -556,8 +563,10 @@ void TextBoxOperatorController::changeAlignment(int index)
     for (int i = 0; i < 3; ++i)
         m_align[i]->setChecked(i == index);
     if (!m_box->isCircular() && m_box->isWritingModeTbRl()) {
-        // The input box shows the text horizontally; only the box takes the choice.
+        // Top, middle or bottom of the columns, which the input box shows as the box does.
         m_box->setValignmentType(quint32(index));
+        m_input->viewport()->update();
+        m_box->redraw();
         return;
     }
     m_box->setAlignmentType(quint32(index));

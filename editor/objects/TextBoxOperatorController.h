@@ -48,8 +48,11 @@ public:
     void settingTextBoxOperatorForHide();
     void redrawCanvas();
 
-    // The input box's rectangle on the canvas (viewport pixels) for the box served.
+    // The input box's rectangle on the canvas (viewport pixels) for the box served: the box
+    // itself (moved into the page), or for an arc a strip at the top of the page.
     QRectF inputViewRect() const;
+    // How the input box shows a box that writes vertically; no view for other boxes.
+    VerticalTextField verticalTextField() const;
     void updateInputBoxViewPosition();
     // Scrolls the canvas so that the whole input box shows; false when it is larger than the
     // visible area.

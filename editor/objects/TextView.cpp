@@ -108,7 +108,7 @@ void TextView::draw(QPainter& painter) const
     }
     painter.setOpacity(painter.opacity() * std::clamp(m_ctrl->viewOpacity(), 0.f, 1.f));
     if (m_ctrl->isWritingModeTbRl())
-        drawVertical(painter, size);
+        drawVertical(painter, size, m_ctrl->textToDisplay());
     else
         drawHorizontal(painter, size);
     painter.restore();
@@ -132,8 +132,13 @@ void TextView::drawHorizontal(QPainter& painter, const QSizeF& size) const
 
 TextView::VerticalLayout TextView::verticalLayout(const QSizeF& size) const
 {
+    return verticalLayout(size, m_ctrl->textToDisplay());
+}
+
+TextView::VerticalLayout TextView::verticalLayout(const QSizeF& size, const QString& text) const
+{
     VerticalLayout out;
-    const TextBoxAttributedString a = m_ctrl->attributedStringFromString(m_ctrl->textToDisplay());
+    const TextBoxAttributedString a = m_ctrl->attributedStringFromString(text);
     const QString& s = a.text;
     const QFontMetricsF fm(a.font);
     const float H = float(size.height()), W = float(size.width());
@@ -181,8 +186,12 @@ TextView::VerticalLayout TextView::verticalLayout(const QSizeF& size) const
         items.append(item);
         i += len;
     }
-    if (items.isEmpty())
-        return out;
+    if (maxA == 0 && maxD == 0) {
+        // Nothing but line breaks (or nothing at all): the columns still take the font's
+        // pitch, so that a caret moves from one to the next.
+        maxA = float(fm.ascent());
+        maxD = float(fm.descent());
+    }
     // Columns: a line feed not preceded by a carriage return, a carriage return, or a glyph
     // that does not fit ends the column.
     const auto breaks = [&](qsizetype k, float used) {
@@ -217,20 +226,35 @@ TextView::VerticalLayout TextView::verticalLayout(const QSizeF& size) const
     out.pitch = P;
     out.shift = k;
     out.maxAscent = maxA;
+    out.maxDescent = maxD;
+    out.blockRight = W - X;
 
     int column = 0;
     S = 0;
     const quint32 valign = m_ctrl->valignmentType();
+    const auto offsetDown = [&](int c) {
+        const float f = out.freeLengths.value(c);
+        return f > 0 ? (valign == 1 ? f / 2 : valign == 2 ? f : 0) : 0.f;
+    };
+    out.carets.reserve(s.size() + 1);
+    const auto placeCaret = [&](const Item& it) {
+        for (int u = 0; u < it.length; ++u)
+            out.carets.append(VerticalCaret { column, S + offsetDown(column) });
+    };
     for (qsizetype i = 0; i < items.size(); ++i) {
+        const Item& it = items[i];
+        // A line break stands at the end of the column it ends; a glyph that wraps at the top
+        // of the next.
+        if (it.lineBreak || it.carriageReturn)
+            placeCaret(it);
         if (breaks(i, S)) {
             ++column;
             S = 0;
         }
-        const Item& it = items[i];
         if (it.lineBreak || it.carriageReturn)
             continue;
-        const float f = out.freeLengths.value(column);
-        const float V = f > 0 ? (valign == 1 ? f / 2 : valign == 2 ? f : 0) : 0;
+        placeCaret(it);
+        const float V = offsetDown(column);
         const float right = W - X - float(column) * P;
         float x;
         if (it.sideways)
@@ -240,13 +264,14 @@ TextView::VerticalLayout TextView::verticalLayout(const QSizeF& size) const
         out.glyphs.append(VerticalGlyph { it.index, it.length, column, QPointF(x, S + V), it.sideways });
         S += it.advance;
     }
+    out.carets.append(VerticalCaret { column, S + offsetDown(column) });
     return out;
 }
 
-void TextView::drawVertical(QPainter& painter, const QSizeF& size) const
+void TextView::drawVertical(QPainter& painter, const QSizeF& size, const QString& text) const
 {
-    const TextBoxAttributedString a = m_ctrl->attributedStringFromString(m_ctrl->textToDisplay());
-    const VerticalLayout layout = verticalLayout(size);
+    const TextBoxAttributedString a = m_ctrl->attributedStringFromString(text);
+    const VerticalLayout layout = verticalLayout(size, text);
     const QFontMetricsF fm(a.font);
     for (const VerticalGlyph& g : layout.glyphs) {
         const QString ch = a.text.mid(g.textIndex, g.length);

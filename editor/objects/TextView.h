@@ -28,12 +28,24 @@ public:
         QPointF baseline;
         bool sideways = false;
     };
+    // Where a text position stands in the columns: the column and the distance down it.
+    struct VerticalCaret {
+        int column = 0;
+        float y = 0;
+    };
     struct VerticalLayout {
         float pitch = 0;
         float shift = 0;
         float maxAscent = 0;
+        float maxDescent = 0;
+        // The right edge of the first column; column c's right edge lies c pitches left of it.
+        float blockRight = 0;
         QList<float> freeLengths;
         QList<VerticalGlyph> glyphs;
+        // One place per text position, the end included (a surrogate pair's second unit
+        // shares the first's).
+        QList<VerticalCaret> carets;
+        float columnRight(int column) const { return blockRight - float(column) * pitch; }
     };
 
     explicit TextView(TextBoxViewController* controller);
@@ -46,12 +58,16 @@ public:
 
     // The top of the first line of horizontal text inside a box of height `boxHeight`.
     float horizontalTextOffset(float boxHeight) const;
-    // The columns of vertical text in a box of `size`.
+    // The columns of vertical text in a box of `size`: the text shown, or `text` in the box's
+    // style (the input box lays out what is being typed with it).
     VerticalLayout verticalLayout(const QSizeF& size) const;
+    VerticalLayout verticalLayout(const QSizeF& size, const QString& text) const;
+    // Draws `text` in vertical columns as the box draws its own, in page points from the
+    // box's top left.
+    void drawVertical(QPainter& painter, const QSizeF& size, const QString& text) const;
 
 private:
     void drawHorizontal(QPainter& painter, const QSizeF& size) const;
-    void drawVertical(QPainter& painter, const QSizeF& size) const;
 
     TextBoxViewController* m_ctrl;
 };

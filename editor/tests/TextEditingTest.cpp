@@ -174,6 +174,65 @@ TEST_F(Palette, VerticalBoxTakesTheButtonsAsTopMiddleBottom)
     EXPECT_EQ(palette->panel()->height(), TextBoxOperatorController::kCollapsedHeight);
 }
 
+// Vertical text is typed where and as it will stand: the input box has the box's own shape and
+// shows the columns the box draws, the caret across the column where the next character goes.
+TEST_F(Palette, VerticalTextIsTypedInItsColumns)
+{
+    box.endTextBoxEditing();
+    box.setIsWritingModeTbRlObj(QStringLiteral("1"));
+    box.setControlFrame(QRectF(50, 50, 90, 260));
+    box.setFontSize(20);
+    box.setPageObjectEditing(true);
+    TextInputView* input = palette->inputView();
+    const double s = canvas.scale();
+    const QRect field = palette->inputBoxBaseView()->geometry().adjusted(2, 2, -2, -2);
+    EXPECT_NEAR(field.width(), 90 * s, 1.5);
+    EXPECT_NEAR(field.height(), 260 * s, 1.5);
+
+    QTest::keyClicks(input, "ABCDEFG");
+    EXPECT_EQ(box.userText(), "ABCDEFG");
+    // What the field shows: one column of ink at its right, much taller than wide.
+    const QImage shown = input->viewport()->grab().toImage();
+    const QRgb blank = shown.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != blank)
+                ink |= QRect(x, y, 1, 1);
+    edittest::saveShot(palette->inputBoxBaseView(), "vertical-typing.png");
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.height(), 3 * ink.width());
+    EXPECT_GT(ink.left(), shown.width() / 2);
+    ASSERT_TRUE(input->isVertical());
+
+    // The caret runs down the column; Up and Down move along it.
+    const QRectF end = input->verticalCaretRect();
+    EXPECT_GT(end.width(), end.height());
+    EXPECT_GT(end.left(), field.width() / 2.0);
+    QTest::keyClick(input, Qt::Key_Up);
+    EXPECT_EQ(input->textCursor().position(), 6);
+    EXPECT_LT(input->verticalCaretRect().top(), end.top());
+    QTest::keyClick(input, Qt::Key_Down);
+    EXPECT_EQ(input->verticalCaretRect(), end);
+
+    // Return starts the next column to the left; Right goes back to the first one, Left on.
+    QTest::keyClick(input, Qt::Key_Return);
+    QTest::keyClicks(input, "H");
+    const QRectF second = input->verticalCaretRect();
+    const float pitch = box.textView()->verticalLayout(box.controlFrame().size()).pitch;
+    EXPECT_NEAR(end.left() - second.left(), pitch * s, 1);
+    QTest::keyClick(input, Qt::Key_Right);
+    EXPECT_EQ(input->textCursor().position(), 1) << "the place nearest across the column";
+    QTest::keyClick(input, Qt::Key_Left);
+    EXPECT_EQ(input->textCursor().position(), 9);
+
+    // A click in the first column's top puts the caret there.
+    QTest::mouseClick(input->viewport(), Qt::LeftButton, {}, QPoint(int(end.center().x()), 1));
+    EXPECT_EQ(input->textCursor().position(), 0);
+    box.endTextBoxEditing();
+    EXPECT_EQ(box.userText(), "ABCDEFG\nH");
+}
+
 TEST_F(Palette, CircularInputGrowsInsteadOfWrapping)
 {
     box.endTextBoxEditing();

@@ -108,10 +108,29 @@ TEST(TextLayout, VerticalColumnBreaks)
     EXPECT_EQ(l.glyphs[2].column, 2);
     // Each column is one pitch left of the one before.
     EXPECT_NEAR(l.glyphs[0].baseline.x() - l.glyphs[2].baseline.x(), 2 * l.pitch, 1e-3);
+    // The caret's places: a line break stands at the end of the column it ends, the empty
+    // column holds one place, the end follows the last glyph.
+    ASSERT_EQ(l.carets.size(), 7);
+    const auto caret = [&](int i) { return std::pair(l.carets[i].column, l.carets[i].y); };
+    EXPECT_EQ(caret(0), std::pair(0, 0.f));
+    EXPECT_EQ(caret(2).first, 0);
+    EXPECT_FLOAT_EQ(caret(2).second, l.glyphs[1].baseline.y() + (l.glyphs[1].baseline.y() - l.glyphs[0].baseline.y()));
+    EXPECT_EQ(caret(3), std::pair(1, 0.f));
+    EXPECT_EQ(caret(4), std::pair(2, 0.f));
+    EXPECT_EQ(caret(6).first, 2);
+    EXPECT_GT(caret(6).second, caret(5).second);
+    EXPECT_NEAR(l.columnRight(2), l.blockRight - 2 * l.pitch, 1e-3);
 
     b->setUserText(QStringLiteral("AB\r\nCD"));
     l = b->textView()->verticalLayout({ 300, 200 });
     EXPECT_EQ(l.freeLengths.size(), 2);
+    EXPECT_EQ(l.carets[3].column, 1) << "the line feed after a carriage return starts no column of its own";
+    EXPECT_EQ(l.carets[4].column, 1);
+
+    // Nothing typed yet: one place, at the top of a column that has the font's pitch.
+    const TextView::VerticalLayout empty = b->textView()->verticalLayout({ 300, 200 }, QString());
+    ASSERT_EQ(empty.carets.size(), 1);
+    EXPECT_GT(empty.pitch, 0);
 
     // A column that is full starts the next one; glyphs run down a column.
     b->setUserText(QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
