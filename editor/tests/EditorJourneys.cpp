@@ -1879,3 +1879,73 @@ LUMENO_JOURNEY(editor, ArchedTextTakesWhatIsTypedAtOnce)
     app.screenshot(QStringLiteral("typing-ended"));
     EXPECT_EQ(canvasItem(app, arc.name).description.toStdString(), typed.toStdString());
 }
+
+namespace {
+
+// The part of `rect` where two screens differ (by more than the smoothing of an edge).
+QRect changedIn(const QImage& before, const QImage& after, const QRect& rect)
+{
+    QRect changed;
+    const QRect area = rect & before.rect() & after.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (std::abs(qGray(before.pixel(x, y)) - qGray(after.pixel(x, y))) > 40)
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+
+} // namespace
+
+// A vertical text box (the tool a Japanese desktop offers) is typed in its own shape: the input
+// box is the box, taller than wide, and what is typed stands in a column down its right side
+// while typing, where the box keeps it once the typing ends.
+LUMENO_JOURNEY(editor, VerticalTextIsTypedStandingInItsBox)
+{
+    app.setProgramEnvironment(QStringLiteral("LANGUAGE"), QStringLiteral("ja_JP"));
+    app.useSampleLibrary(false);
+    makeWorkFromFolder(app, app.sampleFolder(kGardenParty), QStringLiteral("Collage"), true);
+    const QRect paper = canvasItem(app, QStringLiteral("Paper")).rect;
+    const QPoint from = paper.topLeft() + QPoint(paper.width() * 70 / 100, paper.height() * 15 / 100);
+    const QPoint to = paper.topLeft() + QPoint(paper.width() * 85 / 100, paper.height() * 75 / 100);
+    const Item box = insertObject(app, QStringLiteral("Vertical Text"), from, to);
+    ASSERT_GT(box.rect.height(), 2 * box.rect.width()) << "the box is drawn tall and narrow";
+    const QString input = QStringLiteral("Text of the box");
+    app.doubleClick(box.hitRect.center());
+    const Widget field = app.waitForWidget(input, [](const Widget& w) { return w.visible && w.focus; },
+                                           QStringLiteral("the box is open for typing"));
+    EXPECT_GT(field.rect.height(), field.rect.width()) << "the input box is taller than wide";
+    EXPECT_TRUE(box.rect.adjusted(-3, -3, 3, 3).contains(field.rect))
+        << "the input box lies on the box: " << field.rect.x() << "," << field.rect.y() << " " << field.rect.width() << "x"
+        << field.rect.height() << " in " << box.rect.x() << "," << box.rect.y() << " " << box.rect.width() << "x" << box.rect.height();
+    // Large letters, set in the palette, and back into the box to type.
+    app.clickWidget(QStringLiteral("Font size"));
+    app.key(QStringLiteral("ctrl+a"));
+    app.type(QStringLiteral("36"));
+    app.waitForWidget(QStringLiteral("Font size"), [](const Widget& w) { return w.text == QLatin1String("36"); },
+                      QStringLiteral("the size is taken"));
+    app.click(field.rect.center());
+    app.waitForWidget(input, [](const Widget& w) { return w.focus; }, QStringLiteral("the keys are back in the box"));
+    const QImage empty = app.screenshot(QStringLiteral("vertical-open"));
+
+    const QString typed = QStringLiteral("Summer");
+    app.type(typed);
+    app.waitForWidget(input, [&](const Widget& w) { return w.text == typed; }, QStringLiteral("the input box holds the words typed"));
+    const QImage typing = app.screenshot(QStringLiteral("vertical-typing"));
+    // Inside the frame of the input box: what the typing put on the screen.
+    const QRect inside = field.rect.adjusted(3, 3, -3, -3);
+    const QRect ink = changedIn(empty, typing, inside);
+    ASSERT_FALSE(ink.isEmpty()) << "the typing shows";
+    EXPECT_GT(ink.height(), 3 * ink.width()) << "the words stand in a column: " << ink.width() << "x" << ink.height();
+    EXPECT_GT(ink.left(), inside.center().x()) << "the first column is at the box's right";
+
+    app.key(QStringLiteral("Escape"));
+    app.waitUntil(QStringLiteral("the typing ends"), [&] { return !app.widget(input).has_value(); });
+    EXPECT_EQ(canvasItem(app, box.name).description.toStdString(), typed.toStdString());
+    // The box shows the words where they stood while typed (its selection frame aside).
+    const QImage ended = app.screenshot(QStringLiteral("vertical-typing-ended"));
+    const QRect stands = changedIn(empty, ended, inside.adjusted(6, 6, -6, -6));
+    ASSERT_FALSE(stands.isEmpty()) << "the box shows the words";
+    EXPECT_LE(std::abs(stands.center().x() - ink.center().x()), 4);
+    EXPECT_LE(std::abs(stands.top() - ink.top()), 4);
+    EXPECT_GT(stands.height(), 3 * stands.width());
+}
