@@ -54,6 +54,8 @@ public:
     // was so.
     bool showThumbnailLabel(bool show);
     bool isThumbnailLabelShown() const { return m_labelShown; }
+    // The label as it was last drawn, cut or whole; empty before the first drawing.
+    QString drawnLabel() const { return m_labelText; }
 
 protected:
     // The label under the picture: whether it is drawn, and its text (the file name here). The
@@ -66,6 +68,7 @@ protected:
     virtual QString labelText() const;
     // The whole name while the label shows it cut.
     QString toolTipText() const override;
+
     GXThumbnailCollectionViewItemObject* thumbnailObject() const;
 
 private:

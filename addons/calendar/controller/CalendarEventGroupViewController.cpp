@@ -22,10 +22,12 @@
 #include "platform/core/MainThread.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 LUMENO_REGISTER_CLASS(CalendarEventGroupViewController, platform::Object)
 
@@ -95,9 +97,36 @@ public:
 
 } // namespace
 
+namespace {
+constexpr double kEventCellSide = 128;
+} // namespace
+
 std::shared_ptr<GXCollectionViewItem> CalendarEventGroupViewController::makeItemPrototype() const
 {
-    return std::make_shared<CalendarEventListItem>(QSizeF(128, 128));
+    return std::make_shared<CalendarEventListItem>(QSizeF(kEventCellSide, kEventCellSide));
+}
+
+double CalendarEventGroupViewController::smallestScale()
+{
+    const QFontMetricsF metrics(GXThumbnailCollectionViewItem::labelFont());
+    double widest = 0;
+    const auto measure = [&](const CalendarEventCategoryPtr& category) {
+        widest = std::max({ widest, metrics.horizontalAdvance(category->name()), metrics.horizontalAdvance(category->defaultName()) });
+    };
+    for (const CalendarEventCategoryPtr& category : CalendarEventCategories::categories()->objects()) {
+        measure(category);
+        for (const CalendarEventCategoryPtr& sub : category->subCategories())
+            measure(sub);
+    }
+    // The label keeps 2 pixels free on each side and is measured in whole pixels.
+    return (std::ceil(widest) + 5) / kEventCellSide;
+}
+
+void CalendarEventGroupViewController::sliderValueChanged(double value)
+{
+    CalendarThumbnailModeController::sliderValueChanged(value);
+    if (stackView() && stackView()->scale() < smallestScale())
+        stackView()->setScale(smallestScale());
 }
 
 QList<CalendarThumbnailModeController::Group> CalendarEventGroupViewController::buildGroups() const

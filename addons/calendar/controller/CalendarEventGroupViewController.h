@@ -26,6 +26,10 @@ public:
     // periods and number of files; nothing without one.
     void updateInfoView() override;
     static QVariantList infoViewRows(const CalendarEventMasterObject& master, int fileCount);
+    // The list's cells never grow narrower than the name of any category, which is what an
+    // event is called unless the user names it: such a name reads whole at every size.
+    void sliderValueChanged(double value) override;
+    static double smallestScale();
 
 protected:
     QList<Group> buildGroups() const override;

@@ -10,6 +10,8 @@
 #include "addons/calendar/controller/CalendarEventGroupViewController.h"
 #include "addons/calendar/controller/CalendarGroupViewController.h"
 #include "addons/calendar/controller/CalendarViewController.h"
+#include "addons/calendar/model/CalendarEventCategories.h"
+#include "addons/calendar/model/CalendarEventCategory.h"
 #include "addons/calendar/util/CalendarDays.h"
 #include "addons/calendar/util/CalendarUtility.h"
 #include "addons/calendar/views/PrimaryImageOperation.h"
@@ -25,6 +27,7 @@
 #include "addons/calendar/util/CalendarViewAlert.h"
 #include "controls/collection/GXCollectionView.h"
 #include "controls/collection/GXDragPayload.h"
+#include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "platform/core/TemporaryFolder.h"
 #include "platform/testsupport/TestSupport.h"
@@ -328,6 +331,43 @@ TEST_F(CalendarScreens, EventListShowsEveryEventAndTheirFiles)
     EXPECT_TRUE(list.canEnableEventRegistButton());
     EXPECT_EQ(names(list.selectedFilePathArray()), names(paths));
     list.view()->grab().save(QStringLiteral("calendar-events.png"));
+}
+
+// An event is called after its category unless the user names it: at the list's smallest
+// size every category's name still reads whole under its picture, not cut in the middle.
+TEST_F(CalendarScreens, TheEventListShowsEveryCategorysNameWholeAtItsSmallestSize)
+{
+    QStringList names;
+    for (const CalendarEventCategoryPtr& category : CalendarEventCategories::categories()->objects()) {
+        names << category->name();
+        for (const CalendarEventCategoryPtr& sub : category->subCategories())
+            names << sub->name();
+    }
+    ASSERT_TRUE(names.contains(QStringLiteral("Celebration")));
+    for (int i = 0; i < names.size(); ++i)
+        event(names.at(i), QDate(2011, 5, 1).addDays(i), QDate(2011, 5, 1).addDays(i));
+    CalendarViewController hub(nullptr);
+    CalendarEventGroupViewController list;
+    list.initWithController(&hub);
+    list.view()->resize(900, 700);
+    list.view()->show();
+    list.sliderValueChanged(0);
+    QApplication::processEvents();
+    const QImage shown = list.view()->grab().toImage();
+    shown.save(QStringLiteral("calendar-events-smallest.png"));
+    GXCollectionView* grid = list.stackView()->collectionViewAtIndex(0);
+    ASSERT_TRUE(grid);
+    grid->grab();
+    QStringList drawn;
+    for (int i = 0; i < names.size(); ++i) {
+        const auto* cell = dynamic_cast<GXThumbnailCollectionViewItem*>(grid->itemAtIndex(i));
+        ASSERT_TRUE(cell) << i;
+        drawn << cell->drawnLabel();
+    }
+    QStringList expected = names;
+    std::sort(expected.begin(), expected.end());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, expected);
 }
 
 TEST_F(CalendarScreens, ARenameTheCatalogRefusesIsUndoneOnDisk)
