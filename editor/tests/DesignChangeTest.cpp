@@ -209,6 +209,23 @@ protected:
 
 QPushButton* okOf(QDialog* d) { return edittest::buttonNamed(d, QStringLiteral("ok")); }
 
+QColor averageColour(const QImage& image)
+{
+    if (image.isNull())
+        return {};
+    double r = 0, g = 0, b = 0;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb p = rgb.pixel(x, y);
+            r += qRed(p);
+            g += qGreen(p);
+            b += qBlue(p);
+        }
+    const double n = double(rgb.width()) * rgb.height();
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
 // ---- Automatic flow --------------------------------------------------------------------------------
 
 TEST_F(Design, FlowPlacesTheImagesAnewAndIsUndoneAndRedone)
@@ -632,14 +649,27 @@ TEST_F(Design, BackgroundDialogPreselectsAndDecidesWhatChanged)
     };
     const auto ok = [](QDialog* d) { QTest::mouseClick(okOf(d), Qt::LeftButton); };
 
-    // The theme's pattern is preselected; choosing it again changes nothing.
+    // The theme's pattern is preselected, shown in its own colours (not tinted by the highlight
+    // that marks it); choosing it again changes nothing.
     int kind = -1;
+    QColor drawn, own;
     EXPECT_FALSE(runDialog({ [&](QDialog* d) {
         kind = d->findChild<QRadioButton*>("kind0")->isChecked() ? 0 : -1;
         edittest::saveShot(d, "background-dialog-pattern.png");
+        auto* list = d->findChild<QListWidget*>("patternList");
+        if (list && list->currentItem() && list->currentItem()->isSelected()) {
+            const QRect tile = list->visualItemRect(list->currentItem());
+            // The middle of the tile lies on the picture, inside the highlight around it.
+            const QRect middle(tile.center() - QPoint(tile.width() / 5, tile.height() / 5), tile.size() * 2 / 5);
+            drawn = averageColour(list->viewport()->grab().toImage().copy(middle));
+            own = averageColour(list->currentItem()->icon().pixmap(list->iconSize()).toImage());
+        }
         ok(d);
     } }));
     EXPECT_EQ(kind, 0);
+    ASSERT_TRUE(drawn.isValid() && own.isValid()) << "no pattern is chosen";
+    EXPECT_LE(std::abs(drawn.red() - own.red()) + std::abs(drawn.green() - own.green()) + std::abs(drawn.blue() - own.blue()), 24)
+        << "the chosen pattern is drawn " << drawn.name().toStdString() << ", its picture is " << own.name().toStdString();
 
     // A preset colour, then the same preset again: no change.
     const auto choosePreset = [&](int tag) {

@@ -19,18 +19,43 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QThreadPool>
 #include <QVBoxLayout>
 
 namespace {
 
+// The chosen thumbnail keeps its own colours, on the highlight that marks it: the style would
+// tint the picture itself with the highlight, and a pattern or photo would show in colours it
+// does not have.
+class TileDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem tile(option);
+        initStyleOption(&tile, index);
+        if (tile.state & QStyle::State_Selected) {
+            const QPalette::ColorGroup group = !(tile.state & QStyle::State_Enabled) ? QPalette::Disabled
+                : (tile.state & QStyle::State_Active)                             ? QPalette::Active
+                                                                                   : QPalette::Inactive;
+            painter->fillRect(tile.rect, tile.palette.brush(group, QPalette::Highlight));
+            tile.state &= ~QStyle::State_Selected;
+        }
+        const QStyle* style = tile.widget ? tile.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &tile, painter, tile.widget);
+    }
+};
+
 QListWidget* thumbnailRow(const QString& name, int iconSide)
 {
     auto* list = new QListWidget;
+    list->setItemDelegate(new TileDelegate(list));
     list->setObjectName(name);
     // Icons only: the list mode highlights the chosen thumbnail itself.
     list->setViewMode(QListView::ListMode);
