@@ -3,6 +3,7 @@
 #include "common/util/GXHelper.h"
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/collection/GXCollectionResources.h"
+#include "controls/collection/GXSelectorOperation.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -837,8 +838,32 @@ void GXCollectionView::arrangeObjects()
             std::reverse(unloaded.begin(), unloaded.end());
         }
     }
-    for (const auto& [object, index] : unloaded)
-        reloadObject(object, index);
+    // Queued together: one hold of the queue and one look at the rows on screen for all of them.
+    if (!unloaded.empty() && !m_deallocating) {
+        std::vector<GXOperationPtr> operations;
+        operations.reserve(unloaded.size());
+        m_objectAndOperation.reserve(m_objectAndOperation.size() + unloaded.size());
+        GXIndexSet visibleRows;
+        qint32 columns = 0;
+        bool vertical = true;
+        {
+            std::lock_guard guard(m_visibleLock);
+            visibleRows = m_visibleRowsForWorkers;
+            columns = m_columnsForWorkers;
+            vertical = m_verticalForWorkers;
+        }
+        for (const auto& [object, index] : unloaded) {
+            m_reported.erase(object.get());
+            auto op = std::make_shared<SelectorOperation>(object, [](GXCollectionViewItemObject* target) { target->load(); });
+            const qint32 row = columns <= 0 ? -1 : vertical ? index / columns : index % columns;
+            if (row >= 0 && visibleRows.count(row))
+                op->setQueuePriority(GXOperation::High);
+            m_objectAndOperation.emplace(object.get(), op);
+            operations.push_back(std::move(op));
+        }
+        m_completeReported = false;
+        m_didAddQueue->addOperations(operations);
+    }
     m_didAddQueue->setMaxConcurrentOperationCount(m_operationCount);
     // A paused grid, or one that lost the cache, keeps its queue suspended.
     if (!m_paused && !m_detached)
