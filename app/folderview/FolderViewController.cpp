@@ -146,9 +146,8 @@ struct FolderViewController::ListingRest : std::enable_shared_from_this<ListingR
         const size_t count = listing->order.size();
         for (size_t next = from; next < count && !cancelled.load();) {
             const size_t to = std::min(count, next + kSlice);
-            // On a few threads, beside the thumbnails on screen being made: on two the rest of
-            // a large folder came in long after its first screenful.
-            ItemList slice = makeItems(*listing, next, to, nameHidden, 2048);
+            // On two threads: the thumbnails on screen are being made meanwhile.
+            ItemList slice = makeItems(*listing, next, to, nameHidden, kSlice / 2);
             next = to;
             bool tell = false;
             {
