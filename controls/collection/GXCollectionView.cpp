@@ -633,23 +633,6 @@ bool GXCollectionView::isVisibleIndex(qint32 index) const
     return m_visibleRowsForWorkers.count(row) > 0;
 }
 
-bool GXCollectionView::visibleObjectsCompleted() const
-{
-    const qint32 columns = m_layoutManager.columns();
-    const qint32 rows = m_layoutManager.rows();
-    const bool vertical = m_layoutManager.vertical();
-    std::lock_guard guard(m_objectsLock);
-    for (const qint32 row : m_subviewIndexes) {
-        const qint32 cells = vertical ? columns : rows;
-        for (qint32 k = 0; k < cells; ++k) {
-            const qint64 index = vertical ? qint64(row) * columns + k : qint64(k) * columns + row;
-            if (index < qint64(m_objects.size()) && !m_objects[size_t(index)]->completed())
-                return false;
-        }
-    }
-    return true;
-}
-
 void GXCollectionView::publishVisibleRows()
 {
     std::lock_guard guard(m_visibleLock);
