@@ -130,10 +130,8 @@ struct FolderViewController::ListingRest : std::enable_shared_from_this<ListingR
     ItemList made;
     bool started = false;
     bool finished = false;
-    // Main thread only: the view, and whether the cells on screen have their thumbnails (or
-    // have been waited for long enough).
+    // Main thread only: the view.
     QPointer<FolderViewController> owner;
-    bool screenFilled = false;
 
     // On the worker: the rest in slices, each given to the main thread when it is made.
     void make()
@@ -144,7 +142,7 @@ struct FolderViewController::ListingRest : std::enable_shared_from_this<ListingR
                 return; // made on the main thread already
             started = true;
         }
-        constexpr size_t kSlice = 4096;
+        constexpr size_t kSlice = 16384;
         const size_t count = listing->order.size();
         for (size_t next = from; next < count && !cancelled.load();) {
             const size_t to = std::min(count, next + kSlice);
@@ -179,13 +177,6 @@ FolderViewController::FolderViewController(DiraVudeController& host)
     auto& center = platform::NotificationCenter::defaultCenter();
     m_observers.push_back(center.addObserver(str(kFolderSelectDidChange), nullptr,
                                              [this](const platform::Notification& n) { folderDidChange(n); }, this));
-    // A thumbnail made may be the last one on screen the rest of a large folder waits for.
-    m_observers.push_back(center.addObserver(GXCollectionView::kDidLoadNotification, nullptr,
-                                             [this](const platform::Notification&) {
-                                                 if (m_rest && !m_rest->screenFilled)
-                                                     addMadeRest();
-                                             },
-                                             this));
     m_dragAndDrop = std::make_unique<FolderViewDragAndDropController>(*this);
     g_shared = this;
     buildViews();
@@ -442,11 +433,8 @@ void FolderViewController::addMadeRest()
 {
     if (!m_rest)
         return;
-    // Each slice holds the main thread for some milliseconds: the rest goes in after the
-    // cells on screen have their thumbnails.
-    if (!m_rest->screenFilled && !m_grid->visibleObjectsCompleted())
-        return;
-    m_rest->screenFilled = true;
+    // Each slice goes in as it is made: its loads are queued together behind those of the
+    // cells on screen, so it holds the main thread for a few milliseconds only.
     ItemList made;
     bool finished = false;
     {
@@ -486,7 +474,6 @@ void FolderViewController::completeListing()
         addToGrid(makeItems(*rest->listing, rest->from, rest->listing->order.size(), !m_isShownFileName, 1024));
         return;
     }
-    m_rest->screenFilled = true;
     addMadeRest();
 }
 
@@ -542,13 +529,6 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
             rest->owner = this;
             m_rest = rest;
             QThreadPool::globalInstance()->start([rest] { rest->make(); });
-            // A cell on screen whose thumbnail takes long holds the rest back for so long only.
-            QTimer::singleShot(kRestWait, this, [this, weak = std::weak_ptr<ListingRest>(rest)] {
-                if (const auto waiting = weak.lock(); waiting && waiting == m_rest) {
-                    m_rest->screenFilled = true;
-                    addMadeRest();
-                }
-            });
         }
     }
     if (!focused.isEmpty()) {

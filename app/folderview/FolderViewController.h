@@ -268,8 +268,6 @@ private:
     // screenful; none once every file has been offered to the grid.
     struct ListingRest;
     std::shared_ptr<ListingRest> m_rest;
-    // How long the rest waits at most for the thumbnails on screen, in milliseconds.
-    static constexpr int kRestWait = 500;
     int m_orderType = 0;
     int m_orderDirection = 0;
     bool m_isShownFileName = false;

@@ -15,8 +15,8 @@
 //     of one picture are never one person: the pass must sense every photo and make six
 //     persons; then the same pass with face detection off in the settings (the layout's
 //     data alone), beside it in the same run. The load average is printed with each.
-// Targets: the scan's next start within 1.5 times the find walk and its first start within 3
-// times it, registration at least 200 files/s and at most 1.5 times exiv2's time, a writer's
+// Targets: the scan's next start within the find walk's time (an unchanged library costs
+// little more than the walk) and its first start within 2 times it, registration at least 200 files/s and at most 1.5 times exiv2's time, a writer's
 // wait well under half a second, the sensing pass at least 10 photos/s and at most 3 times
 // the decode, and with faces off at least 1.5 times as fast as with them, without a single
 // detector pass. A missed target makes the exit status non-zero (bench/BenchTargets.h).
@@ -459,12 +459,12 @@ int main(int argc, char** argv)
     }
     std::printf("\nstart-up scan of %d files\n", kScanFiles);
     std::printf("  find -printf over the same tree (reference, median of 3): %7.3f s\n", findTime);
-    std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %.2f x find  %s (<= 3)\n",
+    std::printf("  first start (empty catalog, every record made): %7.3f s  %9.0f files/s  %.2f x find  %s (<= 2)\n",
                 firstScan, kScanFiles / firstScan, firstScan / findTime,
-                verdict("scan first start <= 3 x find", firstScan <= 3 * findTime));
-    std::printf("  next start, a process of its own (median of 3):  %7.3f s  %9.0f files/s  %.2f x find  %s (<= 1.5)\n",
+                verdict("scan first start <= 2 x find", firstScan <= 2 * findTime));
+    std::printf("  next start, a process of its own (median of 3):  %7.3f s  %9.0f files/s  %.2f x find  %s (<= 1)\n",
                 nextStart, kScanFiles / nextStart, nextStart / findTime,
-                verdict("scan next start <= 1.5 x find", nextStart <= 1.5 * findTime));
+                verdict("scan next start <= 1 x find", nextStart <= findTime));
     std::printf("    of which opening and loading the catalog:      %7.3f s\n", nextLoad);
     std::printf("  folder walk alone:                               %7.3f s  walk / find = %.2f\n", walkOnly,
                 walkOnly / findTime);

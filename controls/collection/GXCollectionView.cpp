@@ -3,6 +3,7 @@
 #include "common/util/GXHelper.h"
 #include "controls/collection/GXCollectionColors.h"
 #include "controls/collection/GXCollectionResources.h"
+#include "controls/collection/GXSelectorOperation.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 #include "platform/core/NotificationCenter.h"
 
@@ -632,23 +633,6 @@ bool GXCollectionView::isVisibleIndex(qint32 index) const
     return m_visibleRowsForWorkers.count(row) > 0;
 }
 
-bool GXCollectionView::visibleObjectsCompleted() const
-{
-    const qint32 columns = m_layoutManager.columns();
-    const qint32 rows = m_layoutManager.rows();
-    const bool vertical = m_layoutManager.vertical();
-    std::lock_guard guard(m_objectsLock);
-    for (const qint32 row : m_subviewIndexes) {
-        const qint32 cells = vertical ? columns : rows;
-        for (qint32 k = 0; k < cells; ++k) {
-            const qint64 index = vertical ? qint64(row) * columns + k : qint64(k) * columns + row;
-            if (index < qint64(m_objects.size()) && !m_objects[size_t(index)]->completed())
-                return false;
-        }
-    }
-    return true;
-}
-
 void GXCollectionView::publishVisibleRows()
 {
     std::lock_guard guard(m_visibleLock);
@@ -837,8 +821,32 @@ void GXCollectionView::arrangeObjects()
             std::reverse(unloaded.begin(), unloaded.end());
         }
     }
-    for (const auto& [object, index] : unloaded)
-        reloadObject(object, index);
+    // Queued together: one hold of the queue and one look at the rows on screen for all of them.
+    if (!unloaded.empty() && !m_deallocating) {
+        std::vector<GXOperationPtr> operations;
+        operations.reserve(unloaded.size());
+        m_objectAndOperation.reserve(m_objectAndOperation.size() + unloaded.size());
+        GXIndexSet visibleRows;
+        qint32 columns = 0;
+        bool vertical = true;
+        {
+            std::lock_guard guard(m_visibleLock);
+            visibleRows = m_visibleRowsForWorkers;
+            columns = m_columnsForWorkers;
+            vertical = m_verticalForWorkers;
+        }
+        for (const auto& [object, index] : unloaded) {
+            m_reported.erase(object.get());
+            auto op = std::make_shared<SelectorOperation>(object, [](GXCollectionViewItemObject* target) { target->load(); });
+            const qint32 row = columns <= 0 ? -1 : vertical ? index / columns : index % columns;
+            if (row >= 0 && visibleRows.count(row))
+                op->setQueuePriority(GXOperation::High);
+            m_objectAndOperation.emplace(object.get(), op);
+            operations.push_back(std::move(op));
+        }
+        m_completeReported = false;
+        m_didAddQueue->addOperations(operations);
+    }
     m_didAddQueue->setMaxConcurrentOperationCount(m_operationCount);
     // A paused grid, or one that lost the cache, keeps its queue suspended.
     if (!m_paused && !m_detached)

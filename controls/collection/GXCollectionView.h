@@ -146,8 +146,6 @@ public:
     bool isVisibleObject(const GXCollectionViewItemObject* object) const;
     // The same for the object at `index`, without looking the object up. Any thread.
     bool isVisibleIndex(qint32 index) const;
-    // Whether every object of the realised rows has loaded.
-    bool visibleObjectsCompleted() const;
     QRectF frameOfObject(const GXCollectionViewItemObjectPtr& object);
     void refreshObject(const GXCollectionViewItemObjectPtr& object);
     void arrangeObjects() override;

@@ -239,6 +239,29 @@ void GXOperationQueue::addOperation(const GXOperationPtr& operation)
         s.wake.notify_one();
 }
 
+void GXOperationQueue::addOperations(const std::vector<GXOperationPtr>& operations)
+{
+    GXOperationQueueState& s = *m_state;
+    bool wake = false;
+    {
+        std::lock_guard guard(s.lock);
+        if (s.stopping)
+            return;
+        for (const GXOperationPtr& operation : operations) {
+            if (!operation)
+                continue;
+            operation->m_sequence = s.nextSequence++;
+            operation->setQueueState(m_state);
+            // The newest: at the end when of the lowest priority (most of them), in constant time.
+            s.waiting.insert(s.waiting.end(), operation);
+        }
+        s.startWorkersLocked();
+        wake = !s.suspended;
+    }
+    if (wake)
+        s.wake.notify_all();
+}
+
 std::vector<GXOperationPtr> GXOperationQueue::operations() const
 {
     std::lock_guard guard(m_state->lock);

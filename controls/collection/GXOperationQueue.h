@@ -25,6 +25,9 @@ public:
     GXOperationQueue& operator=(const GXOperationQueue&) = delete;
 
     void addOperation(const GXOperationPtr& operation);
+    // The same for many at once, in their order, under one hold of the queue (a large
+    // folder's grid queues tens of thousands).
+    void addOperations(const std::vector<GXOperationPtr>& operations);
     // Waiting and running operations (not those left behind).
     std::vector<GXOperationPtr> operations() const;
     qint64 operationCount() const;

@@ -367,26 +367,37 @@ struct Recorder : GXOperation {
 
 } // namespace
 
+// Added one at a time or together (as a folder's loads are, some of them on screen and raised
+// before they are added), operations run by priority and then in the order they were added.
 TEST(OperationQueue, PriorityThenOrderSuspendAndCancel)
 {
-    std::mutex lock;
-    std::vector<int> order;
-    GXOperationQueue queue;
-    queue.setSuspended(true);
-    std::vector<std::shared_ptr<Recorder>> ops;
-    for (int i = 0; i < 6; ++i) {
-        ops.push_back(std::make_shared<Recorder>(&lock, &order, i));
-        queue.addOperation(ops.back());
+    for (const bool together : {false, true}) {
+        SCOPED_TRACE(together ? "added together" : "added one at a time");
+        std::mutex lock;
+        std::vector<int> order;
+        GXOperationQueue queue;
+        queue.setSuspended(true);
+        std::vector<std::shared_ptr<Recorder>> ops;
+        std::vector<GXOperationPtr> batch;
+        for (int i = 0; i < 6; ++i) {
+            ops.push_back(std::make_shared<Recorder>(&lock, &order, i));
+            if (together)
+                batch.push_back(ops.back());
+            else
+                queue.addOperation(ops.back());
+        }
+        ops[4]->setQueuePriority(GXOperation::High);
+        if (together)
+            queue.addOperations(batch);
+        ops[2]->setQueuePriority(GXOperation::High);
+        ops[1]->cancel();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        EXPECT_TRUE(order.empty()); // suspended: nothing starts
+        queue.setSuspended(false);
+        queue.waitUntilAllOperationsAreFinished();
+        EXPECT_EQ(order, (std::vector<int> {2, 4, 0, 3, 5}));
+        EXPECT_TRUE(ops[1]->isFinished());
     }
-    ops[4]->setQueuePriority(GXOperation::High);
-    ops[2]->setQueuePriority(GXOperation::High);
-    ops[1]->cancel();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_TRUE(order.empty());  // suspended: nothing starts
-    queue.setSuspended(false);
-    queue.waitUntilAllOperationsAreFinished();
-    EXPECT_EQ(order, (std::vector<int> {2, 4, 0, 3, 5}));
-    EXPECT_TRUE(ops[1]->isFinished());
 }
 
 namespace {
