@@ -151,6 +151,10 @@ bool MovieCapturePlayerViewController::setMovieForPath(const QString& path)
     m_movieFilePath = path;
     // A step's or a seek's frame arrives after the call: its time is shown with it.
     movie->onPictureChanged = [this] { updatePlayTime(); };
+    // Whether steps or seeks are still on their way, for whoever looks at the picture from outside.
+    QWidget* shown = m_playerView->movieCenteringView();
+    shown->setProperty("busy", movie->player()->isBusy());
+    connect(movie->player(), &platform::MoviePlayer::busyChanged, shown, [shown](bool busy) { shown->setProperty("busy", busy); });
     m_playerView->movieCenteringView()->setActualSize(movie->naturalSize());
     updateCaptureButtons();
     return true;

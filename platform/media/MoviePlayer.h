@@ -115,6 +115,8 @@ signals:
     void readyForDisplay();
     // Playing started or stopped.
     void playingChanged(bool playing);
+    // isBusy() turned true (a seek or a step asked) or false (its frame is shown).
+    void busyChanged(bool busy);
 
 private:
     class FrameWorker;
@@ -122,6 +124,7 @@ private:
     struct MarkReached;
     MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info, const QImage& first);
     void exactFrameShown(const Shown& shown);
+    void showExactFrame(const Shown& shown);
     void marksReached();
     void requestSeek(double seconds);
     void requestStep(int count);

@@ -92,16 +92,30 @@ TEST(MoviePlayer, StepsAndSeeksShowExactFrames)
     EXPECT_EQ(frameNumberOf(player->currentImage()), 25);
     EXPECT_EQ(player->currentTime().value, scale);
     EXPECT_EQ(player->currentTime().timeScale, scale);
-    // So does a step; steps asked in a row end where they add up to.
+    // So does a step; steps asked in a row end where they add up to. The player says once when
+    // it turns busy and once when the frame the steps lead to is shown, not before.
+    QSignalSpy busy(player.get(), &MoviePlayer::busyChanged);
+    int shownWhenSettled = -1;
+    QObject::connect(player.get(), &MoviePlayer::busyChanged, [&](bool now) {
+        if (!now)
+            shownWhenSettled = frameNumberOf(player->currentImage());
+    });
     player->step(1);
     EXPECT_TRUE(player->isBusy());
     ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 26);
+    ASSERT_EQ(busy.count(), 2);
+    EXPECT_TRUE(busy.at(0).at(0).toBool());
+    EXPECT_FALSE(busy.at(1).at(0).toBool());
+    EXPECT_EQ(shownWhenSettled, 26);
+    busy.clear();
     player->step(-1);
     player->step(-1);
     player->step(-1);
     ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 23);
+    ASSERT_EQ(busy.count(), 2) << "three steps in a row keep it busy until the last one's frame";
+    EXPECT_EQ(shownWhenSettled, 23);
     EXPECT_EQ(player->currentTime().value, 23 * scale / 25);
     player->step(-100);
     ASSERT_TRUE(settled(*player));
