@@ -321,6 +321,8 @@ void MoviePlayer::requestSeek(double seconds)
     request.turn = m_turn;
     m_pendingSeek = seconds;
     m_pendingSeekNumber = request.number;
+    m_lastSeek = seconds;
+    m_lastSeekTurn = m_turn;
     m_worker->post(request);
     if (!wasBusy)
         emit busyChanged(true);
@@ -331,6 +333,7 @@ void MoviePlayer::requestStep(int count)
     FrameWorker::Request request;
     request.kind = FrameWorker::Request::Step;
     request.count = count;
+    m_lastSeek = -1;
     const bool wasBusy = isBusy();
     request.number = ++m_requested;
     request.turn = m_turn;
@@ -617,6 +620,11 @@ void MoviePlayer::seek(const Time& time)
         m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
         return;
     }
+    // Asked again for where the last seek went, nothing moved since (a slider's press and its
+    // release): its frame is the one shown or on its way, and a second seek would decode it
+    // again from its key frame.
+    if (m_showingExact && m_lastSeek == seconds && m_lastSeekTurn == m_turn)
+        return;
     m_showingExact = true;
     requestSeek(seconds);
 }

@@ -157,6 +157,9 @@ private:
     quint64 m_pendingSeekNumber = 0;
     // Counts play() calls: what the thread answers for an earlier turn is not shown.
     quint64 m_turn = 0;
+    // Where the last request, a seek, went (seconds; negative after a step), and in which turn.
+    double m_lastSeek = -1;
+    quint64 m_lastSeekTurn = 0;
     // The callers of whenAskedFrameKnown waiting for the frame layer, by mark.
     std::map<quint64, std::function<void(const Time&)>> m_marks;
     quint64 m_lastMark = 0;

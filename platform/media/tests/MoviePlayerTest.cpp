@@ -135,6 +135,22 @@ TEST(MoviePlayer, StepsAndSeeksShowExactFrames)
     player->seek({scale + scale / 2, scale});
     ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 37);
+    // A seek asked again for the same place (a slider's press, then its release) is the one
+    // under way: nothing is decoded again. After a step it is a seek again.
+    busy.clear();
+    player->seek({scale / 5, scale});
+    player->seek({scale / 5, scale});
+    ASSERT_TRUE(settled(*player));
+    player->seek({scale / 5, scale});
+    EXPECT_FALSE(player->isBusy()) << "the frame there is shown already";
+    EXPECT_EQ(busy.count(), 2);
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 5);
+    player->step(1);
+    ASSERT_TRUE(settled(*player));
+    player->seek({scale / 5, scale});
+    EXPECT_TRUE(player->isBusy());
+    ASSERT_TRUE(settled(*player));
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 5);
 }
 
 // The time of the frame asked so far, told without waiting: at once when nothing is on its
