@@ -217,12 +217,63 @@ bool sleepUntil(QWidget* view, const std::function<bool()>& done, int ms)
     return done();
 }
 
+// FFmpeg's libraries on one thread, the file opened once: a seek to a time and the decode of the
+// frame there, as a program outside Lumeno would.
+struct FFmpegSeeker {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int index = -1;
+
+    bool open(const QString& movie)
+    {
+        if (avformat_open_input(&format, movie.toLocal8Bit().constData(), nullptr, nullptr) < 0)
+            return false;
+        avformat_find_stream_info(format, nullptr);
+        const AVCodec* codec = nullptr;
+        index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        context = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+        return context && avcodec_parameters_to_context(context, format->streams[index]->codecpar) >= 0
+               && avcodec_open2(context, codec, nullptr) >= 0;
+    }
+    ~FFmpegSeeker()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&context);
+        avformat_close_input(&format);
+    }
+    // Milliseconds, and this thread's CPU milliseconds in `cpu`; negative when no frame came.
+    double seek(double at, double* cpu)
+    {
+        const double cpuBefore = 1e3 * bench::threadCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        const AVRational base = format->streams[index]->time_base;
+        const qint64 target = qint64(at * base.den / base.num);
+        av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(context);
+        bool found = false;
+        while (!found && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0) {
+                while (!found && avcodec_receive_frame(context, frame) >= 0)
+                    found = frame->best_effort_timestamp >= target;
+            }
+            av_packet_unref(packet);
+        }
+        *cpu = 1e3 * bench::threadCpuSeconds() - cpuBefore;
+        return found ? timer.nsecsElapsed() / 1e6 : -1;
+    }
+};
+
 // The movie seeks, at the fractions `at` of the movie: by a click on the viewer's slider in its
 // window (`window`), and in turns by the movie player alone at the size the viewer paints
-// (`player`); milliseconds and the process's CPU milliseconds of each. Empty when either cannot
-// be run.
+// (`player`), and by FFmpeg's libraries to the same times; milliseconds and CPU milliseconds
+// of each (the whole process's for the viewer and the player, whose threads decode). Empty
+// when one cannot be run.
 struct Seeks {
-    std::vector<double> window, windowCpu, player, playerCpu;
+    std::vector<double> window, windowCpu, player, playerCpu, ffmpeg, ffmpegCpu;
     double duration = 0;
 };
 Seeks movieSeeks(const QString& movie, const std::vector<double>& at)
@@ -253,6 +304,9 @@ Seeks movieSeeks(const QString& movie, const std::vector<double>& at)
     if (!player || !info.hasVideo)
         return {};
     player->setUp();
+    FFmpegSeeker reference;
+    if (!reference.open(movie))
+        return {};
     // The size the viewer paints the movie at: fitted into its view, inside its margin.
     const QSize inside = view->size() - QSize(20, 20);
     player->setPictureBound(info.naturalSize.scaled(inside, Qt::KeepAspectRatio));
@@ -307,49 +361,15 @@ Seeks movieSeeks(const QString& movie, const std::vector<double>& at)
         seeks.player.push_back(timer.nsecsElapsed() / 1e6);
         seeks.playerCpu.push_back(1e3 * bench::processCpuSeconds() - cpuBefore);
         look();
+
+        double cpu = 0;
+        const double ms = reference.seek(fraction * seeks.duration, &cpu);
+        if (ms < 0)
+            return {};
+        seeks.ffmpeg.push_back(ms);
+        seeks.ffmpegCpu.push_back(cpu);
     }
     return seeks;
-}
-
-std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>& positions, std::vector<double>* cpu)
-{
-    std::vector<double> times;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, movie.toLocal8Bit().constData(), nullptr, nullptr) < 0)
-        return times;
-    avformat_find_stream_info(format, nullptr);
-    const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    AVCodecContext* context = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (context && avcodec_parameters_to_context(context, format->streams[index]->codecpar) >= 0
-        && avcodec_open2(context, codec, nullptr) >= 0) {
-        const AVRational base = format->streams[index]->time_base;
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        for (double at : positions) {
-            const double cpuBefore = 1e3 * bench::threadCpuSeconds();
-            QElapsedTimer timer;
-            timer.start();
-            const qint64 target = qint64(at * base.den / base.num);
-            av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(context);
-            bool found = false;
-            while (!found && av_read_frame(format, packet) >= 0) {
-                if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0) {
-                    while (!found && avcodec_receive_frame(context, frame) >= 0)
-                        found = frame->best_effort_timestamp >= target;
-                }
-                av_packet_unref(packet);
-            }
-            times.push_back(timer.nsecsElapsed() / 1e6);
-            cpu->push_back(1e3 * bench::threadCpuSeconds() - cpuBefore);
-        }
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-    }
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
-    return times;
 }
 
 void report(const char* what, double ours, double reference)
@@ -424,8 +444,8 @@ int main(int argc, char** argv)
     report("next photo", median(steps), median(decodes));
 
     const Seeks ours = movieSeeks(movie, positionsOf(1.0, seeks));
-    std::vector<double> theirsCpu;
-    const std::vector<double> theirs = ffmpegSeeks(movie, positionsOf(ours.duration, seeks), &theirsCpu);
+    const std::vector<double>& theirs = ours.ffmpeg;
+    const std::vector<double>& theirsCpu = ours.ffmpegCpu;
     if (ours.window.empty() || theirs.empty()) {
         std::fprintf(stderr, "viewer_bench: %s could not be seeked\n", qPrintable(movie));
         return 1;
