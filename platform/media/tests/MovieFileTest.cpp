@@ -347,6 +347,21 @@ TEST(MovieFile, FramesAtABoundAreTheDecodedFramesScaled)
         ASSERT_TRUE(movie->stepBackward());
         expectAt(34);
     }
+
+    // A movie turned a quarter by its display matrix is shrunk as stored and turned after.
+    auto turned = MovieFile::open(moviesDir() + QLatin1String("/rotated.mov"));
+    auto turnedPlain = MovieFile::open(moviesDir() + QLatin1String("/rotated.mov"));
+    ASSERT_TRUE(turned && turnedPlain);
+    turned->keepFramesForSteps(true);
+    turned->setPictureBound(QSize(61, 81));
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(turned->stepForward() && turnedPlain->stepForward());
+        const QImage shown = turned->currentFrame();
+        // Upright, fitted into the bound (to the pixel as the stored picture rounds).
+        ASSERT_TRUE(shown.height() == 81 && std::abs(shown.width() - 60) <= 1) << shown.width() << "x" << shown.height();
+        const QImage expected = turnedPlain->currentFrame().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(shown, expected), 4.0) << n;
+    }
 }
 
 TEST(MovieFile, SeekEdges)
