@@ -32,6 +32,8 @@ public:
     void resetAVPlayerLayer();
     bool hasPlayer() const { return m_hasPlayer; }
     bool isReadyForDisplay() const { return m_readyForDisplay; }
+    // The size in pixels the pictures are decoded and kept at: the size they are painted at.
+    QSize pictureBound() const { return m_pictureBound; }
 
     // The frame source of the open movie, for exact frames.
     std::shared_ptr<MovieCaptureAsset> asset() const { return m_asset; }

@@ -151,6 +151,10 @@ bool MovieCapturePlayerViewController::setMovieForPath(const QString& path)
     m_movieFilePath = path;
     // A step's or a seek's frame arrives after the call: its time is shown with it.
     movie->onPictureChanged = [this] { updatePlayTime(); };
+    // Whether steps or seeks are still on their way, for whoever looks at the picture from outside.
+    QWidget* shown = m_playerView->movieCenteringView();
+    shown->setProperty("busy", movie->player()->isBusy());
+    connect(movie->player(), &platform::MoviePlayer::busyChanged, shown, [shown](bool busy) { shown->setProperty("busy", busy); });
     m_playerView->movieCenteringView()->setActualSize(movie->naturalSize());
     updateCaptureButtons();
     return true;
@@ -342,9 +346,13 @@ void MovieCapturePlayerViewController::updatePlayTime()
     const CMTime current = currentTime();
     // Without a movie the position stays at the start.
     const double position = span.value > 0 ? double(current.value) * 100.0 / double(span.value) : 0.0;
+    const QString label = MovieCaptureUtility::labelForCurrentTime(current);
+    // Called at every step, picture and tick: what already shows this is not painted again.
+    if (m_remoconWindow->movieSliderCell()->doubleValue() == position && m_playerView->movieSliderCell()->doubleValue() == position
+        && m_remoconWindow->playTimeText()->text() == label && m_playerView->playTimeText()->text() == label)
+        return;
     m_remoconWindow->movieSliderCell()->setDoubleValue(position);
     m_playerView->movieSliderCell()->setDoubleValue(position);
-    const QString label = MovieCaptureUtility::labelForCurrentTime(current);
     m_remoconWindow->playTimeText()->setText(label);
     m_playerView->playTimeText()->setText(label);
     m_remoconWindow->movieSlider()->update();

@@ -173,6 +173,9 @@ QJsonObject widgetJson(const QWidget* widget)
         // Held down (a repeating button repeats only while it is).
         json.insert(QStringLiteral("down"), button->isDown());
     }
+    // A view that tells whether what it shows is still on its way (a movie's step or seek).
+    if (const QVariant busy = widget->property("busy"); busy.isValid())
+        json.insert(QStringLiteral("busy"), busy.toBool());
     if (auto* slider = qobject_cast<const QAbstractSlider*>(widget)) {
         json.insert(QStringLiteral("value"), slider->value());
         json.insert(QStringLiteral("minimum"), slider->minimum());

@@ -5,13 +5,16 @@
 //     50 ms a frame.
 //  2. Random seek: frames at spread times, each found from its key frame. Target: <= 1.5 x.
 //  3. Steps through the screen: the player screen as the host shows it, its remote's step
-//     button clicked 20 times, each click timed until the new frame is painted, beside the
-//     movie layer's own step to the same frames; then a seek by a click on the remote's
-//     slider and the Left key held for 90 steps at a held key's pace (30 a second), then the
-//     Right key, on 1080p H.264, 4K H.264 and 1080p H.265 movies with ffmpeg's default key
-//     frame spacing (250), each step timed from its key press until its frame is painted,
-//     beside the movie layer stepping back without the frames it keeps. Target: every step
-//     either way within one frame's duration (40 ms).
+//     button clicked 20 times, each click timed until the new frame is shown and what the
+//     program marked for painting is painted, in turns with its engine, the movie player
+//     alone at the size the screen paints, stepping to the same frames; then a seek by a click
+//     on the remote's slider and the Left key held for 90 steps at a held key's pace (30 a
+//     second), then the Right key, on 1080p H.264, 4K H.264 and 1080p H.265 movies with
+//     ffmpeg's default key frame spacing (250), each step timed from its key press until its
+//     frame is painted, beside the movie player held the same way from the same frame.
+//     Targets: every step within one frame's duration (40 ms), and the median within 1.3 x
+//     the engine's or, where the engine's step is a fraction of a millisecond, at most 1 ms
+//     over it.
 //  4. A single capture on the same screens: Return on the remote at the frame the held keys
 //     came back to, deep in its group of pictures; the longest the window's event loop does
 //     not turn from the press until the frame is in the strip, beside the movie layer's own
@@ -40,6 +43,8 @@
 #include "addons/moviecapture/MovieCaptureViewController.h"
 #include "addons/moviecapture/tests/MovieCaptureFixtures.h"
 #include "controls/hud/GXHUDButton.h"
+#include "controls/preview/GXCenteringView.h"
+#include "controls/preview/GXTrimmingFrame.h"
 
 #include "platform/core/TemporaryFolder.h"
 #include "platform/media/MovieFile.h"
@@ -269,6 +274,23 @@ bool waitFor(const std::function<bool()>& done, int ms)
     return true;
 }
 
+// A screen takes at most 1.3 times what its engine takes for the same frames, or, where the
+// engine's step is a fraction of a millisecond (a frame it keeps, turned into RGB), at most a
+// millisecond more: the window's own part of a step, the key or click, the hand-over from the
+// engine's thread and the paint of the picture, its time and both sliders, which the engine
+// alone does not have.
+constexpr double kScreenRatio = 1.3;
+constexpr double kScreenAllowanceMs = 1.0;
+bool withinEngine(double ours, double engine)
+{
+    return engine > 0 && ours > 0 && (ours <= kScreenRatio * engine || ours <= engine + kScreenAllowanceMs);
+}
+
+double slowestOf(const std::vector<double>& values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
 // What a held key did: each step's time from its key press until its frame (or one past it)
 // was shown and painted, and the frame shown at the end.
 struct HeldSteps {
@@ -277,14 +299,23 @@ struct HeldSteps {
     double slowest() const { return ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end()); }
 };
 
-// `key` held on the remote for `count` steps, repeating every `paceMs` as a held key repeats:
-// each press goes when its time comes, whether or not the frames of the earlier ones are
-// there yet. `frameShown` tells the frame on the screen. A step whose frame never comes counts
-// as the time until the hold gave up (10 s after the last press).
-HeldSteps holdKey(QWidget* remote, QWidget* screen, Qt::Key key, int count, double paceMs, int from,
-                  const std::function<int()>& frameShown)
+// Paints what the program has marked for painting in all its windows, as the window's loop
+// would next.
+void paintPending()
 {
-    const int direction = key == Qt::Key_Left ? -1 : 1;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// Steps asked one every `paceMs`, as a held key repeats: each press goes when its time comes,
+// whether or not the frames of the earlier ones are there yet; between presses the loop sleeps
+// until `watched` shows a picture or the next press is due, as the window's loop does.
+// `frameShown` tells the frame shown (negative: none yet), `paint` paints it. Each step is timed
+// from its press until its frame (or one past it) is shown and painted; a step whose frame never
+// comes counts as the time until the hold gave up (10 s after the last press).
+HeldSteps holdSteps(const std::function<void(bool repeat)>& press, const std::function<void()>& paint,
+                    platform::MoviePlayer* watched, int direction, int count, double paceMs, int from,
+                    const std::function<int()>& frameShown)
+{
     HeldSteps held;
     std::vector<qint64> pressed(size_t(count), 0);
     QElapsedTimer clock;
@@ -292,23 +323,17 @@ HeldSteps holdKey(QWidget* remote, QWidget* screen, Qt::Key key, int count, doub
     int sent = 0;
     int done = 0;
     while (done < count) {
-        const qint64 now = clock.nsecsElapsed();
-        if (sent < count && now >= qint64(double(sent) * paceMs * 1e6)) {
-            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), sent > 0);
+        if (sent < count && clock.nsecsElapsed() >= qint64(double(sent) * paceMs * 1e6)) {
             pressed[size_t(sent)] = clock.nsecsElapsed();
-            QApplication::sendEvent(remote, &press);
+            press(sent > 0);
             ++sent;
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         const int shown = frameShown();
         bool painted = false;
-        if (shown < 0) {
-            QThread::usleep(300);
-            continue;
-        }
-        while (done < sent && (shown - (from + direction * (done + 1))) * direction >= 0) {
+        while (shown >= 0 && done < sent && (shown - (from + direction * (done + 1))) * direction >= 0) {
             if (!painted) {
-                screen->repaint();
+                paint();
                 painted = true;
             }
             held.ms.push_back(double(clock.nsecsElapsed() - pressed[size_t(done)]) / 1e6);
@@ -319,12 +344,60 @@ HeldSteps holdKey(QWidget* remote, QWidget* screen, Qt::Key key, int count, doub
                 held.ms.push_back(double(clock.nsecsElapsed() - pressed[size_t(done)]) / 1e6);
             break;
         }
-        QThread::usleep(300);
+        if (done == count)
+            break;
+        // A picture can come only while the loop turns, so none is missed between the check
+        // above and the wait.
+        const qint64 due = sent < count ? qint64(double(sent) * paceMs * 1e6) - clock.nsecsElapsed() : qint64(100e6);
+        if (due > 0) {
+            QEventLoop loop;
+            QObject::connect(watched, &platform::MoviePlayer::imageChanged, &loop, &QEventLoop::quit);
+            QTimer::singleShot(int((due + 999999) / 1000000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
     }
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(remote, &release);
     held.reached = frameShown();
     return held;
+}
+
+// `key` held on the remote: holdSteps by its key presses, and let go.
+HeldSteps holdKey(QWidget* remote, platform::MoviePlayer* watched, Qt::Key key, int count,
+                  double paceMs, int from, const std::function<int()>& frameShown)
+{
+    const HeldSteps held = holdSteps(
+        [&](bool repeat) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), repeat);
+            QApplication::sendEvent(remote, &press);
+        },
+        [] { paintPending(); }, watched, key == Qt::Key_Left ? -1 : 1, count, paceMs, from, frameShown);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(remote, &release);
+    return held;
+}
+
+// The engine under the player screen: the movie layer's player, made as the screen makes it,
+// its pictures at `bound` (the size the screen paints them at), at the first frame.
+std::unique_ptr<platform::MoviePlayer> enginePlayer(const QString& movie, const QSize& bound)
+{
+    platform::MoviePlayer::Info info;
+    auto engine = platform::MoviePlayer::open(movie, &info);
+    if (!engine)
+        return nullptr;
+    engine->setUp();
+    engine->setPictureBound(bound);
+    engine->seek({0, info.timeScale});
+    if (!engine->waitForAskedFrame(30000))
+        return nullptr;
+    return engine;
+}
+
+// The frame `engine` shows, counted from 0; negative while a step or seek is on its way.
+int engineFrame(const platform::MoviePlayer& engine)
+{
+    if (engine.isBusy())
+        return -1;
+    const platform::MoviePlayer::Time now = engine.currentTime();
+    return int(std::llround(double(now.value) / double(std::max(1, now.timeScale)) * engine.info().frameRate));
 }
 
 // A single capture by Return on the remote of `player`: the longest the event loop does not
@@ -378,14 +451,13 @@ int measureCaptureStall(const QString& movie, MovieCapturePlayerViewController* 
 }
 
 // The player screen as the host shows it, on `movie`. With `clicks`, 20 clicks on the remote's
-// step button, each timed until its frame is painted, beside the movie layer's own 20 steps.
-// Then a seek by a click on the remote's slider at 80 % (deep in a group of 250 pictures, the
-// key frame spacing ffmpeg gives by default), and the Left key held for 90 steps at a held
-// key's pace (30 a second), then the Right key for 90 steps, each step timed until its frame
-// is painted; beside the movie layer stepping back from there without the frames it keeps
-// (each step found from the key frame, as steps back were first). Target: every step either
-// way within one frame's duration. Then a single capture there (measureCaptureStall). False
-// when a target is missed, -1 when it cannot be run.
+// step button, each timed until its frame is painted, in turns with the engine's own 20 steps
+// (enginePlayer). Then a seek by a click on the remote's slider at 80 % (deep in a group of 250
+// pictures, the key frame spacing ffmpeg gives by default), and the Left key held for 90 steps
+// at a held key's pace (30 a second), then the Right key for 90 steps, each step timed until its
+// frame is painted; beside the engine held the same way from the same frame. Targets: every
+// step within one frame's duration, the medians withinEngine. Then a single capture there
+// (measureCaptureStall). False when a target is missed, -1 when it cannot be run.
 int measureScreenStep(const QString& movie, bool clicks)
 {
     constexpr int kSteps = 20;
@@ -437,43 +509,52 @@ int measureScreenStep(const QString& movie, bool clicks)
             const double frameMs = 1000.0 / std::max(1.0, double(movieView->asset()->nominalFrameRate()));
             const QString name = QFileInfo(movie).fileName();
             bool met = true;
+            const QSize bound = movieView->pictureBound();
             if (clicks) {
                 QWidget* button = player->remoconWindow()->stepForwardButton();
+                // The engine under the screen, at the size the screen paints; stepped in turns
+                // with the clicks, so that both meet the same load, and waited for as the
+                // window's loop waits.
+                auto engine = enginePlayer(movie, bound);
                 std::vector<double> ours;
+                std::vector<double> layer;
                 double worst = 0;
-                for (int i = 0; i < kSteps; ++i) {
-                    QElapsedTimer timer;
-                    timer.start();
-                    QTest::mouseClick(button, Qt::LeftButton);
-                    // The window's loop sleeps until the frame comes, as it does for a person.
-                    while (frameShown() != i + 1 && timer.elapsed() < 10000) {
+                const auto sleepUntilShown = [](platform::MoviePlayer* watched, const std::function<bool()>& shown,
+                                                const QElapsedTimer& since) {
+                    while (!shown() && since.elapsed() < 10000) {
                         QEventLoop loop;
-                        QObject::connect(movieView->player(), &platform::MoviePlayer::imageChanged, &loop, &QEventLoop::quit);
+                        QObject::connect(watched, &platform::MoviePlayer::imageChanged, &loop, &QEventLoop::quit);
                         QTimer::singleShot(100, &loop, &QEventLoop::quit);
                         loop.exec();
                     }
-                    screen->repaint();
+                };
+                for (int i = 0; i < kSteps && engine; ++i) {
+                    QElapsedTimer timer;
+                    timer.start();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    sleepUntilShown(movieView->player(), [&] { return frameShown() == i + 1; }, timer);
+                    paintPending();
                     const double ms = timer.nsecsElapsed() / 1e6;
                     ours.push_back(ms);
                     worst = std::max(worst, ms);
+                    timer.restart();
+                    engine->step(1);
+                    sleepUntilShown(engine.get(), [&] { return engineFrame(*engine) == i + 1; }, timer);
+                    if (engineFrame(*engine) != i + 1)
+                        break;
+                    layer.push_back(timer.nsecsElapsed() / 1e6);
                 }
                 const int shown = shownNow();
-                std::vector<double> layer;
-                if (auto file = platform::MovieFile::open(movie)) {
-                    file->currentFrame();
-                    for (int i = 0; i < kSteps; ++i) {
-                        QElapsedTimer timer;
-                        timer.start();
-                        if (!file->stepForward() || file->currentFrame().isNull())
-                            break;
-                        layer.push_back(timer.nsecsElapsed() / 1e6);
-                    }
-                }
-                const bool clicksMet = shown == kSteps && worst <= frameMs;
-                std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks)  movie layer %8.2f ms  "
-                            "frame %.1f ms  %s\n",
-                            "screen step", median(ours), worst, shown, kSteps, median(layer), frameMs,
-                            bench::target(QStringLiteral("movie %1 screen step within one frame").arg(name).toStdString(),
+                const double ratio = median(layer) > 0 ? median(ours) / median(layer) : 0;
+                const bool clicksMet = shown == kSteps && layer.size() == size_t(kSteps) && worst <= frameMs
+                                       && withinEngine(median(ours), median(layer));
+                std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d after %d clicks)  movie player at %dx%d %8.2f ms  "
+                            "ratio %.2f  frame %.1f ms  %s\n",
+                            "screen step", median(ours), worst, shown, kSteps, bound.width(), bound.height(), median(layer),
+                            ratio, frameMs,
+                            bench::target(QStringLiteral("movie %1 screen step <= 1.3 x (or 1 ms over) the movie player and within one frame")
+                                              .arg(name)
+                                              .toStdString(),
                                           clicksMet));
                 met = clicksMet;
             }
@@ -487,34 +568,49 @@ int measureScreenStep(const QString& movie, bool clicks)
             waitFor([&] { return !movieView->player()->isBusy(); }, 30000);
             const double seekMs = sought.nsecsElapsed() / 1e6;
             const int from = shownNow();
-            const HeldSteps back = holdKey(player->remoconWindow(), screen, Qt::Key_Left, kHeldSteps, kRepeatMs, from, shownNow);
-            const HeldSteps forward =
-                holdKey(player->remoconWindow(), screen, Qt::Key_Right, kHeldSteps, kRepeatMs, back.reached, shownNow);
+            platform::MoviePlayer* shownBy = movieView->player();
+            const HeldSteps back =
+                holdKey(player->remoconWindow(), shownBy, Qt::Key_Left, kHeldSteps, kRepeatMs, from, shownNow);
+            const HeldSteps forward = holdKey(player->remoconWindow(), shownBy, Qt::Key_Right, kHeldSteps,
+                                              kRepeatMs, back.reached, shownNow);
 
+            // The engine under the screen, from the same frame at the same pace.
             std::vector<double> layerBack;
-            if (auto file = platform::MovieFile::open(movie)) {
-                if (file->seek(double(from * frame) / double(player->currentTime().timescale))) {
-                    for (int i = 0; i < 3; ++i) {
-                        QElapsedTimer timer;
-                        timer.start();
-                        if (!file->stepBackward() || file->currentFrame().isNull())
-                            break;
-                        layerBack.push_back(timer.nsecsElapsed() / 1e6);
-                    }
+            std::vector<double> layerForward;
+            if (auto engine = enginePlayer(movie, bound)) {
+                engine->seek({qint64(from) * frame, player->currentTime().timescale});
+                if (engine->waitForAskedFrame(30000)) {
+                    const auto shown = [&] { return engineFrame(*engine); };
+                    const auto step = [&](int direction) {
+                        return holdSteps([&](bool) { engine->step(direction); }, [] {}, engine.get(), direction,
+                                         kHeldSteps, kRepeatMs, direction < 0 ? from : from - kHeldSteps, shown);
+                    };
+                    layerBack = step(-1).ms;
+                    layerForward = step(1).ms;
                 }
             }
-            const bool backMet = back.reached == from - kHeldSteps && back.slowest() <= frameMs;
-            const bool forwardMet = forward.reached == from && forward.slowest() <= frameMs;
+            const double backRatio = median(layerBack) > 0 ? median(back.ms) / median(layerBack) : 0;
+            const double forwardRatio = median(layerForward) > 0 ? median(forward.ms) / median(layerForward) : 0;
+            const bool backMet = back.reached == from - kHeldSteps && back.slowest() <= frameMs
+                                 && withinEngine(median(back.ms), median(layerBack));
+            const bool forwardMet = forward.reached == from && forward.slowest() <= frameMs
+                                    && withinEngine(median(forward.ms), median(layerForward));
             std::printf("  held keys on %s after a seek to frame %d (%.0f ms), %d steps each way at %.0f a second, "
                         "frame %.1f ms:\n",
                         qPrintable(name), from, seekMs, kHeldSteps, 1000.0 / kRepeatMs, frameMs);
-            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d)  movie layer without kept frames %8.2f ms  %s\n",
-                        "held back", median(back.ms), back.slowest(), back.reached, median(layerBack),
-                        bench::target(QStringLiteral("movie %1 held step back within one frame").arg(name).toStdString(),
+            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d)  movie player %8.2f ms (slowest %.2f)  ratio %.2f  %s\n",
+                        "held back", median(back.ms), back.slowest(), back.reached, median(layerBack), slowestOf(layerBack),
+                        backRatio,
+                        bench::target(QStringLiteral("movie %1 held step back <= 1.3 x (or 1 ms over) the movie player and within one frame")
+                                          .arg(name)
+                                          .toStdString(),
                                       backMet));
-            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d)  %s\n", "held forward", median(forward.ms),
-                        forward.slowest(), forward.reached,
-                        bench::target(QStringLiteral("movie %1 held step forward within one frame").arg(name).toStdString(),
+            std::printf("  %-12s ours %8.2f ms (slowest %.2f, frame %d)  movie player %8.2f ms (slowest %.2f)  ratio %.2f  %s\n",
+                        "held forward", median(forward.ms), forward.slowest(), forward.reached, median(layerForward),
+                        slowestOf(layerForward), forwardRatio,
+                        bench::target(QStringLiteral("movie %1 held step forward <= 1.3 x (or 1 ms over) the movie player and within one frame")
+                                          .arg(name)
+                                          .toStdString(),
                                       forwardMet));
             const int captureMet = measureCaptureStall(movie, player);
             result = captureMet < 0 ? -1 : met && backMet && forwardMet && captureMet == 1 ? 1 : 0;

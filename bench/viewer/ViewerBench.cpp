@@ -3,10 +3,12 @@
 //     made from the wallpaper photographs in a 1280 x 800 window (the step, the decode at
 //     screen size and the repaint); beside it Qt decoding the same files at the window's size
 //     (QImageReader with a scaled size). Target: ours <= 1.5 x.
-//  2. Movie seek: the movie viewer's player, paused, seeks to spread positions and has the
-//     exact frame there (the seek answers at once, the frame follows from the player's own
-//     thread: timed until it is there); beside it FFmpeg's libraries, the file opened once,
-//     seeking to the same positions and decoding the frame there. Target: ours <= 1.5 x.
+//  2. Movie seek: the viewer showing a movie in the same window, paused, a click on its
+//     remote's slider at spread places, each timed until the exact frame there is shown and
+//     painted; in turns with it, the movie player the viewer drives (the engine), at the size
+//     the viewer paints, seeking to the same places of the movie. Target: the window <= 1.3 x
+//     the player. Beside them FFmpeg's libraries, the file opened once, seeking to the same
+//     places and decoding the frame there. Target: the player <= 1.5 x FFmpeg.
 //
 //   viewer_bench [--photos N] [--seeks N] [--movie FILE] [--shot PNG]
 // --shot saves a picture of the viewer's window after the last step, to look at.
@@ -30,6 +32,7 @@
 #include <QTimer>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <QTest>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -38,6 +41,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #ifndef LUMENO_APP_BUNDLE
@@ -175,83 +179,197 @@ std::vector<double> positionsOf(double duration, int count)
     return seconds;
 }
 
-std::vector<double> playerSeeks(const QString& movie, int count, double* duration, std::vector<double>* cpu)
+// Paints what the program has marked for painting in all its windows, as the window's loop
+// would next.
+void paintPending()
 {
-    std::vector<double> times;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// Wakes a loop when a widget's dynamic property changes (the movie view's "busy").
+class PropertyWatch : public QObject {
+public:
+    std::function<void()> changed;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::DynamicPropertyChange && changed)
+            changed();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs the event loop until `done`, sleeping until `view`'s properties change or 100 ms pass;
+// false after `ms`.
+bool sleepUntil(QWidget* view, const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    PropertyWatch watch;
+    view->installEventFilter(&watch);
+    while (!done() && timer.elapsed() < ms) {
+        QEventLoop loop;
+        watch.changed = [&loop] { loop.quit(); };
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    watch.changed = nullptr;
+    view->removeEventFilter(&watch);
+    return done();
+}
+
+// FFmpeg's libraries on one thread, the file opened once: a seek to a time and the decode of the
+// frame there, as a program outside Lumeno would.
+struct FFmpegSeeker {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* context = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    int index = -1;
+
+    bool open(const QString& movie)
+    {
+        if (avformat_open_input(&format, movie.toLocal8Bit().constData(), nullptr, nullptr) < 0)
+            return false;
+        avformat_find_stream_info(format, nullptr);
+        const AVCodec* codec = nullptr;
+        index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        context = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
+        return context && avcodec_parameters_to_context(context, format->streams[index]->codecpar) >= 0
+               && avcodec_open2(context, codec, nullptr) >= 0;
+    }
+    ~FFmpegSeeker()
+    {
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&context);
+        avformat_close_input(&format);
+    }
+    // Milliseconds, and this thread's CPU milliseconds in `cpu`; negative when no frame came.
+    double seek(double at, double* cpu)
+    {
+        const double cpuBefore = 1e3 * bench::threadCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        const AVRational base = format->streams[index]->time_base;
+        const qint64 target = qint64(at * base.den / base.num);
+        av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD);
+        avcodec_flush_buffers(context);
+        bool found = false;
+        while (!found && av_read_frame(format, packet) >= 0) {
+            if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0) {
+                while (!found && avcodec_receive_frame(context, frame) >= 0)
+                    found = frame->best_effort_timestamp >= target;
+            }
+            av_packet_unref(packet);
+        }
+        *cpu = 1e3 * bench::threadCpuSeconds() - cpuBefore;
+        return found ? timer.nsecsElapsed() / 1e6 : -1;
+    }
+};
+
+// The movie seeks, at the fractions `at` of the movie: by a click on the viewer's slider in its
+// window (`window`), and in turns by the movie player alone at the size the viewer paints
+// (`player`), and by FFmpeg's libraries to the same times; milliseconds and CPU milliseconds
+// of each (the whole process's for the viewer and the player, whose threads decode). Empty
+// when one cannot be run.
+struct Seeks {
+    std::vector<double> window, windowCpu, player, playerCpu, ffmpeg, ffmpegCpu;
+    double duration = 0;
+};
+Seeks movieSeeks(const QString& movie, const std::vector<double>& at)
+{
+    Seeks seeks;
+    Viewer viewer;
+    if (!viewer.open({movie}))
+        return {};
+    QWidget* view = viewer.window.findChild<QWidget*>(QStringLiteral("oMovieCenteringView"));
+    QWidget* slider = nullptr;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->objectName() == QLatin1String("oMovieSlider") && widget->isVisible())
+            slider = widget;
+    }
+    const auto settled = [&] { return view && view->property("busy").isValid() && !view->property("busy").toBool(); };
+    if (!view || !slider || !sleepUntil(view, settled, 30000)) {
+        std::fprintf(stderr, "viewer_bench: the viewer did not show %s with its slider\n", qPrintable(movie));
+        return {};
+    }
+    // Whatever the player does once it is made happens first.
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+
     platform::MoviePlayer::Info info;
     std::unique_ptr<platform::MoviePlayer> player = platform::MoviePlayer::open(movie, &info);
     if (!player || !info.hasVideo)
-        return times;
+        return {};
     player->setUp();
-    *duration = double(info.durationValue) / double(std::max(1, info.timeScale));
-    for (double at : positionsOf(*duration, count)) {
-        const qint64 before = player->currentImage().cacheKey();
-        const double cpuBefore = 1e3 * bench::processCpuSeconds();
+    FFmpegSeeker reference;
+    if (!reference.open(movie))
+        return {};
+    // The size the viewer paints the movie at: fitted into its view, inside its margin.
+    const QSize inside = view->size() - QSize(20, 20);
+    player->setPictureBound(info.naturalSize.scaled(inside, Qt::KeepAspectRatio));
+    seeks.duration = double(info.durationValue) / double(std::max(1, info.timeScale));
+    const auto shownBy = [](platform::MoviePlayer* movie) {
         QElapsedTimer timer;
         timer.start();
-        player->seek({qint64(at * info.timeScale), info.timeScale});
         // The window's loop sleeps until the frame comes, as it does for a person.
-        while (player->isBusy() && timer.elapsed() < 30000) {
+        while (movie->isBusy() && timer.elapsed() < 30000) {
             QEventLoop loop;
-            QObject::connect(player.get(), &platform::MoviePlayer::imageChanged, &loop, &QEventLoop::quit);
+            QObject::connect(movie, &platform::MoviePlayer::imageChanged, &loop, &QEventLoop::quit);
             QTimer::singleShot(1000, &loop, &QEventLoop::quit);
-            if (player->isBusy())
+            if (movie->isBusy())
                 loop.exec();
         }
-        const bool shown = player->currentImage().cacheKey() != before && !player->currentImage().isNull();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-        cpu->push_back(1e3 * bench::processCpuSeconds() - cpuBefore);
-        if (!shown)
-            return {};
-        // The work the player does between requests (the frames before this one, for steps
-        // back) is not this seek's: it is let run before the next, as while a person looks.
-        QElapsedTimer pause;
-        pause.start();
+        return !movie->isBusy();
+    };
+    // The work a player does between requests (the frames before this one, for steps back) is
+    // not its seek's: it is let run before the next seek of either, as while a person looks.
+    const auto look = [&pause] {
+        pause.restart();
         while (pause.elapsed() < 300)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return times;
-}
-
-std::vector<double> ffmpegSeeks(const QString& movie, const std::vector<double>& positions, std::vector<double>* cpu)
-{
-    std::vector<double> times;
-    AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, movie.toLocal8Bit().constData(), nullptr, nullptr) < 0)
-        return times;
-    avformat_find_stream_info(format, nullptr);
-    const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    AVCodecContext* context = index >= 0 ? avcodec_alloc_context3(codec) : nullptr;
-    if (context && avcodec_parameters_to_context(context, format->streams[index]->codecpar) >= 0
-        && avcodec_open2(context, codec, nullptr) >= 0) {
-        const AVRational base = format->streams[index]->time_base;
-        AVPacket* packet = av_packet_alloc();
-        AVFrame* frame = av_frame_alloc();
-        for (double at : positions) {
-            const double cpuBefore = 1e3 * bench::threadCpuSeconds();
-            QElapsedTimer timer;
-            timer.start();
-            const qint64 target = qint64(at * base.den / base.num);
-            av_seek_frame(format, index, target, AVSEEK_FLAG_BACKWARD);
-            avcodec_flush_buffers(context);
-            bool found = false;
-            while (!found && av_read_frame(format, packet) >= 0) {
-                if (packet->stream_index == index && avcodec_send_packet(context, packet) >= 0) {
-                    while (!found && avcodec_receive_frame(context, frame) >= 0)
-                        found = frame->best_effort_timestamp >= target;
-                }
-                av_packet_unref(packet);
-            }
-            times.push_back(timer.nsecsElapsed() / 1e6);
-            cpu->push_back(1e3 * bench::threadCpuSeconds() - cpuBefore);
+    };
+    for (double fraction : at) {
+        const QPoint click(int(std::lround(fraction * (slider->width() - 1))), slider->height() / 2);
+        bool asked = false;
+        PropertyWatch watch;
+        watch.changed = [&] { asked = asked || view->property("busy").toBool(); };
+        view->installEventFilter(&watch);
+        double cpuBefore = 1e3 * bench::processCpuSeconds();
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(slider, Qt::LeftButton, {}, click);
+        const bool shown = sleepUntil(view, [&] { return asked && settled(); }, 30000);
+        paintPending();
+        seeks.window.push_back(timer.nsecsElapsed() / 1e6);
+        seeks.windowCpu.push_back(1e3 * bench::processCpuSeconds() - cpuBefore);
+        view->removeEventFilter(&watch);
+        if (!shown) {
+            std::fprintf(stderr, "viewer_bench: the click at %.0f %% of the slider showed no frame\n", 100 * fraction);
+            return {};
         }
-        av_frame_free(&frame);
-        av_packet_free(&packet);
+        look();
+
+        const qint64 before = player->currentImage().cacheKey();
+        cpuBefore = 1e3 * bench::processCpuSeconds();
+        timer.restart();
+        player->seek({qint64(fraction * double(info.durationValue)), info.timeScale});
+        if (!shownBy(player.get()) || player->currentImage().cacheKey() == before)
+            return {};
+        seeks.player.push_back(timer.nsecsElapsed() / 1e6);
+        seeks.playerCpu.push_back(1e3 * bench::processCpuSeconds() - cpuBefore);
+        look();
+
+        double cpu = 0;
+        const double ms = reference.seek(fraction * seeks.duration, &cpu);
+        if (ms < 0)
+            return {};
+        seeks.ffmpeg.push_back(ms);
+        seeks.ffmpegCpu.push_back(cpu);
     }
-    avcodec_free_context(&context);
-    avformat_close_input(&format);
-    return times;
+    return seeks;
 }
 
 void report(const char* what, double ours, double reference)
@@ -325,18 +443,22 @@ int main(int argc, char** argv)
                 qlonglong(steps.size()));
     report("next photo", median(steps), median(decodes));
 
-    double duration = 0;
-    std::vector<double> oursCpu, theirsCpu;
-    const std::vector<double> ours = playerSeeks(movie, seeks, &duration, &oursCpu);
-    const std::vector<double> theirs = ffmpegSeeks(movie, positionsOf(duration, seeks), &theirsCpu);
-    if (ours.empty() || theirs.empty()) {
+    const Seeks ours = movieSeeks(movie, positionsOf(1.0, seeks));
+    const std::vector<double>& theirs = ours.ffmpeg;
+    const std::vector<double>& theirsCpu = ours.ffmpegCpu;
+    if (ours.window.empty() || theirs.empty()) {
         std::fprintf(stderr, "viewer_bench: %s could not be seeked\n", qPrintable(movie));
         return 1;
     }
-    std::printf("movie seek in %s (%.1f s), %d seeks, medians:\n", qPrintable(QDir(movie).dirName()), duration, seeks);
-    report("movie seek", median(ours), median(theirs));
-    std::printf("movie seek's CPU time (the whole process: the player decodes on a thread of its own), medians: ours %.2f ms  "
+    std::printf("movie seek in %s (%.1f s), %d seeks, medians:\n", qPrintable(QDir(movie).dirName()), ours.duration, seeks);
+    const double ratio = median(ours.player) > 0 ? median(ours.window) / median(ours.player) : 0;
+    std::printf("%-12s window %8.2f ms  movie player %8.2f ms  ratio %.2f (CPU %.2f / %.2f ms)  target %s\n", "movie seek",
+                median(ours.window), median(ours.player), ratio, median(ours.windowCpu), median(ours.playerCpu),
+                bench::target("viewer movie seek in the window <= 1.3 x the movie player", ratio > 0 && ratio <= 1.3));
+    report("player seek", median(ours.player), median(theirs));
+    std::printf("movie player seek's CPU time (the whole process: the player decodes on a thread of its own), medians: ours %.2f ms  "
                 "reference %.2f ms  ratio %.2f\n",
-                median(oursCpu), median(theirsCpu), median(theirsCpu) > 0 ? median(oursCpu) / median(theirsCpu) : 0.0);
+                median(ours.playerCpu), median(theirsCpu),
+                median(theirsCpu) > 0 ? median(ours.playerCpu) / median(theirsCpu) : 0.0);
     return bench::targetsExitCode();
 }

@@ -103,14 +103,16 @@ bool wantsFrameThreads(AVCodecID codec, int width, int height)
 // pixels (64 bytes; 128 bytes leaves room for wider ones), so a row that ends inside a block
 // is written past its end: each row is padded to a whole number of blocks, and the buffer
 // ends with a spare block. The padding is cleared, so that nothing reads undefined bytes.
-QImage paddedImage(int width, int height)
+// `spareRows` more rows are written past the picture's last, and not shown.
+QImage paddedImage(int width, int height, int spareRows = 0)
 {
     constexpr size_t block = 128;
     const size_t stride = (size_t(width) * 4 + block - 1) / block * block;
+    const size_t rows = size_t(height) + size_t(std::max(0, spareRows));
     if (width <= 0 || height <= 0 || stride > size_t(std::numeric_limits<int>::max())
-        || size_t(height) > (size_t(std::numeric_limits<qsizetype>::max()) - block) / stride)
+        || rows > (size_t(std::numeric_limits<qsizetype>::max()) - block) / stride)
         return {};
-    const size_t bytes = stride * size_t(height) + block;
+    const size_t bytes = stride * rows + block;
     auto* data = static_cast<uchar*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
     if (!data)
         return {};
@@ -119,7 +121,7 @@ QImage paddedImage(int width, int height)
         for (int row = 0; row < height; ++row)
             std::memset(data + size_t(row) * stride + used, 0, stride - used);
     }
-    std::memset(data + stride * size_t(height), 0, block);
+    std::memset(data + stride * size_t(height), 0, stride * (rows - size_t(height)) + block);
     QImage image(data, width, height, qsizetype(stride), QImage::Format_RGB32, [](void* p) { std::free(p); }, data);
     if (image.isNull())
         std::free(data);
@@ -401,6 +403,32 @@ struct MovieFile::State {
         return bytes > 0 ? bytes : std::max<qint64>(1, qint64(size.width()) * size.height() * 3);
     }
 
+    // libswscale turns 4:2:0 into RGB of the same size by its fast converter only for an even
+    // number of rows; an odd number (a picture bound of 443 rows) goes through the general
+    // scaler, thirty times slower. So a kept 4:2:0 frame of odd height has a row more, the
+    // last one repeated, and is converted with it (toImage), that row left unshown.
+    static bool hasSpareRow(const AVFrame* frame)
+    {
+        return frame->opaque == static_cast<const void*>(&kKeptMark) && frame->format == AV_PIX_FMT_YUV420P
+               && (frame->height & 1);
+    }
+    bool allocateKept(AVFrame* frame)
+    {
+        const int rows = frame->height;
+        if (frame->format == AV_PIX_FMT_YUV420P)
+            frame->height = rows + (rows & 1);
+        const bool made = ff().av_frame_get_buffer(frame, 0) >= 0;
+        frame->height = rows;
+        return made;
+    }
+    static void repeatLastRow(AVFrame* frame)
+    {
+        // The chroma rows of 4:2:0 already cover the spare one.
+        if (hasSpareRow(frame) && frame->data[0])
+            std::memcpy(frame->data[0] + qsizetype(frame->linesize[0]) * frame->height,
+                        frame->data[0] + qsizetype(frame->linesize[0]) * (frame->height - 1), size_t(frame->width));
+    }
+
     // A frame to keep: a copy of `frame` of its own, so that the decoder's pictures are given
     // back at once (holding dozens of them made it write each new frame into memory long out
     // of the cache); larger than the picture is shown, a copy at that size in 4:2:0, so that a
@@ -428,13 +456,14 @@ struct MovieFile::State {
             shrinker = ff().sws_getCachedContext(shrinker, frame->width, frame->height, AVPixelFormat(frame->format),
                                                  size.width(), size.height(), AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr,
                                                  nullptr, nullptr);
-            bool made = shrinker && ff().av_frame_get_buffer(held.frame, 0) >= 0;
+            bool made = shrinker && allocateKept(held.frame);
             if (made) {
                 const int full = held.frame->color_range == AVCOL_RANGE_JPEG;
                 const int* same = ff().sws_getCoefficients(SWS_CS_DEFAULT);
                 ff().sws_setColorspaceDetails(shrinker, same, full, same, full, 0, 1 << 16, 1 << 16);
                 made = ff().sws_scale(shrinker, frame->data, frame->linesize, 0, frame->height, held.frame->data,
                                       held.frame->linesize) > 0;
+                repeatLastRow(held.frame);
             }
             if (!made)
                 ff().av_frame_free(&held.frame);
@@ -446,11 +475,29 @@ struct MovieFile::State {
             held.frame->colorspace = frame->colorspace;
             held.frame->color_range = frame->color_range;
             held.frame->sample_aspect_ratio = frame->sample_aspect_ratio;
-            if (ff().av_frame_get_buffer(held.frame, 0) < 0 || ff().av_frame_copy(held.frame, frame) < 0)
+            if (!allocateKept(held.frame) || ff().av_frame_copy(held.frame, frame) < 0)
                 ff().av_frame_free(&held.frame);
+            else
+                repeatLastRow(held.frame);
         }
         ff().av_frame_unref(frame);
         return held;
+    }
+
+    // Where frames are kept at a smaller size, the current one becomes its kept copy before it
+    // is shown: shrinking it in 4:2:0 and turning that into RGB of the same size takes a sixth
+    // of the time the general scaler takes for both at once, and it is kept as it is shown.
+    void shrinkCurrent()
+    {
+        if (!keepsFrames || !hasCurrent || !shrinksKeptFrames() || current->opaque == static_cast<const void*>(&kKeptMark))
+            return;
+        HeldFrame held = hold(current, currentTime);
+        if (held.frame) {
+            ff().av_frame_move_ref(current, held.frame);
+            ff().av_frame_free(&held.frame);
+        } else {
+            hasCurrent = false;
+        }
     }
 
     // The current frame moves to the frames kept behind it (the oldest go past the limit, or
@@ -916,8 +963,10 @@ struct MovieFile::State {
         const int height = size.height();
         if (width <= 0 || height <= 0 || frame->width <= 0 || frame->height <= 0)
             return {};
-        scaler = ff().sws_getCachedContext(scaler, frame->width, frame->height, AVPixelFormat(frame->format), width,
-                                      height, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        // A kept frame of the picture's size converts with its spare row (hasSpareRow).
+        const int spare = hasSpareRow(frame) && frame->width == width && frame->height == height ? 1 : 0;
+        scaler = ff().sws_getCachedContext(scaler, frame->width, frame->height + spare, AVPixelFormat(frame->format),
+                                           width, height + spare, AV_PIX_FMT_RGB32, SWS_BICUBIC, nullptr, nullptr, nullptr);
         if (!scaler)
             return {};
         int space = frame->colorspace;
@@ -926,12 +975,12 @@ struct MovieFile::State {
         const int* coefficients = ff().sws_getCoefficients(space);
         ff().sws_setColorspaceDetails(scaler, coefficients, frame->color_range == AVCOL_RANGE_JPEG, coefficients, 1, 0,
                                  1 << 16, 1 << 16);
-        QImage image = paddedImage(width, height);
+        QImage image = paddedImage(width, height, spare);
         if (image.isNull())
             return {};
         uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
         int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-        if (ff().sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0)
+        if (ff().sws_scale(scaler, frame->data, frame->linesize, 0, frame->height + spare, planes, strides) <= 0)
             return {};
         if (rotation != 0)
             image = image.transformed(QTransform().rotate(rotation));
@@ -1218,6 +1267,7 @@ QImage MovieFile::currentFrame()
 {
     if (!m_state->hasCurrent && !m_state->next())
         return {};
+    m_state->shrinkCurrent();
     return m_state->toImage(m_state->current);
 }
 

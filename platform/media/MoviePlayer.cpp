@@ -133,6 +133,7 @@ public:
 
     void post(const Request& request)
     {
+
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_queue.push_back(request);
@@ -315,11 +316,16 @@ void MoviePlayer::requestSeek(double seconds)
     FrameWorker::Request request;
     request.kind = FrameWorker::Request::Seek;
     request.seconds = seconds;
+    const bool wasBusy = isBusy();
     request.number = ++m_requested;
     request.turn = m_turn;
     m_pendingSeek = seconds;
     m_pendingSeekNumber = request.number;
+    m_lastSeek = seconds;
+    m_lastSeekTurn = m_turn;
     m_worker->post(request);
+    if (!wasBusy)
+        emit busyChanged(true);
 }
 
 void MoviePlayer::requestStep(int count)
@@ -327,9 +333,13 @@ void MoviePlayer::requestStep(int count)
     FrameWorker::Request request;
     request.kind = FrameWorker::Request::Step;
     request.count = count;
+    m_lastSeek = -1;
+    const bool wasBusy = isBusy();
     request.number = ++m_requested;
     request.turn = m_turn;
     m_worker->post(request);
+    if (!wasBusy)
+        emit busyChanged(true);
 }
 
 void MoviePlayer::setPictureBound(const QSize& pixels)
@@ -395,9 +405,18 @@ void MoviePlayer::exactFrameShown(const Shown& shown)
     if (shown.answered <= m_shownAnswer)
         return;
     m_shownAnswer = shown.answered;
+    const bool wasBusy = isBusy();
     m_answered = std::max(m_answered, shown.answered);
     if (m_answered >= m_pendingSeekNumber)
         m_pendingSeek = -1;
+    showExactFrame(shown);
+    // Told after the picture is there, so that whoever waits for the player finds it shown.
+    if (wasBusy && !isBusy())
+        emit busyChanged(false);
+}
+
+void MoviePlayer::showExactFrame(const Shown& shown)
+{
     // Playing started since: Qt Multimedia's pictures are shown.
     if (shown.turn != m_turn || !m_showingExact)
         return;
@@ -601,6 +620,11 @@ void MoviePlayer::seek(const Time& time)
         m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
         return;
     }
+    // Asked again for where the last seek went, nothing moved since (a slider's press and its
+    // release): its frame is the one shown or on its way, and a second seek would decode it
+    // again from its key frame.
+    if (m_showingExact && m_lastSeek == seconds && m_lastSeekTurn == m_turn)
+        return;
     m_showingExact = true;
     requestSeek(seconds);
 }

@@ -115,6 +115,8 @@ signals:
     void readyForDisplay();
     // Playing started or stopped.
     void playingChanged(bool playing);
+    // isBusy() turned true (a seek or a step asked) or false (its frame is shown).
+    void busyChanged(bool busy);
 
 private:
     class FrameWorker;
@@ -122,6 +124,7 @@ private:
     struct MarkReached;
     MoviePlayer(std::unique_ptr<MovieFile> file, const Info& info, const QImage& first);
     void exactFrameShown(const Shown& shown);
+    void showExactFrame(const Shown& shown);
     void marksReached();
     void requestSeek(double seconds);
     void requestStep(int count);
@@ -154,6 +157,9 @@ private:
     quint64 m_pendingSeekNumber = 0;
     // Counts play() calls: what the thread answers for an earlier turn is not shown.
     quint64 m_turn = 0;
+    // Where the last request, a seek, went (seconds; negative after a step), and in which turn.
+    double m_lastSeek = -1;
+    quint64 m_lastSeekTurn = 0;
     // The callers of whenAskedFrameKnown waiting for the frame layer, by mark.
     std::map<quint64, std::function<void(const Time&)>> m_marks;
     quint64 m_lastMark = 0;

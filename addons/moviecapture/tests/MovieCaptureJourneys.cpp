@@ -14,8 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonValue>
 #include <QProcess>
-#include <QThread>
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -381,8 +381,13 @@ LUMENO_JOURNEY(moviecapture, QuickStepsKeepUp)
     // screen is read; a second more (scaled for load) still fails a window that freezes.
     EXPECT_LT(took, journey::Session::scaled(1000))
         << "frame 20 was shown " << took << " ms after the last click: the window froze at each step";
-    // Still together a moment later: nothing queued up runs on.
-    QThread::msleep(500);
+    // Still together once the player has no step left on its way: nothing queued up runs on.
+    app.waitForWidget(QStringLiteral("movieCenteringView"),
+                      [](const journey::Widget& w) {
+                          const QJsonValue busy = w.json.value(QStringLiteral("busy"));
+                          return busy.isBool() && !busy.toBool();
+                      },
+                      QStringLiteral("the player has no step or seek on its way"));
     EXPECT_TRUE(caughtUp()) << "frame " << shown << ", labels " << labels.join(QStringLiteral(", ")).toStdString();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QPainter>
+#include <QWidget>
 
 DetailViewMovieTargetView::DetailViewMovieTargetView(QObject* parent)
     : GXCenteringTargetView(parent)
@@ -17,6 +18,12 @@ bool DetailViewMovieTargetView::openPlayer(const QString& path)
     if (!m_player)
         return false;
     connect(m_player.get(), &platform::MoviePlayer::imageChanged, this, &GXCenteringTargetView::setNeedsDisplay);
+    // Whether a step's or a seek's frame is still on its way, for whoever looks at the view from outside.
+    if (auto* shownIn = qobject_cast<QWidget*>(parent())) {
+        shownIn->setProperty("busy", m_player->isBusy());
+        connect(m_player.get(), &platform::MoviePlayer::busyChanged, shownIn,
+                [shownIn](bool busy) { shownIn->setProperty("busy", busy); });
+    }
     return true;
 }
 

@@ -303,6 +303,67 @@ TEST(MovieFile, WorkBetweenRequestsReadiesTheNextStepsEitherWay)
     stepTo(221);
 }
 
+// A movie kept for steps at a bound shows its frames at the bound's size, each the frame decoded
+// there scaled down: stepping forward from the decoder, back over kept frames and after a seek,
+// with an odd number of rows (converted with a spare one) and an even one, down to the last row.
+// A real movie's detail shows a picture stretched or shifted by a row.
+TEST(MovieFile, FramesAtABoundAreTheDecodedFramesScaled)
+{
+    const QString path = sampleDir() + QLatin1String("/vtest.avi");
+    auto plain = MovieFile::open(path);
+    ASSERT_TRUE(plain) << "opencv-doc is in scripts/deps/common-image.txt";
+    std::vector<QImage> frames;
+    std::vector<double> times;
+    while (frames.size() < 40 && plain->stepForward()) {
+        frames.push_back(plain->currentFrame());
+        times.push_back(plain->currentTime());
+    }
+    ASSERT_EQ(frames.size(), 40u);
+    for (const QSize bound : {QSize(400, 299), QSize(400, 300), QSize(787, 443)}) {
+        SCOPED_TRACE(bound.height());
+        auto movie = MovieFile::open(path);
+        ASSERT_TRUE(movie);
+        movie->keepFramesForSteps(true);
+        movie->setPictureBound(bound);
+        const auto expectAt = [&](int n) {
+            const QImage shown = movie->currentFrame();
+            ASSERT_EQ(shown.size(), frames[size_t(n)].size().scaled(bound, Qt::KeepAspectRatio)) << n;
+            const QImage expected = frames[size_t(n)].scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            EXPECT_LT(meanDifference(shown, expected), 4.0) << n;
+            const QRect bottom(0, shown.height() - 4, shown.width(), 4);
+            EXPECT_LT(meanDifference(shown.copy(bottom), expected.copy(bottom)), 6.0) << "the last rows of frame " << n;
+        };
+        int at = -1;
+        for (; at < 30; ++at) {
+            ASSERT_TRUE(movie->stepForward());
+            expectAt(at + 1);
+        }
+        for (; at > 20; --at) {
+            ASSERT_TRUE(movie->stepBackward());
+            expectAt(at - 1);
+        }
+        ASSERT_TRUE(movie->seek(times[35]));
+        expectAt(35);
+        ASSERT_TRUE(movie->stepBackward());
+        expectAt(34);
+    }
+
+    // A movie turned a quarter by its display matrix is shrunk as stored and turned after.
+    auto turned = MovieFile::open(moviesDir() + QLatin1String("/rotated.mov"));
+    auto turnedPlain = MovieFile::open(moviesDir() + QLatin1String("/rotated.mov"));
+    ASSERT_TRUE(turned && turnedPlain);
+    turned->keepFramesForSteps(true);
+    turned->setPictureBound(QSize(61, 81));
+    for (int n = 0; n < 3; ++n) {
+        ASSERT_TRUE(turned->stepForward() && turnedPlain->stepForward());
+        const QImage shown = turned->currentFrame();
+        // Upright, fitted into the bound (to the pixel as the stored picture rounds).
+        ASSERT_TRUE(shown.height() == 81 && std::abs(shown.width() - 60) <= 1) << shown.width() << "x" << shown.height();
+        const QImage expected = turnedPlain->currentFrame().scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_LT(meanDifference(shown, expected), 4.0) << n;
+    }
+}
+
 TEST(MovieFile, SeekEdges)
 {
     auto movie = MovieFile::open(moviesDir() + QLatin1String("/h264.mp4"));

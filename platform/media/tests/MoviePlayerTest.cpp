@@ -92,16 +92,30 @@ TEST(MoviePlayer, StepsAndSeeksShowExactFrames)
     EXPECT_EQ(frameNumberOf(player->currentImage()), 25);
     EXPECT_EQ(player->currentTime().value, scale);
     EXPECT_EQ(player->currentTime().timeScale, scale);
-    // So does a step; steps asked in a row end where they add up to.
+    // So does a step; steps asked in a row end where they add up to. The player says once when
+    // it turns busy and once when the frame the steps lead to is shown, not before.
+    QSignalSpy busy(player.get(), &MoviePlayer::busyChanged);
+    int shownWhenSettled = -1;
+    QObject::connect(player.get(), &MoviePlayer::busyChanged, [&](bool now) {
+        if (!now)
+            shownWhenSettled = frameNumberOf(player->currentImage());
+    });
     player->step(1);
     EXPECT_TRUE(player->isBusy());
     ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 26);
+    ASSERT_EQ(busy.count(), 2);
+    EXPECT_TRUE(busy.at(0).at(0).toBool());
+    EXPECT_FALSE(busy.at(1).at(0).toBool());
+    EXPECT_EQ(shownWhenSettled, 26);
+    busy.clear();
     player->step(-1);
     player->step(-1);
     player->step(-1);
     ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 23);
+    ASSERT_EQ(busy.count(), 2) << "three steps in a row keep it busy until the last one's frame";
+    EXPECT_EQ(shownWhenSettled, 23);
     EXPECT_EQ(player->currentTime().value, 23 * scale / 25);
     player->step(-100);
     ASSERT_TRUE(settled(*player));
@@ -121,6 +135,22 @@ TEST(MoviePlayer, StepsAndSeeksShowExactFrames)
     player->seek({scale + scale / 2, scale});
     ASSERT_TRUE(settled(*player));
     EXPECT_EQ(frameNumberOf(player->currentImage()), 37);
+    // A seek asked again for the same place (a slider's press, then its release) is the one
+    // under way: nothing is decoded again. After a step it is a seek again.
+    busy.clear();
+    player->seek({scale / 5, scale});
+    player->seek({scale / 5, scale});
+    ASSERT_TRUE(settled(*player));
+    player->seek({scale / 5, scale});
+    EXPECT_FALSE(player->isBusy()) << "the frame there is shown already";
+    EXPECT_EQ(busy.count(), 2);
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 5);
+    player->step(1);
+    ASSERT_TRUE(settled(*player));
+    player->seek({scale / 5, scale});
+    EXPECT_TRUE(player->isBusy());
+    ASSERT_TRUE(settled(*player));
+    EXPECT_EQ(frameNumberOf(player->currentImage()), 5);
 }
 
 // The time of the frame asked so far, told without waiting: at once when nothing is on its
