@@ -182,20 +182,24 @@ public:
         return clock.nsecsElapsed() / 1e6;
     }
     // Asks the program to quit by an xdotool command (keys to its window); milliseconds from
-    // the command's start to the program's end, -1 when it did not end.
-    double quitBy(const QStringList& xdotool)
+    // the keys sent (xdotool's end: its own start, 5-50 ms on a busy machine, is not the
+    // program's) to the program's end, and in `fromStart` from xdotool's start; -1 when the
+    // program did not end.
+    double quitBy(const QStringList& xdotool, double* fromStart)
     {
         if (m_process.state() == QProcess::NotRunning)
             return -1;
         QElapsedTimer clock;
         clock.start();
         QProcess::execute("xdotool", xdotool);
+        const double sent = clock.nsecsElapsed() / 1e6;
         if (!m_process.waitForFinished(30000)) {
             m_process.kill();
             m_process.waitForFinished(5000);
             return -1;
         }
-        return clock.nsecsElapsed() / 1e6;
+        *fromStart = clock.nsecsElapsed() / 1e6;
+        return *fromStart - sent;
     }
     ~TimedRun()
     {
@@ -390,7 +394,7 @@ QString mainWindowOf(qint64 pid)
 // window, in turn, each from the moment it is asked to the end of the process.
 void quitWithLargeLibrary(const QProcessEnvironment& env, const QString& folder)
 {
-    std::vector<double> bySignal, byKey;
+    std::vector<double> bySignal, byKey, byKeyFromStart;
     for (int i = 0; i < 10; ++i) {
         const bool key = i % 2 == 1;
         TimedRun run;
@@ -409,8 +413,11 @@ void quitWithLargeLibrary(const QProcessEnvironment& env, const QString& folder)
         const QString window = mainWindowOf(run.pid());
         if (window.isEmpty() || QProcess::execute("xdotool", { "windowfocus", "--sync", window }) != 0)
             continue;
-        if (const double ms = run.quitBy({ "key", "ctrl+q" }); ms >= 0)
+        double fromStart = 0;
+        if (const double ms = run.quitBy({ "key", "--delay", "0", "ctrl+q" }, &fromStart); ms >= 0) {
             byKey.push_back(ms);
+            byKeyFromStart.push_back(fromStart);
+        }
     }
     const double signalMs = median(bySignal), keyMs = median(byKey);
     std::printf("quit with %d photos while the registration works, SIGTERM to the end (median of %zu): %.0f ms, "
@@ -418,10 +425,11 @@ void quitWithLargeLibrary(const QProcessEnvironment& env, const QString& folder)
                 kFiles, bySignal.size(), signalMs, worst(bySignal), kQuitMs,
                 bench::target("quit with the large library <= 500 ms", bySignal.size() == 5 && signalMs <= kQuitMs));
     std::printf("quit with %d photos while the registration works, Ctrl+Q to the end (median of %zu): %.0f ms, "
-                "slowest %.0f ms, ratio to SIGTERM %.2f (target <= %.1f and <= %.0f ms): %s\n",
+                "slowest %.0f ms, ratio to SIGTERM %.2f (target <= %.1f and <= %.0f ms): %s; from xdotool's start %.0f ms\n",
                 kFiles, byKey.size(), keyMs, worst(byKey), signalMs > 0 ? keyMs / signalMs : 0, kQuitKeyRatio, kQuitMs,
                 bench::target("Ctrl+Q quit with the large library <= 1.3 x SIGTERM and <= 500 ms",
-                              byKey.size() == 5 && signalMs > 0 && keyMs <= kQuitKeyRatio * signalMs && keyMs <= kQuitMs));
+                              byKey.size() == 5 && signalMs > 0 && keyMs <= kQuitKeyRatio * signalMs && keyMs <= kQuitMs),
+                median(byKeyFromStart));
 }
 
 } // namespace
