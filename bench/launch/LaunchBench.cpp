@@ -169,17 +169,7 @@ public:
     // did not end.
     double quit()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return -1;
-        QElapsedTimer clock;
-        clock.start();
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-            return -1;
-        }
-        return clock.nsecsElapsed() / 1e6;
+        return quitAfter([this] { ::kill(pid_t(m_process.processId()), SIGTERM); });
     }
     // Asks the program to quit by an xdotool command (keys to its window); milliseconds from
     // the keys sent (xdotool's end: its own start, 5-50 ms on a busy machine, is not the
@@ -187,19 +177,14 @@ public:
     // program did not end.
     double quitBy(const QStringList& xdotool, double* fromStart)
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return -1;
-        QElapsedTimer clock;
-        clock.start();
-        QProcess::execute("xdotool", xdotool);
-        const double sent = clock.nsecsElapsed() / 1e6;
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-            return -1;
-        }
-        *fromStart = clock.nsecsElapsed() / 1e6;
-        return *fromStart - sent;
+        double sent = 0;
+        *fromStart = quitAfter([&] {
+            QElapsedTimer clock;
+            clock.start();
+            QProcess::execute("xdotool", xdotool);
+            sent = clock.nsecsElapsed() / 1e6;
+        });
+        return *fromStart < 0 ? -1 : *fromStart - sent;
     }
     ~TimedRun()
     {
@@ -212,6 +197,22 @@ public:
     }
 
 private:
+    // Milliseconds from `ask` to the program's end; -1 (and the program killed) when it does
+    // not end within 30 s.
+    double quitAfter(const std::function<void()>& ask)
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        ask();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
+        return clock.nsecsElapsed() / 1e6;
+    }
     void read()
     {
         m_partial += m_process.readAll();
