@@ -16,8 +16,9 @@
 // the registration thread waits for it; month steps with a median frame of at most 8 ms and
 // none above 16 ms; the opening to its day pictures within 200 ms.
 //
-//   calendar_bench [FOLDER]
-// The catalog is made in FOLDER (default: a temporary folder) and removed afterwards.
+//   calendar_bench [FOLDER] [--opening]
+// The catalog is made in FOLDER (default: a temporary folder) and removed afterwards. With
+// --opening only the calendar's opening to its day pictures is timed (for profiling it).
 #include "bench/BenchTargets.h"
 #include "addons/calendar/catalog/CalendarDBManager.h"
 #include "addons/calendar/controller/CalendarGroupViewController.h"
@@ -299,13 +300,22 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    const bool openingOnly = arguments.removeAll(QStringLiteral("--opening")) > 0;
     QTemporaryDir temporary;
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporary.path();
+    const QString folder = !arguments.isEmpty() ? arguments.first() : temporary.path();
     QDir().mkpath(folder + QStringLiteral("/home"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(folder + QStringLiteral("/home")));
     qputenv("XDG_CACHE_HOME", QFile::encodeName(folder + QStringLiteral("/home")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/home")));
     CalendarDays::setFixedToday(QDate(2020, 6, 15));
+    if (openingOnly) {
+        CORVEXHelper::instance()->initializeMNLWithPath(folder + QStringLiteral("/MNL"));
+        openToDayPictures(folder);
+        CORVEXHelper::instance()->terminateMNL();
+        CORVEXHelper::terminate();
+        return bench::targetsExitCode();
+    }
 
     CORVEXHelper* helper = CORVEXHelper::instance();
     helper->initializeMNLWithPath(folder + QStringLiteral("/MNL"));

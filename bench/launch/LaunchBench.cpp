@@ -10,7 +10,8 @@
 //   - a click on another folder of the tree made while that library's start-up scan runs
 //     (target: the folder it asks for is shown, the click not lost);
 //   - the quit of the program with that library while its background registration works,
-//     SIGTERM to the end of the process (target: half a second or less);
+//     SIGTERM to the end of the process (target: half a second or less), and by Ctrl+Q on its
+//     window in turn with it (target: within 1.3 times the SIGTERM's and half a second);
 //   - a second start handing its request to the running instance, start to exit (target:
 //     50 ms or less);
 //   - the main thread's CPU time while the catalog registers the base information of 20,000
@@ -19,7 +20,8 @@
 // A missed target makes the exit status 1. The start needs a display: without one the
 // program runs itself again under xvfb-run.
 //
-//   launch_bench [RUNS]
+//   launch_bench [RUNS] [quit]
+// With "quit" only the quits with the large library are timed.
 #include "bench/UnderXvfb.h"
 #include "bench/BenchTargets.h"
 #include "catalog/db/DBManager.h"
@@ -65,6 +67,8 @@ constexpr int kFiles = 20000;
 constexpr double kFirstThumbnailsMs = 200;
 constexpr double kLargeLibraryRatio = 1.3;
 constexpr double kQuitMs = 500;
+// Ctrl+Q saves what SIGTERM saves: it ends as soon.
+constexpr double kQuitKeyRatio = 1.3;
 const QString kSampleFolder = QStringLiteral("Lumeno Sample Library");
 
 
@@ -165,17 +169,22 @@ public:
     // did not end.
     double quit()
     {
-        if (m_process.state() == QProcess::NotRunning)
-            return -1;
-        QElapsedTimer clock;
-        clock.start();
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(30000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-            return -1;
-        }
-        return clock.nsecsElapsed() / 1e6;
+        return quitAfter([this] { ::kill(pid_t(m_process.processId()), SIGTERM); });
+    }
+    // Asks the program to quit by an xdotool command (keys to its window); milliseconds from
+    // the keys sent (xdotool's end: its own start, 5-50 ms on a busy machine, is not the
+    // program's) to the program's end, and in `fromStart` from xdotool's start; -1 when the
+    // program did not end.
+    double quitBy(const QStringList& xdotool, double* fromStart)
+    {
+        double sent = 0;
+        *fromStart = quitAfter([&] {
+            QElapsedTimer clock;
+            clock.start();
+            QProcess::execute("xdotool", xdotool);
+            sent = clock.nsecsElapsed() / 1e6;
+        });
+        return *fromStart < 0 ? -1 : *fromStart - sent;
     }
     ~TimedRun()
     {
@@ -188,6 +197,22 @@ public:
     }
 
 private:
+    // Milliseconds from `ask` to the program's end; -1 (and the program killed) when it does
+    // not end within 30 s.
+    double quitAfter(const std::function<void()>& ask)
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        ask();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return -1;
+        }
+        return clock.nsecsElapsed() / 1e6;
+    }
     void read()
     {
         m_partial += m_process.readAll();
@@ -356,18 +381,83 @@ QString largeHome(const QString& sampleSource)
     return root;
 }
 
+// The program's main window on the display, by its process; 0 when it shows none.
+QString mainWindowOf(qint64 pid)
+{
+    QProcess search;
+    search.start("xdotool", { "search", "--all", "--pid", QString::number(pid), "--onlyvisible", "--name", "Lumeno" });
+    search.waitForFinished(5000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).value(0);
+}
+
+// The quit with the large library while its background registration (the photos' analysis)
+// works: it starts five seconds after the scan. Asked by SIGTERM and by Ctrl+Q on the main
+// window, in turn, each from the moment it is asked to the end of the process.
+void quitWithLargeLibrary(const QProcessEnvironment& env, const QString& folder)
+{
+    std::vector<double> bySignal, byKey, byKeyFromStart;
+    for (int i = 0; i < 10; ++i) {
+        const bool key = i % 2 == 1;
+        TimedRun run;
+        run.start(env, LUMENO_PROGRAM, { folder });
+        const double scanned = run.waitFor("library scanned");
+        if (scanned < 0)
+            continue;
+        while (run.now() < scanned + 7000)
+            QThread::msleep(50);
+        if (!key) {
+            if (const double ms = run.quit(); ms >= 0)
+                bySignal.push_back(ms);
+            continue;
+        }
+        // The keys go to the window that has the focus, as when the user clicked into it.
+        const QString window = mainWindowOf(run.pid());
+        if (window.isEmpty() || QProcess::execute("xdotool", { "windowfocus", "--sync", window }) != 0)
+            continue;
+        double fromStart = 0;
+        if (const double ms = run.quitBy({ "key", "--delay", "0", "ctrl+q" }, &fromStart); ms >= 0) {
+            byKey.push_back(ms);
+            byKeyFromStart.push_back(fromStart);
+        }
+    }
+    const double signalMs = median(bySignal), keyMs = median(byKey);
+    std::printf("quit with %d photos while the registration works, SIGTERM to the end (median of %zu): %.0f ms, "
+                "slowest %.0f ms (target <= %.0f): %s\n",
+                kFiles, bySignal.size(), signalMs, worst(bySignal), kQuitMs,
+                bench::target("quit with the large library <= 500 ms", bySignal.size() == 5 && signalMs <= kQuitMs));
+    std::printf("quit with %d photos while the registration works, Ctrl+Q to the end (median of %zu): %.0f ms, "
+                "slowest %.0f ms, ratio to SIGTERM %.2f (target <= %.1f and <= %.0f ms): %s; from xdotool's start %.0f ms\n",
+                kFiles, byKey.size(), keyMs, worst(byKey), signalMs > 0 ? keyMs / signalMs : 0, kQuitKeyRatio, kQuitMs,
+                bench::target("Ctrl+Q quit with the large library <= 1.3 x SIGTERM and <= 500 ms",
+                              byKey.size() == 5 && signalMs > 0 && keyMs <= kQuitKeyRatio * signalMs && keyMs <= kQuitMs),
+                median(byKeyFromStart));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return bench::againUnderXvfb(argc, argv, "1280x800x24", "launch_bench");
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const bool quitOnly = argc > 1 && std::strcmp(argv[argc - 1], "quit") == 0;
+    const int runs = argc > (quitOnly ? 2 : 1) ? std::max(1, std::atoi(argv[1])) : 7;
     QApplication app(argc, argv);
     QTemporaryDir root;
     const QProcessEnvironment env = privateHome(root.path());
     // The connection this process's hand-over reaches is the one in the private home.
     qputenv("XDG_RUNTIME_DIR", env.value("XDG_RUNTIME_DIR").toLocal8Bit());
+    if (quitOnly) {
+        const QString sample = sampleLibrary(root.path(), env);
+        const QString large = sample.isEmpty() ? QString() : largeHome(sample);
+        const QStringList photoFolders = sample.isEmpty() ? QStringList()
+            : QDir(sample + "/Photos").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        if (large.isEmpty() || photoFolders.isEmpty()) {
+            std::printf("quit with a large library: no library: %s\n", bench::target("quit with a large library", false));
+            return bench::targetsExitCode(2);
+        }
+        quitWithLargeLibrary(privateHome(large), large + "/Pictures/" + kSampleFolder + "/Photos/" + photoFolders.first());
+        return bench::targetsExitCode();
+    }
 
     // Lumeno until `line` and the bare window shown, one after the other, `runs` times. The
     // first start of each makes caches warm; it is not counted.
@@ -495,24 +585,7 @@ int main(int argc, char** argv)
             platform::PropertyList::writeFile(settings, *kept);
         std::fflush(stdout);
 
-        // The quit with the large library while its background registration works (it
-        // starts five seconds after the scan).
-        std::vector<double> quits;
-        for (int i = 0; i < 5; ++i) {
-            TimedRun run;
-            run.start(largeEnv, LUMENO_PROGRAM, { largeFolder });
-            const double scanned = run.waitFor("library scanned");
-            if (scanned < 0)
-                continue;
-            while (run.now() < scanned + 7000)
-                QThread::msleep(50);
-            if (const double ms = run.quit(); ms >= 0)
-                quits.push_back(ms);
-        }
-        std::printf("quit with %d photos while the registration works, SIGTERM to the end (median of %zu): %.0f ms, "
-                    "slowest %.0f ms (target <= %.0f): %s\n",
-                    kFiles, quits.size(), median(quits), worst(quits), kQuitMs,
-                    bench::target("quit with the large library <= 500 ms", quits.size() == 5 && median(quits) <= kQuitMs));
+        quitWithLargeLibrary(largeEnv, largeFolder);
     }
     std::fflush(stdout);
 

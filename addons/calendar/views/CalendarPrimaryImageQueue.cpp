@@ -13,12 +13,16 @@ namespace {
 // About 40 MB of 288 x 288 pictures: a few screens of months.
 constexpr int kCachedImages = 120;
 
-// A screen holds up to 42 days; the cores decode them together, leaving one for the main
-// thread.
+// A screen holds up to 42 days, most often 28-31 pictures: ten threads take a month in three
+// turns (six took five), leaving a core for the main thread. The entropy decode of each whole
+// file is the time; a decode holds little memory, but a progressive 12-megapixel file keeps all
+// its coefficients (about 36 MB) while it decodes, so ten stay under 400 MB.
+constexpr int kMostDecodeThreads = 10;
+
 int decodeThreads()
 {
     const int cores = int(std::thread::hardware_concurrency());
-    return std::clamp(cores - 1, 2, 6);
+    return std::clamp(cores - 1, 2, kMostDecodeThreads);
 }
 } // namespace
 
