@@ -36,6 +36,11 @@ public:
                      int32_t* actualSize);
   int32_t calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out, int32_t* actualCount);
   int32_t calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t personalID, int32_t* similarity);
+  int32_t calcSimilarityOfFeature(int32_t featureSize, const uint8_t* feature, int32_t capacity, tagMNLsimilarity* out,
+                                  int32_t* actualCount);
+  // Reads nothing the other calls change: safe on any thread beside them.
+  int32_t featureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition, int32_t featureSize,
+                           uint8_t* feature, int32_t* actualSize) const;
   int32_t featureEyeDistance(int32_t featureSize, const uint8_t* feature, int32_t* eyeDistance) const;
   int32_t calcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
                                 int32_t* similarity);
