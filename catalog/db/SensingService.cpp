@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <deque>
 #include <new>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -415,6 +416,7 @@ private:
     }
     void work()
     {
+        pthread_setname_np(pthread_self(), "sensing");
         TQVHelper::setSensingOnCallingThread(true);
         TQVHelper::setSensingStopOnCallingThread(&m_dropped);
         std::unique_lock hold(m_lock);
@@ -581,6 +583,7 @@ private:
     }
     void work()
     {
+        pthread_setname_np(pthread_self(), "face thumbnails");
         std::unique_lock hold(m_lock);
         for (;;) {
             m_changed.wait(hold, [&] { return m_ending || !m_queue.empty(); });
