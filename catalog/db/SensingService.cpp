@@ -547,6 +547,18 @@ public:
         }
         m_changed.notify_all();
     }
+    // A picture done with: its pixels are let go on the thread of the thumbnails (giving back
+    // a picture's pages to the system took a tenth of the pass's own thread).
+    void dispose(QImage image)
+    {
+        if (!m_thread.joinable() || image.isNull())
+            return;
+        {
+            std::lock_guard hold(m_lock);
+            m_disposed.push_back(std::move(image));
+        }
+        m_changed.notify_all();
+    }
     // A picture's thumbnails begin.
     void begin()
     {
@@ -586,7 +598,15 @@ private:
         pthread_setname_np(pthread_self(), "face thumbnails");
         std::unique_lock hold(m_lock);
         for (;;) {
-            m_changed.wait(hold, [&] { return m_ending || !m_queue.empty(); });
+            m_changed.wait(hold, [&] { return m_ending || !m_queue.empty() || !m_disposed.empty(); });
+            if (!m_disposed.empty()) {
+                std::deque<QImage> drop;
+                drop.swap(m_disposed);
+                hold.unlock();
+                drop.clear();
+                hold.lock();
+                continue;
+            }
             if (m_queue.empty())
                 return;
             Write w = std::move(m_queue.front());
@@ -606,6 +626,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<Write> m_queue;
+    std::deque<QImage> m_disposed;
     bool m_writing = false;
     bool m_failed = false;
     bool m_ending = false;
@@ -1049,6 +1070,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         }
         for (const CorvexObjectPtr& p : picture.touchedPersons)
             touched.insert(intOf(as<CorvexPersonObject>(p)->personId()));
+        thumbnails.dispose(std::move(image));
     }
     m_persons.setNoFacePersons({});
     // The faces written are grouped again, also when the pass was told to stop: the persons
