@@ -17,7 +17,8 @@
 //     data alone), beside it in the same run. The load average is printed with each.
 // Targets: the scan's next start within 1.5 times the find walk and its first start within 3
 // times it, registration at least 200 files/s and at most 1.5 times exiv2's time, a writer's
-// wait well under half a second, the sensing pass at least 10 photos/s and at most 3 times
+// wait well under half a second, the sensing pass at least 10 photos/s (15 on a quiet machine,
+// a load of 2 or less when it starts) and at most 3 times
 // the decode, and with faces off at least 1.5 times as fast as with them, without a single
 // detector pass. A missed target makes the exit status non-zero (bench/BenchTargets.h).
 //
@@ -407,6 +408,12 @@ int sensingPass(const QString& data)
     std::printf("    load average %.1f before, %.1f after; processor time %.1f s (%.0f ms a photo); %.2f detector "
                 "passes a photo\n",
                 on->loadBefore, on->loadAfter, sensingCpu, sensingCpu / count * 1000, double(on->detectorPasses) / count);
+    if (on->loadBefore >= 0 && on->loadBefore <= 2)
+        std::printf("    on a quiet machine (load %.1f): %s (>= 15 photos/s)\n", on->loadBefore,
+                    verdict("sensing pass >= 15 photos/s on a quiet machine", count / sensing >= 15));
+    else
+        std::printf("    the quiet machine's target (>= 15 photos/s at a load of 2 or less) is not judged at load %.1f\n",
+                    on->loadBefore);
     std::printf("    the pass's own thread (its critical path): %.1f s of processor time, %.1f ms a photo; its workers %.1f s, "
                 "%.0f ms a photo\n",
                 on->passThreadCpu, on->passThreadCpu / count * 1000, on->workersCpu, on->workersCpu / count * 1000);
