@@ -214,18 +214,12 @@ int32_t CMNLCore::getFeature(int32_t personalID, int32_t featureID, int32_t feat
   return 0;
 }
 
-int32_t CMNLCore::calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out,
-                                 int32_t* actualCount)
+int32_t CMNLCore::scoredPersons(int32_t capacity, std::vector<const CPersonalData*>& persons) const
 {
-  if (!face || !out || !actualCount)
-    return 3;
-  if (!validFace(face))
-    return 3;
   if (capacity < static_cast<int32_t>(m_persons.size()))
     return 3;
   if (m_persons.empty())
     return 6;
-  std::vector<const CPersonalData*> persons;
   try {
     persons.reserve(m_persons.size());
   } catch (const std::bad_alloc&) {
@@ -233,6 +227,19 @@ int32_t CMNLCore::calcSimilarity(const MNLfaceImage* face, int32_t capacity, tag
   }
   for (const auto& p : m_persons)
     persons.push_back(p.get());
+  return 0;
+}
+
+int32_t CMNLCore::calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out,
+                                 int32_t* actualCount)
+{
+  if (!face || !out || !actualCount)
+    return 3;
+  if (!validFace(face))
+    return 3;
+  std::vector<const CPersonalData*> persons;
+  if (const int32_t rc = scoredPersons(capacity, persons))
+    return rc;
   int32_t rc = m_runner.calcSimilarity(*face, persons, out);
   if (rc != 0)
     return rc;
@@ -249,18 +256,9 @@ int32_t CMNLCore::calcSimilarityOfFeature(int32_t featureSize, const uint8_t* fe
   m_runner.getFeatureSize(&expected);
   if (featureSize != expected)
     return 3;
-  if (capacity < static_cast<int32_t>(m_persons.size()))
-    return 3;
-  if (m_persons.empty())
-    return 6;
   std::vector<const CPersonalData*> persons;
-  try {
-    persons.reserve(m_persons.size());
-  } catch (const std::bad_alloc&) {
-    return 5;
-  }
-  for (const auto& p : m_persons)
-    persons.push_back(p.get());
+  if (const int32_t rc = scoredPersons(capacity, persons))
+    return rc;
   if (const int32_t rc = m_runner.calcSimilarityOfFeature(featureSize, feature, persons, out))
     return rc;
   *actualCount = static_cast<int32_t>(m_persons.size());

@@ -8,6 +8,7 @@
 #include "facematch/core/CEngineRunner.h"
 
 #include <cstdint>
+#include <vector>
 
 class CMNLCore {
 public:
@@ -52,6 +53,9 @@ public:
 
 private:
   CPersonalData* findPerson(int32_t personalID);
+  // The persons a face is scored against, for results of `capacity` entries: 3 when they do
+  // not fit, 6 when there are none.
+  int32_t scoredPersons(int32_t capacity, std::vector<const CPersonalData*>& persons) const;
   int32_t featureTotal() const;
 
   bool m_ready = false;

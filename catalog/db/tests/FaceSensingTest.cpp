@@ -54,6 +54,19 @@ protected:
 
     CorvexObjectPtr file(const char* name) { return fileAt(libraryFile(QString::fromLatin1(name))); }
 
+    // One real portrait twice side by side, as a mirror or a collage shows a person.
+    void portraitTwice(const char* name)
+    {
+        const QImage portrait(QStringLiteral(LUMENO_REAL_PEOPLE) + QStringLiteral("/img45.jpg"));
+        ASSERT_FALSE(portrait.isNull());
+        QImage twice(portrait.width() * 2, portrait.height(), QImage::Format_RGB32);
+        QPainter painter(&twice);
+        painter.drawImage(0, 0, portrait);
+        painter.drawImage(portrait.width(), 0, portrait);
+        painter.end();
+        ASSERT_TRUE(twice.save(libraryFile(QString::fromLatin1(name)), "JPEG", 90)) << name;
+    }
+
     CorvexObjectList facesOf(const CorvexObjectPtr& f)
     {
         OptionalCorvexObjectList faces;
@@ -1105,15 +1118,8 @@ TEST_F(FaceSensing, AHundredMegapixelPictureIsSensedReducedAndItsFaceStoredInIts
 TEST_F(FaceSensing, TwoFacesOfOnePictureNeverShareAPerson)
 {
     const QString folder = QStringLiteral(LUMENO_REAL_PEOPLE);
-    const QImage portrait(folder + QStringLiteral("/img45.jpg"));
-    ASSERT_FALSE(portrait.isNull());
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/img44.jpg"), libraryFile(QStringLiteral("a-earlier.jpg"))));
-    QImage twice(portrait.width() * 2, portrait.height(), QImage::Format_RGB32);
-    QPainter painter(&twice);
-    painter.drawImage(0, 0, portrait);
-    painter.drawImage(portrait.width(), 0, portrait);
-    painter.end();
-    ASSERT_TRUE(twice.save(libraryFile(QStringLiteral("b-twice.jpg")), "JPEG", 90));
+    portraitTwice("b-twice.jpg");
     registerAndSense();
 
     const CorvexObjectList earlier = facesOf(file("a-earlier.jpg")), both = facesOf(file("b-twice.jpg"));
@@ -1136,14 +1142,7 @@ TEST_F(FaceSensing, EveryFaceHoldsTheFeatureItsOwnPhotoGivesAtItsPlace)
     photo("b-mm10.jpg", "megamind10");
     photo("c-mm90.jpg", "megamind90");
     photo("d-shifted.jpg", "messi-shifted");
-    const QImage portrait(QStringLiteral(LUMENO_REAL_PEOPLE) + QStringLiteral("/img45.jpg"));
-    ASSERT_FALSE(portrait.isNull());
-    QImage twice(portrait.width() * 2, portrait.height(), QImage::Format_RGB32);
-    QPainter painter(&twice);
-    painter.drawImage(0, 0, portrait);
-    painter.drawImage(portrait.width(), 0, portrait);
-    painter.end();
-    ASSERT_TRUE(twice.save(libraryFile(QStringLiteral("e-twice.jpg")), "JPEG", 90));
+    portraitTwice("e-twice.jpg");
     m_helper->sensing().setSensingWorkers(3);
     registerAndSense();
 
