@@ -16,8 +16,10 @@
 //     persons; then the same pass with face detection off in the settings (the layout's
 //     data alone), beside it in the same run. The load average is printed with each.
 // Targets: the scan's next start within the find walk's time (an unchanged library costs
-// little more than the walk) and its first start within 2 times it, registration at least 200 files/s and at most 1.5 times exiv2's time, a writer's
-// wait well under half a second, the sensing pass at least 10 photos/s and at most 3 times
+// little more than the walk) and its first start within 2 times it, registration at least
+// 200 files/s and at most 1.5 times exiv2's time, a writer's wait well under half a second,
+// the sensing pass at least 10 photos/s (15 on a quiet machine, a load of 2 or less when it
+// starts) and at most 3 times
 // the decode, and with faces off at least 1.5 times as fast as with them, without a single
 // detector pass. A missed target makes the exit status non-zero (bench/BenchTargets.h).
 //
@@ -54,9 +56,11 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -193,6 +197,62 @@ double loadAverage()
     return load;
 }
 
+// The processor time of this process's threads by name, read from /proc every 20 ms while a
+// pass runs (a thread's time is kept after it ends): the pass's own thread ("registration") is
+// its critical path, beside its workers ("sensing").
+class ThreadTimes {
+public:
+    ThreadTimes()
+        : m_sampler([this] {
+            while (!m_stop.load()) {
+                sample();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            sample();
+        })
+    {
+    }
+    ~ThreadTimes() { stop(); }
+    void stop()
+    {
+        m_stop.store(true);
+        if (m_sampler.joinable())
+            m_sampler.join();
+    }
+    // Seconds of processor time of the threads of that name.
+    double seconds(const QString& name) const
+    {
+        double ticks = 0;
+        for (const auto& [tid, seen] : m_seen)
+            if (seen.first == name)
+                ticks += double(seen.second);
+        return ticks / double(sysconf(_SC_CLK_TCK));
+    }
+
+private:
+    void sample()
+    {
+        for (const QString& tid : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(tid)), stat(QStringLiteral("/proc/self/task/%1/stat").arg(tid));
+            if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+                continue;
+            const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+            const QByteArray line = stat.readAll();
+            // The fields after the name in parentheses: utime and stime are the 12th and 13th.
+            const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() < 13)
+                continue;
+            const long long ticks = fields[11].toLongLong() + fields[12].toLongLong();
+            auto& seen = m_seen[tid.toLongLong()];
+            seen.first = name;
+            seen.second = std::max(seen.second, ticks);
+        }
+    }
+    std::atomic<bool> m_stop{false};
+    std::map<long long, std::pair<QString, long long>> m_seen;
+    std::thread m_sampler;
+};
+
 const char* verdict(const char* what, bool ok)
 {
     bench::target(what, ok);
@@ -281,7 +341,7 @@ int sensingPass(const QString& data)
     // One pass as the program runs it, in a catalog of its own: the timer's tick starts the
     // registration thread, whose pass senses every photo; timed from the tick to the thread's end.
     struct Pass {
-        double seconds = 0, cpu = 0, loadBefore = 0, loadAfter = 0;
+        double seconds = 0, cpu = 0, loadBefore = 0, loadAfter = 0, passThreadCpu = 0, workersCpu = 0;
         std::size_t faces = 0, persons = 0;
         int sensed = 0, workers = 0;
         uint64_t detectorPasses = 0;
@@ -299,6 +359,7 @@ int sensingPass(const QString& data)
         catalog.helper->forceStopRegisteringEntrustIntervalTimer(0);
         catalog.helper->setBackgroundProcessStartRequest(true);
         const uint64_t passesBefore = facenet::FaceDetectorNet::passes();
+        ThreadTimes threads;
         t.restart();
         const double cpuBefore = bench::processCpuSeconds();
         catalog.helper->checkBackGroundRegisteringStart();
@@ -309,6 +370,9 @@ int sensingPass(const QString& data)
         catalog.helper->waitAndReleaseBackgroundThread();
         p.seconds = seconds(t);
         p.cpu = bench::processCpuSeconds() - cpuBefore;
+        threads.stop();
+        p.passThreadCpu = threads.seconds(QStringLiteral("registration"));
+        p.workersCpu = threads.seconds(QStringLiteral("sensing"));
         p.loadAfter = loadAverage();
         p.detectorPasses = facenet::FaceDetectorNet::passes() - passesBefore;
         if (!catalog.helper->backgroundProcessComplete())
@@ -345,6 +409,15 @@ int sensingPass(const QString& data)
     std::printf("    load average %.1f before, %.1f after; processor time %.1f s (%.0f ms a photo); %.2f detector "
                 "passes a photo\n",
                 on->loadBefore, on->loadAfter, sensingCpu, sensingCpu / count * 1000, double(on->detectorPasses) / count);
+    if (on->loadBefore >= 0 && on->loadBefore <= 2)
+        std::printf("    on a quiet machine (load %.1f): %s (>= 15 photos/s)\n", on->loadBefore,
+                    verdict("sensing pass >= 15 photos/s on a quiet machine", count / sensing >= 15));
+    else
+        std::printf("    the quiet machine's target (>= 15 photos/s at a load of 2 or less) is not judged at load %.1f\n",
+                    on->loadBefore);
+    std::printf("    the pass's own thread (its critical path): %.1f s of processor time, %.1f ms a photo; its workers %.1f s, "
+                "%.0f ms a photo\n",
+                on->passThreadCpu, on->passThreadCpu / count * 1000, on->workersCpu, on->workersCpu / count * 1000);
     std::printf("  the same pass with face detection off (layout data alone), %d sensed %s:  %7.2f s  %6.2f photos/s\n",
                 off->sensed, verdict("faces-off pass senses every photo", off->sensed == photos.size()), off->seconds,
                 count / off->seconds);

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <pthread.h>
+
 #include <chrono>
 #include <utility>
 
@@ -45,7 +47,13 @@ public:
 RegistrationThread::RegistrationThread(CatalogContext& context, Domains domains)
     : m_context(context)
     , m_domains(std::move(domains))
-    , m_threadStarter([](std::function<void()> body) { return std::thread(std::move(body)); })
+    , m_threadStarter([](std::function<void()> body) {
+        return std::thread([body = std::move(body)] {
+            // Named, so that a profiler or top tells the pass's own thread from its workers.
+            pthread_setname_np(pthread_self(), "registration");
+            body();
+        });
+    })
 {
     m_context.setRegistrationControl({[this](qint32 ticks) { return stopRegisteringSyncWithTime(ticks); },
                                       [this] { startRegistering(); }});

@@ -48,6 +48,7 @@
 #include <cstdlib>
 #include <deque>
 #include <new>
+#include <pthread.h>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -105,6 +106,28 @@ bool stopped(const SensingService::CancelWord* cancel)
     return cancel && cancel->load() != SensingService::kPassRunning;
 }
 
+// The face box the pass matches a detected face at: the detector's position taken to the stored
+// picture's pixels, as the face is stored, and back to the sensed picture's.
+std::shared_ptr<FacePosition> matchedPosition(const FacePosition& detected, double imageScale)
+{
+    return scaledFacePosition(*scaledFacePosition(detected, 1 / imageScale), imageScale);
+}
+
+bool sameCorners(const FacePosition& a, const FacePosition& b)
+{
+    // Exactly, not QPointF's fuzzy equality: the feature is of these very corners.
+    auto same = [](QPointF p, QPointF q) { return p.x() == q.x() && p.y() == q.y(); };
+    return same(a.leftTop(), b.leftTop()) && same(a.rightTop(), b.rightTop()) && same(a.leftBottom(), b.leftBottom())
+        && same(a.rightBottom(), b.rightBottom());
+}
+
+// A detected face's feature, made where the picture was sensed: the face's box in the sensed
+// picture (the corners the feature depends on) and the feature.
+struct FeatureAhead {
+    std::shared_ptr<FacePosition> position;
+    QByteArray feature;
+};
+
 // One picture opened and sensed (its layout and faces) off the pass's thread. It depends on
 // the file alone: what it found is matched with the catalog on the pass's thread.
 struct SensedPicture {
@@ -115,10 +138,36 @@ struct SensedPicture {
     bool sensed = false;      // the engine ran and gave its layout data
     QByteArray blob;
     std::optional<TQVHelper::FacePositionList> positions;
+    // The detected faces' features as far as they could be made with the picture (none when the
+    // face library scores faces only): they depend on the picture alone, so they are made
+    // beside the pass, which matches them in its order.
+    std::vector<FeatureAhead> features;
 };
 
+// The features of the picture's detected faces, each made as the pass's matching would make
+// it; a face whose feature is not made here is described by the matching itself.
+void describeFacesAhead(SensedPicture& out, const SensingService::CancelWord* cancel, const std::atomic<bool>* dropped)
+{
+    if (!out.positions)
+        return;
+    for (const auto& detected : *out.positions) {
+        if (stopped(cancel) || (dropped && dropped->load()))
+            break;
+        if (!detected)
+            continue;
+        FeatureAhead f;
+        f.position = matchedPosition(*detected, out.picture.scale);
+        const uint32_t rc = MNLHelper::featureAhead(&out.picture.image, f.position.get(), &f.feature);
+        if (rc == MNL_E_UNSUPPORTED)
+            break;
+        if (rc == 0)
+            out.features.push_back(std::move(f));
+    }
+    MNLHelper::releasePreparedPicture();
+}
+
 SensedPicture sensePicture(const QString& path, SensingPicture opened, bool faceDetect,
-                           const SensingService::CancelWord* cancel)
+                           const SensingService::CancelWord* cancel, const std::atomic<bool>* dropped = nullptr)
 {
     SensedPicture out;
     out.picture = std::move(opened);
@@ -140,6 +189,8 @@ SensedPicture sensePicture(const QString& path, SensingPicture opened, bool face
             == 0
         && !out.blob.isNull();
     TQVHelper::closeExifInfo(exif);
+    if (out.sensed && faceDetect)
+        describeFacesAhead(out, cancel, dropped);
     return out;
 }
 
@@ -365,6 +416,7 @@ private:
     }
     void work()
     {
+        pthread_setname_np(pthread_self(), "sensing");
         TQVHelper::setSensingOnCallingThread(true);
         TQVHelper::setSensingStopOnCallingThread(&m_dropped);
         std::unique_lock hold(m_lock);
@@ -392,7 +444,8 @@ private:
                 if (stopped(m_cancel))
                     result.stopped = true;
                 else
-                    result = sensePicture(job->path, SensingPicture::open(job->path), job->faceDetect, m_cancel);
+                    result = sensePicture(job->path, SensingPicture::open(job->path), job->faceDetect, m_cancel,
+                                          &m_dropped);
                 if (m_observer)
                     m_observer(job->path, true);
             } catch (...) {
@@ -530,6 +583,7 @@ private:
     }
     void work()
     {
+        pthread_setname_np(pthread_self(), "face thumbnails");
         std::unique_lock hold(m_lock);
         for (;;) {
             m_changed.wait(hold, [&] { return m_ending || !m_queue.empty(); });
@@ -557,6 +611,70 @@ private:
     bool m_ending = false;
 };
 
+// The written pictures' pixels, let go on a thread of their own: giving a picture's pages back
+// to the system (its unmapping, the other processors' address caches flushed) took a fifth of
+// the pass's own thread, and nothing waits for it. Without a thread to spare they go at once.
+namespace {
+
+class PicturesLetGo {
+public:
+    PicturesLetGo()
+    {
+        try {
+            m_thread = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+        }
+    }
+    ~PicturesLetGo()
+    {
+        {
+            std::lock_guard hold(m_lock);
+            m_ending = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    PicturesLetGo(const PicturesLetGo&) = delete;
+    PicturesLetGo& operator=(const PicturesLetGo&) = delete;
+
+    void add(QImage image)
+    {
+        if (!m_thread.joinable() || image.isNull())
+            return;
+        {
+            std::lock_guard hold(m_lock);
+            m_pictures.push_back(std::move(image));
+        }
+        m_changed.notify_all();
+    }
+
+private:
+    void work()
+    {
+        pthread_setname_np(pthread_self(), "pictures let go");
+        std::unique_lock hold(m_lock);
+        for (;;) {
+            m_changed.wait(hold, [&] { return m_ending || !m_pictures.empty(); });
+            if (m_pictures.empty())
+                return;
+            std::deque<QImage> drop;
+            drop.swap(m_pictures);
+            hold.unlock();
+            drop.clear();
+            hold.lock();
+        }
+    }
+
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<QImage> m_pictures;
+    bool m_ending = false;
+};
+
+} // namespace
+
 thread_local SensingService::ThumbnailWrites* SensingService::tThumbnailWrites = nullptr;
 
 // The working lists of one batch.
@@ -574,6 +692,7 @@ struct SensingService::SensingBatch {
     CorvexObjectList touchedPersons; // the persons given a face
     qint32 threshold = 0;
     double imageScale = 1; // the sensed picture's pixels per stored pixel
+    const std::vector<FeatureAhead>* featuresAhead = nullptr; // the picture's, made where it was sensed
 };
 
 SensingService::SensingService(CatalogContext& context, PersonService& persons, Domains domains)
@@ -840,6 +959,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
     // matched and written: the sensing depends on the picture alone, the rest on the catalog.
     ahead.setFaceDetect(faceDetect);
     ThumbnailWrites thumbnails;
+    PicturesLetGo letGo;
     // The persons the written pictures gave faces to, regrouped at the end.
     QSet<qint64> touched;
 
@@ -861,6 +981,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         int orientation = 1;
         double imageScale = 1;
         std::optional<TQVHelper::FacePositionList> positions;
+        std::vector<FeatureAhead> featuresAhead;
         bool sensed = false;
         bool tooLarge = false;
         bool undecodable = false;
@@ -885,6 +1006,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
                 image = std::move(found.picture.image);
                 orientation = found.picture.orientation;
                 imageScale = found.picture.scale;
+                featuresAhead = std::move(found.features);
                 if (found.unopened)
                     continue;
                 undecodable = found.undecodable;
@@ -914,6 +1036,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         picture.updates = batch.updates;
         picture.threshold = batch.threshold;
         picture.imageScale = imageScale;
+        picture.featuresAhead = &featuresAhead;
         const quint32 pictureResult = writeTogether([&]() -> quint32 {
             // The picture's thumbnails are written beside its next faces, and waited for
             // before anything of it is committed, whatever the outcome.
@@ -991,6 +1114,7 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         }
         for (const CorvexObjectPtr& p : picture.touchedPersons)
             touched.insert(intOf(as<CorvexPersonObject>(p)->personId()));
+        letGo.add(std::move(image));
     }
     m_persons.setNoFacePersons({});
     // The faces written are grouped again, also when the pass was told to stop: the persons
@@ -1161,9 +1285,23 @@ quint32 SensingService::registerNewFace(SensingBatch& batch, const QImage& image
     QList<MNLWSimilarity> similarities;
     QByteArray feature;
     int32_t personCount = 0;
-    if (MNLHelper::mnlInfo(&image, scaledFacePosition(position, batch.imageScale).get(), &similarities, &feature,
-                           &personCount)
-        != 0)
+    const auto box = scaledFacePosition(position, batch.imageScale);
+    // The feature made where the picture was sensed, when it is of this very box; else (or
+    // with a library that scores faces only) the face is described here.
+    uint32_t described = MNL_E_UNSUPPORTED;
+    if (batch.featuresAhead) {
+        for (const FeatureAhead& ahead : *batch.featuresAhead) {
+            if (!sameCorners(*ahead.position, *box))
+                continue;
+            described = MNLHelper::mnlInfoWithFeature(ahead.feature, &similarities, &personCount);
+            if (described == 0)
+                feature = ahead.feature;
+            break;
+        }
+    }
+    if (described == MNL_E_UNSUPPORTED)
+        described = MNLHelper::mnlInfo(&image, box.get(), &similarities, &feature, &personCount);
+    if (described != 0)
         return kCatalogSuccess; // a face that cannot be analysed is not made
     UpdateCorvexObjects* updates = batch.updates;
     const CorvexObjectPtr faceObject = createFaceObject(updates);

@@ -16,8 +16,9 @@
 // neither passes the gate nor waits for a pass. The pictures after the one it works on are
 // opened and sensed (layout and faces, which depend on the file alone) side by side on
 // workers of the pass meanwhile, into the next batch, as far as the workers and the memory
-// for their pixels go; the faces' features, matching and writes stay on the calling thread,
-// one picture after the other in the files' order. Called on any other thread, it must be while
+// for their pixels go, and so are their faces' features (they depend on the picture alone);
+// the matching and the writes stay on the calling thread, one picture after the other in the
+// files' order. Called on any other thread, it must be while
 // no pass can run (the benches sense on their own thread with the timer stopped). The
 // high-priority list, the installed step and the last sensing error are guarded for every
 // thread.

@@ -8,12 +8,17 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <new>
 
 namespace {
 
 std::unique_ptr<CMNLCore> g_core;
+// Held shared by the calls that may run on other threads beside the rest
+// (MNLextractFeatureOfPicture), and alone while the core is made or destroyed.
+std::shared_mutex g_coreLifetime;
 // Why the last MNLinitialize failed; empty after one that succeeded.
 std::string g_startError;
 
@@ -31,12 +36,21 @@ int32_t withCore(F&& f)
   }
 }
 
+// withCore for a call that may run beside the others.
+template <typename F>
+int32_t withCoreShared(F&& f)
+{
+  std::shared_lock hold(g_coreLifetime);
+  return withCore(std::forward<F>(f));
+}
+
 } // namespace
 
 extern "C" {
 
 int32_t MNLinitialize(void)
 {
+  std::unique_lock hold(g_coreLifetime);
   if (g_core)
     return MNL_E_ALREADY_INITIALIZED;
   try {
@@ -68,6 +82,7 @@ int32_t MNLgetStartError(int32_t size, char* text)
 
 int32_t MNLuninitialize(void)
 {
+  std::unique_lock hold(g_coreLifetime);
   if (!g_core || !g_core->ready())
     return MNL_E_NOT_INITIALIZED;
   g_core.reset();
@@ -152,6 +167,21 @@ int32_t MNLcalcSimilarity(const MNLfaceImage* faceImage, int32_t similarityCount
 {
   return withCore(
       [&](CMNLCore& c) { return c.calcSimilarity(faceImage, similarityCount, similarityArray, actualCount); });
+}
+
+int32_t MNLcalcSimilarityOfFeature(int32_t featureSize, const uint8_t* feature, int32_t similarityCount,
+                                   tagMNLsimilarity* similarityArray, int32_t* actualCount)
+{
+  return withCore([&](CMNLCore& c) {
+    return c.calcSimilarityOfFeature(featureSize, feature, similarityCount, similarityArray, actualCount);
+  });
+}
+
+int32_t MNLextractFeatureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition, int32_t featureSize,
+                                   uint8_t* feature, int32_t* actualSize)
+{
+  return withCoreShared(
+      [&](const CMNLCore& c) { return c.featureOfPicture(image, facePosition, featureSize, feature, actualSize); });
 }
 
 int32_t MNLcalcSimilarityOfPersonalID(const MNLfaceImage* faceImage, int32_t personalID, int32_t* similarity)

@@ -7,7 +7,8 @@
 // against every registered person (0 to 255, larger is more alike), or one feature against
 // another. Every function
 // answers a status code (MNL_OK and the MNL_E... codes below) and is called from one
-// thread at a time.
+// thread at a time, except MNLextractFeatureOfPicture, which may run on any number of
+// threads at once beside the others.
 #pragma once
 
 #include <stdint.h>
@@ -89,6 +90,17 @@ MNL_EXPORT int32_t MNLcalcSimilarityOfPersonalID(const MNLfaceImage* faceImage, 
 // compares features only with a face (the device's).
 MNL_EXPORT int32_t MNLcalcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
                                             int32_t* similarity);
+// What MNLcalcSimilarity scores for a face whose feature (MNLextractFeature's) is `feature`.
+// MNL_E_UNSUPPORTED when the engine in use scores faces only (the device's).
+MNL_EXPORT int32_t MNLcalcSimilarityOfFeature(int32_t featureSize, const uint8_t* feature, int32_t similarityCount,
+                                              tagMNLsimilarity* similarityArray, int32_t* actualCount);
+// The feature that MNLgetFaceImage of the face at `facePosition` followed by MNLextractFeature
+// of its cut gives, with the same checks, touching neither the faces cut lately nor anything
+// the other functions change: it may run on several threads at once, beside them (a picture's
+// faces described off the thread that matches them). MNL_E_UNSUPPORTED when the engine in use
+// cannot (the device's).
+MNL_EXPORT int32_t MNLextractFeatureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition,
+                                              int32_t featureSize, uint8_t* feature, int32_t* actualSize);
 MNL_EXPORT int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition* facePosition,
                                    MNLfaceImage* faceImage);
 // How far apart the eyes of the face a feature was made of lay in the picture it was cut

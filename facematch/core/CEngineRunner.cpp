@@ -344,6 +344,13 @@ int32_t CEngineRunner::calcSimilarity(const MNLfaceImage& face, const std::vecto
   } catch (const std::bad_alloc&) {
     return 5;
   }
+  rank(scores, persons, results);
+  return 0;
+}
+
+void CEngineRunner::rank(const std::vector<uint32_t>& scores, const std::vector<const CPersonalData*>& persons,
+                         tagMNLsimilarity* results)
+{
   // Best first; equal scores keep the persons' order.
   std::vector<size_t> order(scores.size());
   for (size_t i = 0; i < order.size(); ++i)
@@ -353,6 +360,38 @@ int32_t CEngineRunner::calcSimilarity(const MNLfaceImage& face, const std::vecto
     results[slot].personalID = persons[order[slot]]->getPersonalID();
     results[slot].similarity = static_cast<int32_t>(scores[order[slot]]);
   }
+}
+
+int32_t CEngineRunner::featureOfPicture(const MNLimage& picture, const MNLfacePosition& box, int32_t bufferSize,
+                                        uint8_t* buffer, int32_t* actualSize) const
+{
+  if (!m_ready)
+    return 1;
+  if (!m_learned)
+    return MNL_E_UNSUPPORTED;
+  int32_t size = 0;
+  getFeatureSize(&size);
+  if (bufferSize < size)
+    return 3;
+  return m_learned->featureOfPicture(picture, box, size, buffer, actualSize);
+}
+
+int32_t CEngineRunner::calcSimilarityOfFeature(int32_t size, const uint8_t* feature,
+                                               const std::vector<const CPersonalData*>& persons,
+                                               tagMNLsimilarity* results)
+{
+  if (!m_ready)
+    return 1;
+  if (!m_learned)
+    return MNL_E_UNSUPPORTED;
+  std::vector<uint32_t> scores;
+  try {
+    if (const int32_t rc = LearnedEngine::scoreFeature(size, feature, persons, scores))
+      return rc;
+  } catch (const std::bad_alloc&) {
+    return 5;
+  }
+  rank(scores, persons, results);
   return 0;
 }
 

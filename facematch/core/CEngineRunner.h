@@ -31,6 +31,14 @@ public:
   int32_t calcSimilarity(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                          tagMNLsimilarity* results);
   int32_t calcSimilarityOfPersonalData(const MNLfaceImage& face, const CPersonalData& person, int32_t* score);
+  // The feature of the face at `box` of `picture` without the runner's state (the learned
+  // engine's alone: 10 on the device's); safe on any thread beside the other calls.
+  int32_t featureOfPicture(const MNLimage& picture, const MNLfacePosition& box, int32_t bufferSize, uint8_t* buffer,
+                           int32_t* actualSize) const;
+  // calcSimilarity for a face whose feature is `feature` (the learned engine's alone: 10 on the
+  // device's).
+  int32_t calcSimilarityOfFeature(int32_t size, const uint8_t* feature, const std::vector<const CPersonalData*>& persons,
+                                  tagMNLsimilarity* results);
   // Two features compared without a face: the learned engine's alone (10 on the device's).
   int32_t calcFeatureSimilarity(int32_t size, const uint8_t* feature, const uint8_t* other, int32_t* score) const;
   int32_t featureEyeDistance(int32_t size, const uint8_t* feature, int32_t* eyeDistance) const;
@@ -42,6 +50,8 @@ public:
   const std::string& setUpError() const { return m_setUpError; }
 
 private:
+  static void rank(const std::vector<uint32_t>& scores, const std::vector<const CPersonalData*>& persons,
+                   tagMNLsimilarity* results);
   void loadFace(const MNLfaceImage& face);
   int32_t scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                        std::vector<uint32_t>& scores);

@@ -214,18 +214,12 @@ int32_t CMNLCore::getFeature(int32_t personalID, int32_t featureID, int32_t feat
   return 0;
 }
 
-int32_t CMNLCore::calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out,
-                                 int32_t* actualCount)
+int32_t CMNLCore::scoredPersons(int32_t capacity, std::vector<const CPersonalData*>& persons) const
 {
-  if (!face || !out || !actualCount)
-    return 3;
-  if (!validFace(face))
-    return 3;
   if (capacity < static_cast<int32_t>(m_persons.size()))
     return 3;
   if (m_persons.empty())
     return 6;
-  std::vector<const CPersonalData*> persons;
   try {
     persons.reserve(m_persons.size());
   } catch (const std::bad_alloc&) {
@@ -233,11 +227,59 @@ int32_t CMNLCore::calcSimilarity(const MNLfaceImage* face, int32_t capacity, tag
   }
   for (const auto& p : m_persons)
     persons.push_back(p.get());
+  return 0;
+}
+
+int32_t CMNLCore::calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out,
+                                 int32_t* actualCount)
+{
+  if (!face || !out || !actualCount)
+    return 3;
+  if (!validFace(face))
+    return 3;
+  std::vector<const CPersonalData*> persons;
+  if (const int32_t rc = scoredPersons(capacity, persons))
+    return rc;
   int32_t rc = m_runner.calcSimilarity(*face, persons, out);
   if (rc != 0)
     return rc;
   *actualCount = static_cast<int32_t>(m_persons.size());
   return 0;
+}
+
+int32_t CMNLCore::calcSimilarityOfFeature(int32_t featureSize, const uint8_t* feature, int32_t capacity,
+                                          tagMNLsimilarity* out, int32_t* actualCount)
+{
+  if (!feature || !out || !actualCount)
+    return 3;
+  int32_t expected = 0;
+  m_runner.getFeatureSize(&expected);
+  if (featureSize != expected)
+    return 3;
+  std::vector<const CPersonalData*> persons;
+  if (const int32_t rc = scoredPersons(capacity, persons))
+    return rc;
+  if (const int32_t rc = m_runner.calcSimilarityOfFeature(featureSize, feature, persons, out))
+    return rc;
+  *actualCount = static_cast<int32_t>(m_persons.size());
+  return 0;
+}
+
+int32_t CMNLCore::featureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition, int32_t featureSize,
+                                   uint8_t* feature, int32_t* actualSize) const
+{
+  // MNLgetFaceImage's checks of the picture, then MNLextractFeature's of the buffer.
+  if (!image || !facePosition || !feature || !actualSize)
+    return 3;
+  if (image->width < 96 || image->width > 6000 || image->height < 96 || image->height > 6000)
+    return 3;
+  if (static_cast<int64_t>(image->stride) < static_cast<int64_t>(image->width) * image->plane)
+    return 3;
+  if (image->plane != 1 && image->plane != 3)
+    return 3;
+  if (!image->data)
+    return 3;
+  return m_runner.featureOfPicture(*image, *facePosition, featureSize, feature, actualSize);
 }
 
 int32_t CMNLCore::calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t personalID, int32_t* similarity)

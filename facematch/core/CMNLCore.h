@@ -8,6 +8,7 @@
 #include "facematch/core/CEngineRunner.h"
 
 #include <cstdint>
+#include <vector>
 
 class CMNLCore {
 public:
@@ -36,6 +37,11 @@ public:
                      int32_t* actualSize);
   int32_t calcSimilarity(const MNLfaceImage* face, int32_t capacity, tagMNLsimilarity* out, int32_t* actualCount);
   int32_t calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t personalID, int32_t* similarity);
+  int32_t calcSimilarityOfFeature(int32_t featureSize, const uint8_t* feature, int32_t capacity, tagMNLsimilarity* out,
+                                  int32_t* actualCount);
+  // Reads nothing the other calls change: safe on any thread beside them.
+  int32_t featureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition, int32_t featureSize,
+                           uint8_t* feature, int32_t* actualSize) const;
   int32_t featureEyeDistance(int32_t featureSize, const uint8_t* feature, int32_t* eyeDistance) const;
   int32_t calcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
                                 int32_t* similarity);
@@ -47,6 +53,9 @@ public:
 
 private:
   CPersonalData* findPerson(int32_t personalID);
+  // The persons a face is scored against, for results of `capacity` entries: 3 when they do
+  // not fit, 6 when there are none.
+  int32_t scoredPersons(int32_t capacity, std::vector<const CPersonalData*>& persons) const;
   int32_t featureTotal() const;
 
   bool m_ready = false;

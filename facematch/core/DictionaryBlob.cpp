@@ -95,8 +95,14 @@ int32_t write(const PersonList& persons, int32_t bufferSize, uint8_t* buffer)
   if (total > bufferSize)
     return 3;
 
-  std::mt19937 random(static_cast<uint32_t>(std::time(nullptr)));
-  for (int32_t i = 0; i < kBlobSize; ++i)
+  // Filler seeded with the time: eight bytes of each 64-bit draw (a draw for every byte was a
+  // fifth of the sensing pass's own thread, which writes a blob for every new face).
+  std::mt19937_64 random(static_cast<uint64_t>(std::time(nullptr)));
+  for (int32_t i = 0; i + 8 <= kBlobSize; i += 8) {
+    const uint64_t draw = random();
+    std::memcpy(buffer + i, &draw, 8);
+  }
+  for (int32_t i = kBlobSize & ~7; i < kBlobSize; ++i)
     buffer[i] = static_cast<uint8_t>(random());
 
   Writer w(buffer);

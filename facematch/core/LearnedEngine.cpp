@@ -1,6 +1,7 @@
 #include "facematch/core/LearnedEngine.h"
 
 #include "facematch/core/FaceChip.h"
+#include "facematch/core/FaceCut.h"
 #include "platform/facenet/FaceDescriptorNet.h"
 
 #include <algorithm>
@@ -148,6 +149,16 @@ bool LearnedEngine::describe(const MNLfaceImage& face, float* descriptor)
   return true;
 }
 
+void LearnedEngine::writeRecord(const float* descriptor, float eyes, int32_t recordSize, uint8_t* buffer,
+                                int32_t* actualSize)
+{
+  std::fill(buffer, buffer + recordSize, uint8_t(0));
+  std::copy(kMark, kMark + 4, buffer);
+  std::memcpy(buffer + 4, descriptor, sizeof(float) * kValues);
+  std::memcpy(buffer + 4 + sizeof(float) * kValues, &eyes, sizeof eyes);
+  *actualSize = recordSize;
+}
+
 int32_t LearnedEngine::extractFeature(const MNLfaceImage& face, int32_t recordSize, uint8_t* buffer,
                                       int32_t* actualSize)
 {
@@ -156,28 +167,66 @@ int32_t LearnedEngine::extractFeature(const MNLfaceImage& face, int32_t recordSi
   float d[kValues];
   if (!describe(face, d))
     return 1;
-  std::fill(buffer, buffer + recordSize, uint8_t(0));
-  std::copy(kMark, kMark + 4, buffer);
-  std::memcpy(buffer + 4, d, sizeof d);
-  std::memcpy(buffer + 4 + sizeof d, &m_lastEyes, sizeof m_lastEyes);
-  *actualSize = recordSize;
+  writeRecord(d, m_lastEyes, recordSize, buffer, actualSize);
   return 0;
+}
+
+int32_t LearnedEngine::featureOfPicture(const MNLimage& picture, const MNLfacePosition& box, int32_t recordSize,
+                                        uint8_t* buffer, int32_t* actualSize) const
+{
+  if (recordSize < kFeatureBytes)
+    return 3;
+  if (!m_net)
+    return 1;
+  // The cut decides which boxes are faces; the description is of the colour chip that a cut
+  // keeps (noteCut), as extractFeature finds it right after the cut.
+  std::vector<uint8_t> cut(kCutBytes);
+  MNLfaceImage face{96, 120, 1, 96, 0, cut.data()};
+  if (const int32_t rc = FaceCut::cut(picture, box, face))
+    return rc;
+  std::vector<uint8_t> chip(static_cast<size_t>(kSide) * kSide * 3);
+  const FaceChip::Eyes eyes = FaceChip::eyesOfBox(box);
+  FaceChip::sample(picture, eyes, true, chip.data());
+  const float distance = static_cast<float>(std::hypot(eyes.rightX - eyes.leftX, eyes.rightY - eyes.leftY));
+  const Descriptor d = mirrorAveraged(*m_net, chip);
+  writeRecord(d.data(), distance, recordSize, buffer, actualSize);
+  return 0;
+}
+
+void LearnedEngine::scoreDescriptor(const float* probe, const std::vector<const CPersonalData*>& persons,
+                                    std::vector<uint32_t>& scores)
+{
+  facenet::FaceDescriptorNet::Descriptor p{};
+  std::copy(probe, probe + kValues, p.begin());
+  for (size_t q = 0; q < persons.size(); ++q)
+    for (int32_t i = 0; i < persons[q]->getFeatureCount(); ++i) {
+      const CFeatureData& f = *persons[q]->featureAt(i);
+      if (!learnedFeature(f))
+        continue;
+      facenet::FaceDescriptorNet::Descriptor stored{};
+      std::memcpy(stored.data(), f.data() + 4, sizeof(float) * kValues);
+      scores[q] = std::max(scores[q], similarityOfDistance(facenet::FaceDescriptorNet::distance(p, stored)));
+    }
 }
 
 void LearnedEngine::scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                                  std::vector<uint32_t>& scores)
 {
   scores.assign(persons.size(), 0);
-  facenet::FaceDescriptorNet::Descriptor probe{};
-  if (!describe(face, probe.data()))
+  float probe[kValues];
+  if (!describe(face, probe))
     return;
-  for (size_t p = 0; p < persons.size(); ++p)
-    for (int32_t i = 0; i < persons[p]->getFeatureCount(); ++i) {
-      const CFeatureData& f = *persons[p]->featureAt(i);
-      if (!learnedFeature(f))
-        continue;
-      facenet::FaceDescriptorNet::Descriptor stored{};
-      std::memcpy(stored.data(), f.data() + 4, sizeof(float) * kValues);
-      scores[p] = std::max(scores[p], similarityOfDistance(facenet::FaceDescriptorNet::distance(probe, stored)));
-    }
+  scoreDescriptor(probe, persons, scores);
+}
+
+int32_t LearnedEngine::scoreFeature(int32_t size, const uint8_t* feature, const std::vector<const CPersonalData*>& persons,
+                                    std::vector<uint32_t>& scores)
+{
+  if (!feature || size < kFeatureBytes || !std::equal(kMark, kMark + 4, feature))
+    return 3;
+  scores.assign(persons.size(), 0);
+  float probe[kValues];
+  std::memcpy(probe, feature + 4, sizeof probe);
+  scoreDescriptor(probe, persons, scores);
+  return 0;
 }

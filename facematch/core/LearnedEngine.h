@@ -38,9 +38,17 @@ public:
   static constexpr int32_t kFeatureBytes = 4 + 4 * 128 + 4;
 
   int32_t extractFeature(const MNLfaceImage& face, int32_t recordSize, uint8_t* buffer, int32_t* actualSize);
+  // The feature of the face at `box` of `picture` as a cut of it followed by extractFeature
+  // makes it, without the cuts kept or the last description: it runs on any number of threads
+  // at once, beside the engine's other calls. 3 for a box the cut refuses.
+  int32_t featureOfPicture(const MNLimage& picture, const MNLfacePosition& box, int32_t recordSize, uint8_t* buffer,
+                           int32_t* actualSize) const;
   // Per person the score of its nearest feature; a feature of another engine scores 0.
   void scorePersons(const MNLfaceImage& face, const std::vector<const CPersonalData*>& persons,
                     std::vector<uint32_t>& scores);
+  // The same scores for a face whose learned feature is `feature`; 3 when it is not one.
+  static int32_t scoreFeature(int32_t size, const uint8_t* feature, const std::vector<const CPersonalData*>& persons,
+                              std::vector<uint32_t>& scores);
 
   // Descriptor distance to similarity: 97 for equal faces, falling by 1.6 per 0.01 of
   // distance (rounded) and 0 from 0.609 on. The catalog's default precision (threshold 17)
@@ -68,6 +76,9 @@ public:
 
 private:
   bool describe(const MNLfaceImage& face, float* descriptor);
+  static void writeRecord(const float* descriptor, float eyes, int32_t recordSize, uint8_t* buffer, int32_t* actualSize);
+  static void scoreDescriptor(const float* probe, const std::vector<const CPersonalData*>& persons,
+                              std::vector<uint32_t>& scores);
 
   struct Remembered {
     std::vector<uint8_t> cut, chip;

@@ -53,9 +53,18 @@ struct FaceDescriptorNet::Impl {
     std::vector<Residual> blocks;
     std::vector<float> fc; // 256 x 128
     bool ready = false;
-    mutable std::vector<float> patches;
-    mutable FeatureMap a, b, t, s;
 };
+
+namespace {
+
+// A forward pass's buffers, one set for each thread that describes faces: the network's
+// weights are only read, so descriptions run on several threads at once.
+struct Scratch {
+    std::vector<float> patches;
+    FeatureMap a, b, t, s;
+};
+
+} // namespace
 
 FaceDescriptorNet::FaceDescriptorNet() : m_impl(std::make_unique<Impl>()) {}
 FaceDescriptorNet::~FaceDescriptorNet() = default;
@@ -111,9 +120,10 @@ bool FaceDescriptorNet::load(const std::string& manifestPath, std::string* error
 FaceDescriptorNet::Descriptor FaceDescriptorNet::describe(const uint8_t* rgb, int stride) const
 {
     Descriptor d{};
-    Impl& n = *m_impl;
-    if (!n.ready)
+    const Impl& net = *m_impl;
+    if (!net.ready)
         return d;
+    thread_local Scratch n;
     static constexpr float kMean[3] = {122.782f, 117.001f, 104.298f};
     FeatureMap& in = n.s;
     in.resize(kInputSide, kInputSide, 3);
@@ -122,9 +132,9 @@ FaceDescriptorNet::Descriptor FaceDescriptorNet::describe(const uint8_t* rgb, in
             for (int ch = 0; ch < 3; ++ch)
                 in.at(y, x)[ch] = (rgb[static_cast<size_t>(y) * stride + x * 3 + ch] - kMean[ch]) / 255.f;
 
-    n.first.run(in, 2, false, Activation::Relu, n.t, n.patches);
+    net.first.run(in, 2, false, Activation::Relu, n.t, n.patches);
     maxPool3s2(n.t, n.a);
-    for (const Residual& r : n.blocks) {
+    for (const Residual& r : net.blocks) {
         const FeatureMap& x = n.a;
         r.conv1.run(x, r.down ? 2 : 1, !r.down, Activation::Relu, n.t, n.patches);
         r.conv2.run(n.t, 1, true, Activation::None, n.b, n.patches);
@@ -165,7 +175,7 @@ FaceDescriptorNet::Descriptor FaceDescriptorNet::describe(const uint8_t* rgb, in
     for (int o = 0; o < kDescriptorSize; ++o) {
         double sum = 0;
         for (int i = 0; i < n.a.c; ++i)
-            sum += static_cast<double>(mean[static_cast<size_t>(i)]) * n.fc[static_cast<size_t>(i) * kDescriptorSize + o];
+            sum += static_cast<double>(mean[static_cast<size_t>(i)]) * net.fc[static_cast<size_t>(i) * kDescriptorSize + o];
         d[static_cast<size_t>(o)] = static_cast<float>(sum);
     }
     return d;

@@ -4,7 +4,8 @@
 // @vladmandic/face-api ships them ("face_recognition_model-weights_manifest.json" and
 // "face_recognition_model.bin"), quantised values dequantised at load time.
 //
-// One object computes one descriptor at a time; its buffers are reused from call to call.
+// Once loaded, one object describes faces on any number of threads at once: each thread
+// has its own buffers, reused from call to call.
 #pragma once
 
 #include <array>

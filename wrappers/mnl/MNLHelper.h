@@ -18,7 +18,8 @@
 // to a person does, and finally calls recordFeaturesRebuilt().
 //
 // Nearly everything is class-wide; the one instance made by instance() opens the store
-// and holds the shared MNLWrapper. Nothing here locks: callers serialise their calls.
+// and holds the shared MNLWrapper. Nothing here locks: callers serialise their calls, but
+// for featureAhead, which runs on any thread beside them.
 #pragma once
 
 #include "common/image/FacePosition.h"
@@ -161,6 +162,15 @@ public:
     // match; 10 when the library compares faces only.
     static uint32_t featureSimilarity(const QByteArray& feature, const QByteArray& other, int32_t* similarity);
     static uint32_t calcSimilarity(const MNLfaceImage* face, QList<MNLWSimilarity>* simiArray, int32_t* personalIdCount);
+    // The feature mnlInfo makes of the face, made on any thread beside the other calls (a
+    // picture's faces described while the pass matches the picture before); MNL_E_UNSUPPORTED
+    // (10) when the engine in use cannot, and mnlInfo must. The picture's preparation is kept
+    // for its next face on this thread (releasePreparedPicture).
+    static uint32_t featureAhead(const QImage* bitmap, const FacePosition* facePos, QByteArray* feature);
+    // mnlInfo's similarities for a face whose feature is `feature` (featureAhead's); 10 when the
+    // engine in use scores faces only.
+    static uint32_t mnlInfoWithFeature(const QByteArray& feature, QList<MNLWSimilarity>* simiArray,
+                                       int32_t* personIdCount);
     static uint32_t extractFeature(const MNLfaceImage* face, QByteArray* feature);
     // The feature of one face without the similarity pass, for rebuilding stored features.
     static uint32_t featureWithImage(const QImage* bitmap, const FacePosition* facePos, QByteArray* feature);
@@ -196,6 +206,11 @@ private:
     static bool setStoreAside();
     static void checkModelVersion(bool storeIsNew);
     static uint32_t prepareFace(const QImage* bitmap, const FacePosition* facePos, MNLfaceImage** face);
+    // The picture made ready for the library on this thread, and the face's box in it.
+    static uint32_t preparePicture(const QImage* bitmap, const FacePosition* facePos, MNLfacePosition** position);
+    // calcSimilarity of a face, or of a feature when `face` is null.
+    static uint32_t similarities(const MNLfaceImage* face, const QByteArray* feature, QList<MNLWSimilarity>* simiArray,
+                                 int32_t* personalIdCount);
 
     std::shared_ptr<MNLWrapper> m_mnlWrapper;
 };

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -165,7 +166,7 @@ uint32_t MNLHelper::faceImageWithImageRep(const QImage* bitmap, MNLfacePosition*
     return rc;
 }
 
-uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePos, MNLfaceImage** face)
+uint32_t MNLHelper::preparePicture(const QImage* bitmap, const FacePosition* facePos, MNLfacePosition** position)
 {
     const double scale = FaceImageUtility::calcScaleWithNowSize(QSizeF(bitmap->width(), bitmap->height()),
                                                                 QSizeF(kMinSide, kMinSide), QSizeF(kMaxSide, kMaxSide));
@@ -187,13 +188,21 @@ uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePo
         t_prepared.key = bitmap->cacheKey();
         t_prepared.scale = scale;
     }
-    MNLfacePosition* position = newPosition(facePos);
-    if (!position)
+    *position = newPosition(facePos);
+    if (!*position)
         return 3;
+    transformFacePositionWithScale(*position, float(scale));
+    return 0;
+}
+
+uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePos, MNLfaceImage** face)
+{
+    MNLfacePosition* position = nullptr;
+    if (const uint32_t rc = preparePicture(bitmap, facePos, &position))
+        return rc;
     MNLfaceImage* made = MNLWImage::createNormalizeFaceImage();
     uint32_t rc = 3;
     if (made) {
-        transformFacePositionWithScale(position, float(scale));
         rc = MNLWrapper::mnlGetFaceImage(t_prepared.source, position, made);
         if (rc != 0) {
             MNLWImage::deleteNormalizeFaceImage(made);
@@ -202,6 +211,40 @@ uint32_t MNLHelper::prepareFace(const QImage* bitmap, const FacePosition* facePo
     }
     *face = made;
     deletePosition(position);
+    return rc;
+}
+
+uint32_t MNLHelper::featureAhead(const QImage* bitmap, const FacePosition* facePos, QByteArray* feature)
+{
+    if (!bitmap || bitmap->isNull() || !facePos || !feature)
+        return 3;
+    MNLfacePosition* position = nullptr;
+    if (const uint32_t rc = preparePicture(bitmap, facePos, &position))
+        return rc;
+    // Larger than any engine's feature: the library says how much of it it wrote.
+    std::vector<uint8_t> buffer(4096);
+    int32_t actual = 0;
+    const uint32_t rc = MNLWrapper::mnlExtractFeatureOfPicture(t_prepared.source, position, int32_t(buffer.size()),
+                                                               buffer.data(), &actual);
+    deletePosition(position);
+    if (rc != 0)
+        return rc;
+    *feature = QByteArray(reinterpret_cast<const char*>(buffer.data()), std::clamp(actual, 0, int32_t(buffer.size())));
+    return 0;
+}
+
+uint32_t MNLHelper::mnlInfoWithFeature(const QByteArray& feature, QList<MNLWSimilarity>* simiArray,
+                                       int32_t* personIdCount)
+{
+    if (feature.isEmpty() || !simiArray || !personIdCount)
+        return 3;
+    QList<MNLWSimilarity> list;
+    int32_t count = 0;
+    const uint32_t rc = similarities(nullptr, &feature, &list, &count);
+    if (rc == 0) {
+        *simiArray = std::move(list);
+        *personIdCount = count;
+    }
     return rc;
 }
 
@@ -247,6 +290,12 @@ uint32_t MNLHelper::calcSimilarity(const MNLfaceImage* face, QList<MNLWSimilarit
 {
     if (!face || !simiArray || !personalIdCount)
         return 3;
+    return similarities(face, nullptr, simiArray, personalIdCount);
+}
+
+uint32_t MNLHelper::similarities(const MNLfaceImage* face, const QByteArray* feature, QList<MNLWSimilarity>* simiArray,
+                                 int32_t* personalIdCount)
+{
     QList<MNLWSimilarity> list;
     int32_t total = 0;
     uint32_t status = 0;
@@ -263,7 +312,10 @@ uint32_t MNLHelper::calcSimilarity(const MNLfaceImage* face, QList<MNLWSimilarit
             continue;
         }
         int32_t actual = 0;
-        status = MNLWrapper::mnlCalcSimilarity(face, n, entries, &actual);
+        status = face ? MNLWrapper::mnlCalcSimilarity(face, n, entries, &actual)
+                      : MNLWrapper::mnlCalcSimilarityOfFeature(int32_t(feature->size()),
+                                                               reinterpret_cast<const uint8_t*>(feature->constData()), n,
+                                                               entries, &actual);
         if (status == 0) {
             actual = std::clamp(actual, 0, n);
             for (int32_t k = 0; k < actual; ++k)
@@ -271,6 +323,9 @@ uint32_t MNLHelper::calcSimilarity(const MNLfaceImage* face, QList<MNLWSimilarit
             total += actual;
         }
         std::free(entries);
+        // An engine that scores faces only says so at once.
+        if (status == MNL_E_UNSUPPORTED)
+            return status;
     }
     std::stable_sort(list.begin(), list.end(), compareSimilarities);
     *simiArray = std::move(list);

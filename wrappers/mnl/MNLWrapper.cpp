@@ -267,6 +267,32 @@ uint32_t MNLWrapper::mnlGetFaceImage(const MNLimage* image, const MNLfacePositio
     return converted(MNLgetFaceImage(image, facePosition, faceImage));
 }
 
+uint32_t MNLWrapper::mnlCalcSimilarityOfFeature(int32_t featureSize, const uint8_t* feature, int32_t similarityCount,
+                                                tagMNLsimilarity* similarityArray, int32_t* actualCount)
+{
+    if (!feature || !similarityArray || !actualCount)
+        return 3;
+    int32_t local = 0;
+    const int32_t rc = MNLcalcSimilarityOfFeature(featureSize, feature, similarityCount, similarityArray, &local);
+    if (rc != 0)
+        return static_cast<uint32_t>(rc);
+    *actualCount = local;
+    return 0;
+}
+
+uint32_t MNLWrapper::mnlExtractFeatureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition,
+                                                int32_t featureSize, uint8_t* feature, int32_t* actualSize)
+{
+    if (!image || !facePosition || !feature || !actualSize)
+        return 3;
+    int32_t local = 0;
+    const int32_t rc = MNLextractFeatureOfPicture(image, facePosition, featureSize, feature, &local);
+    if (rc != 0)
+        return static_cast<uint32_t>(rc);
+    *actualSize = local;
+    return 0;
+}
+
 uint32_t MNLWrapper::mnlCalcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
                                               int32_t* similarity)
 {

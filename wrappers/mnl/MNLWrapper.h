@@ -3,7 +3,8 @@
 // only the codes its callers act on (1 to 7). The shared instance brackets the library's
 // initialisation: made by instance(), its destruction uninitialises the library.
 //
-// The library keeps one global state without locks; callers serialise their calls.
+// The library keeps one global state without locks; callers serialise their calls, but for
+// mnlExtractFeatureOfPicture, which runs on any thread beside them.
 #pragma once
 
 #include "facematch/api/MNL.h"
@@ -60,6 +61,13 @@ public:
     // says that the engine in use does not compare features with each other.
     static uint32_t mnlCalcFeatureSimilarity(int32_t featureSize, const uint8_t* feature, const uint8_t* other,
                                              int32_t* similarity);
+    // The similarity of a face whose feature is `feature` to every person, and the feature of
+    // a face of a picture made on any thread beside the other calls; both with the library's
+    // own codes (10: the engine in use cannot).
+    static uint32_t mnlCalcSimilarityOfFeature(int32_t featureSize, const uint8_t* feature, int32_t similarityCount,
+                                               tagMNLsimilarity* similarityArray, int32_t* actualCount);
+    static uint32_t mnlExtractFeatureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition,
+                                               int32_t featureSize, uint8_t* feature, int32_t* actualSize);
     // The face model's version, which stored features depend on; the code is passed
     // unconverted so that a failure is never mistaken for version 0.
     static uint32_t mnlGetModelVersion(int32_t* version);

@@ -12,6 +12,7 @@
 #include "catalog/db/CorvexPersonObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/db/FaceInfo.h"
+#include "catalog/db/SensingPicture.h"
 #include "catalog/objects/CorvexFaceObject.h"
 #include "catalog/objects/CorvexFaceObjectInfo.h"
 #include "catalog/objects/CorvexFileObject.h"
@@ -52,6 +53,19 @@ protected:
     }
 
     CorvexObjectPtr file(const char* name) { return fileAt(libraryFile(QString::fromLatin1(name))); }
+
+    // One real portrait twice side by side, as a mirror or a collage shows a person.
+    void portraitTwice(const char* name)
+    {
+        const QImage portrait(QStringLiteral(LUMENO_REAL_PEOPLE) + QStringLiteral("/img45.jpg"));
+        ASSERT_FALSE(portrait.isNull());
+        QImage twice(portrait.width() * 2, portrait.height(), QImage::Format_RGB32);
+        QPainter painter(&twice);
+        painter.drawImage(0, 0, portrait);
+        painter.drawImage(portrait.width(), 0, portrait);
+        painter.end();
+        ASSERT_TRUE(twice.save(libraryFile(QString::fromLatin1(name)), "JPEG", 90)) << name;
+    }
 
     CorvexObjectList facesOf(const CorvexObjectPtr& f)
     {
@@ -1104,15 +1118,8 @@ TEST_F(FaceSensing, AHundredMegapixelPictureIsSensedReducedAndItsFaceStoredInIts
 TEST_F(FaceSensing, TwoFacesOfOnePictureNeverShareAPerson)
 {
     const QString folder = QStringLiteral(LUMENO_REAL_PEOPLE);
-    const QImage portrait(folder + QStringLiteral("/img45.jpg"));
-    ASSERT_FALSE(portrait.isNull());
     ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/img44.jpg"), libraryFile(QStringLiteral("a-earlier.jpg"))));
-    QImage twice(portrait.width() * 2, portrait.height(), QImage::Format_RGB32);
-    QPainter painter(&twice);
-    painter.drawImage(0, 0, portrait);
-    painter.drawImage(portrait.width(), 0, portrait);
-    painter.end();
-    ASSERT_TRUE(twice.save(libraryFile(QStringLiteral("b-twice.jpg")), "JPEG", 90));
+    portraitTwice("b-twice.jpg");
     registerAndSense();
 
     const CorvexObjectList earlier = facesOf(file("a-earlier.jpg")), both = facesOf(file("b-twice.jpg"));
@@ -1122,6 +1129,50 @@ TEST_F(FaceSensing, TwoFacesOfOnePictureNeverShareAPerson)
     EXPECT_NE(personOf(both[0]), personOf(both[1]));
     EXPECT_TRUE(personOf(both[0]) == personOf(earlier[0]) || personOf(both[1]) == personOf(earlier[0]))
         << "neither face joined the earlier photo";
+}
+
+// The faces' features are described beside the pass, while it matches the pictures before:
+// every stored face holds, in the catalog and in the face dictionary, the very feature that
+// its own photo gives at its own place when the face is described there and then (a face put
+// with another photo, or a descriptor made of anything else, would not), and the pictures
+// hold the faces the sensing finds.
+TEST_F(FaceSensing, EveryFaceHoldsTheFeatureItsOwnPhotoGivesAtItsPlace)
+{
+    photo("a-messi.jpg", "messi");
+    photo("b-mm10.jpg", "megamind10");
+    photo("c-mm90.jpg", "megamind90");
+    photo("d-shifted.jpg", "messi-shifted");
+    portraitTwice("e-twice.jpg");
+    m_helper->sensing().setSensingWorkers(3);
+    registerAndSense();
+
+    const std::pair<const char*, std::size_t> expected[] = {
+        {"a-messi.jpg", 1}, {"b-mm10.jpg", 2}, {"c-mm90.jpg", 2}, {"d-shifted.jpg", 1}, {"e-twice.jpg", 2}};
+    for (const auto& [name, count] : expected) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(state(name), 40);
+        const CorvexObjectList faces = facesOf(file(name));
+        ASSERT_EQ(faces.size(), count);
+        const SensingPicture picture = SensingPicture::open(libraryFile(QString::fromLatin1(name)));
+        ASSERT_FALSE(picture.image.isNull());
+        for (const CorvexObjectPtr& f : faces) {
+            CorvexObjectPtr owner;
+            ASSERT_EQ(CorvexFaceObjectExtension::getFileObjectEx(*as<CorvexFaceObject>(f), &owner), 0u);
+            EXPECT_EQ(owner, file(name));
+            const auto info = infoOf(f);
+            ASSERT_TRUE(info);
+            QByteArray own;
+            ASSERT_EQ(MNLHelper::featureWithImage(&picture.image, scaledFacePosition(*info->facePosition(), picture.scale).get(),
+                                                  &own),
+                      0u);
+            EXPECT_EQ(info->feature(), own) << "face " << idOf(f);
+            const auto face = as<CorvexFaceObject>(f);
+            const auto stored = MNLHelper::getFeatures(CorvexFaceObjectExtension::externalPersonIdOf(*face));
+            ASSERT_TRUE(stored);
+            EXPECT_TRUE(stored->contains(own)) << "face " << idOf(f) << " in the dictionary";
+        }
+        MNLHelper::releasePreparedPicture();
+    }
 }
 
 } // namespace

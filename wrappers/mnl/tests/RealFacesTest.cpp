@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -504,6 +505,86 @@ TEST_F(RealFaces, TwoFeaturesCompareAsAFaceAgainstAPersonHoldingOne)
     EXPECT_GT(negative, 0) << "the film's woman and the photo's man are far apart";
     int32_t s = 0;
     EXPECT_EQ(MNLHelper::featureSimilarity(features[0], features[0].left(10), &s), 3u);
+}
+
+// A face described ahead, on other threads while this one matches faces (which keeps the
+// library's own cuts), gets the very feature and scores that the matching gives it here; a box
+// the cut refuses is refused ahead too.
+TEST_F(RealFaces, AFaceDescribedOnOtherThreadsGetsTheFeatureAndTheScoresOfTheMatching)
+{
+    std::vector<const Face*> faces;
+    for (const std::vector<Face>* list : {&m_photo, &m_movie})
+        for (const Face& f : *list)
+            faces.push_back(&f);
+    Face outside = m_movie[0];
+    outside.position.setRightBottom(QPointF(outside.bgr.cols + 40, outside.bgr.rows + 40));
+    faces.push_back(&outside);
+    std::vector<QImage> pictures;
+    for (const Face* f : faces)
+        pictures.push_back(toQImage(f->bgr));
+    // Three persons to score against.
+    for (int64_t person : {11, 12, 13}) {
+        QByteArray feature;
+        const size_t which = size_t(person - 11) * 2 % (faces.size() - 1);
+        ASSERT_EQ(MNLHelper::featureWithImage(&pictures[which], &faces[which]->position, &feature), 0u);
+        int32_t fid = 0;
+        bool isNew = false;
+        ASSERT_EQ(MNLHelper::registerFeature(feature, person, &fid, &isNew), 0u);
+    }
+
+    struct Outcome {
+        uint32_t rc = 99;
+        QByteArray feature;
+    };
+    constexpr int kThreads = 4, kRounds = 3;
+    std::vector<std::vector<Outcome>> ahead(kThreads, std::vector<Outcome>(faces.size() * kRounds));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            // Each thread its own copy of the pictures, each face several times, in its own order.
+            std::vector<QImage> own;
+            for (const QImage& p : pictures)
+                own.push_back(p.copy());
+            for (size_t k = 0; k < faces.size() * kRounds; ++k) {
+                const size_t i = (k * 5 + size_t(t)) % faces.size();
+                ahead[size_t(t)][k].rc = MNLHelper::featureAhead(&own[i], &faces[i]->position, &ahead[size_t(t)][k].feature);
+            }
+            MNLHelper::releasePreparedPicture();
+        });
+    // Meanwhile the matching here, with the library's cuts and descriptions.
+    std::vector<Outcome> matched(faces.size());
+    std::vector<QList<MNLWSimilarity>> scores(faces.size());
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t i = 0; i < faces.size(); ++i) {
+            int32_t count = 0;
+            matched[i].rc = MNLHelper::mnlInfo(&pictures[i], &faces[i]->position, &scores[i], &matched[i].feature, &count);
+        }
+    for (std::thread& t : threads)
+        t.join();
+    MNLHelper::releasePreparedPicture();
+
+    EXPECT_EQ(matched.back().rc, 3u) << "a box beyond the picture";
+    for (int t = 0; t < kThreads; ++t)
+        for (size_t k = 0; k < faces.size() * kRounds; ++k) {
+            const size_t i = (k * 5 + size_t(t)) % faces.size();
+            const Outcome& a = ahead[size_t(t)][k];
+            ASSERT_EQ(a.rc, matched[i].rc) << "face " << i << " on thread " << t;
+            if (a.rc != 0)
+                continue;
+            EXPECT_EQ(a.feature, matched[i].feature) << "face " << i << " on thread " << t;
+        }
+    for (size_t i = 0; i + 1 < faces.size(); ++i) {
+        ASSERT_EQ(matched[i].rc, 0u) << i;
+        QList<MNLWSimilarity> list;
+        int32_t count = 0;
+        ASSERT_EQ(MNLHelper::mnlInfoWithFeature(matched[i].feature, &list, &count), 0u);
+        ASSERT_EQ(list.size(), scores[i].size()) << i;
+        EXPECT_EQ(count, 3);
+        for (qsizetype k = 0; k < list.size(); ++k) {
+            EXPECT_EQ(list[k].personalId(), scores[i][k].personalId()) << i << " #" << k;
+            EXPECT_EQ(list[k].similarity(), scores[i][k].similarity()) << i << " #" << k;
+        }
+    }
 }
 
 } // namespace
