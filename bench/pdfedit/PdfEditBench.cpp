@@ -16,6 +16,7 @@
 //
 //   pdfedit_bench [file.pdf] [--runs n] [--shot file.png] [--gaps]
 #include "bench/UnderXvfb.h"
+#include "bench/BenchClock.h"
 #include "bench/BenchTargets.h"
 #include "addons/pdfedit/PDFEditDetailViewController.h"
 #include "addons/pdfedit/PDFEditView.h"
@@ -108,6 +109,7 @@ public:
     {
         m_onTick = std::move(onTick);
         m_last = m_clock.nsecsElapsed();
+        m_lastCpu = bench::threadCpuSeconds();
         m_longest = 0;
         m_timer.start();
     }
@@ -119,8 +121,12 @@ private:
     {
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 gap = now - m_last;
-        if (m_verbose && gap > 16'000'000)
-            std::fprintf(stderr, "    gap %.0f ms at %.0f ms\n", gap / 1e6, m_last / 1e6);
+        const double cpu = bench::threadCpuSeconds();
+        // The main thread's own processor time over the gap tells work from a wait for a core.
+        if (m_verbose && gap > 5'000'000)
+            std::fprintf(stderr, "    gap %.0f ms (main thread's processor %.0f ms) at %.0f ms\n", gap / 1e6,
+                         (cpu - m_lastCpu) * 1e3, m_last / 1e6);
+        m_lastCpu = cpu;
         m_longest = std::max(m_longest, gap);
         m_last = now;
         if (m_onTick)
@@ -132,6 +138,7 @@ private:
     QTimer m_timer;
     std::function<void(qint64)> m_onTick;
     qint64 m_last = 0;
+    double m_lastCpu = 0;
     qint64 m_longest = 0;
 };
 
@@ -139,6 +146,7 @@ struct Opening {
     double first = 0;      // seconds from the hand-over to the first thumbnail shown
     double all = 0;        // ... to every page's picture made and every page in view showing it
     double longestGap = 0; // the main thread's longest time away from its loop meanwhile
+    double mainCpu = 0;    // the main thread's processor time meanwhile, seconds
     double previewStep = 0;       // seconds from a click on the next-page button to its page shown
     double previewLongestGap = 0; // the main thread's longest gap over the clicks
     int pages = 0;
@@ -202,20 +210,38 @@ Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot, 
     bool handedOver = false, failed = false;
     GXCollectionView* list = nullptr;
     qint64 start = 0;
+    double startCpu = 0;
     QTimer::singleShot(0, [&] {
         start = clock.nsecsElapsed();
+        startCpu = bench::threadCpuSeconds();
+        // With --gaps, the main thread's processor time of each step of the hand-over.
+        double mark = bench::threadCpuSeconds();
+        const auto step = [&](const char* what) {
+            const double now = bench::threadCpuSeconds();
+            if (verbose)
+                std::fprintf(stderr, "    hand-over: %s %.1f ms\n", what, (now - mark) * 1e3);
+            mark = now;
+        };
         view.setDiraVudeIF(host);
         view.initialize();
+        step("initialize");
         QWidget* addOnView = nullptr;
         QWidget* controlView = nullptr;
         QMenu* menu = nullptr;
-        if (view.setDataSource({ pdf }, 0) != kStatusOK || view.createView(&window, &addOnView, &controlView, &menu) != kStatusOK) {
+        if (view.setDataSource({ pdf }, 0) != kStatusOK) {
             failed = true;
             return;
         }
+        step("setDataSource");
+        if (view.createView(&window, &addOnView, &controlView, &menu) != kStatusOK) {
+            failed = true;
+            return;
+        }
+        step("createView");
         column->addWidget(addOnView, 1);
         column->addWidget(controlView);
         view.notifyViewAdded();
+        step("notifyViewAdded");
         list = PDFEditViewController::sharedController()->collectionView();
         result.pages = list->count();
         handedOver = true;
@@ -232,6 +258,7 @@ Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot, 
         if (made < result.pages || waiting > 0)
             return false;
         result.all = double(now - start) / 1e9;
+        result.mainCpu = bench::threadCpuSeconds() - startCpu;
         return true;
     }) && !failed;
     result.longestGap = watch.longest();
@@ -380,7 +407,7 @@ QString longerFile(const QString& manual, const QString& folder)
 // One file opened `runs` times in PDF edit beside pdftoppm; the figures and the targets.
 bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& shot, bool verbose, const QString& scratch)
 {
-    std::vector<double> firsts, alls, gaps, references, steps, previewGaps;
+    std::vector<double> firsts, alls, gaps, references, steps, previewGaps, mainCpus;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
         const Opening opening = openInPDFEdit(host, pdf, run == runs - 1 ? shot : QString(), verbose);
@@ -393,6 +420,7 @@ bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& s
         firsts.push_back(opening.first);
         alls.push_back(opening.all);
         gaps.push_back(opening.longestGap);
+        mainCpus.push_back(opening.mainCpu);
         steps.push_back(opening.previewStep);
         previewGaps.push_back(opening.previewLongestGap);
         const double reference = pdftoppm(pdf, scratch + QStringLiteral("/ppm"));
@@ -408,7 +436,8 @@ bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& s
     std::printf("PDF edit, thumbnails of %s, median of %d runs\n", name.c_str(), runs);
     std::printf("  every thumbnail shown %.3f s  pdftoppm -scale-to 288 %.3f s  ratio %.2f (target <= 2: %s)\n", all,
                 reference, ratio, bench::target("PDF edit thumbnails of " + name + " <= 2 x pdftoppm", ratio <= 2));
-    std::printf("  first thumbnail shown %.0f ms\n", median(firsts) * 1e3);
+    std::printf("  first thumbnail shown %.0f ms; the main thread's processor time until every one was %.0f ms\n",
+                median(firsts) * 1e3, median(mainCpus) * 1e3);
     std::printf("  longest main-thread gap %.0f ms (worst run %.0f ms; target <= 50 ms: %s)\n", gap * 1e3,
                 *std::max_element(gaps.begin(), gaps.end()) * 1e3,
                 bench::target("PDF edit thumbnails of " + name + ": main-thread gap <= 50 ms", gap <= 0.05));
