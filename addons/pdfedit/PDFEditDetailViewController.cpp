@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 constexpr int kPageBarHeight = 32;
@@ -109,8 +111,12 @@ void PDFEditDetailViewController::resizeEvent(QResizeEvent* event)
 
 void PDFEditDetailViewController::setImage(const QImage& image)
 {
-    m_image = image;
+    QImage previous = std::exchange(m_image, image);
     m_imageView->setImage(image);
+    // A page drawn at the library's resolution is tens of megabytes: its memory goes back to the
+    // system (pages unmapped, the heap trimmed) on a worker, not between two clicks of the user.
+    if (!previous.isNull())
+        QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous = QImage(); });
 }
 
 void PDFEditDetailViewController::updateControls(GXCollectionView* list)
