@@ -8,6 +8,7 @@
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
 #include "addons/pdfedit/PDFEditViewController.h"
 
+#include "common/image/ImageMemory.h"
 #include "common/image/NSImageUtility.h"
 #include "common/util/FileUtility.h"
 #include "controls/appearance/GXPartsImage.h"
@@ -113,10 +114,8 @@ void PDFEditDetailViewController::setImage(const QImage& image)
 {
     QImage previous = std::exchange(m_image, image);
     m_imageView->setImage(image);
-    // A page drawn at the library's resolution is tens of megabytes: its memory goes back to the
-    // system (pages unmapped, the heap trimmed) on a worker, not between two clicks of the user.
-    if (!previous.isNull())
-        QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous = QImage(); });
+    // A page drawn at the library's resolution is tens of megabytes.
+    imagememory::releaseOnWorker(std::move(previous));
 }
 
 void PDFEditDetailViewController::updateControls(GXCollectionView* list)
