@@ -7,8 +7,12 @@
 // were, and the longest time the main thread stayed away from its event loop from the hand-over
 // on (a 1 ms timer's longest interval). Then the preview: Space and eight clicks on the
 // next-page button, each waiting for its page, with the main thread's longest gap meanwhile.
-// Each figure is the median of the runs. Targets: every thumbnail within 2 times pdftoppm, and
-// no gap over 50 ms (one frame or two), for the thumbnails and for the preview alike.
+// Beside them the engine itself making the same 288-pixel pictures in this process, page after
+// page on a thread of its own as the screen's one worker does, and drawing each page the preview
+// went to as the preview asks for it. Each time is the median of the runs; the gaps are the
+// worst run's. Targets: every thumbnail within 2 times pdftoppm and 1.3 times the engine, the
+// next preview page within 1.3 times the engine's drawing of it, and no gap over 50 ms (one
+// frame or two), for the thumbnails and for the preview alike.
 // Then the Save window of PDF edit: from Save All until the window is up, for every page of
 // the file beside one page of it, and the main thread's longest time away from its loop
 // meanwhile. Targets: every page within 2 times one page plus 50 ms, and no gap over 100 ms.
@@ -33,6 +37,7 @@
 #include "controls/hud/GXHUDButton.h"
 
 #include "pdfutility/reading/VWNWUtility.h"
+#include "platform/pdf/DRTIMG.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
@@ -449,6 +454,41 @@ double enginePreviewPages(const QString& pdf, const std::vector<int>& pages)
     return each[each.size() / 2];
 }
 
+// The number of pages pdfinfo finds in `pdf`, 0 when it finds none.
+int pdfPageCount(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    info.waitForFinished(60'000);
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// The engine making every page's 288-pixel picture in this process, one page after another on a
+// thread of its own, as the screen's one worker asks for them (the picture taken out of the
+// engine's record); seconds, or -1 when a page was not drawn.
+double engineThumbnails(const QString& pdf, int pages)
+{
+    double seconds = -1;
+    std::thread worker([&] {
+        QElapsedTimer clock;
+        clock.start();
+        for (int page = 1; page <= pages; ++page) {
+            DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(pdf, page, GXThumbnailCollectionViewItemObject::kThumbnailPixel);
+            const QImage picture = record ? VWNWUtility::newCGImageFromDRTIMG(record) : QImage();
+            VWNWUtility::releaseNativeDRTIMG(record);
+            if (picture.isNull())
+                return;
+        }
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+        VWNWUtility::closeThreadReader();
+    });
+    worker.join();
+    return seconds;
+}
+
 double pdftoppm(const QString& pdf, const QString& folder)
 {
     QDir(folder).removeRecursively();
@@ -486,9 +526,13 @@ QString longerFile(const QString& manual, const QString& folder)
 // One file opened `runs` times in PDF edit beside pdftoppm; the figures and the targets.
 bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& shot, bool verbose, const QString& scratch)
 {
-    std::vector<double> firsts, alls, gaps, works, references, steps, previewGaps, previewWorks, enginePages, mainCpus;
+    std::vector<double> firsts, alls, gaps, works, references, engineThumbs, steps, previewGaps, previewWorks, enginePages, mainCpus;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
+        // The engine's pass goes first in every other run: whichever goes second finds the
+        // engine's caches (its fonts) warm.
+        const int pageCount = run % 2 ? 0 : pdfPageCount(pdf);
+        const double engineFirst = run % 2 ? 0 : engineThumbnails(pdf, pageCount);
         const Opening opening = openInPDFEdit(host, pdf, scratch, run == runs - 1 ? shot : QString(), verbose);
         if (!opening.complete || !opening.previewComplete) {
             std::fprintf(stderr, "pdfedit_bench: %s, %d pages: %s\n", qPrintable(QFileInfo(pdf).fileName()), opening.pages,
@@ -516,6 +560,12 @@ bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& s
             return false;
         }
         references.push_back(reference);
+        const double thumbnailsByEngine = run % 2 ? engineThumbnails(pdf, opening.pages) : engineFirst;
+        if (thumbnailsByEngine < 0) {
+            std::fprintf(stderr, "pdfedit_bench: the engine did not draw every page's thumbnail\n");
+            return false;
+        }
+        engineThumbs.push_back(thumbnailsByEngine);
     }
     // The main thread is never to be held past 50 ms: the worst run is judged, the first of the
     // process (which loads the screen's pictures and fonts) too.
@@ -527,6 +577,11 @@ bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& s
     std::printf("PDF edit, thumbnails of %s, median of %d runs\n", name.c_str(), runs);
     std::printf("  every thumbnail shown %.3f s  pdftoppm -scale-to 288 %.3f s  ratio %.2f (target <= 2: %s)\n", all,
                 reference, ratio, bench::target("PDF edit thumbnails of " + name + " <= 2 x pdftoppm", ratio <= 2));
+    const double engineRatio = all / median(engineThumbs);
+    std::printf("  the engine making the same pictures in this process, one after another %.3f s; ratio %.2f (target <= 1.3: "
+                "%s)\n",
+                median(engineThumbs), engineRatio,
+                bench::target("PDF edit thumbnails of " + name + " <= 1.3 x the engine", engineRatio <= 1.3));
     std::printf("  first thumbnail shown %.0f ms; the main thread's processor time until every one was %.0f ms\n",
                 median(firsts) * 1e3, median(mainCpus) * 1e3);
     std::printf("  longest main-thread gap %.0f ms in the worst run (median %.0f ms; the main thread's own work in one "
