@@ -8,6 +8,7 @@
 #include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
 #include "addons/pdfedit/PDFEditViewController.h"
 
+#include "common/image/ImageMemory.h"
 #include "common/image/NSImageUtility.h"
 #include "common/util/FileUtility.h"
 #include "controls/appearance/GXPartsImage.h"
@@ -25,6 +26,8 @@
 #include <QThreadPool>
 #include <QLabel>
 #include <QPainter>
+
+#include <utility>
 
 namespace {
 
@@ -109,8 +112,10 @@ void PDFEditDetailViewController::resizeEvent(QResizeEvent* event)
 
 void PDFEditDetailViewController::setImage(const QImage& image)
 {
-    m_image = image;
+    QImage previous = std::exchange(m_image, image);
     m_imageView->setImage(image);
+    // A page drawn at the library's resolution is tens of megabytes.
+    imagememory::releaseOnWorker(std::move(previous));
 }
 
 void PDFEditDetailViewController::updateControls(GXCollectionView* list)

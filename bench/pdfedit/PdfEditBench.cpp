@@ -7,8 +7,12 @@
 // were, and the longest time the main thread stayed away from its event loop from the hand-over
 // on (a 1 ms timer's longest interval). Then the preview: Space and eight clicks on the
 // next-page button, each waiting for its page, with the main thread's longest gap meanwhile.
-// Each figure is the median of the runs. Targets: every thumbnail within 2 times pdftoppm, and
-// no gap over 50 ms (one frame or two), for the thumbnails and for the preview alike.
+// Beside them the engine itself making the same 288-pixel pictures in this process, page after
+// page on a thread of its own as the screen's one worker does, and drawing each page the preview
+// went to as the preview asks for it. Each time is the median of the runs; the gaps are the
+// worst run's. Targets: every thumbnail within 2 times pdftoppm and 1.3 times the engine, the
+// next preview page within 1.3 times the engine's drawing of it, and no gap over 50 ms (one
+// frame or two), for the thumbnails and for the preview alike.
 // Then the Save window of PDF edit: from Save All until the window is up, for every page of
 // the file beside one page of it, and the main thread's longest time away from its loop
 // meanwhile. Targets: every page within 2 times one page plus 50 ms, and no gap over 100 ms.
@@ -16,8 +20,10 @@
 //
 //   pdfedit_bench [file.pdf] [--runs n] [--shot file.png] [--gaps]
 #include "bench/UnderXvfb.h"
+#include "bench/BenchClock.h"
 #include "bench/BenchTargets.h"
 #include "addons/pdfedit/PDFEditDetailViewController.h"
+#include "addons/pdfedit/PDFEditThumbnailViewItemInfo.h"
 #include "addons/pdfedit/PDFEditView.h"
 #include "addons/pdfedit/PDFEditViewController.h"
 
@@ -30,12 +36,17 @@
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/hud/GXHUDButton.h"
 
+#include "pdfutility/reading/VWNWUtility.h"
+#include "platform/pdf/DRTIMG.h"
 #include "platform/core/TemporaryFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -48,6 +59,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -108,19 +120,30 @@ public:
     {
         m_onTick = std::move(onTick);
         m_last = m_clock.nsecsElapsed();
+        m_lastCpu = bench::threadCpuSeconds();
         m_longest = 0;
+        m_longestWork = 0;
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
     double longest() const { return double(m_longest) / 1e9; }
+    // The main thread's largest processor time within one gap: its own work, without the
+    // waits for a core that a busy machine adds.
+    double longestWork() const { return m_longestWork; }
 
 private:
     void tick()
     {
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 gap = now - m_last;
-        if (m_verbose && gap > 16'000'000)
-            std::fprintf(stderr, "    gap %.0f ms at %.0f ms\n", gap / 1e6, m_last / 1e6);
+        const double cpu = bench::threadCpuSeconds();
+        // The main thread's own processor time over the gap tells work from a wait for a core.
+        if (m_verbose && gap > 5'000'000)
+            std::fprintf(stderr, "    gap %.0f ms (main thread's processor %.1f ms) at %.0f ms (monotonic clock %.4f s)\n",
+                         gap / 1e6, (cpu - m_lastCpu) * 1e3, m_last / 1e6,
+                         double(m_clock.msecsSinceReference()) / 1e3 + double(m_last) / 1e9);
+        m_longestWork = std::max(m_longestWork, cpu - m_lastCpu);
+        m_lastCpu = cpu;
         m_longest = std::max(m_longest, gap);
         m_last = now;
         if (m_onTick)
@@ -132,15 +155,21 @@ private:
     QTimer m_timer;
     std::function<void(qint64)> m_onTick;
     qint64 m_last = 0;
+    double m_lastCpu = 0;
     qint64 m_longest = 0;
+    double m_longestWork = 0;
 };
 
 struct Opening {
     double first = 0;      // seconds from the hand-over to the first thumbnail shown
     double all = 0;        // ... to every page's picture made and every page in view showing it
     double longestGap = 0; // the main thread's longest time away from its loop meanwhile
+    double longestWork = 0; // the main thread's largest processor time within one gap
+    double mainCpu = 0;    // the main thread's processor time meanwhile, seconds
     double previewStep = 0;       // seconds from a click on the next-page button to its page shown
     double previewLongestGap = 0; // the main thread's longest gap over the clicks
+    double previewLongestWork = 0;
+    std::vector<int> previewPages; // the pages of the file the clicks went to
     int pages = 0;
     bool complete = false;
     bool previewComplete = false;
@@ -182,16 +211,41 @@ bool runUntil(LoopWatch& watch, const QElapsedTimer& clock, double limit, const 
     return met;
 }
 
+// What the program's window shows before PDF edit opens, as its folder view does: the file's
+// name and a picture read from a JPEG file, so that, as there, text has been drawn and pictures
+// read in this process before the hand-over.
+QWidget* hostContent(const QString& pdf, const QString& scratch)
+{
+    auto* content = new QWidget;
+    auto* row = new QHBoxLayout(content);
+    const QString photo = scratch + QStringLiteral("/photo.jpg");
+    if (!QFileInfo::exists(photo)) {
+        QImage picture(640, 480, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 150));
+        picture.save(photo, "JPEG");
+    }
+    QImageReader reader(photo);
+    reader.setScaledSize(QSize(160, 120));
+    auto* thumbnail = new QLabel;
+    thumbnail->setPixmap(QPixmap::fromImage(reader.read()));
+    row->addWidget(thumbnail);
+    row->addWidget(new QLabel(QFileInfo(pdf).fileName()), 1);
+    return content;
+}
+
 // The host's window is up when the user asks for PDF edit; the hand-over (the view made, the
-// file handed to it, the view put into the window) runs in one event, as the host's does.
-// Then the loop runs until every page has its picture; then the preview takes eight steps.
-Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot, bool verbose)
+// file handed to it, the view put into the window in place of the folder's) runs in one event,
+// as the host's does. Then the loop runs until every page has its picture; then the preview
+// takes eight steps.
+Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& scratch, const QString& shot, bool verbose)
 {
     Opening result;
     QWidget window;
     window.resize(1200, 760);
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
+    QWidget* folder = hostContent(pdf, scratch);
+    column->addWidget(folder, 1);
     window.show();
     QElapsedTimer clock;
     clock.start();
@@ -202,39 +256,67 @@ Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot, 
     bool handedOver = false, failed = false;
     GXCollectionView* list = nullptr;
     qint64 start = 0;
+    double startCpu = 0;
     QTimer::singleShot(0, [&] {
         start = clock.nsecsElapsed();
+        startCpu = bench::threadCpuSeconds();
+        // With --gaps, the main thread's processor time of each step of the hand-over.
+        double mark = bench::threadCpuSeconds();
+        const auto step = [&](const char* what) {
+            const double now = bench::threadCpuSeconds();
+            if (verbose)
+                std::fprintf(stderr, "    hand-over: %s %.1f ms\n", what, (now - mark) * 1e3);
+            mark = now;
+        };
         view.setDiraVudeIF(host);
         view.initialize();
+        step("initialize");
         QWidget* addOnView = nullptr;
         QWidget* controlView = nullptr;
         QMenu* menu = nullptr;
-        if (view.setDataSource({ pdf }, 0) != kStatusOK || view.createView(&window, &addOnView, &controlView, &menu) != kStatusOK) {
+        if (view.setDataSource({ pdf }, 0) != kStatusOK) {
             failed = true;
             return;
         }
+        step("setDataSource");
+        if (view.createView(&window, &addOnView, &controlView, &menu) != kStatusOK) {
+            failed = true;
+            return;
+        }
+        step("createView");
+        folder->hide();
         column->addWidget(addOnView, 1);
         column->addWidget(controlView);
         view.notifyViewAdded();
+        step("notifyViewAdded");
         list = PDFEditViewController::sharedController()->collectionView();
         result.pages = list->count();
         handedOver = true;
     });
+    // The pages are looked through every 4 ms, not at every tick: the look at hundreds of pages
+    // costs the main thread time of its own, which is left out of the screen's.
+    qint64 looked = 0;
+    double lookingCpu = 0;
     result.complete = runUntil(watch, clock, 120, [&](qint64 now) {
         if (failed)
             return true;
-        if (!handedOver)
+        if (!handedOver || now - looked < 4'000'000)
             return false;
+        looked = now;
+        const double before = bench::threadCpuSeconds();
         int shown = 0;
         const auto [made, waiting] = thumbnailState(list, &shown);
+        lookingCpu += bench::threadCpuSeconds() - before;
         if (shown > 0 && result.first == 0)
             result.first = double(now - start) / 1e9;
         if (made < result.pages || waiting > 0)
             return false;
         result.all = double(now - start) / 1e9;
+        result.mainCpu = bench::threadCpuSeconds() - startCpu - lookingCpu;
         return true;
     }) && !failed;
     result.longestGap = watch.longest();
+    result.longestWork = watch.longestWork();
     if (!shot.isEmpty())
         window.grab().save(shot);
 
@@ -253,6 +335,7 @@ Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot, 
             && controller->displayMode() == 2;
         std::vector<double> steps;
         double longest = watch.longest();
+        double longestWork = watch.longestWork();
         for (int step = 0; step < 8 && result.previewComplete; ++step) {
             qint64 clicked = 0;
             QTimer::singleShot(0, [&] {
@@ -266,11 +349,15 @@ Opening openInPDFEdit(BenchHost* host, const QString& pdf, const QString& shot, 
                 return true;
             });
             longest = std::max(longest, watch.longest());
+            longestWork = std::max(longestWork, watch.longestWork());
+            if (auto* page = dynamic_cast<PDFEditThumbnailViewItemInfo*>(list->activeObject().get()))
+                result.previewPages.push_back(page->pdfPageNum());
         }
         if (result.previewComplete) {
             std::sort(steps.begin(), steps.end());
             result.previewStep = steps[steps.size() / 2];
             result.previewLongestGap = longest;
+            result.previewLongestWork = longestWork;
         }
     }
     view.destroyView();
@@ -343,6 +430,65 @@ SaveOpening openSaveWindow(BenchHost* host, const QString& pdf, bool allPages)
     return result;
 }
 
+// The engine's own drawing of each page the preview went to, as the preview asks for it on its
+// worker (the file opened, the page drawn at the library's resolution, the file let go), one
+// page after another on a thread of its own: the median, in seconds.
+double enginePreviewPages(const QString& pdf, const std::vector<int>& pages)
+{
+    std::vector<double> each;
+    std::thread worker([&] {
+        for (const int page : pages) {
+            QElapsedTimer clock;
+            clock.start();
+            const QImage picture = PDFEditDetailViewController::renderPage(pdf, page, true);
+            VWNWUtility::closeThreadReader();
+            if (picture.isNull())
+                return;
+            each.push_back(double(clock.nsecsElapsed()) / 1e9);
+        }
+    });
+    worker.join();
+    if (each.size() != pages.size() || each.empty())
+        return -1;
+    std::sort(each.begin(), each.end());
+    return each[each.size() / 2];
+}
+
+// The number of pages pdfinfo finds in `pdf`, 0 when it finds none.
+int pdfPageCount(const QString& pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), { pdf });
+    info.waitForFinished(60'000);
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("Pages:")))
+            return line.mid(6).trimmed().toInt();
+    return 0;
+}
+
+// The engine making every page's 288-pixel picture in this process, one page after another on a
+// thread of its own, as the screen's one worker asks for them (the picture taken out of the
+// engine's record); seconds, or -1 when a page was not drawn.
+double engineThumbnails(const QString& pdf, int pages)
+{
+    double seconds = -1;
+    std::thread worker([&] {
+        QElapsedTimer clock;
+        clock.start();
+        for (int page = 1; page <= pages; ++page) {
+            DRTIMG* record = VWNWUtility::newDRTIMGFromPDF(pdf, page, GXThumbnailCollectionViewItemObject::kThumbnailPixel);
+            const QImage picture = record ? VWNWUtility::newCGImageFromDRTIMG(record) : QImage();
+            VWNWUtility::releaseNativeDRTIMG(record);
+            if (picture.isNull())
+                return;
+        }
+        seconds = double(clock.nsecsElapsed()) / 1e9;
+        VWNWUtility::closeThreadReader();
+    });
+    worker.join();
+    return seconds;
+}
+
 double pdftoppm(const QString& pdf, const QString& folder)
 {
     QDir(folder).removeRecursively();
@@ -380,10 +526,14 @@ QString longerFile(const QString& manual, const QString& folder)
 // One file opened `runs` times in PDF edit beside pdftoppm; the figures and the targets.
 bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& shot, bool verbose, const QString& scratch)
 {
-    std::vector<double> firsts, alls, gaps, references, steps, previewGaps;
+    std::vector<double> firsts, alls, gaps, works, references, engineThumbs, steps, previewGaps, previewWorks, enginePages, mainCpus;
     int pages = 0;
     for (int run = 0; run < runs; ++run) {
-        const Opening opening = openInPDFEdit(host, pdf, run == runs - 1 ? shot : QString(), verbose);
+        // The engine's pass goes first in every other run: whichever goes second finds the
+        // engine's caches (its fonts) warm.
+        const int pageCount = run % 2 ? 0 : pdfPageCount(pdf);
+        const double engineFirst = run % 2 ? 0 : engineThumbnails(pdf, pageCount);
+        const Opening opening = openInPDFEdit(host, pdf, scratch, run == runs - 1 ? shot : QString(), verbose);
         if (!opening.complete || !opening.previewComplete) {
             std::fprintf(stderr, "pdfedit_bench: %s, %d pages: %s\n", qPrintable(QFileInfo(pdf).fileName()), opening.pages,
                          opening.complete ? "the preview did not show its pages" : "not every thumbnail was shown");
@@ -393,28 +543,58 @@ bool measureFile(BenchHost* host, const QString& pdf, int runs, const QString& s
         firsts.push_back(opening.first);
         alls.push_back(opening.all);
         gaps.push_back(opening.longestGap);
+        works.push_back(opening.longestWork);
+        mainCpus.push_back(opening.mainCpu);
         steps.push_back(opening.previewStep);
         previewGaps.push_back(opening.previewLongestGap);
+        previewWorks.push_back(opening.previewLongestWork);
+        const double engine = enginePreviewPages(pdf, opening.previewPages);
+        if (engine < 0) {
+            std::fprintf(stderr, "pdfedit_bench: the engine did not draw the preview's pages\n");
+            return false;
+        }
+        enginePages.push_back(engine);
         const double reference = pdftoppm(pdf, scratch + QStringLiteral("/ppm"));
         if (reference < 0) {
             std::fprintf(stderr, "pdfedit_bench: pdftoppm failed (poppler-utils)\n");
             return false;
         }
         references.push_back(reference);
+        const double thumbnailsByEngine = run % 2 ? engineThumbnails(pdf, opening.pages) : engineFirst;
+        if (thumbnailsByEngine < 0) {
+            std::fprintf(stderr, "pdfedit_bench: the engine did not draw every page's thumbnail\n");
+            return false;
+        }
+        engineThumbs.push_back(thumbnailsByEngine);
     }
-    const double all = median(alls), reference = median(references), gap = median(gaps), previewGap = median(previewGaps);
+    // The main thread is never to be held past 50 ms: the worst run is judged, the first of the
+    // process (which loads the screen's pictures and fonts) too.
+    const auto worst = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    const double all = median(alls), reference = median(references), gap = worst(gaps), previewGap = worst(previewGaps);
     const double ratio = all / reference;
+    const double step = median(steps), engine = median(enginePages), stepRatio = step / engine;
     const std::string name = QFileInfo(pdf).fileName().toStdString() + " (" + std::to_string(pages) + " pages)";
     std::printf("PDF edit, thumbnails of %s, median of %d runs\n", name.c_str(), runs);
     std::printf("  every thumbnail shown %.3f s  pdftoppm -scale-to 288 %.3f s  ratio %.2f (target <= 2: %s)\n", all,
                 reference, ratio, bench::target("PDF edit thumbnails of " + name + " <= 2 x pdftoppm", ratio <= 2));
-    std::printf("  first thumbnail shown %.0f ms\n", median(firsts) * 1e3);
-    std::printf("  longest main-thread gap %.0f ms (worst run %.0f ms; target <= 50 ms: %s)\n", gap * 1e3,
-                *std::max_element(gaps.begin(), gaps.end()) * 1e3,
+    const double engineRatio = all / median(engineThumbs);
+    std::printf("  the engine making the same pictures in this process, one after another %.3f s; ratio %.2f (target <= 1.3: "
+                "%s)\n",
+                median(engineThumbs), engineRatio,
+                bench::target("PDF edit thumbnails of " + name + " <= 1.3 x the engine", engineRatio <= 1.3));
+    std::printf("  first thumbnail shown %.0f ms; the main thread's processor time until every one was %.0f ms\n",
+                median(firsts) * 1e3, median(mainCpus) * 1e3);
+    std::printf("  longest main-thread gap %.0f ms in the worst run (median %.0f ms; the main thread's own work in one "
+                "gap at most %.1f ms; target <= 50 ms: %s)\n",
+                gap * 1e3, median(gaps) * 1e3, worst(works) * 1e3,
                 bench::target("PDF edit thumbnails of " + name + ": main-thread gap <= 50 ms", gap <= 0.05));
-    std::printf("  preview, next page shown %.0f ms after the click; longest main-thread gap %.0f ms (worst run %.0f ms; "
-                "target <= 50 ms: %s)\n",
-                median(steps) * 1e3, previewGap * 1e3, *std::max_element(previewGaps.begin(), previewGaps.end()) * 1e3,
+    std::printf("  preview, next page shown %.0f ms after the click; the engine drawing that page %.0f ms; ratio %.2f "
+                "(target <= 1.3: %s)\n",
+                step * 1e3, engine * 1e3, stepRatio,
+                bench::target("PDF edit preview of " + name + ": next page <= 1.3 x the engine's drawing", stepRatio <= 1.3));
+    std::printf("  preview, longest main-thread gap %.0f ms in the worst run (median %.0f ms; own work in one gap at most "
+                "%.1f ms; target <= 50 ms: %s)\n",
+                previewGap * 1e3, median(previewGaps) * 1e3, worst(previewWorks) * 1e3,
                 bench::target("PDF edit preview of " + name + ": main-thread gap <= 50 ms", previewGap <= 0.05));
     return true;
 }

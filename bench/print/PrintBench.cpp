@@ -16,14 +16,17 @@
 // the window is on screen) told apart and judged by itself, in every round, the first too.
 //
 // Targets: at most 1.2 times the reference's decode and PDF with Auto Photo Fix, at most 1.0
-// times without; the dialog on screen within 100 ms of the call, and with it on screen the main
-// thread never held for more than 100 ms; at most 1 GiB peak memory. A missed target, or a flow that did not print 24 borderless 4 x 6 in
-// pages, exits non-zero. PRINT_BENCH_STALLS=1 tells each side's longer stalls and steps.
+// times without; the dialog on screen within 50 ms of the call, and with it on screen the main
+// thread never held for more than 50 ms, in every round; at most 1 GiB peak memory. A missed
+// target, or a flow that did not print 24 borderless 4 x 6 in pages, exits non-zero.
+// PRINT_BENCH_STALLS=1 tells each side's stalls of more than 20 ms (with the main thread's own
+// work in each) and the time of each step.
 //
 //   print_bench [ROUNDS]              (all sides, the ratios; 5 rounds unless told)
 //   print_bench --make <folder>       (the photos only)
 //   print_bench --serve               (the photos and the queue, kept until Return)
 //   print_bench --ours|--ours-plain|--reference <folder> <queue>   (one side; CUPS_SERVER set)
+#include "bench/BenchClock.h"
 #include "bench/BenchTargets.h"
 #include "printplugin/base/PrintDialogControllerBase.h"
 #include "printplugin/base/PrintOrderManager.h"
@@ -76,7 +79,7 @@
 namespace {
 
 constexpr int kPhotos = 24;
-constexpr double kStallTargetMs = 100;
+constexpr double kStallTargetMs = 50;
 // The photo printer's resolution (printer-resolution-default of ippeveprinter's photo printer).
 constexpr int kPrinterDpi = 600;
 const QString kPaper = QStringLiteral("4 x 6 in");
@@ -169,19 +172,26 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = nowNs();
             const double ms = double(now - m_last) / 1e6 - 2;
-            if (m_tell && ms > 50)
-                std::fprintf(stderr, "stall %.0f ms while %s, ending %.3f s after the start\n", ms, m_step,
-                             double(now - m_started) / 1e9);
+            // The main thread's own processor time over the stall tells its work from a wait
+            // for a core on a busy machine.
+            const double cpu = bench::threadCpuSeconds();
+            const double workMs = (cpu - m_lastCpu) * 1e3;
+            if (m_tell && ms > 20)
+                std::fprintf(stderr, "stall %.0f ms (the main thread's work %.1f ms) while %s, ending %.3f s after the start\n",
+                             ms, workMs, m_step, double(now - m_started) / 1e9);
             if (ms > m_longest) {
                 m_longest = ms;
                 m_where = m_step;
             }
+            m_longestWork = std::max(m_longestWork, workMs);
             m_last = now;
+            m_lastCpu = cpu;
         });
     }
     void start()
     {
         m_started = m_last = nowNs();
+        m_lastCpu = bench::threadCpuSeconds();
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
@@ -192,21 +202,27 @@ public:
         const qint64 now = nowNs();
         m_opening = std::max(m_longest, double(now - m_last) / 1e6);
         m_longest = 0;
+        m_longestWork = 0;
         // The stall up to here was the opening's: the next tick must not count it again.
         m_last = now;
+        m_lastCpu = bench::threadCpuSeconds();
         m_step = "looking at the preview";
     }
     double openingMs() const { return m_opening; }
     double longestMs() const { return m_longest; }
+    // The main thread's largest processor time within one stall with the window on screen.
+    double longestWorkMs() const { return m_longestWork; }
     const char* where() const { return m_where; }
 
 private:
     QTimer m_timer;
-    // PRINT_BENCH_STALLS=1: every stall of more than 50 ms told on the standard error.
+    // PRINT_BENCH_STALLS=1: every stall of more than 20 ms told on the standard error.
     const bool m_tell = qEnvironmentVariableIntValue("PRINT_BENCH_STALLS") == 1;
     qint64 m_started = 0;
     qint64 m_last = 0;
+    double m_lastCpu = 0;
     double m_longest = 0;
+    double m_longestWork = 0;
     double m_opening = 0;
     const char* m_step = "opening";
     const char* m_where = "";
@@ -402,6 +418,7 @@ struct Side {
     qint64 handedOver = 0; // the dialog returned, or lp did
     qint64 pdfWritten = 0;
     double stallMs = 0;
+    double stallWorkMs = 0; // the main thread's own work in one stall at most
     double openingStallMs = 0;
     QString stallWhere;
     double peak = 0;
@@ -438,6 +455,7 @@ int runSide(const QString& side, const QString& folder, const QString& queue)
         s.pressed = flow.pressed;
         s.handedOver = flow.returned;
         s.stallMs = stalls.longestMs();
+        s.stallWorkMs = stalls.longestWorkMs();
         s.openingStallMs = stalls.openingMs();
         s.stallWhere = QString::fromLatin1(stalls.where());
         s.pages = flow.pages;
@@ -447,9 +465,9 @@ int runSide(const QString& side, const QString& folder, const QString& queue)
         return 1;
     }
     s.peak = peakMiB();
-    std::printf("%lld %lld %lld %lld %lld %.3f %.1f %u %s %.3f\n", s.started, s.shown, s.pressed, s.handedOver, s.pdfWritten,
+    std::printf("%lld %lld %lld %lld %lld %.3f %.1f %u %s %.3f %.3f\n", s.started, s.shown, s.pressed, s.handedOver, s.pdfWritten,
                 s.stallMs, s.peak, s.pages, qPrintable(s.stallWhere.isEmpty() ? QStringLiteral("-") : s.stallWhere.replace(' ', '_')),
-                s.openingStallMs);
+                s.openingStallMs, s.stallWorkMs);
     return 0;
 }
 
@@ -530,7 +548,11 @@ int main(int argc, char** argv)
             return false;
         }
         const QStringList f = QString::fromUtf8(process.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-        if (f.size() < 10)
+        // What a side told of its stalls (PRINT_BENCH_STALLS=1), under its name.
+        for (const QByteArray& line : process.readAllStandardError().split('\n'))
+            if (line.startsWith("stall ") || line.startsWith("step "))
+                std::fprintf(stderr, "  %s: %s\n", side, line.constData());
+        if (f.size() < 11)
             return false;
         s->started = f[0].toLongLong();
         s->shown = f[1].toLongLong();
@@ -542,6 +564,7 @@ int main(int argc, char** argv)
         s->pages = f[7].toUInt();
         s->stallWhere = f[8];
         s->openingStallMs = f[9].toDouble();
+        s->stallWorkMs = f[10].toDouble();
         ++jobs;
         QElapsedTimer waited;
         waited.start();
@@ -564,7 +587,7 @@ int main(int argc, char** argv)
     // A round first that is not counted: it warms the file cache.
     std::vector<double> fixed, plain, reference, referencePdfOnly, fixedRatio, plainRatio, fixedQueueRatio, plainQueueRatio;
     std::vector<double> opened, toPrint, printing, queued;
-    double peak = 0, refPeak = 0, longestStall = 0;
+    double peak = 0, refPeak = 0, longestStall = 0, longestWork = 0;
     std::vector<double> stalls, openings;
     QString stallWhere;
     unsigned pages = kPhotos;
@@ -579,15 +602,17 @@ int main(int argc, char** argv)
         // too: each is what a user waits on after Print...
         for (const Side* s : {&a, &b})
             openings.push_back(s->openingStallMs);
-        if (round == 0)
-            continue;
+        // The main thread is never to be held: every round's stalls are judged, the first's too.
         for (const Side* s : {&a, &b}) {
             if (s->stallMs > longestStall) {
                 longestStall = s->stallMs;
                 stallWhere = s->stallWhere;
             }
             stalls.push_back(s->stallMs);
+            longestWork = std::max(longestWork, s->stallWorkMs);
         }
+        if (round == 0)
+            continue;
         fixed.push_back(seconds(a.started, a.completed));
         plain.push_back(seconds(b.started, b.completed));
         reference.push_back(seconds(c.started, c.completed));
@@ -633,9 +658,10 @@ int main(int argc, char** argv)
     std::printf("ratio to the reference with its job completed at the queue too: with Auto Photo Fix %.2f, without %.2f\n",
                 median(fixedQueueRatio), median(plainQueueRatio));
     std::printf("opening the dialog (the call to the window on screen, no event turn meanwhile; every round): median %.0f ms, at most %.0f "
-                "ms; with the dialog on screen the longest stall of each flow: median %.0f ms, at most %.0f ms\n",
+                "ms; with the dialog on screen the longest stall of each flow: median %.0f ms, at most %.0f ms (the main "
+                "thread's own work in one stall at most %.1f ms)\n",
                 median(openings), openings.empty() ? 0.0 : *std::max_element(openings.begin(), openings.end()), median(stalls),
-                longestStall);
+                longestStall, longestWork);
     QStringList each;
     for (const double ms : openings)
         each << QString::number(ms, 'f', 0);
@@ -649,9 +675,9 @@ int main(int argc, char** argv)
                 fixRatio, bench::target("print with Auto Photo Fix <= 1.2 x Qt decode + QPdfWriter", fixMet), plainRatioMedian,
                 bench::target("print without Auto Photo Fix <= 1.0 x Qt decode + QPdfWriter", plainMet), longestStall,
                 qPrintable(stallWhere.replace('_', ' ')), kStallTargetMs,
-                bench::target("print dialog's main thread never held over 100 ms", stallMet), memoryMet ? "within" : "OVER");
+                bench::target("print dialog's main thread never held over 50 ms", stallMet), memoryMet ? "within" : "OVER");
     std::printf("longest opening of the dialog, every round's first included, %.0f ms (target <= %.0f): %s\n", longestOpening,
-                kStallTargetMs, bench::target("print dialog on screen within 100 ms of Print...", openingMet));
+                kStallTargetMs, bench::target("print dialog on screen within 50 ms of Print...", openingMet));
     bench::target("print peak memory <= 1 GiB", memoryMet);
     bench::target("print: 24 borderless 4 x 6 in pages at the queue", printedRight);
     return bench::targetsExitCode();

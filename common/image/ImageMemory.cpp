@@ -1,6 +1,10 @@
 #include "common/image/ImageMemory.h"
 
+#include <QImage>
+#include <QThreadPool>
+
 #include <cstdlib>
+#include <utility>
 
 namespace imagememory {
 
@@ -13,6 +17,13 @@ bool probe(qint64 bytes)
         return false;
     std::free(block);
     return true;
+}
+
+void releaseOnWorker(QImage image)
+{
+    if (image.isNull())
+        return;
+    QThreadPool::globalInstance()->start([image = std::move(image)]() mutable { image = QImage(); });
 }
 
 } // namespace imagememory

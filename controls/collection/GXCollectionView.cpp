@@ -646,6 +646,15 @@ QRectF GXCollectionView::frameOfObject(const GXCollectionViewItemObjectPtr& obje
     return m_layoutManager.frameOfIndex(indexOfObject(object.get()));
 }
 
+void GXCollectionView::updateObjectCell(const GXCollectionViewItemObject* object)
+{
+    const qint32 index = indexOfObject(object);
+    if (!isVisibleIndex(index))
+        return;
+    const QRectF frame = m_layoutManager.frameOfIndex(index);
+    viewport()->update(QRectF(viewportPointFromDocument(frame.topLeft()), frame.size()).toAlignedRect().adjusted(-2, -2, 2, 2));
+}
+
 void GXCollectionView::refreshObject(const GXCollectionViewItemObjectPtr& object)
 {
     if (GXCollectionViewItem* item = itemOfObject(object))

@@ -148,6 +148,10 @@ public:
     bool isVisibleIndex(qint32 index) const;
     QRectF frameOfObject(const GXCollectionViewItemObjectPtr& object);
     void refreshObject(const GXCollectionViewItemObjectPtr& object);
+    // Repaints the object's cell alone, when its row is on screen: a picture that comes in
+    // changes nothing else, and a repaint of every cell in view for each one held the main
+    // thread while a file's thumbnails came in.
+    void updateObjectCell(const GXCollectionViewItemObject* object);
     void arrangeObjects() override;
     void virtualizingSubviews() override;
     void updateItemPrototype();

@@ -160,7 +160,7 @@ void GXThumbnailCollectionViewItemObject::scheduleOnMainThread(const QImage& ima
         else
             self->setImageOnMainThread(image, scaling);
         if (view)
-            view->viewport()->update();
+            view->updateObjectCell(self.get());
     };
     if (QCoreApplication::instance())
         QMetaObject::invokeMethod(QCoreApplication::instance(), apply, Qt::QueuedConnection);
@@ -329,12 +329,8 @@ void GXThumbnailCollectionViewItemObject::loadImage(const QSizeF& displayBox, qr
                 return;
             object->m_readBackId = -1;
             object->showReadBack(id, image, display);
-            GXCollectionView* grid = object->collectionView();
-            if (grid && grid->isVisibleObject(object.get())) {
-                const QRectF frame = grid->frameOfObject(object);
-                grid->viewport()->update(
-                    QRectF(grid->viewportPointFromDocument(frame.topLeft()), frame.size()).toAlignedRect().adjusted(-2, -2, 2, 2));
-            }
+            if (GXCollectionView* grid = object->collectionView())
+                grid->updateObjectCell(object.get());
         });
 }
 

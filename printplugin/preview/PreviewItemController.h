@@ -6,10 +6,13 @@
 
 #include "controls/text/GXNumberFieldDelegate.h"
 
+#include "common/image/ImageMemory.h"
+
 #include <QImage>
 #include <QObject>
 
 #include <functional>
+#include <utility>
 
 class GXHUDButton;
 class GXNumberField;
@@ -41,7 +44,8 @@ public:
 
     QImage colorImage() const { return m_colorImage; }
     void setColorImage(const QImage& image) { m_colorImage = image; }
-    void freeImage() { m_colorImage = QImage(); }
+    // The page's picture is let go on a worker: a page drawn at the paper's size is megabytes.
+    void freeImage() { imagememory::releaseOnWorker(std::exchange(m_colorImage, QImage())); }
 
     GXHUDButton* reduceNumCopiesButton() const { return m_reduceButton; }
     GXHUDButton* increaseNumCopiesButton() const { return m_increaseButton; }

@@ -39,6 +39,25 @@ void PreviewPictureLoader::supersede()
     ++m_shared->round;
     m_pool->clear();
     m_pending = 0;
+    m_ready.clear();
+}
+
+void PreviewPictureLoader::handOverNext()
+{
+    if (m_ready.empty()) {
+        m_handing = false;
+        return;
+    }
+    const std::function<void()> next = std::move(m_ready.front());
+    m_ready.pop_front();
+    QPointer<PreviewPictureLoader> self(this);
+    next();
+    // The hand-over may have closed the preview, and the loader with it.
+    if (!self)
+        return;
+    // Posted while the posted events are being sent, the next waits for the next turn (as does
+    // a picture that comes meanwhile): timers, input and painting come between two pictures.
+    QMetaObject::invokeMethod(this, &PreviewPictureLoader::handOverNext, Qt::QueuedConnection);
 }
 
 void PreviewPictureLoader::load(Work work)
@@ -62,11 +81,20 @@ void PreviewPictureLoader::load(Work work)
                 PreviewPictureLoader* self = shared->owner.data();
                 if (!self || shared->round.load() != round)
                     return;
-                if (delivery)
-                    delivery();
-                // A delivery that began a new round has its round's count.
-                if (shared->owner && shared->round.load() == round && --self->m_pending == 0)
-                    emit self->idle();
+                self->m_ready.push_back([shared, round, delivery] {
+                    PreviewPictureLoader* self = shared->owner.data();
+                    if (!self || shared->round.load() != round)
+                        return;
+                    if (delivery)
+                        delivery();
+                    // A delivery that began a new round has its round's count.
+                    if (shared->owner && shared->round.load() == round && --self->m_pending == 0)
+                        emit self->idle();
+                });
+                if (!self->m_handing) {
+                    self->m_handing = true;
+                    self->handOverNext();
+                }
             },
             Qt::QueuedConnection);
     });

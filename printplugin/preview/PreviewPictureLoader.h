@@ -4,7 +4,9 @@
 // and what the running ones make is never handed over, so that a picture made for settings
 // the user has left is never shown. Destroyed, the loader waits a bounded time for the running
 // work and hands nothing over: work whose read does not return (a share that went away) ends on
-// its own later, so it must hold what it uses itself.
+// its own later, so it must hold what it uses itself. What the workers made is handed over one
+// picture an event-loop turn: nine pictures that come together drawn in one turn held the
+// window for all nine.
 //
 // Main thread only (the work itself runs on the workers).
 #pragma once
@@ -13,6 +15,7 @@
 #include <QThreadPool>
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -41,10 +44,15 @@ signals:
     void idle();
 
 private:
+    // Runs the first ready hand-over; the next waits for the next turn of the event loop.
+    void handOverNext();
+
     struct Shared;
     // Shared with the workers, which may end after the loader.
     std::shared_ptr<Shared> m_shared;
     int m_pending = 0;
+    std::deque<std::function<void()>> m_ready;
+    bool m_handing = false;
     // Let go only when idle: a pool's end waits for its workers.
     QThreadPool* m_pool;
 };

@@ -29,10 +29,15 @@ void ThumbnailPreviewItemController::showImage(const QImage& image)
 {
     if (image.isNull()) {
         m_imageView->clear();
+        m_shownKey = 0;
         return;
     }
-    m_imageView->setPixmap(QPixmap::fromImage(
-        image.scaled(m_imageView->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const QSize box = m_imageView->size() - QSize(4, 4);
+    if (image.cacheKey() == m_shownKey && box == m_shownSize && !m_imageView->pixmap().isNull())
+        return;
+    m_imageView->setPixmap(QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_shownKey = image.cacheKey();
+    m_shownSize = box;
 }
 
 void ThumbnailPreviewItemController::setPrintOrder(ImagePrintOrder* order)

@@ -27,4 +27,8 @@ private:
     QWidget* m_view;
     QLabel* m_imageView;
     ImagePrintOrder* m_printOrder = nullptr;
+    // What the view shows, fitted: the waiting picture is shown again at every change of a
+    // setting, and is not fitted again each time.
+    qint64 m_shownKey = 0;
+    QSize m_shownSize;
 };

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
 
 #include <array>
 #include <atomic>
@@ -418,6 +419,33 @@ TEST(PreviewPictureLoader, ARoundLeftBehindHandsNothingOverAndWhatItHadNotStarte
         QCoreApplication::processEvents();
     EXPECT_EQ(delivered, QStringList {QStringLiteral("new")});
     EXPECT_EQ(started.load(), workers) << "the requests not started before the new round never ran";
+}
+
+// Pictures that are made together are handed over one an event-loop turn: nine pages drawn in
+// one turn held the dialog for all nine, its timers and the user's input waiting behind them.
+TEST(PreviewPictureLoader, PicturesMadeTogetherAreHandedOverOneATurn)
+{
+    PreviewPictureLoader loader;
+    const int count = 5;
+    std::atomic_int made {0};
+    QStringList delivered;
+    for (int i = 0; i < count; ++i) {
+        loader.load([&, i]() -> PreviewPictureLoader::Delivery {
+            ++made;
+            return [&delivered, i] { delivered << QString::number(i); };
+        });
+    }
+    // Every picture made and queued for the main thread, which has not turned meanwhile.
+    QElapsedTimer waited;
+    waited.start();
+    while (made < count && waited.elapsed() < 10000)
+        QThread::msleep(2);
+    ASSERT_EQ(made.load(), count);
+    QThread::msleep(300);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered.size(), 1) << "handed over in one turn: " << delivered.join(QLatin1Char(' ')).toStdString();
+    ASSERT_TRUE(turnUntil([&] { return loader.isIdle(); }));
+    EXPECT_EQ(delivered.size(), count);
 }
 
 // A loader whose work waits on a read that does not return (a photo on a share that went away)

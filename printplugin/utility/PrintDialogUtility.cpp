@@ -544,6 +544,14 @@ QImage PrintDialogUtility::newLoadingImage(const QSize& size)
 {
     if (size.isEmpty())
         return {};
+    // The same picture for every slot of a page, at every change of a setting: drawn once for
+    // a size.
+    static std::mutex lock;
+    static QSize drawnSize;
+    static QImage drawn;
+    std::lock_guard guard(lock);
+    if (size == drawnSize && !drawn.isNull())
+        return drawn;
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0xd4, 0xd4, 0xd4));
     QPainter painter(&image);
@@ -554,6 +562,9 @@ QImage PrintDialogUtility::newLoadingImage(const QSize& size)
     const QPointF centre(size.width() / 2.0, size.height() / 2.0);
     for (int i = -1; i <= 1; ++i)
         painter.drawEllipse(centre + QPointF(i * radius * 3.5, 0), radius, radius);
+    painter.end();
+    drawnSize = size;
+    drawn = image;
     return image;
 }
 

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -315,6 +316,25 @@ TEST_F(EditorView, FilesAreReadAndPagesDrawnAwayFromTheWindowsThread)
     preview->lastPageButton()->click();
     ASSERT_TRUE(QTest::qWaitFor(shown, 30000)) << "the preview shows no picture";
     EXPECT_EQ(preview->image().size(), QSize(400, 300));
+
+    // The picture the preview lets go (tens of megabytes for a page) is freed on a worker too.
+    struct Freed {
+        std::atomic<bool> done { false };
+        std::atomic<bool> onMain { false };
+    };
+    static Freed freed;
+    {
+        auto* pixels = new uchar[64 * 64 * 4]();
+        const QImage held(pixels, 64, 64, 64 * 4, QImage::Format_ARGB32_Premultiplied, [](void* data) {
+            delete[] static_cast<uchar*>(data);
+            freed.onMain = QThread::currentThread() == qApp->thread();
+            freed.done = true;
+        }, pixels);
+        preview->setImage(held);
+    }
+    preview->setImage(QImage());
+    ASSERT_TRUE(QTest::qWaitFor([] { return freed.done.load(); }, 10000)) << "the picture let go was never freed";
+    EXPECT_FALSE(freed.onMain) << "the picture let go was freed on the window's thread";
 
     // A page out and back: the list checks it again as it takes it in.
     controller->selectAt(0);

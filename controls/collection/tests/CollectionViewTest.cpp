@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
@@ -444,6 +445,41 @@ TEST_F(Grid, ALoadEndingWhileItsCellComesOnScreenShowsItsPicture)
     ASSERT_TRUE(waitFor([&] { return object->completed(); }));
     EXPECT_TRUE(view->isVisibleObject(object.get()));
     EXPECT_TRUE(waitFor([&] { return !object->image().isNull(); }, 5000)) << "the cell stays without its picture";
+}
+
+// A picture that comes in repaints its own cell, not every cell in view: while a file's
+// pictures come in one after another, each repaint of the whole grid held the main thread.
+TEST_F(Grid, APictureThatComesInRepaintsItsOwnCellAlone)
+{
+    std::vector<std::shared_ptr<Thumb>> objects;
+    for (int i = 0; i < 12; ++i)
+        objects.push_back(add(i % 2 ? "b.PNG" : "a.jpg"));
+    view->arrangeObjects();
+    const auto shown = [](const std::shared_ptr<Thumb>& o) { return o->completed() && !o->isImagePending() && !o->image().isNull(); };
+    ASSERT_TRUE(waitFor([&] { return std::all_of(objects.begin(), objects.end(), shown); }));
+    waitFor([] { return false; }, 100);
+
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } painted;
+    view->viewport()->installEventFilter(&painted);
+    const std::shared_ptr<Thumb>& again = objects[5];
+    view->reloadObject(again);
+    ASSERT_TRUE(waitFor([&] { return shown(again) && !painted.region.isEmpty(); }));
+    waitFor([] { return false; }, 100);
+    view->viewport()->removeEventFilter(&painted);
+
+    const QRectF frame = view->layoutManager()->frameOfIndex(5);
+    const QRect cell = QRectF(view->viewportPointFromDocument(frame.topLeft()), frame.size()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    EXPECT_TRUE(cell.contains(painted.region.boundingRect()))
+        << "repainted " << painted.region.boundingRect().width() << " x " << painted.region.boundingRect().height()
+        << " for a cell of " << cell.width() << " x " << cell.height();
 }
 
 TEST_F(Grid, RemovingWhileLoadsRun)
