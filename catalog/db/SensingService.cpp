@@ -31,6 +31,7 @@
 #include "catalog/objects/CorvexPersonObject.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
 #include "common/image/FaceImageUtility.h"
+#include "common/image/ImageMemory.h"
 #include "platform/core/AddressSpace.h"
 #include "platform/core/RegularFile.h"
 #include "platform/imageio/ImageSource.h"
@@ -611,70 +612,6 @@ private:
     bool m_ending = false;
 };
 
-// The written pictures' pixels, let go on a thread of their own: giving a picture's pages back
-// to the system (its unmapping, the other processors' address caches flushed) took a fifth of
-// the pass's own thread, and nothing waits for it. Without a thread to spare they go at once.
-namespace {
-
-class PicturesLetGo {
-public:
-    PicturesLetGo()
-    {
-        try {
-            m_thread = std::thread([this] { work(); });
-        } catch (const std::system_error&) {
-        }
-    }
-    ~PicturesLetGo()
-    {
-        {
-            std::lock_guard hold(m_lock);
-            m_ending = true;
-        }
-        m_changed.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    PicturesLetGo(const PicturesLetGo&) = delete;
-    PicturesLetGo& operator=(const PicturesLetGo&) = delete;
-
-    void add(QImage image)
-    {
-        if (!m_thread.joinable() || image.isNull())
-            return;
-        {
-            std::lock_guard hold(m_lock);
-            m_pictures.push_back(std::move(image));
-        }
-        m_changed.notify_all();
-    }
-
-private:
-    void work()
-    {
-        pthread_setname_np(pthread_self(), "pictures let go");
-        std::unique_lock hold(m_lock);
-        for (;;) {
-            m_changed.wait(hold, [&] { return m_ending || !m_pictures.empty(); });
-            if (m_pictures.empty())
-                return;
-            std::deque<QImage> drop;
-            drop.swap(m_pictures);
-            hold.unlock();
-            drop.clear();
-            hold.lock();
-        }
-    }
-
-    std::thread m_thread;
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    std::deque<QImage> m_pictures;
-    bool m_ending = false;
-};
-
-} // namespace
-
 thread_local SensingService::ThumbnailWrites* SensingService::tThumbnailWrites = nullptr;
 
 // The working lists of one batch.
@@ -959,7 +896,6 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
     // matched and written: the sensing depends on the picture alone, the rest on the catalog.
     ahead.setFaceDetect(faceDetect);
     ThumbnailWrites thumbnails;
-    PicturesLetGo letGo;
     // The persons the written pictures gave faces to, regrouped at the end.
     QSet<qint64> touched;
 
@@ -1114,7 +1050,9 @@ quint32 SensingService::senseBatch(const CorvexObjectList& files, const CorvexOb
         }
         for (const CorvexObjectPtr& p : picture.touchedPersons)
             touched.insert(intOf(as<CorvexPersonObject>(p)->personId()));
-        letGo.add(std::move(image));
+        // Giving a picture's pages back to the system (the unmapping, the other processors'
+        // address caches flushed) took a fifth of this thread, and nothing waits for it.
+        imagememory::releaseOnWorker(std::move(image));
     }
     m_persons.setNoFacePersons({});
     // The faces written are grouped again, also when the pass was told to stop: the persons

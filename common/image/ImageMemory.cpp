@@ -19,11 +19,28 @@ bool probe(qint64 bytes)
     return true;
 }
 
+namespace {
+
+// One thread of its own: behind the shared pool's loads a picture would be held on to while
+// they run, and the sensing pass bounds the pixels it holds.
+QThreadPool& lettingGo()
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1);
+        p->setObjectName(QStringLiteral("pictures let go"));
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
 void releaseOnWorker(QImage image)
 {
     if (image.isNull())
         return;
-    QThreadPool::globalInstance()->start([image = std::move(image)]() mutable { image = QImage(); });
+    lettingGo().start([image = std::move(image)]() mutable { image = QImage(); });
 }
 
 } // namespace imagememory
