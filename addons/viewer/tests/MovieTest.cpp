@@ -205,8 +205,10 @@ TEST_F(MovieTest, SliderSeeksAndPausesAPlayingMovieWhileDragged)
     click(caller, "oPlayButton");
     EXPECT_TRUE(waitFor([&] { return label(caller) < QStringLiteral(" 0:00:01.00"); })) << "back to the beginning";
     click(caller, "oStopButton");
+    // The label may still read the start a playing movie left: the buttons follow the stop at
+    // the controller's next refresh.
+    EXPECT_TRUE(waitFor([&] { return shown(caller, "oPlayButton"); })) << "stopped";
     EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:00.00"))) << label(caller).toStdString();
-    EXPECT_TRUE(shown(caller, "oPlayButton"));
 
     // Mute: the buttons swap.
     EXPECT_TRUE(shown(caller, "oMuteOffButton"));
