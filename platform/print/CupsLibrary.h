@@ -13,7 +13,7 @@
     X(cupsAddDest) X(cupsAddIntegerOption) X(cupsAddOption) X(cupsCancelDestJob) X(cupsCopyDestConflicts) X(cupsCopyDestInfo)     \
     X(cupsCreateDestJob) X(cupsEncryption) X(cupsEnumDests) X(cupsFindDestDefault) X(cupsFindDestSupported)        \
     X(cupsFinishDestDocument) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetDestMediaByIndex)   \
-    X(cupsGetDestMediaCount) X(cupsGetDestWithURI) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastErrorString)     \
+    X(cupsGetDestMediaCount) X(cupsGetDestWithURI) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString) \
     X(cupsLocalizeDestMedia) X(cupsLocalizeDestValue) X(cupsServer) X(cupsSetServer) X(cupsStartDestDocument)      \
     X(cupsWriteRequestData) X(httpClose) X(httpConnect2) X(httpReconnect2) X(httpSeparateURI) X(httpSetTimeout)    \
     X(ippFindAttribute) X(ippGetCollection) X(ippGetCount) X(ippGetInteger) X(ippGetRange) X(ippGetResolution)     \

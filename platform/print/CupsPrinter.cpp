@@ -28,6 +28,17 @@ QString fromUtf8(const char* text)
     return text ? QString::fromUtf8(text) : QString();
 }
 
+// Why libcups's last call failed. A connection closed before the answer came, or one never
+// made, leaves its status "successful", whose text ("Success") would tell the user a failure
+// went well: `otherwise` says what failed then.
+QString lastFailure(const QString& otherwise = QStringLiteral("the printer's answer could not be read"))
+{
+    const QString text = fromUtf8(api().cupsLastErrorString());
+    if (api().cupsLastError() <= IPP_STATUS_OK_EVENTS_COMPLETE || text.isEmpty())
+        return otherwise;
+    return text;
+}
+
 // "iso_a4_210x297mm_borderless" names the borderless variant of "iso_a4_210x297mm".
 QString sizeNameOf(const char* media)
 {
@@ -150,7 +161,8 @@ struct CupsPrinter::Impl {
             connectedEncryption = encryption;
         }
         if (!http && error)
-            *error = wait.isCancelled() ? QStringLiteral("cancelled") : fromUtf8(api().cupsLastErrorString());
+            *error = wait.isCancelled() ? QStringLiteral("cancelled")
+                                        : lastFailure(QStringLiteral("the printer cannot be reached"));
         return http != nullptr;
     }
 
@@ -175,7 +187,7 @@ struct CupsPrinter::Impl {
         if (error)
             *error = watch.cancelled ? QStringLiteral("cancelled")
                 : watch.timedOut     ? QStringLiteral("the printer did not answer")
-                                     : fromUtf8(api().cupsLastErrorString());
+                                     : lastFailure();
         return fail(watch.why());
     }
 
@@ -515,7 +527,7 @@ PrintSubmission CupsPrinter::submitPdf(const QString& pdfPath, const PrintJobOpt
         result.timedOut = watch.timedOut;
         result.message = watch.cancelled ? QStringLiteral("cancelled")
             : watch.timedOut             ? QStringLiteral("the printer did not answer")
-                                         : fromUtf8(api().cupsLastErrorString());
+                                         : lastFailure();
     };
     // Set when the printer may hold (part of) the job.
     bool left = false;

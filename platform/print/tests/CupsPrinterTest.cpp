@@ -374,8 +374,16 @@ TEST(CupsPrinter, APrinterThatStopsAnsweringIsGivenUpOnOrLeftWhenCancelled)
     EXPECT_EQ(cancelled.outcome(), PrintOutcome::Cancelled) << cancelled.message.toStdString();
 
     printer.resume();
-    EXPECT_TRUE(CupsPrinter::direct(QStringLiteral("Photo"), printer.uri())->capabilities(&error))
-        << "the printer answers again: " << error.toStdString();
+    // Woken, it first works off the connections left while it slept; on a loaded machine it may
+    // drop the first new one meanwhile, as a user asking again would find.
+    bool answers = false;
+    for (int attempt = 0; attempt < 3 && !answers; ++attempt) {
+        answers = bool(CupsPrinter::direct(QStringLiteral("Photo"), printer.uri())->capabilities(&error));
+        if (!answers) {
+            EXPECT_NE(error, QStringLiteral("Success")) << "a failure told as success";
+        }
+    }
+    EXPECT_TRUE(answers) << "the printer answers again: " << error.toStdString();
 }
 
 TEST(CupsPrinter, APrinterBusyWithAnotherJobIsAskedAgain)
