@@ -263,12 +263,13 @@ public:
     {
         running = true;
         ++loads;
-        if (sleepMs)
-            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
+        // The order the queue started them in: when they end is the scheduler's on a loaded machine.
         if (order) {
             std::lock_guard guard(*orderLock);
             order->push_back(id);
         }
+        if (sleepMs)
+            std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
         setLoadFailed(fail);
         setCompleted(true);
         running = false;
