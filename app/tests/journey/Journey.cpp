@@ -456,7 +456,10 @@ void Session::startDisplayOnce()
             break;
         if (wmDeadline.hasExpired() || m_windowManager->state() != QProcess::Running)
             throw JourneyError(QStringLiteral("openbox did not come up (see %1/openbox.log)").arg(m_root));
-        QThread::msleep(kPollMs);
+        // Waiting on the process, not sleeping: QProcess learns of its end only in a wait or the
+        // event loop, and an openbox that could not open the display would be waited for until
+        // the deadline, which a loaded machine stretches past the test's own time-out.
+        m_windowManager->waitForFinished(kPollMs);
     }
 }
 
