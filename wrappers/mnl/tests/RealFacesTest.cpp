@@ -15,6 +15,7 @@
 #include <opencv2/objdetect.hpp>
 #include <opencv2/videoio.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -76,8 +77,13 @@ std::vector<Face> movieFaces(const std::string& movie, int from, int step, int w
         if (i < from || (i - from) % step != 0)
             continue;
         const std::vector<cv::Rect> found = detect(frame);
+        // The largest: the detector's threads give its faces in no set order.
         if (!found.empty())
-            faces.push_back({frame.clone(), positionFor(found.front(), frame)});
+            faces.push_back({frame.clone(), positionFor(*std::max_element(found.begin(), found.end(),
+                                                                          [](const cv::Rect& a, const cv::Rect& b) {
+                                                                              return a.area() < b.area();
+                                                                          }),
+                                                         frame)});
     }
     return faces;
 }
