@@ -38,6 +38,9 @@ public:
     bool isIdle() const { return m_pending == 0; }
     // Work that runs on at most this many threads.
     int maxThreadCount() const { return m_pool->maxThreadCount(); }
+    // Blocks until the workers have ended, their pictures queued for the main thread (not for
+    // the main thread of a running dialog: for tests and benchmarks).
+    bool waitForWorkers(int msecs) const { return m_pool->waitForDone(msecs); }
 
 signals:
     // The current round's requests have all been handed over.

@@ -436,12 +436,8 @@ TEST(PreviewPictureLoader, PicturesMadeTogetherAreHandedOverOneATurn)
         });
     }
     // Every picture made and queued for the main thread, which has not turned meanwhile.
-    QElapsedTimer waited;
-    waited.start();
-    while (made < count && waited.elapsed() < 10000)
-        QThread::msleep(2);
+    ASSERT_TRUE(loader.waitForWorkers(10000));
     ASSERT_EQ(made.load(), count);
-    QThread::msleep(300);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(delivered.size(), 1) << "handed over in one turn: " << delivered.join(QLatin1Char(' ')).toStdString();
     ASSERT_TRUE(turnUntil([&] { return loader.isIdle(); }));
