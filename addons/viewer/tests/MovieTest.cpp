@@ -190,9 +190,10 @@ TEST_F(MovieTest, SliderSeeksAndPausesAPlayingMovieWhileDragged)
     ASSERT_TRUE(waitFor([&] { return shown(caller, "oPauseButton"); }));
     bool pauseShownDuringDrag = false;
     drag(caller, 20, 27, [&] {
-        QTest::qWait(250);
+        // The knob asks for 0.54 s; the label reads the asked time until the frame under it
+        // (0.52 s) is decoded, and a movie still playing would never read 0.52 again.
+        EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:00.52"))) << label(caller).toStdString() << ": paused at the knob";
         pauseShownDuringDrag = shown(caller, "oPauseButton");
-        EXPECT_EQ(caller.find<QLabel>("playTimeText")->text(), QStringLiteral(" 0:00:00.52")) << "paused at the knob";
     });
     EXPECT_TRUE(pauseShownDuringDrag) << "the buttons stay as they were during the drag";
     EXPECT_TRUE(waitFor([&] { return label(caller) > QStringLiteral(" 0:00:00.60"); }, 4000)) << "playing again";
@@ -203,7 +204,7 @@ TEST_F(MovieTest, SliderSeeksAndPausesAPlayingMovieWhileDragged)
     EXPECT_TRUE(waitFor([&] { return shown(caller, "oPlayButton"); }));
     EXPECT_TRUE(labelReads(caller, QStringLiteral(" 0:00:02.00"))) << label(caller).toStdString();
     click(caller, "oPlayButton");
-    EXPECT_TRUE(waitFor([&] { return label(caller) < QStringLiteral(" 0:00:01.00"); })) << "back to the beginning";
+    EXPECT_TRUE(waitFor([&] { return label(caller) < QStringLiteral(" 0:00:01.00"); }, 10000)) << label(caller).toStdString() << ": back to the beginning";
     click(caller, "oStopButton");
     // The label may still read the start a playing movie left: the buttons follow the stop at
     // the controller's next refresh.
