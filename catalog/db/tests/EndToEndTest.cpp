@@ -1084,8 +1084,8 @@ TEST_F(CommandLineFaces, AnAddressSpaceLimitEndsTheRegistrationDoneOrWithItsReas
             p.waitForFinished();
         }
         ASSERT_TRUE(ended) << "still running after two minutes";
-        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
         const QByteArray out = p.readAllStandardOutput(), err = p.readAllStandardError();
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "the end of what it wrote:\n" << err.right(2000).constData();
         if (p.exitCode() == 0) {
             EXPECT_TRUE(out.contains("done: 3")) << out.constData();
         } else {
