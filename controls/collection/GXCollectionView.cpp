@@ -339,12 +339,10 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     std::unordered_map<const GXCollectionViewItemObject*, GXOperationPtr> released;
     if (whole) {
         // Every object goes: the tables are emptied, not searched object by object.
+        // All of them are in the grid's queue: cancelled there at once, and only those
+        // running are waited for below, not each of the grid's operations looked at again.
         released.swap(m_objectAndOperation);
-        cancelled.reserve(released.size());
-        for (auto& [object, operation] : released) {
-            operation->cancel();
-            cancelled.push_back(operation);
-        }
+        cancelled = m_didAddQueue->cancelAllOperations(true);
         m_reported.clear();
     } else {
         for (const auto& object : list) {
@@ -740,7 +738,11 @@ void GXCollectionView::resetCacheIfAttached()
 
 GXObjectList GXCollectionView::reset()
 {
-    cancelAndWaitAllOperation();
+    // Every object goes: a load still decoding is not waited for (with a camera's pictures
+    // that was most of a folder change) but left to end on its own, reporting nothing. Only
+    // a load already handing its picture to the cache is waited for, so the cache is emptied
+    // after it.
+    cancelLeavingRunningLoads();
     GXObjectList removed = removeObjects(objects());
     m_hasAddFailedObject = false;
     m_hasLoadFailedObject = false;
@@ -844,8 +846,10 @@ void GXCollectionView::arrangeObjects()
             columns = m_columnsForWorkers;
             vertical = m_verticalForWorkers;
         }
+        const bool anyReported = !m_reported.empty();
         for (const auto& [object, index] : unloaded) {
-            m_reported.erase(object.get());
+            if (anyReported)
+                m_reported.erase(object.get());
             auto op = std::make_shared<SelectorOperation>(object, [](GXCollectionViewItemObject* target) { target->load(); });
             const qint32 row = columns <= 0 ? -1 : vertical ? index / columns : index % columns;
             if (row >= 0 && visibleRows.count(row))
