@@ -32,7 +32,24 @@ bool hasExtension(const char* name, const std::vector<std::string>& wanted)
 
 } // namespace
 
-FolderViewListing FolderViewListing::list(const QString& folder, const QStringList& extensions)
+std::shared_ptr<FolderViewItemInfo> FolderViewListing::objectOf(const Entry& entry)
+{
+    auto item = std::make_shared<FolderViewItemInfo>(entry.path, entry.date, entry.key);
+    item->setRating(entry.rating);
+    item->setExistsDB(entry.existsDB);
+    item->setKeptUnsupported(entry.keptUnsupported);
+    // The listing has just found the file there and readable, and has its name: the grid
+    // need not look again.
+    if (entry.readable) {
+        quint32 known = GXThumbnailCollectionViewItemObject::CheckExists | GXThumbnailCollectionViewItemObject::CheckReadable;
+        if (!FileUtility::isHiddenFileAtPath(entry.path))
+            known |= GXThumbnailCollectionViewItemObject::CheckNotHidden;
+        item->setCanAddObjectCheckFlags(item->canAddObjectCheckFlags() & ~known);
+    }
+    return item;
+}
+
+FolderViewListing FolderViewListing::list(const QString& folder, const QStringList& extensions, qsizetype objectsUpTo)
 {
     std::vector<std::string> wanted;
     for (const QString& extension : extensions)
@@ -50,24 +67,37 @@ FolderViewListing FolderViewListing::list(const QString& folder, const QStringLi
     QHash<QString, CorvexObjectPtr> records;
     if (catalog && catalog->getFileObjectsInFolder(folder, &records) != 0)
         records.clear();
+    const bool withObjects = found.size() <= objectsUpTo;
     parallelranges::run(found.size(), kPerThread, [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
             Entry& entry = listing.entries[size_t(i)];
-            entry.path = prefix + found[i].name;
+            const QString& name = found[i].name;
+            // Made in one piece: a sum of the two would count the folder's one prefix up and
+            // down on every thread at once.
+            entry.path = QString(prefix.size() + name.size(), Qt::Uninitialized);
+            std::memcpy(entry.path.data(), prefix.constData(), size_t(prefix.size()) * sizeof(QChar));
+            std::memcpy(entry.path.data() + prefix.size(), name.constData(), size_t(name.size()) * sizeof(QChar));
             entry.readable = found[i].readableFile;
-            const auto record = records.isEmpty() ? records.cend() : records.constFind(found[i].name);
-            const auto* file = record == records.cend() ? nullptr : dynamic_cast<const CorvexFileObject*>(record->get());
-            if (file) {
-                const CorvexFileObject::ListingFields fields = file->listingFields();
-                entry.existsDB = true;
-                entry.rating = fields.rating;
-                entry.keptUnsupported = FolderViewItemInfo::isKeptUnsupportedType(fields.fileType);
-                entry.date = fields.updated;
-            } else if (found[i].modifiedMs >= 0) {
+            const auto record = records.isEmpty() ? records.cend() : records.constFind(name);
+            bool recorded = false;
+            if (record != records.cend() && *record) {
+                const CorvexFileObject::ListingFields fields = CorvexFileObject::listingFieldsOf(**record);
+                recorded = fields.isFile;
+                if (recorded) {
+                    entry.existsDB = true;
+                    entry.rating = fields.rating;
+                    entry.keptUnsupported = FolderViewItemInfo::isKeptUnsupportedType(fields.fileType);
+                    entry.date = fields.updated;
+                }
+            }
+            if (!recorded && found[i].modifiedMs >= 0) {
                 // The instant is what is compared and kept; no local time is worked out for it.
                 entry.date = QDateTime::fromMSecsSinceEpoch(found[i].modifiedMs, Qt::UTC);
             }
-            entry.key = FolderViewOrder::keyOf(entry.path, entry.date);
+            // The previous entry's extension is most often this one's too, and is shared.
+            entry.key = FolderViewOrder::keyOf(entry.path, entry.date, i > from ? &listing.entries[size_t(i - 1)].key : nullptr);
+            if (withObjects)
+                entry.object = objectOf(entry);
         }
     });
     return listing;
