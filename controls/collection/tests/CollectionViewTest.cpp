@@ -4,6 +4,7 @@
 // keys, the rubber band, drag data, reordering, files dropped in and the re-laid grid.
 #include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXOperation.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/hud/GXHUDScroller.h"
@@ -36,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -502,6 +505,77 @@ TEST_F(Grid, RemovingWhileLoadsRun)
     ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
     // Removed before they started: never loaded.
     EXPECT_EQ(static_cast<CountingObject*>(objects[5].get())->loads, 0);
+}
+
+namespace {
+
+// A load held in its decode until the test lets it go, or, with `claimsFirst`, held after it
+// has claimed its report (handing its picture over), as a real load is at its end.
+class HeldLoad : public GXCollectionViewItemObject {
+public:
+    bool claimsFirst = false;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false;
+    bool released = false;
+    bool ended = false;
+    std::optional<bool> mayReport;
+    void load() override
+    {
+        std::unique_lock guard(lock);
+        started = true;
+        changed.notify_all();
+        if (claimsFirst)
+            mayReport = GXOperation::claimReport();
+        changed.wait(guard, [this] { return released; });
+        if (!claimsFirst)
+            mayReport = GXOperation::claimReport();
+        ended = true;
+        changed.notify_all();
+    }
+    void release()
+    {
+        std::lock_guard guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+} // namespace
+
+// Emptying the grid for the next folder does not wait for a load still decoding: the load
+// ends on its own and may not report. A load handing its picture over already is waited for.
+TEST_F(Grid, EmptyingTheGridLeavesLoadsStillDecodingButWaitsForOneReporting)
+{
+    for (const bool claimsFirst : {false, true}) {
+        SCOPED_TRACE(claimsFirst ? "reporting" : "decoding");
+        auto held = std::make_shared<HeldLoad>();
+        held->claimsFirst = claimsFirst;
+        view->addObjects({held});
+        view->arrangeObjects();
+        {
+            std::unique_lock guard(held->lock);
+            ASSERT_TRUE(held->changed.wait_for(guard, std::chrono::seconds(15), [&] { return held->started; }));
+        }
+        // Let go a while after the reset began: a reset that waits sees the load end.
+        std::thread releaser([held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            held->release();
+        });
+        const GXObjectList removed = view->reset();
+        bool endedAtReturn = false;
+        {
+            std::lock_guard guard(held->lock);
+            endedAtReturn = held->ended;
+        }
+        releaser.join();
+        EXPECT_EQ(removed, GXObjectList {held});
+        EXPECT_EQ(view->count(), 0);
+        EXPECT_EQ(endedAtReturn, claimsFirst);
+        std::unique_lock guard(held->lock);
+        ASSERT_TRUE(held->changed.wait_for(guard, std::chrono::seconds(15), [&] { return held->ended; }));
+        EXPECT_EQ(held->mayReport, claimsFirst);
+    }
 }
 
 // A batch added at the end goes in as one: the admitted objects in their order, the refused
