@@ -410,7 +410,7 @@ size_t FolderViewController::firstScreenfulCount() const
     return cells > 0 ? size_t(cells) : std::numeric_limits<size_t>::max();
 }
 
-void FolderViewController::addToGrid(const ItemList& items)
+void FolderViewController::addToGrid(const ItemList& items, size_t loadsNow)
 {
     if (items.empty())
         return;
@@ -418,7 +418,7 @@ void FolderViewController::addToGrid(const ItemList& items)
     for (const auto& item : items)
         item->setNameflag(!m_isShownFileName);
     m_grid->addObjects(GXObjectList(items.begin(), items.end()));
-    m_grid->arrangeObjects();
+    m_grid->arrangeObjects(qint32(std::min<size_t>(loadsNow, size_t(std::numeric_limits<qint32>::max()))));
 }
 
 void FolderViewController::addMadeRest()
@@ -514,7 +514,9 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
                     first = k + 1;
             }
         }
-        addToGrid(makeItems(*listing, 0, first, !m_isShownFileName, 1024));
+        // The grid opens at its top: the loads of the cells on screen go first, the others'
+        // once it is shown.
+        addToGrid(makeItems(*listing, 0, first, !m_isShownFileName, 1024), firstScreenfulCount());
         if (first < count) {
             auto rest = std::make_shared<ListingRest>();
             rest->listing = listing;

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -807,6 +808,11 @@ bool GXCollectionView::selectableViewInRect(const GXCollectionViewItemObjectPtr&
 
 void GXCollectionView::arrangeObjects()
 {
+    arrangeObjects(std::numeric_limits<qint32>::max());
+}
+
+void GXCollectionView::arrangeObjects(qint32 loadsNow)
+{
     if (m_deallocating)
         return;
     // The objects without a load: most often the ones just added at the end, found from
@@ -831,6 +837,13 @@ void GXCollectionView::arrangeObjects()
         } else {
             std::reverse(unloaded.begin(), unloaded.end());
         }
+    }
+    // In index order: those from `loadsNow` on wait for the next turn.
+    const auto later = std::lower_bound(unloaded.begin(), unloaded.end(), loadsNow,
+                                        [](const auto& entry, qint32 index) { return entry.second < index; });
+    if (later != unloaded.end()) {
+        unloaded.erase(later, unloaded.end());
+        QMetaObject::invokeMethod(this, [this] { arrangeObjects(); }, Qt::QueuedConnection);
     }
     // Queued together: one hold of the queue and one look at the rows on screen for all of them.
     if (!unloaded.empty() && !m_deallocating) {

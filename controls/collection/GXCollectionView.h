@@ -153,6 +153,10 @@ public:
     // thread while a file's thumbnails came in.
     void updateObjectCell(const GXCollectionViewItemObject* object);
     void arrangeObjects() override;
+    // The same, queuing at once only the loads of the objects before index `loadsNow`; the
+    // others' are queued at the next turn of the event loop, after the grid is shown (a large
+    // folder's are thousands, none of them on screen).
+    void arrangeObjects(qint32 loadsNow);
     void virtualizingSubviews() override;
     void updateItemPrototype();
     void updateDisplayItemSize();

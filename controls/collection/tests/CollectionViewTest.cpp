@@ -486,6 +486,37 @@ TEST_F(Grid, APictureThatComesInRepaintsItsOwnCellAlone)
         << " for a cell of " << cell.width() << " x " << cell.height();
 }
 
+// Arranged with the loads of the first objects alone at once, the grid queues the others'
+// at the next turn of the event loop: each object loads, and once.
+TEST_F(Grid, LoadsPutOffToTheNextTurnComeThenAndOnce)
+{
+    GXObjectList objects;
+    for (int i = 0; i < 10; ++i)
+        objects.push_back(std::make_shared<CountingObject>());
+    view->addObjects(objects);
+    view->arrangeObjects(3);
+    const auto loads = [&](size_t i) { return static_cast<CountingObject*>(objects[i].get())->loads.load(); };
+    const auto loaded = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (!objects[i]->completed())
+                return false;
+        }
+        return true;
+    };
+    // No turn of the event loop yet: the first three alone.
+    for (int wait = 0; wait < 15000 && !loaded(0, 3); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(loaded(0, 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (size_t i = 3; i < objects.size(); ++i)
+        EXPECT_EQ(loads(i), 0) << i;
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    view->arrangeObjects();
+    waitFor([] { return false; }, 50);
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(loads(i), 1) << i;
+}
+
 TEST_F(Grid, RemovingWhileLoadsRun)
 {
     GXObjectList objects;
