@@ -108,16 +108,17 @@ namespace {
 // What the sort compares of an entry, side by side with the others: the date and the first
 // characters of the name's collation key inline, so that most comparisons read no further
 // than the array (the keys themselves lie all over the heap, and a sort that followed them
-// waited on memory for most of its time).
+// waited on memory for most of its time). The inline characters are packed four to a word,
+// the first highest, so that three integer comparisons order them as the characters would.
 struct SortItem {
     static constexpr int kInline = 12;
     qint64 date = 0;
+    quint64 prefix[kInline / 4] {};
     qint32 index = 0;
     quint8 length = 0; // characters inline
     bool hasDate = false;
     bool plain = false; // a non-empty name with a collation key
     bool truncated = false; // the key is longer than what is inline
-    char16_t prefix[kInline] {};
 };
 
 SortItem sortItemOf(const FolderViewOrder::Key& key, qint32 index)
@@ -130,17 +131,20 @@ SortItem sortItemOf(const FolderViewOrder::Key& key, qint32 index)
     const qsizetype size = key.collatedBaseName.size();
     item.length = quint8(std::min<qsizetype>(size, SortItem::kInline));
     item.truncated = size > SortItem::kInline;
-    std::memcpy(item.prefix, key.collatedBaseName.constData(), size_t(item.length) * sizeof(char16_t));
+    const char16_t* text = reinterpret_cast<const char16_t*>(key.collatedBaseName.constData());
+    for (int i = 0; i < item.length; ++i)
+        item.prefix[i / 4] |= quint64(text[i]) << (16 * (3 - i % 4));
     return item;
 }
 
-// The inline part's verdict on two plain names: -1 or 1, or 0 when only the whole keys can tell.
+// The inline part's verdict on two plain names: -1 or 1, or 0 when only the whole keys can
+// tell. Past the shorter's characters its words hold zeros: where the longer differs there,
+// the shorter, whole inline, is a prefix of it and comes first, as its key does.
 int comparePrefixes(const SortItem& a, const SortItem& b)
 {
-    const int common = std::min(a.length, b.length);
-    for (int i = 0; i < common; ++i) {
-        if (a.prefix[i] != b.prefix[i])
-            return a.prefix[i] < b.prefix[i] ? -1 : 1;
+    for (int w = 0; w < SortItem::kInline / 4; ++w) {
+        if (a.prefix[w] != b.prefix[w])
+            return a.prefix[w] < b.prefix[w] ? -1 : 1;
     }
     if (a.truncated || b.truncated || a.length == b.length)
         return 0;

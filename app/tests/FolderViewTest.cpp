@@ -150,7 +150,8 @@ TEST(FolderViewOrder, TheListingsSortOrdersAsTheComparisonAndKeepsEqualFilesInLi
 {
     const QDateTime base(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC);
     const QStringList stems { "IMG_0001", "img_0001", "img_1", "img_10", "img_9", "Holiday in the mountains 2", "holiday in the mountains 10",
-                              "Holiday in the mountains 2 (copy)", "holiday in the mountains 2", "a", "A", "b1", "b01", "" };
+                              "Holiday in the mountains 2 (copy)", "holiday in the mountains 2", "a", "A", "b1", "b01", "",
+                              "img_0000", "img_00", "img_", "img_0000a" };
     const QStringList extensions { "jpg", "JPG", "png", "mov" };
     FolderViewListing listing;
     int n = 0;
