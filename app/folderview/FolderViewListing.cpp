@@ -72,7 +72,7 @@ FolderViewListing FolderViewListing::list(const QString& folder, const QStringLi
         for (qsizetype i = from; i < to; ++i) {
             Entry& entry = listing.entries[size_t(i)];
             const QString& name = found[i].name;
-            // Made in one piece: a sum of the two would count the folder's one prefix up and
+            // Made in one allocation: a sum of the two would count the folder's one prefix up and
             // down on every thread at once.
             entry.path = QString(prefix.size() + name.size(), Qt::Uninitialized);
             std::memcpy(entry.path.data(), prefix.constData(), size_t(prefix.size()) * sizeof(QChar));
