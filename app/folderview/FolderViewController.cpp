@@ -89,25 +89,17 @@ using ItemList = std::vector<std::shared_ptr<FolderViewItemInfo>>;
 
 // The grid objects of the listing's entries order[from] to order[to - 1]; any thread. Each
 // is a few microseconds of name and record reading: `perThread` > 0 makes a large slice side
-// by side on a few threads.
+// by side on a few threads. Those the listing made already are taken as they are.
 ItemList makeItems(const FolderViewListing& listing, size_t from, size_t to, bool nameHidden, qsizetype perThread)
 {
     ItemList items(to - from);
-    parallelranges::run(qsizetype(to - from), perThread > 0 ? perThread : qsizetype(to - from), [&](qsizetype first, qsizetype last) {
+    const bool made = listing.hasObjects();
+    parallelranges::run(qsizetype(to - from), made ? qsizetype(to - from) : perThread > 0 ? perThread : qsizetype(to - from),
+                        [&](qsizetype first, qsizetype last) {
         for (qsizetype i = first; i < last; ++i) {
             const FolderViewListing::Entry& entry = listing.entries[size_t(listing.order[from + size_t(i)])];
-            auto item = std::make_shared<FolderViewItemInfo>(entry.path, entry.date, entry.key);
-            item->setLabel(FileUtility::displayFilenameBySystemFilename(
-                entry.path.mid(entry.path.lastIndexOf(QLatin1Char('/')) + 1)));
-            item->setRating(entry.rating);
-            item->setExistsDB(entry.existsDB);
-            item->setKeptUnsupported(entry.keptUnsupported);
+            std::shared_ptr<FolderViewItemInfo> item = made ? entry.object : FolderViewListing::objectOf(entry);
             item->setNameflag(nameHidden);
-            // The listing has just found the file there and readable: the grid need not look again.
-            if (entry.readable)
-                item->setCanAddObjectCheckFlags(item->canAddObjectCheckFlags()
-                                                & ~(GXThumbnailCollectionViewItemObject::CheckExists
-                                                    | GXThumbnailCollectionViewItemObject::CheckReadable));
             items[size_t(i)] = std::move(item);
         }
     });
@@ -418,7 +410,7 @@ size_t FolderViewController::firstScreenfulCount() const
     return cells > 0 ? size_t(cells) : std::numeric_limits<size_t>::max();
 }
 
-void FolderViewController::addToGrid(const ItemList& items)
+void FolderViewController::addToGrid(const ItemList& items, size_t loadsNow)
 {
     if (items.empty())
         return;
@@ -426,7 +418,7 @@ void FolderViewController::addToGrid(const ItemList& items)
     for (const auto& item : items)
         item->setNameflag(!m_isShownFileName);
     m_grid->addObjects(GXObjectList(items.begin(), items.end()));
-    m_grid->arrangeObjects();
+    m_grid->arrangeObjects(qint32(std::min<size_t>(loadsNow, size_t(std::numeric_limits<qint32>::max()))));
 }
 
 void FolderViewController::addMadeRest()
@@ -497,13 +489,15 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
     GXObjectList previous = m_grid->reset();
     const QStringList focused = notification.userInfo.value(str(kFocusedPathKey)).toStringList();
     if (!m_folderPath.isEmpty() && m_folderPath != QLatin1String(kDirEmpty)) {
+        // A folder that goes in at once has its objects made by the listing, on its threads.
+        constexpr size_t kMadeAtOnce = 16384;
+        const qsizetype madeByListing = m_detailViewFrame ? std::numeric_limits<qsizetype>::max() : qsizetype(kMadeAtOnce);
         auto listing = std::make_shared<FolderViewListing>(
-            FolderViewListing::list(m_folderPath, GXHelper::supportedFileExtensionsArray()));
+            FolderViewListing::list(m_folderPath, GXHelper::supportedFileExtensionsArray(), madeByListing));
         listing->sort(m_orderType, m_orderDirection);
         // What is on screen first; the files to focus and select, and every file while the
         // detail viewer (which steps through them all) is open, go in with it. A folder made
         // in about the time its first screenful's thumbnails take goes in at once.
-        constexpr size_t kMadeAtOnce = 16384;
         const size_t count = listing->order.size();
         size_t first = m_detailViewFrame || count <= kMadeAtOnce ? count : std::min(count, firstScreenfulCount());
         if (!focused.isEmpty()) {
@@ -520,7 +514,9 @@ void FolderViewController::folderDidChange(const platform::Notification& notific
                     first = k + 1;
             }
         }
-        addToGrid(makeItems(*listing, 0, first, !m_isShownFileName, 1024));
+        // The grid opens at its top: the loads of the cells on screen go first, the others'
+        // once it is shown.
+        addToGrid(makeItems(*listing, 0, first, !m_isShownFileName, 1024), firstScreenfulCount());
         if (first < count) {
             auto rest = std::make_shared<ListingRest>();
             rest->listing = listing;

@@ -24,6 +24,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -230,7 +231,10 @@ private:
     size_t firstScreenfulCount() const;
     // Adds to the grid what the worker has made of the rest of the folder.
     void addMadeRest();
-    void addToGrid(const std::vector<std::shared_ptr<FolderViewItemInfo>>& items);
+    // The loads of the cells from index `loadsNow` on are queued at the next turn of the event
+    // loop, after the grid is shown.
+    void addToGrid(const std::vector<std::shared_ptr<FolderViewItemInfo>>& items,
+                   size_t loadsNow = std::numeric_limits<size_t>::max());
     void dropRest();
     bool isShownFileName() const;
     FolderViewItemInfo* activeItem() const;

@@ -1,5 +1,6 @@
 #include "app/folderview/FolderViewItemInfo.h"
 
+#include "common/util/FileUtility.h"
 #include "controls/collection/GXCollectionView.h"
 #include "pdfutility/reading/VWNWUtility.h"
 
@@ -17,9 +18,18 @@ FolderViewItemInfo::FolderViewItemInfo(const QString& path)
 
 FolderViewItemInfo::FolderViewItemInfo(const QString& path, const QDateTime& date, const FolderViewOrder::Key& key)
     : GXThumbnailCollectionViewItemObject(path)
+    , m_labelIsName(true)
     , m_fileDate(date)
     , m_orderKey(key)
 {
+}
+
+QString FolderViewItemInfo::label() const
+{
+    if (!m_labelIsName)
+        return m_label;
+    const QString path = filePath();
+    return FileUtility::displayFilenameBySystemFilename(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
 void FolderViewItemInfo::setFileDate(const QDateTime& date)

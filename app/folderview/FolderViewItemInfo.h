@@ -15,11 +15,17 @@
 class FolderViewItemInfo : public GXThumbnailCollectionViewItemObject {
 public:
     explicit FolderViewItemInfo(const QString& path);
-    // With the date and the order key the listing found for the path already.
+    // With the date and the order key the listing found for the path already; labelled by
+    // the file's name.
     FolderViewItemInfo(const QString& path, const QDateTime& date, const FolderViewOrder::Key& key);
 
-    QString label() const { return m_label; }
-    void setLabel(const QString& label) { m_label = label; }
+    // The file's name, until another label is set.
+    QString label() const;
+    void setLabel(const QString& label)
+    {
+        m_label = label;
+        m_labelIsName = false;
+    }
     // Invalid when the file's date could not be read.
     QDateTime fileDate() const { return m_fileDate; }
     void setFileDate(const QDateTime& date);
@@ -54,6 +60,9 @@ public:
 
 private:
     QString m_label;
+    // The label is made from the path when asked for: only cells on screen show one, and a
+    // large folder's names made up front were a string each.
+    bool m_labelIsName = false;
     QDateTime m_fileDate;
     bool m_nameflag = false;
     bool m_existsDB = false;

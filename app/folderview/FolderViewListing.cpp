@@ -32,7 +32,24 @@ bool hasExtension(const char* name, const std::vector<std::string>& wanted)
 
 } // namespace
 
-FolderViewListing FolderViewListing::list(const QString& folder, const QStringList& extensions)
+std::shared_ptr<FolderViewItemInfo> FolderViewListing::objectOf(const Entry& entry)
+{
+    auto item = std::make_shared<FolderViewItemInfo>(entry.path, entry.date, entry.key);
+    item->setRating(entry.rating);
+    item->setExistsDB(entry.existsDB);
+    item->setKeptUnsupported(entry.keptUnsupported);
+    // The listing has just found the file there and readable, and has its name: the grid
+    // need not look again.
+    if (entry.readable) {
+        quint32 known = GXThumbnailCollectionViewItemObject::CheckExists | GXThumbnailCollectionViewItemObject::CheckReadable;
+        if (!FileUtility::isHiddenFileAtPath(entry.path))
+            known |= GXThumbnailCollectionViewItemObject::CheckNotHidden;
+        item->setCanAddObjectCheckFlags(item->canAddObjectCheckFlags() & ~known);
+    }
+    return item;
+}
+
+FolderViewListing FolderViewListing::list(const QString& folder, const QStringList& extensions, qsizetype objectsUpTo)
 {
     std::vector<std::string> wanted;
     for (const QString& extension : extensions)
@@ -50,24 +67,37 @@ FolderViewListing FolderViewListing::list(const QString& folder, const QStringLi
     QHash<QString, CorvexObjectPtr> records;
     if (catalog && catalog->getFileObjectsInFolder(folder, &records) != 0)
         records.clear();
+    const bool withObjects = found.size() <= objectsUpTo;
     parallelranges::run(found.size(), kPerThread, [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
             Entry& entry = listing.entries[size_t(i)];
-            entry.path = prefix + found[i].name;
+            const QString& name = found[i].name;
+            // Made in one allocation: a sum of the two would count the folder's one prefix up and
+            // down on every thread at once.
+            entry.path = QString(prefix.size() + name.size(), Qt::Uninitialized);
+            std::memcpy(entry.path.data(), prefix.constData(), size_t(prefix.size()) * sizeof(QChar));
+            std::memcpy(entry.path.data() + prefix.size(), name.constData(), size_t(name.size()) * sizeof(QChar));
             entry.readable = found[i].readableFile;
-            const auto record = records.isEmpty() ? records.cend() : records.constFind(found[i].name);
-            const auto* file = record == records.cend() ? nullptr : dynamic_cast<const CorvexFileObject*>(record->get());
-            if (file) {
-                const CorvexFileObject::ListingFields fields = file->listingFields();
-                entry.existsDB = true;
-                entry.rating = fields.rating;
-                entry.keptUnsupported = FolderViewItemInfo::isKeptUnsupportedType(fields.fileType);
-                entry.date = fields.updated;
-            } else if (found[i].modifiedMs >= 0) {
+            const auto record = records.isEmpty() ? records.cend() : records.constFind(name);
+            bool recorded = false;
+            if (record != records.cend() && *record) {
+                const CorvexFileObject::ListingFields fields = CorvexFileObject::listingFieldsOf(**record);
+                recorded = fields.isFile;
+                if (recorded) {
+                    entry.existsDB = true;
+                    entry.rating = fields.rating;
+                    entry.keptUnsupported = FolderViewItemInfo::isKeptUnsupportedType(fields.fileType);
+                    entry.date = fields.updated;
+                }
+            }
+            if (!recorded && found[i].modifiedMs >= 0) {
                 // The instant is what is compared and kept; no local time is worked out for it.
                 entry.date = QDateTime::fromMSecsSinceEpoch(found[i].modifiedMs, Qt::UTC);
             }
-            entry.key = FolderViewOrder::keyOf(entry.path, entry.date);
+            // The previous entry's extension is most often this one's too, and is shared.
+            entry.key = FolderViewOrder::keyOf(entry.path, entry.date, i > from ? &listing.entries[size_t(i - 1)].key : nullptr);
+            if (withObjects)
+                entry.object = objectOf(entry);
         }
     });
     return listing;
@@ -78,16 +108,17 @@ namespace {
 // What the sort compares of an entry, side by side with the others: the date and the first
 // characters of the name's collation key inline, so that most comparisons read no further
 // than the array (the keys themselves lie all over the heap, and a sort that followed them
-// waited on memory for most of its time).
+// waited on memory for most of its time). The inline characters are packed four to a word,
+// the first highest, so that three integer comparisons order them as the characters would.
 struct SortItem {
     static constexpr int kInline = 12;
     qint64 date = 0;
+    quint64 prefix[kInline / 4] {};
     qint32 index = 0;
     quint8 length = 0; // characters inline
     bool hasDate = false;
     bool plain = false; // a non-empty name with a collation key
     bool truncated = false; // the key is longer than what is inline
-    char16_t prefix[kInline] {};
 };
 
 SortItem sortItemOf(const FolderViewOrder::Key& key, qint32 index)
@@ -100,17 +131,20 @@ SortItem sortItemOf(const FolderViewOrder::Key& key, qint32 index)
     const qsizetype size = key.collatedBaseName.size();
     item.length = quint8(std::min<qsizetype>(size, SortItem::kInline));
     item.truncated = size > SortItem::kInline;
-    std::memcpy(item.prefix, key.collatedBaseName.constData(), size_t(item.length) * sizeof(char16_t));
+    const char16_t* text = reinterpret_cast<const char16_t*>(key.collatedBaseName.constData());
+    for (int i = 0; i < item.length; ++i)
+        item.prefix[i / 4] |= quint64(text[i]) << (16 * (3 - i % 4));
     return item;
 }
 
-// The inline part's verdict on two plain names: -1 or 1, or 0 when only the whole keys can tell.
+// The inline part's verdict on two plain names: -1 or 1, or 0 when only the whole keys can
+// tell. Past the shorter's characters its words hold zeros: where the longer differs there,
+// the shorter, whole inline, is a prefix of it and comes first, as its key does.
 int comparePrefixes(const SortItem& a, const SortItem& b)
 {
-    const int common = std::min(a.length, b.length);
-    for (int i = 0; i < common; ++i) {
-        if (a.prefix[i] != b.prefix[i])
-            return a.prefix[i] < b.prefix[i] ? -1 : 1;
+    for (int w = 0; w < SortItem::kInline / 4; ++w) {
+        if (a.prefix[w] != b.prefix[w])
+            return a.prefix[w] < b.prefix[w] ? -1 : 1;
     }
     if (a.truncated || b.truncated || a.length == b.length)
         return 0;

@@ -38,12 +38,31 @@ int compareText(const QString& a, const QString& b)
     return sign(NaturalNameOrder::compareKeys(a, b));
 }
 
+// Whether ASCII `text` case-folds to `folded` (false for any other text: it is folded anew).
+bool foldsTo(QStringView text, const QString& folded)
+{
+    if (folded.isNull() || text.size() != folded.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80)
+            return false;
+        const char16_t lower = unit >= 'A' && unit <= 'Z' ? char16_t(unit + ('a' - 'A')) : unit;
+        if (lower != folded[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-FolderViewOrder::Key FolderViewOrder::keyOf(const QString& path, const QDateTime& date)
+FolderViewOrder::Key FolderViewOrder::keyOf(const QString& path, const QDateTime& date, const Key* neighbour)
 {
     const QStringView name = nameOf(path);
-    Key key { baseNameOf(name).toString().toCaseFolded(), extensionOf(name).toString().toCaseFolded(), QString() };
+    const QStringView extension = extensionOf(name);
+    Key key { baseNameOf(name).toString().toCaseFolded(),
+              neighbour && foldsTo(extension, neighbour->extension) ? neighbour->extension : extension.toString().toCaseFolded(),
+              QString() };
     key.collatedBaseName = NaturalNameOrder::collationKey(key.baseName);
     key.setDate(date);
     return key;

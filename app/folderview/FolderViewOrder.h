@@ -29,7 +29,9 @@ public:
         bool hasDate = false;
         void setDate(const QDateTime& value);
     };
-    static Key keyOf(const QString& path, const QDateTime& date);
+    // `neighbour`, when given, is another file's key whose extension strings are shared
+    // where they fold to the same: a folder's keys are not each a copy of "jpg".
+    static Key keyOf(const QString& path, const QDateTime& date, const Key* neighbour = nullptr);
     static int compare(const Key& a, const Key& b, int type, int direction);
 
     // The slider's next multiple of 0.2 up or down, within [minimum, maximum].

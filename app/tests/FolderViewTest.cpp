@@ -105,6 +105,43 @@ TEST(FolderViewOrder, ComparesByKindDateAndNaturalNameIgnoringCase)
     }
 }
 
+// A key made beside a neighbour's is the key made alone, sharing the neighbour's extension
+// only where the two fold to the same text.
+TEST(FolderViewOrder, AKeyMadeBesideAnotherIsTheSameAndSharesOnlyAnEqualExtension)
+{
+    const QDateTime date(QDate(2024, 1, 1), QTime(12, 0));
+    struct Case {
+        const char* neighbour;
+        const char* path;
+        bool shared;
+    };
+    const Case cases[] = {
+        { "/p/a.jpg", "/p/b.jpg", true },
+        { "/p/a.JPG", "/p/b.jpg", true },
+        { "/p/a.jpg", "/p/b.JPG", true },
+        { "/p/a.jpeg", "/p/b.jpg", false },
+        { "/p/a.jpg", "/p/b.jpgx", false },
+        { "/p/a.jpg", "/p/b.jpf", false },
+        { "/p/a.jpg", "/p/b", false },
+        { "/p/a", "/p/b.jpg", false },
+        { "/p/a.jpg", "/p/.jpg", false },         // a name that is all extension has none
+        { "/p/a.\u00e9pg", "/p/b.\u00c9PG", false }, // beyond ASCII: folded anew
+    };
+    for (const Case& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        const QString neighbourPath = QString::fromUtf8(c.neighbour);
+        const FolderViewOrder::Key neighbour = FolderViewOrder::keyOf(neighbourPath, date);
+        const FolderViewOrder::Key alone = FolderViewOrder::keyOf(path, date);
+        const FolderViewOrder::Key beside = FolderViewOrder::keyOf(path, date, &neighbour);
+        EXPECT_EQ(beside.baseName, alone.baseName) << c.path;
+        EXPECT_EQ(beside.extension, alone.extension) << c.path;
+        EXPECT_EQ(beside.extension.isNull(), alone.extension.isNull()) << c.path;
+        EXPECT_EQ(beside.collatedBaseName, alone.collatedBaseName) << c.path;
+        EXPECT_EQ(beside.date, alone.date) << c.path;
+        EXPECT_EQ(beside.extension.isSharedWith(neighbour.extension), c.shared) << c.neighbour << " beside " << c.path;
+    }
+}
+
 // The listing's sort, which decides most comparisons on the first characters of each name
 // kept beside the dates, orders as the comparison does and keeps equal files in listing
 // order: names longer than what is kept and alike over it, alike but for case, numbers,
@@ -113,7 +150,8 @@ TEST(FolderViewOrder, TheListingsSortOrdersAsTheComparisonAndKeepsEqualFilesInLi
 {
     const QDateTime base(QDate(2024, 1, 1), QTime(12, 0), Qt::UTC);
     const QStringList stems { "IMG_0001", "img_0001", "img_1", "img_10", "img_9", "Holiday in the mountains 2", "holiday in the mountains 10",
-                              "Holiday in the mountains 2 (copy)", "holiday in the mountains 2", "a", "A", "b1", "b01", "" };
+                              "Holiday in the mountains 2 (copy)", "holiday in the mountains 2", "a", "A", "b1", "b01", "",
+                              "img_0000", "img_00", "img_", "img_0000a" };
     const QStringList extensions { "jpg", "JPG", "png", "mov" };
     FolderViewListing listing;
     int n = 0;

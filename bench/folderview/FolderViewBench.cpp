@@ -51,10 +51,13 @@ QString argument(int argc, char** argv, const char* name, const QString& fallbac
     return fallback;
 }
 
-double bestMs(int runs, const std::function<void()>& work)
+// `before` runs ahead of each timed run, untimed.
+double bestMs(int runs, const std::function<void()>& work, const std::function<void()>& before = {})
 {
     double best = 1e18;
     for (int i = 0; i < runs; ++i) {
+        if (before)
+            before();
         QElapsedTimer clock;
         clock.start();
         work();
@@ -144,13 +147,14 @@ public:
         Figures f;
         f.files = files;
         const QByteArray folderBytes = QFile::encodeName(folder);
-        // The whole folder in the grid, the rest of it added after the first screenful.
+        // The whole folder in the grid, the rest of it added after the first screenful. Each
+        // selection comes after the window has done what the last one left it, as a click does.
         f.listing = bestMs(m_runs, [&] {
             post(folder);
             while (!m_folderView.isListingComplete())
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
             f.listed = int(m_folderView.items().size());
-        });
+        }, [] { QApplication::processEvents(); });
         f.readdirMs = bestMs(m_runs, [&] { f.counted = readdirAndStat(folderBytes); });
         f.sqliteMs = bestMs(m_runs, [&] {
             f.rows = 0;

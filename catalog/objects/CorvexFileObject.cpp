@@ -59,13 +59,14 @@ void CorvexFileObject::setFileDetailInfoObject(std::shared_ptr<DetailInfoCorvexO
     guard.unlock();
 }
 
-CorvexFileObject::ListingFields CorvexFileObject::listingFields() const
+CorvexFileObject::ListingFields CorvexFileObject::listingFieldsOf(const CorvexObject& object)
 {
     ListingFields fields;
-    withDbEntity([&fields](const corvex::DataBaseEntity* row) {
+    object.withDbEntity([&fields](const corvex::DataBaseEntity* row) {
         if (!row || row->entityType() != Entity::kType)
             return;
         row->withValues([&fields](const QVariant* values) {
+            fields.isFile = true;
             fields.rating = values[Entity::kRating].toInt();
             fields.fileType = values[Entity::kFiletype];
             const QVariant& updated = values[Entity::kUpdateDateTime];

@@ -41,12 +41,16 @@ public:
     // What a folder listing shows and sorts by, read under one hold of the row as plain values
     // (a listing of 50,000 files spent a third of its time copying these out one QVariant at a time).
     struct ListingFields {
+        // The object has a file row: the rest was read from it.
+        bool isFile = false;
         int rating = 0;
         QVariant fileType;
         QDateTime updated;
     };
-    // None (0, empty values) without a file row.
-    ListingFields listingFields() const;
+    // None (0, empty values) without a file row. Of any object, whose row is looked at for
+    // its kind: a folder's thousands of records are read without a cast of each.
+    ListingFields listingFields() const { return listingFieldsOf(*this); }
+    static ListingFields listingFieldsOf(const CorvexObject& object);
 
     // Detail holders: strong references, empty until loaded or set.
     std::shared_ptr<CorvexFileObjectInfo> fileObjectInfo() const;

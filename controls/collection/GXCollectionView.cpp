@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <numeric>
 #include <utility>
@@ -339,12 +340,10 @@ GXObjectList GXCollectionView::removeObjects(const GXObjectList& requested)
     std::unordered_map<const GXCollectionViewItemObject*, GXOperationPtr> released;
     if (whole) {
         // Every object goes: the tables are emptied, not searched object by object.
+        // All of them are in the grid's queue: cancelled there at once, and only those
+        // running are waited for below, not each of the grid's operations looked at again.
         released.swap(m_objectAndOperation);
-        cancelled.reserve(released.size());
-        for (auto& [object, operation] : released) {
-            operation->cancel();
-            cancelled.push_back(operation);
-        }
+        cancelled = m_didAddQueue->cancelAllOperations(true);
         m_reported.clear();
     } else {
         for (const auto& object : list) {
@@ -740,7 +739,11 @@ void GXCollectionView::resetCacheIfAttached()
 
 GXObjectList GXCollectionView::reset()
 {
-    cancelAndWaitAllOperation();
+    // Every object goes: a load still decoding is not waited for (with a camera's pictures
+    // that was most of a folder change) but left to end on its own, reporting nothing. Only
+    // a load already handing its picture to the cache is waited for, so the cache is emptied
+    // after it.
+    cancelLeavingRunningLoads();
     GXObjectList removed = removeObjects(objects());
     m_hasAddFailedObject = false;
     m_hasLoadFailedObject = false;
@@ -805,6 +808,11 @@ bool GXCollectionView::selectableViewInRect(const GXCollectionViewItemObjectPtr&
 
 void GXCollectionView::arrangeObjects()
 {
+    arrangeObjects(std::numeric_limits<qint32>::max());
+}
+
+void GXCollectionView::arrangeObjects(qint32 loadsNow)
+{
     if (m_deallocating)
         return;
     // The objects without a load: most often the ones just added at the end, found from
@@ -830,6 +838,13 @@ void GXCollectionView::arrangeObjects()
             std::reverse(unloaded.begin(), unloaded.end());
         }
     }
+    // In index order: those from `loadsNow` on wait for the next turn.
+    const auto later = std::lower_bound(unloaded.begin(), unloaded.end(), loadsNow,
+                                        [](const auto& entry, qint32 index) { return entry.second < index; });
+    if (later != unloaded.end()) {
+        unloaded.erase(later, unloaded.end());
+        QMetaObject::invokeMethod(this, [this] { arrangeObjects(); }, Qt::QueuedConnection);
+    }
     // Queued together: one hold of the queue and one look at the rows on screen for all of them.
     if (!unloaded.empty() && !m_deallocating) {
         std::vector<GXOperationPtr> operations;
@@ -844,8 +859,10 @@ void GXCollectionView::arrangeObjects()
             columns = m_columnsForWorkers;
             vertical = m_verticalForWorkers;
         }
+        const bool anyReported = !m_reported.empty();
         for (const auto& [object, index] : unloaded) {
-            m_reported.erase(object.get());
+            if (anyReported)
+                m_reported.erase(object.get());
             auto op = std::make_shared<SelectorOperation>(object, [](GXCollectionViewItemObject* target) { target->load(); });
             const qint32 row = columns <= 0 ? -1 : vertical ? index / columns : index % columns;
             if (row >= 0 && visibleRows.count(row))

@@ -153,6 +153,10 @@ public:
     // thread while a file's thumbnails came in.
     void updateObjectCell(const GXCollectionViewItemObject* object);
     void arrangeObjects() override;
+    // The same, queuing at once only the loads of the objects before index `loadsNow`; the
+    // others' are queued at the next turn of the event loop, after the grid is shown (a large
+    // folder's are thousands, none of them on screen).
+    void arrangeObjects(qint32 loadsNow);
     void virtualizingSubviews() override;
     void updateItemPrototype();
     void updateDisplayItemSize();
@@ -175,6 +179,9 @@ public:
     void resume();
     bool isPause() const;
     void cancelAndWaitAllOperation();
+    // Cancels every load; those running are left to end without a report, except those
+    // reporting already, which are waited for.
+    void cancelLeavingRunningLoads();
     // On the load thread, at the end of an object's load.
     void collectionViewItemObjectDidLoad(GXCollectionViewItemObject* object, bool result);
     // For the start: `call` runs on the main thread once the process has painted its first
@@ -183,7 +190,10 @@ public:
     static void cancelAndWaitAllOperation(GXOperationQueue* queue);
     static void pauseAndWaitAllOperation(GXOperationQueue* queue);
     static void waitAllOperation(GXOperationQueue* queue);
-    static void waitOperations(const std::vector<GXOperationPtr>& operations, bool discardEvent = true);
+    // `bound` is how long running work that has not claimed its report is waited for before
+    // it is left behind.
+    static void waitOperations(const std::vector<GXOperationPtr>& operations, bool discardEvent = true,
+                               std::chrono::milliseconds bound = GXOperation::kWaitBound);
     // Filters input of the captured window after a wait; true swallows the event.
     static bool eventMonitoring(QObject* receiver, QEvent* event);
     static void removeMonitorNotification();

@@ -111,6 +111,13 @@ void GXCollectionView::cancelAndWaitAllOperation()
     cancelAndWaitAllOperation(m_didAddQueue.get());
 }
 
+void GXCollectionView::cancelLeavingRunningLoads()
+{
+    std::lock_guard guard(classLock());
+    // The grid's loads hold their objects weakly: the queue's hold on them may go anywhere.
+    waitOperations(m_didAddQueue->cancelAllOperations(true), true, std::chrono::milliseconds(0));
+}
+
 void GXCollectionView::collectionViewItemObjectDidLoad(GXCollectionViewItemObject* object, bool result)
 {
     // Keep the object alive until every grid has heard of it.
@@ -178,13 +185,14 @@ void GXCollectionView::waitAllOperation(GXOperationQueue* queue)
         waitOperations(queue->operations());
 }
 
-void GXCollectionView::waitOperations(const std::vector<GXOperationPtr>& operations, bool discardEvent)
+void GXCollectionView::waitOperations(const std::vector<GXOperationPtr>& operations, bool discardEvent,
+                                      std::chrono::milliseconds bound)
 {
     // Sleeps only while a load runs: a fixed pause here cost every folder change 20 ms. A load
     // whose read has not returned by the bound (a mount that went away) is left behind: it
     // reports nothing when it ends, and the window goes on answering meanwhile.
     const bool onMainThread = QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
-    GXOperation::waitUntilStopped(operations, GXOperation::kWaitBound, [onMainThread] {
+    GXOperation::waitUntilStopped(operations, bound, [onMainThread] {
         if (onMainThread && GXHelper::isMainThreadAttachedFromWorkerThread())
             QCoreApplication::processEvents();
     });

@@ -1,5 +1,7 @@
 #include "controls/collection/GXOperationQueue.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <condition_variable>
 #include <set>
@@ -276,7 +278,7 @@ qint64 GXOperationQueue::operationCount() const
     return qint64(m_state->running.size() + m_state->waiting.size());
 }
 
-std::vector<GXOperationPtr> GXOperationQueue::cancelAllOperations()
+std::vector<GXOperationPtr> GXOperationQueue::cancelAllOperations(bool releaseAside)
 {
     std::set<GXOperationPtr, GXOperationQueueState::Order> waiting;
     std::vector<GXOperationPtr> running;
@@ -294,6 +296,10 @@ std::vector<GXOperationPtr> GXOperationQueue::cancelAllOperations()
         running = m_state->running;
         m_state->done.notify_all();
     }
+    // Tens of thousands let go node by node took a millisecond or more of a folder change.
+    constexpr size_t kReleasedAside = 1024;
+    if (releaseAside && waiting.size() >= kReleasedAside)
+        QThreadPool::globalInstance()->start([waiting = std::move(waiting)]() mutable { waiting.clear(); });
     return running;
 }
 

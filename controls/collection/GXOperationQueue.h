@@ -32,7 +32,9 @@ public:
     std::vector<GXOperationPtr> operations() const;
     qint64 operationCount() const;
     // Returns the operations still running: those that waited can no longer start.
-    std::vector<GXOperationPtr> cancelAllOperations();
+    // `releaseAside`: the queue's hold on those that waited is let go on a worker, for a
+    // caller whose operations take nothing of the window with them when they go.
+    std::vector<GXOperationPtr> cancelAllOperations(bool releaseAside = false);
 
     int maxConcurrentOperationCount() const;
     void setMaxConcurrentOperationCount(int count);

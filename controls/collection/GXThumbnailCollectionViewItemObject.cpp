@@ -105,6 +105,10 @@ bool GXThumbnailCollectionViewItemObject::canAddObject(GXCollectionView* view)
     setCanAddObjectErrorCode(0);
     if (!m_acceptsCanAddObjectChecks)
         return true;
+    // A picture whose place and name were looked at already needs none of its path: a large
+    // folder is admitted without a copy of each.
+    if (m_type == TypeImage && (m_canAddObjectCheckFlags & (CheckExists | CheckNotHidden | CheckReadable | CheckDecodes)) == 0)
+        return true;
     const QString path = filePath();
     using Presence = FileUtility::Presence;
     const Presence presence = m_canAddObjectCheckFlags & (CheckExists | CheckReadable)

@@ -4,6 +4,7 @@
 // keys, the rubber band, drag data, reordering, files dropped in and the re-laid grid.
 #include "controls/appearance/GXMenuAppearance.h"
 #include "controls/collection/GXCollectionView.h"
+#include "controls/collection/GXOperation.h"
 #include "controls/collection/GXThumbnailCollectionViewItem.h"
 #include "controls/collection/GXThumbnailCollectionViewItemObject.h"
 #include "controls/hud/GXHUDScroller.h"
@@ -36,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -483,6 +486,37 @@ TEST_F(Grid, APictureThatComesInRepaintsItsOwnCellAlone)
         << " for a cell of " << cell.width() << " x " << cell.height();
 }
 
+// Arranged with the loads of the first objects alone at once, the grid queues the others'
+// at the next turn of the event loop: each object loads, and once.
+TEST_F(Grid, LoadsPutOffToTheNextTurnComeThenAndOnce)
+{
+    GXObjectList objects;
+    for (int i = 0; i < 10; ++i)
+        objects.push_back(std::make_shared<CountingObject>());
+    view->addObjects(objects);
+    view->arrangeObjects(3);
+    const auto loads = [&](size_t i) { return static_cast<CountingObject*>(objects[i].get())->loads.load(); };
+    const auto loaded = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            if (!objects[i]->completed())
+                return false;
+        }
+        return true;
+    };
+    // No turn of the event loop yet: the first three alone.
+    for (int wait = 0; wait < 15000 && !loaded(0, 3); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(loaded(0, 3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (size_t i = 3; i < objects.size(); ++i)
+        EXPECT_EQ(loads(i), 0) << i;
+    ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
+    view->arrangeObjects();
+    waitFor([] { return false; }, 50);
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(loads(i), 1) << i;
+}
+
 TEST_F(Grid, RemovingWhileLoadsRun)
 {
     GXObjectList objects;
@@ -502,6 +536,77 @@ TEST_F(Grid, RemovingWhileLoadsRun)
     ASSERT_TRUE(waitFor([&] { return allCompleted(*view); }));
     // Removed before they started: never loaded.
     EXPECT_EQ(static_cast<CountingObject*>(objects[5].get())->loads, 0);
+}
+
+namespace {
+
+// A load held in its decode until the test lets it go, or, with `claimsFirst`, held after it
+// has claimed its report (handing its picture over), as a real load is at its end.
+class HeldLoad : public GXCollectionViewItemObject {
+public:
+    bool claimsFirst = false;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool started = false;
+    bool released = false;
+    bool ended = false;
+    std::optional<bool> mayReport;
+    void load() override
+    {
+        std::unique_lock guard(lock);
+        started = true;
+        changed.notify_all();
+        if (claimsFirst)
+            mayReport = GXOperation::claimReport();
+        changed.wait(guard, [this] { return released; });
+        if (!claimsFirst)
+            mayReport = GXOperation::claimReport();
+        ended = true;
+        changed.notify_all();
+    }
+    void release()
+    {
+        std::lock_guard guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+} // namespace
+
+// Emptying the grid for the next folder does not wait for a load still decoding: the load
+// ends on its own and may not report. A load handing its picture over already is waited for.
+TEST_F(Grid, EmptyingTheGridLeavesLoadsStillDecodingButWaitsForOneReporting)
+{
+    for (const bool claimsFirst : {false, true}) {
+        SCOPED_TRACE(claimsFirst ? "reporting" : "decoding");
+        auto held = std::make_shared<HeldLoad>();
+        held->claimsFirst = claimsFirst;
+        view->addObjects({held});
+        view->arrangeObjects();
+        {
+            std::unique_lock guard(held->lock);
+            ASSERT_TRUE(held->changed.wait_for(guard, std::chrono::seconds(15), [&] { return held->started; }));
+        }
+        // Let go a while after the reset began: a reset that waits sees the load end.
+        std::thread releaser([held] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            held->release();
+        });
+        const GXObjectList removed = view->reset();
+        bool endedAtReturn = false;
+        {
+            std::lock_guard guard(held->lock);
+            endedAtReturn = held->ended;
+        }
+        releaser.join();
+        EXPECT_EQ(removed, GXObjectList {held});
+        EXPECT_EQ(view->count(), 0);
+        EXPECT_EQ(endedAtReturn, claimsFirst);
+        std::unique_lock guard(held->lock);
+        ASSERT_TRUE(held->changed.wait_for(guard, std::chrono::seconds(15), [&] { return held->ended; }));
+        EXPECT_EQ(held->mayReport, claimsFirst);
+    }
 }
 
 // A batch added at the end goes in as one: the admitted objects in their order, the refused
