@@ -47,6 +47,10 @@ public:
     // On the operation's thread: true when it may go on to report (and from then on is waited
     // for to its end); false when it was left behind. Without a current operation, true.
     static bool claimReport();
+    // Within main(), after claimReport(): `rest` runs once main() has returned, on the queue's
+    // finishing thread while that has little waiting, else on the worker itself. Outside an
+    // operation it runs at once. False (and `rest` dropped) when the operation was left behind.
+    static bool finishAside(std::function<void()> rest);
 
     // How long a wait gives running work before it leaves it behind: as long as the decode of
     // any file may take, so that only a read that does not return is left behind (a load left
@@ -77,6 +81,8 @@ private:
     mutable std::mutex m_queueLock;
     std::weak_ptr<GXOperationQueueState> m_queue;
     quint64 m_sequence = 0;
+    // Set by finishAside within main(); on the operation's thread only.
+    std::function<void()> m_rest;
 };
 
 using GXOperationPtr = std::shared_ptr<GXOperation>;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <set>
 #include <thread>
 
@@ -29,6 +30,15 @@ struct GXOperationQueueState : std::enable_shared_from_this<GXOperationQueueStat
     std::condition_variable done;
     std::set<GXOperationPtr, Order> waiting;
     std::vector<GXOperationPtr> running;
+    // Operations whose main() has returned and whose rest waits for the finishing thread, the
+    // one it runs first.
+    struct Finishing {
+        GXOperationPtr operation;
+        std::function<void()> rest;
+    };
+    std::deque<Finishing> finishing;
+    std::condition_variable finishWake;
+    bool finisher = false;
     int workers = 0;
     int maxConcurrent = 1;
     bool suspended = false;
@@ -39,6 +49,9 @@ struct GXOperationQueueState : std::enable_shared_from_this<GXOperationQueueStat
     void startWorkersLocked();
     void leaveBehind(const GXOperationPtr& operation);
     static void workerLoop(std::shared_ptr<GXOperationQueueState> self);
+    static void finisherLoop(std::shared_ptr<GXOperationQueueState> self);
+    // Two at most: a picture made waits for one being stored, never for a row of them.
+    static constexpr size_t kFinishingDepth = 2;
 };
 
 // --- GXOperation -----------------------------------------------------------------------------------
@@ -77,6 +90,29 @@ bool GXOperation::claimReport()
         return true;
     int open = ReportOpen;
     return op->m_report.compare_exchange_strong(open, ReportClaimed) || open == ReportClaimed;
+}
+
+bool GXOperation::finishAside(std::function<void()> rest)
+{
+    if (!rest)
+        return true;
+    GXOperation* op = t_current;
+    if (!op) {
+        rest();
+        return true;
+    }
+    if (!claimReport())
+        return false;
+    if (op->m_rest) {
+        // A second part after the first, in the order they were asked for.
+        op->m_rest = [first = std::move(op->m_rest), second = std::move(rest)] {
+            first();
+            second();
+        };
+        return true;
+    }
+    op->m_rest = std::move(rest);
+    return true;
 }
 
 bool GXOperation::leaveBehind()
@@ -181,12 +217,34 @@ void GXOperationQueueState::workerLoop(std::shared_ptr<GXOperationQueueState> se
         self->running.push_back(op);
         op->m_executing = true;
         guard.unlock();
+        std::function<void()> rest;
         if (!op->isCancelled()) {
             t_current = op.get();
             op->main();
+            rest = std::move(op->m_rest);
+            op->m_rest = nullptr;
             t_current = nullptr;
         }
         guard.lock();
+        if (rest && !self->stopping && self->finishing.size() < kFinishingDepth) {
+            // The finishing thread runs the rest; this worker goes on to the next operation.
+            self->running.erase(std::find(self->running.begin(), self->running.end(), op));
+            self->finishing.push_back({ std::move(op), std::move(rest) });
+            if (!self->finisher) {
+                self->finisher = true;
+                std::thread(&GXOperationQueueState::finisherLoop, self).detach();
+            }
+            self->finishWake.notify_one();
+            continue;
+        }
+        if (rest) {
+            guard.unlock();
+            t_current = op.get();
+            rest();
+            rest = nullptr;
+            t_current = nullptr;
+            guard.lock();
+        }
         op->m_executing = false;
         op->m_finished = true;
         op->setQueueState(nullptr);
@@ -204,6 +262,35 @@ void GXOperationQueueState::workerLoop(std::shared_ptr<GXOperationQueueState> se
     }
 }
 
+void GXOperationQueueState::finisherLoop(std::shared_ptr<GXOperationQueueState> self)
+{
+    std::unique_lock guard(self->lock);
+    for (;;) {
+        // A queue that goes still finishes what its operations left: they claimed their reports.
+        self->finishWake.wait(guard, [&] { return self->stopping || !self->finishing.empty(); });
+        if (self->finishing.empty()) {
+            self->finisher = false;
+            break;
+        }
+        GXOperationPtr op = self->finishing.front().operation;
+        std::function<void()> rest = std::move(self->finishing.front().rest);
+        guard.unlock();
+        t_current = op.get();
+        rest();
+        t_current = nullptr;
+        rest = nullptr;
+        guard.lock();
+        op->m_executing = false;
+        op->m_finished = true;
+        op->setQueueState(nullptr);
+        self->finishing.pop_front();
+        guard.unlock();
+        op.reset();
+        guard.lock();
+        self->done.notify_all();
+    }
+}
+
 // --- GXOperationQueue -------------------------------------------------------------------------------
 
 GXOperationQueue::GXOperationQueue()
@@ -218,6 +305,7 @@ GXOperationQueue::~GXOperationQueue()
         m_state->stopping = true;
     }
     m_state->wake.notify_all();
+    m_state->finishWake.notify_all();
     GXOperation::waitUntilStopped(cancelAllOperations());
 }
 
@@ -268,6 +356,8 @@ std::vector<GXOperationPtr> GXOperationQueue::operations() const
 {
     std::lock_guard guard(m_state->lock);
     std::vector<GXOperationPtr> all(m_state->running.begin(), m_state->running.end());
+    for (const auto& finishing : m_state->finishing)
+        all.push_back(finishing.operation);
     all.insert(all.end(), m_state->waiting.begin(), m_state->waiting.end());
     return all;
 }
@@ -275,7 +365,7 @@ std::vector<GXOperationPtr> GXOperationQueue::operations() const
 qint64 GXOperationQueue::operationCount() const
 {
     std::lock_guard guard(m_state->lock);
-    return qint64(m_state->running.size() + m_state->waiting.size());
+    return qint64(m_state->running.size() + m_state->finishing.size() + m_state->waiting.size());
 }
 
 std::vector<GXOperationPtr> GXOperationQueue::cancelAllOperations(bool releaseAside)
@@ -294,6 +384,11 @@ std::vector<GXOperationPtr> GXOperationQueue::cancelAllOperations(bool releaseAs
         for (const auto& op : m_state->running)
             op->cancel();
         running = m_state->running;
+        // Those finishing still run: their rest is waited for as their main() would be.
+        for (const auto& finishing : m_state->finishing) {
+            finishing.operation->cancel();
+            running.push_back(finishing.operation);
+        }
         m_state->done.notify_all();
     }
     // Tens of thousands let go node by node took a millisecond or more of a folder change.
@@ -338,7 +433,9 @@ void GXOperationQueue::setSuspended(bool suspended)
 void GXOperationQueue::waitUntilAllOperationsAreFinished()
 {
     std::unique_lock guard(m_state->lock);
-    m_state->done.wait(guard, [&] { return m_state->running.empty() && m_state->waiting.empty(); });
+    m_state->done.wait(guard, [&] {
+        return m_state->running.empty() && m_state->finishing.empty() && m_state->waiting.empty();
+    });
 }
 
 int GXOperationQueue::workerCount() const

@@ -1,7 +1,9 @@
 // The load queue of the thumbnail grids: operations run on worker threads of the queue's
 // own, at most maxConcurrentOperationCount at a time, picked by priority and then in the
-// order they were added. The queue can be suspended (running work goes on, nothing new
-// starts), its operations cancelled, and the main thread can ask which of them still run.
+// order they were added. What an operation leaves to be finished aside (GXOperation::finishAside)
+// runs on one finishing thread of the queue's, in the order it was left. The queue can be
+// suspended (running work goes on, nothing new starts), its operations cancelled, and the main
+// thread can ask which of them still run.
 //
 // Workers share the queue's state and are never joined: one whose operation was left behind
 // (GXOperation::waitUntilStopped) leaves the queue when that returns, and the queue may go
@@ -28,10 +30,10 @@ public:
     // The same for many at once, in their order, under one hold of the queue (a large
     // folder's grid queues tens of thousands).
     void addOperations(const std::vector<GXOperationPtr>& operations);
-    // Waiting and running operations (not those left behind).
+    // Waiting, running and finishing operations (not those left behind).
     std::vector<GXOperationPtr> operations() const;
     qint64 operationCount() const;
-    // Returns the operations still running: those that waited can no longer start.
+    // Returns the operations still running or finishing: those that waited can no longer start.
     // `releaseAside`: the queue's hold on those that waited is let go on a worker, for a
     // caller whose operations take nothing of the window with them when they go.
     std::vector<GXOperationPtr> cancelAllOperations(bool releaseAside = false);

@@ -17,6 +17,8 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <utility>
+
 GXThumbnailCollectionViewItemObject::GXThumbnailCollectionViewItemObject()
 {
     setUseFailedIcon(true);
@@ -180,21 +182,49 @@ void GXThumbnailCollectionViewItemObject::setImageOnMainThread(const QImage& ima
 
 void GXThumbnailCollectionViewItemObject::load()
 {
+    // A load again waits for the last one's picture to be stored and shown.
+    m_finishing.wait(true);
     setLoadFailed(false);
     if (completed())
         unload();
     const qint32 kind = m_type;
     QImage produced;
+    m_reducesWhenFinishing = true;
     switch (kind) {
     case TypeImage: produced = newNSImageOfImage(); break;
     case TypePDF: produced = newNSImageOfPDF(); break;
     case TypeMovie: produced = newNSImageOfMovie(); break;
     default: produced = newNSImageOfUnknownType(); break;
     }
+    m_reducesWhenFinishing = false;
+    const bool reduce = std::exchange(m_reduceWhenFinishing, false);
     // A wait that gave up on the read (a mount that never answered) has let the grid and its
     // cache go on, or go: nothing is reported to them.
     if (!GXOperation::claimReport())
         return;
+    // The cache's encode and read-back (and the showing) run on the queue's finishing thread
+    // while its worker makes the next picture; what is shown is the same read-back picture.
+    const auto self = std::static_pointer_cast<GXThumbnailCollectionViewItemObject>(weak_from_this().lock());
+    if (!self) {
+        finishLoad(kind, std::move(produced), reduce);
+        return;
+    }
+    m_finishing = true;
+    const auto finished = [self] {
+        self->m_finishing = false;
+        self->m_finishing.notify_all();
+    };
+    if (!GXOperation::finishAside([self, kind, produced = std::move(produced), reduce, finished]() mutable {
+            self->finishLoad(kind, std::move(produced), reduce);
+            finished();
+        }))
+        finished();
+}
+
+void GXThumbnailCollectionViewItemObject::finishLoad(qint32 kind, QImage produced, bool reduce)
+{
+    if (reduce && !produced.isNull())
+        produced = NSImageUtility::newNSImageFromCGImage(produced, kThumbnailPixel);
     if ((kind == TypePDF || kind == TypeMovie) && m_showIconView)
         scheduleOnMainThread({}, 0, true, kind == TypePDF ? pdfBadge() : movieBadge());
 
@@ -208,6 +238,7 @@ void GXThumbnailCollectionViewItemObject::load()
                 : m_imageType == ImageTIFF                     ? platform::imageprops::kTypeTIFF
                                                                : platform::imageprops::kTypeJPEG;
             m_cacheId = cache->addImage(produced, fileType);
+            produced = QImage();
             readBack = cache->imageByCacheId(m_cacheId);
         } else {
             // A grid without the cache shows the picture it made.
@@ -405,6 +436,15 @@ QImage GXThumbnailCollectionViewItemObject::newNSImageOfPDF()
     const QImage transformed = newTransformedOriginalImage(image, {});
     if (!transformed.isNull())
         image = transformed;
+    return reducedToThumbnail(image);
+}
+
+QImage GXThumbnailCollectionViewItemObject::reducedToThumbnail(const QImage& image)
+{
+    if (m_reducesWhenFinishing) {
+        m_reduceWhenFinishing = true;
+        return image;
+    }
     return NSImageUtility::newNSImageFromCGImage(image, kThumbnailPixel);
 }
 

@@ -107,9 +107,17 @@ public:
     // picture decoded ahead).
     static QImage decodeThumbnailOfImageFile(const QString& path);
 
+protected:
+    // `image` reduced so that its longer side is kThumbnailPixel: at once, or, within a load,
+    // where the load stores it, so that its worker goes on to the next picture meanwhile.
+    QImage reducedToThumbnail(const QImage& image);
+
 private:
     void scheduleOnMainThread(const QImage& image, quint32 scaling, bool setIcon, const QImage& icon,
                               bool onlyIfVisible = false);
+    // The load's part after the picture is made: reduced when the pipeline left that to it
+    // (`reduce`), into the cache, read back, shown, reported.
+    void finishLoad(qint32 kind, QImage produced, bool reduce);
     void showReadBack(qint32 id, QImage image, const QImage& display = {});
     void cancelReadBack();
     void recognizeType(const QString& path);
@@ -133,4 +141,10 @@ private:
     bool m_acceptsCanAddObjectChecks = true;
     quint32 m_canAddObjectCheckFlags = CheckExists | CheckNotHidden | CheckReadable;
     bool m_unloadAndClearView = false;
+    // The last load's picture is still being stored and shown (on the queue's finishing thread).
+    std::atomic<bool> m_finishing {false};
+    // On the load's thread while it makes the picture: a reduction asked for is left to the
+    // load's finishing (and then noted in the second).
+    bool m_reducesWhenFinishing = false;
+    bool m_reduceWhenFinishing = false;
 };

@@ -35,7 +35,18 @@ void ThumbnailPreviewItemController::showImage(const QImage& image)
     const QSize box = m_imageView->size() - QSize(4, 4);
     if (image.cacheKey() == m_shownKey && box == m_shownSize && !m_imageView->pixmap().isNull())
         return;
-    m_imageView->setPixmap(QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    // The same picture in the same box (the loading picture in every slot of a page) is scaled
+    // once: each scale on the main thread waits for the shared image threads, which the print's
+    // pictures keep busy.
+    static qint64 scaledKey = 0;
+    static QSize scaledBox;
+    static QImage scaled;
+    if (image.cacheKey() != scaledKey || box != scaledBox || scaled.isNull()) {
+        scaled = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        scaledKey = image.cacheKey();
+        scaledBox = box;
+    }
+    m_imageView->setPixmap(QPixmap::fromImage(scaled));
     m_shownKey = image.cacheKey();
     m_shownSize = box;
 }

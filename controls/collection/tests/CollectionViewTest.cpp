@@ -10,6 +10,7 @@
 #include "controls/hud/GXHUDScroller.h"
 #include "controls/stack/GXSelectionViewLayer.h"
 #include "platform/core/TemporaryFolder.h"
+#include "platform/imageio/ImageProperties.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -205,6 +206,19 @@ TEST_F(Grid, ThumbnailsOfRealFiles)
                 EXPECT_EQ(std::max(o->image().width(), o->image().height()), 288) << c.name;
         }
         EXPECT_EQ(!o->iconImage().isNull(), c.badge) << c.name;
+    }
+    // What is shown is the picture the pipeline makes on its own (reduced to 288 pixels), stored
+    // in the cache and read back, whichever thread of the load reduced and stored it.
+    GXThumbnailCacheManager* cache = view->cacheManager();
+    ASSERT_TRUE(cache);
+    for (const size_t i : { size_t(0), size_t(5) }) {
+        Thumb alone(fixtures() + "/" + cases[i].name);
+        const QImage made = i == 5 ? alone.newNSImageOfPDF() : alone.newNSImageOfImage();
+        ASSERT_FALSE(made.isNull()) << cases[i].name;
+        const QImage stored = cache->newNSImageByCacheId(cache->addImage(made, platform::imageprops::kTypeJPEG));
+        EXPECT_TRUE(objects[i]->image() == stored) << cases[i].name << ": shown " << objects[i]->image().width() << "x"
+                                                   << objects[i]->image().height() << ", made " << stored.width() << "x"
+                                                   << stored.height();
     }
     EXPECT_EQ(objects[5]->iconImage(), Thumb::pdfBadge());
     EXPECT_EQ(objects[6]->iconImage(), Thumb::movieBadge());

@@ -476,3 +476,83 @@ TEST(OperationQueue, ALoadThatReportsIsWaitedFor)
     EXPECT_TRUE(GXOperation::waitUntilStopped(queue.cancelAllOperations(), std::chrono::milliseconds(0)));
     EXPECT_FALSE(held->isLeftBehind());
 }
+
+namespace {
+
+// A load whose picture is made at once and whose storing (left to the finishing thread) is held
+// until the test lets it go.
+struct HeldFinish : GXOperation {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool released = false;
+    bool finished = false;
+    std::mutex* orderLock = nullptr;
+    std::vector<int>* order = nullptr;
+    int id = 0;
+    void main() override
+    {
+        GXOperation::finishAside([this] {
+            std::unique_lock guard(lock);
+            changed.wait(guard, [this] { return released; });
+            finished = true;
+        });
+        GXOperation::finishAside([this] {
+            std::lock_guard guard(*orderLock);
+            order->push_back(id);
+        });
+    }
+    void release()
+    {
+        std::lock_guard guard(lock);
+        released = true;
+        changed.notify_all();
+    }
+};
+
+} // namespace
+
+// What a load leaves to be finished aside runs while the queue's one worker goes on to the next
+// load; until it has run the load counts as running: it is listed, cancelling hands it back to
+// be waited for, and a wait for the queue waits for it. Parts run in the order they were left.
+TEST(OperationQueue, TheNextLoadRunsWhileTheLastIsFinishedAside)
+{
+    std::mutex lock;
+    std::vector<int> order;
+    auto held = std::make_shared<HeldFinish>();
+    held->orderLock = &lock;
+    held->order = &order;
+    held->id = 0;
+    GXOperationQueue queue;
+    ASSERT_EQ(queue.maxConcurrentOperationCount(), 1);
+    queue.addOperation(held);
+    auto next = std::make_shared<Recorder>(&lock, &order, 1);
+    queue.addOperation(next);
+    // The next load ran, on the one worker, while the first one's storing is still held.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!next->isFinished() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!next->isFinished())
+        held->release(); // so that the queue can go
+    ASSERT_TRUE(next->isFinished()) << "the worker waited for the first load's storing";
+    EXPECT_TRUE(held->isExecuting());
+    EXPECT_FALSE(held->isFinished());
+    EXPECT_EQ(queue.operations(), std::vector<GXOperationPtr> {held});
+    EXPECT_EQ(queue.operationCount(), 1);
+    const std::vector<GXOperationPtr> running = queue.cancelAllOperations();
+    EXPECT_EQ(running, std::vector<GXOperationPtr> {held});
+    // Claimed, it is never left behind: the bounded wait ends only once it has finished.
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        held->release();
+    });
+    EXPECT_TRUE(GXOperation::waitUntilStopped(running, std::chrono::milliseconds(0)));
+    releaser.join();
+    EXPECT_TRUE(held->finished);
+    EXPECT_TRUE(held->isFinished());
+    queue.waitUntilAllOperationsAreFinished();
+    EXPECT_EQ(order, (std::vector<int> {1, 0}));
+    // Outside a queue the rest runs at once.
+    bool ran = false;
+    EXPECT_TRUE(GXOperation::finishAside([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+}
