@@ -279,6 +279,11 @@ void CorvexUtilWrapper::closeDB()
     CorvexUtilManager::closeManager();
 }
 
+quint32 CorvexUtilWrapper::visitAllRows(int objectType, const corvex::RowTap& tap)
+{
+    return convertCorvexError(CorvexUtilManager::visitAllRows(objectType, tap));
+}
+
 quint32 CorvexUtilWrapper::loadObjects()
 {
     return convertCorvexError(CorvexUtilManager::loadAdvancedCorvexObjects());

@@ -391,6 +391,16 @@ void CorvexUtilManager::releaseCaches()
     s.writeLock.unlock();
 }
 
+int CorvexUtilManager::visitAllRows(int objectType, const corvex::RowTap& tap)
+{
+    if (!isMainKind(objectType))
+        return kCorvexUtilFailure;
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    return mapResult(conn->visitAllRows(objectType, tap, nullptr), conn);
+}
+
 int CorvexUtilManager::loadAdvancedCorvexObjects(const ICorvexCancel* cancel)
 {
     if (!isOpen())
