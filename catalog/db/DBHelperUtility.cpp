@@ -81,9 +81,16 @@ QString folderWithoutSlash(const QString& folder)
 
 QString joinPath(const QString& folder, const QString& name)
 {
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
+    // One allocation: the walk makes a path of every file on many threads, which share the
+    // heap's locks.
+    const bool slashed = folder.endsWith(QLatin1Char('/'));
+    QString path;
+    path.reserve(folder.size() + name.size() + (slashed ? 0 : 1));
+    path += folder;
+    if (!slashed)
+        path += QLatin1Char('/');
+    path += name;
+    return path;
 }
 
 // A name as the file system gave it, or null when it is not valid UTF-8 (it could not be
