@@ -129,6 +129,7 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
             // records' objects are still being made. The load's own read gives the verdict.
             using Row = corvex::CommonBaseTableEntity;
             LoadedFileRows rows;
+            rows.writesBefore = CorvexUtilWrapper::fileRowWrites();
             corvex::RowTap tap;
             tap.columns = {Row::kFileName, Row::kFolderPath, Row::kFiletype, Row::kFilesize, Row::kUpdateDateTime,
                            Row::kFileState};
@@ -221,11 +222,18 @@ std::optional<LoadedFileRows> CatalogContext::takeLoadedFileRows()
     return std::exchange(m_loadedRows, std::nullopt);
 }
 
-bool CatalogContext::keepPathTableOfLoad()
+bool CatalogContext::keepPathTableOfLoad(const LoadedFileRows& rows)
 {
-    if (!m_pathTableLoading)
+    // The load itself writes no file record once it has read them.
+    if (rows.writesBefore != CorvexUtilWrapper::fileRowWrites())
         return false;
-    m_pathTableKeptByScan = true;
+    if (m_pathTableLoading) {
+        m_pathTableKeptByScan = true;
+        return true;
+    }
+    if (!m_pathTableFromLoad)
+        return false;
+    m_pathTableFromLoad = false;
     return true;
 }
 

@@ -60,6 +60,8 @@ public:
     QStringView path(std::size_t i) const { return QStringView(m_text).mid(m_rows[i].at, m_rows[i].pathLength); }
     qint64 type(std::size_t i) const { return m_rows[i].type; }
     qint64 state(std::size_t i) const { return m_rows[i].state; }
+    // CorvexUtilManager::fileRowWrites when they were read.
+    quint64 writesBefore = 0;
 
 private:
     struct Row {
@@ -124,11 +126,11 @@ public:
     // (waits for that read, not for the objects); once a load, none after a failed read or
     // with no load aside. They are the records for as long as the load holds the caches.
     std::optional<LoadedFileRows> takeLoadedFileRows();
-    // Under `tableLock` held exclusively, by a start-up scan that found the loaded records
-    // unchanged before their load ended: the path table the load makes is the table of the
-    // records, kept as the scan's own. False once the load made its table (too late to tell:
-    // the records may have been written since).
-    bool keepPathTableOfLoad();
+    // Under `tableLock` held exclusively, by a start-up scan that found `rows` unchanged: the
+    // path table the load makes, or made, is the table of the records, kept as the scan's own.
+    // False once the records were written after `rows` were read, or the table is no longer
+    // the load's.
+    bool keepPathTableOfLoad(const LoadedFileRows& rows);
     // After a load aside: the whole check of the file on a thread of its own (damage found
     // stops the writes and is told), unless a write made it already. Once.
     void checkAside();

@@ -284,6 +284,11 @@ quint32 CorvexUtilWrapper::visitAllRows(int objectType, const corvex::RowTap& ta
     return convertCorvexError(CorvexUtilManager::visitAllRows(objectType, tap));
 }
 
+quint64 CorvexUtilWrapper::fileRowWrites()
+{
+    return CorvexUtilManager::fileRowWrites();
+}
+
 quint32 CorvexUtilWrapper::loadObjects()
 {
     return convertCorvexError(CorvexUtilManager::loadAdvancedCorvexObjects());

@@ -56,6 +56,7 @@ public:
     static quint32 loadObjects();
     // CorvexUtilManager::visitAllRows.
     static quint32 visitAllRows(int objectType, const corvex::RowTap& tap);
+    static quint64 fileRowWrites();
     // Every cache of the object layer held by the calling thread, and let go
     // (CorvexUtilManager::holdCaches).
     static void holdCaches();

@@ -132,9 +132,9 @@ void RegistrationService::baseInfoRegister()
             bool kept = false;
             {
                 std::unique_lock guard(m_tableLock);
-                // Only while the lookups wait for this scan and the load still holds the
-                // records, which nothing has written since they were read.
-                kept = m_pathTablePending && context().keepPathTableOfLoad();
+                // Only while the lookups wait for this scan (writers wait for it too) and
+                // nothing has written a file record since the rows were read.
+                kept = m_pathTablePending && context().keepPathTableOfLoad(*rows);
                 if (kept) {
                     m_attrHashTable = attributes;
                     m_pathTablePending = false;

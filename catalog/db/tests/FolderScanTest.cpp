@@ -395,6 +395,7 @@ TEST_F(FolderScan, ANextStartIsToldUnchangedFromTheLoadedRowsAndReconcilesAnyCha
         const char* sql;              // on the closed catalog
         bool unchanged;
         std::function<void()> check;
+        std::function<void()> afterLoad = {}; // a write once the load is over, before the scan
     };
     const std::vector<Case> cases = {
         {"nothing changed", {}, nullptr, true,
@@ -426,12 +427,23 @@ TEST_F(FolderScan, ANextStartIsToldUnchangedFromTheLoadedRowsAndReconcilesAnyCha
              ASSERT_TRUE(record(b));
              EXPECT_NE(idOf(b), idB);
          }},
+        // The rows read by the load are not the records any more.
+        {"a record renamed after the load", {}, nullptr, false,
+         [&] {
+             EXPECT_FALSE(record(libraryFile(QStringLiteral("a3.jpg"))));
+             EXPECT_TRUE(record(a));
+             EXPECT_EQ(files().size(), 3u);
+         },
+         [&] { ASSERT_EQ(m_helper->setFileName(fileAt(a), QStringLiteral("a3.jpg")), kCatalogSuccess); }},
+        {"nothing changed, the load over first", {}, nullptr, true, [&] { EXPECT_EQ(files().size(), 3u); },
+         [] {}},
     };
     for (const Case& step : cases) {
         SCOPED_TRACE(step.what);
         if (step.change)
             step.change();
-        CatalogContext::holdLoadsAfterFileRows(true);
+        const bool hold = !step.afterLoad;
+        CatalogContext::holdLoadsAfterFileRows(hold);
         m_helper->terminateDB();
         m_helper->terminateMNL();
         CORVEXHelper::terminate();
@@ -440,10 +452,14 @@ TEST_F(FolderScan, ANextStartIsToldUnchangedFromTheLoadedRowsAndReconcilesAnyCha
         m_helper = CORVEXHelper::instance();
         m_helper->initializeDBWithPath(QDir(data()).filePath(QStringLiteral("imgdata")));
         setPreferences(true);
+        if (step.afterLoad) {
+            ASSERT_TRUE(m_helper->isCatalogOpen()) << m_helper->catalogOpenError().toStdString();
+            step.afterLoad();
+        }
         m_helper->beginBaseInfoRegistration();
         m_helper->runBaseInfoRegistration([&] { m_helper->baseInfoRegister(); });
         // Told from the rows, the scan ends with the load still held; otherwise it waited for it.
-        EXPECT_EQ(CatalogContext::heldLoads(), step.unchanged ? 1 : 0);
+        EXPECT_EQ(CatalogContext::heldLoads(), hold && step.unchanged ? 1 : 0);
         EXPECT_TRUE(m_helper->baseInfoRegisteredComplete());
         CatalogContext::holdLoadsAfterFileRows(false);
         ASSERT_TRUE(m_helper->isCatalogOpen()) << m_helper->catalogOpenError().toStdString();
