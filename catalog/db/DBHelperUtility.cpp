@@ -79,18 +79,11 @@ QString folderWithoutSlash(const QString& folder)
     return f;
 }
 
+// In one allocation: the walk makes a path of every file on many threads, which share the
+// heap's locks.
 QString joinPath(const QString& folder, const QString& name)
 {
-    // One allocation: the walk makes a path of every file on many threads, which share the
-    // heap's locks.
-    const bool slashed = folder.endsWith(QLatin1Char('/'));
-    QString path;
-    path.reserve(folder.size() + name.size() + (slashed ? 0 : 1));
-    path += folder;
-    if (!slashed)
-        path += QLatin1Char('/');
-    path += name;
-    return path;
+    return DBHelperUtility::filePathInFolder(folder, name);
 }
 
 // A name as the file system gave it, or null when it is not valid UTF-8 (it could not be
