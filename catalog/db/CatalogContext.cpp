@@ -17,6 +17,7 @@
 #include "catalog/objects/CorvexPersonObject.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
 
+#include <atomic>
 #include <future>
 #include <system_error>
 #include <thread>
@@ -27,7 +28,19 @@ namespace {
 // Set on the thread that loads the catalog: it does not wait for itself.
 thread_local bool t_onCatalogLoader = false;
 
+std::atomic<bool> s_holdLoads{false};
+std::atomic<int> s_heldLoads{0};
+
 } // namespace
+
+void LoadedFileRows::append(const QVariant& folder, const QVariant& name, const QVariant& updated,
+                            const QVariant& size, qint64 type, qint64 state)
+{
+    const qsizetype at = m_text.size();
+    const qsizetype pathLength = DBHelperUtility::appendFileHashString(&m_text, folder, name, updated, size);
+    if (pathLength > 0)
+        m_rows.push_back({at, m_text.size() - at, pathLength, type, state});
+}
 
 CatalogContext::~CatalogContext()
 {
@@ -82,10 +95,17 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
     {
         std::lock_guard guard(m_loadLock);
         m_loading = true;
+        m_loadAwaited = false;
     }
     {
         std::unique_lock tables(m_tableLock);
         m_pathTableLoading = true;
+        m_pathTableKeptByScan = false;
+    }
+    {
+        std::lock_guard rows(m_loadedRowsLock);
+        m_loadedRowsPending = true;
+        m_loadedRows.reset();
     }
     // The loader holds the object layer's caches from before this returns until they are
     // whole: whoever reads or writes them meanwhile waits at their locks.
@@ -104,9 +124,42 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
             } hold;
             if (caches)
                 caches->set_value();
+            // First the file records in one read of the few columns the start-up scan
+            // compares, for the scan: an unchanged library is told from them while the
+            // records' objects are still being made. The load's own read gives the verdict.
+            using Row = corvex::CommonBaseTableEntity;
+            LoadedFileRows rows;
+            rows.writesBefore = CorvexUtilWrapper::fileRowWrites();
+            corvex::RowTap tap;
+            tap.columns = {Row::kFileName, Row::kFolderPath, Row::kFiletype, Row::kFilesize, Row::kUpdateDateTime,
+                           Row::kFileState};
+            tap.row = [&rows](const QVariant* v) {
+                rows.append(v[1], v[0], v[4], v[3], facade::intOf(v[2]), facade::intOf(v[5]));
+            };
+            tap.done = [this, &rows] {
+                std::lock_guard guard(m_loadedRowsLock);
+                m_loadedRows = std::move(rows);
+                m_loadedRowsPending = false;
+                m_loadedRowsRead.notify_all();
+            };
+            CorvexUtilWrapper::visitAllRows(kCorvexFileObjectType, tap);
+            if (s_holdLoads.load()) {
+                std::unique_lock guard(m_loadLock);
+                ++s_heldLoads;
+                m_loaded.wait(guard, [this] { return m_loadAwaited; });
+                --s_heldLoads;
+            }
             // The whole check comes later (checkAside), off the start's way; a write of
             // `afterLoad` makes it first.
             result = CorvexUtilWrapper::loadObjects();
+            {
+                // A read that failed hands over nothing.
+                std::lock_guard guard(m_loadedRowsLock);
+                if (result != kCatalogSuccess)
+                    m_loadedRows.reset();
+                m_loadedRowsPending = false;
+                m_loadedRowsRead.notify_all();
+            }
             if (result == kCatalogSuccess && afterLoad)
                 afterLoad();
             OptionalCorvexObjectList loaded;
@@ -117,8 +170,10 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
             if (result == kCatalogSuccess) {
                 m_fileHashTable.swap(table);
                 pathTableReplaced();
-                m_pathTableFromLoad = true;
+                // Kept by a scan that ended first, it is that scan's table already.
+                m_pathTableFromLoad = !m_pathTableKeptByScan;
             }
+            m_pathTableKeptByScan = false;
             m_pathTableLoading = false;
         }
         m_pathTableReady.notify_all();
@@ -141,7 +196,45 @@ void CatalogContext::waitForLoad() const
     if (t_onCatalogLoader)
         return;
     std::unique_lock guard(m_loadLock);
+    if (!m_loadAwaited) {
+        m_loadAwaited = true;
+        m_loaded.notify_all();
+    }
     m_loaded.wait(guard, [this] { return !m_loading; });
+}
+
+void CatalogContext::holdLoadsAfterFileRows(bool hold)
+{
+    s_holdLoads = hold;
+}
+
+int CatalogContext::heldLoads()
+{
+    return s_heldLoads.load();
+}
+
+std::optional<LoadedFileRows> CatalogContext::takeLoadedFileRows()
+{
+    if (t_onCatalogLoader)
+        return std::nullopt;
+    std::unique_lock guard(m_loadedRowsLock);
+    m_loadedRowsRead.wait(guard, [this] { return !m_loadedRowsPending; });
+    return std::exchange(m_loadedRows, std::nullopt);
+}
+
+bool CatalogContext::keepPathTableOfLoad(const LoadedFileRows& rows)
+{
+    // The load itself writes no file record once it has read them.
+    if (rows.writesBefore != CorvexUtilWrapper::fileRowWrites())
+        return false;
+    if (m_pathTableLoading) {
+        m_pathTableKeptByScan = true;
+        return true;
+    }
+    if (!m_pathTableFromLoad)
+        return false;
+    m_pathTableFromLoad = false;
+    return true;
 }
 
 void CatalogContext::checkAside()

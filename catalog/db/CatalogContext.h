@@ -29,16 +29,51 @@
 
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <thread>
+#include <vector>
 
 class CorvexFaceObject;
+// The file records as the start-up scan first compares them, read before the records'
+// objects are made: of each its file hash string (path, time and size, as the walk makes
+// them), how much of it is the path, its type and state. The strings stand one after the
+// other in one text: a library of 100,000 files is two allocations, not 100,000.
+class LoadedFileRows {
+public:
+    // Of a record without folder or name nothing is kept.
+    void append(const QVariant& folder, const QVariant& name, const QVariant& updated, const QVariant& size,
+                qint64 type, qint64 state);
+    std::size_t size() const { return m_rows.size(); }
+    // The hash string of row `i`, valid while this lives (no copy of it is made).
+    QString hash(std::size_t i) const
+    {
+        return QString::fromRawData(m_text.constData() + m_rows[i].at, m_rows[i].length);
+    }
+    QStringView path(std::size_t i) const { return QStringView(m_text).mid(m_rows[i].at, m_rows[i].pathLength); }
+    qint64 type(std::size_t i) const { return m_rows[i].type; }
+    qint64 state(std::size_t i) const { return m_rows[i].state; }
+    // CorvexUtilManager::fileRowWrites when they were read.
+    quint64 writesBefore = 0;
+
+private:
+    struct Row {
+        qsizetype at;
+        qsizetype length;
+        qsizetype pathLength;
+        qint64 type;
+        qint64 state;
+    };
+    QString m_text;
+    std::vector<Row> m_rows;
+};
 
 class CatalogContext {
 public:
@@ -83,6 +118,19 @@ public:
                    const std::function<void(const CorvexObjectList& loaded, FileHashTable* table)>& makePathTable);
     // Waits for a load under way; returns at once on the loading thread itself.
     void waitForLoad() const;
+    // For tests: with `hold`, a load aside stops once it has handed over the file rows, until
+    // someone waits for the load; `heldLoads` is how many are stopped there now.
+    static void holdLoadsAfterFileRows(bool hold);
+    static int heldLoads();
+    // The file records as the load aside read them first, before it makes their objects
+    // (waits for that read, not for the objects); once a load, none after a failed read or
+    // with no load aside. They are the records for as long as the load holds the caches.
+    std::optional<LoadedFileRows> takeLoadedFileRows();
+    // Under `tableLock` held exclusively, by a start-up scan that found `rows` unchanged: the
+    // path table the load makes, or made, is the table of the records, kept as the scan's own.
+    // False once the records were written after `rows` were read, or the table is no longer
+    // the load's.
+    bool keepPathTableOfLoad(const LoadedFileRows& rows);
     // After a load aside: the whole check of the file on a thread of its own (damage found
     // stops the writes and is told), unless a write made it already. Once.
     void checkAside();
@@ -163,6 +211,7 @@ private:
     mutable std::mutex m_loadLock;
     mutable std::condition_variable m_loaded;
     bool m_loading = false; // under m_loadLock
+    mutable bool m_loadAwaited = false; // under m_loadLock
     // The check asked for by checkAside, joined at close.
     std::thread m_checker;
 
@@ -174,6 +223,12 @@ private:
     bool m_pathTablePending = false;
     bool m_pathTableLoading = false;
     bool m_pathTableFromLoad = false;
+    bool m_pathTableKeptByScan = false;
+    // The file rows the load aside read, until the scan takes them.
+    std::mutex m_loadedRowsLock;
+    std::condition_variable m_loadedRowsRead;
+    bool m_loadedRowsPending = false;
+    std::optional<LoadedFileRows> m_loadedRows;
     mutable std::condition_variable_any m_pathTableReady;
     // The path table's records by folder prefix and file name; made at a listing when stale.
     // Its lock beside the table's: lookups under the shared lock make it.

@@ -279,6 +279,16 @@ void CorvexUtilWrapper::closeDB()
     CorvexUtilManager::closeManager();
 }
 
+quint32 CorvexUtilWrapper::visitAllRows(int objectType, const corvex::RowTap& tap)
+{
+    return convertCorvexError(CorvexUtilManager::visitAllRows(objectType, tap));
+}
+
+quint64 CorvexUtilWrapper::fileRowWrites()
+{
+    return CorvexUtilManager::fileRowWrites();
+}
+
 quint32 CorvexUtilWrapper::loadObjects()
 {
     return convertCorvexError(CorvexUtilManager::loadAdvancedCorvexObjects());

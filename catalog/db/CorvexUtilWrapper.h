@@ -16,6 +16,7 @@
 #include "catalog/db/UpdateCorvexObjects.h"
 #include "catalog/objects/CorvexObjectTypes.h"
 #include "catalog/objects/ICorvexCancel.h"
+#include "platform/corvex/DataBaseConnection.h"
 
 #include <QString>
 #include <QVariant>
@@ -53,6 +54,9 @@ public:
     static quint32 openDBWithImagePath(const QString& path);
     static void closeDB();
     static quint32 loadObjects();
+    // CorvexUtilManager::visitAllRows.
+    static quint32 visitAllRows(int objectType, const corvex::RowTap& tap);
+    static quint64 fileRowWrites();
     // Every cache of the object layer held by the calling thread, and let go
     // (CorvexUtilManager::holdCaches).
     static void holdCaches();

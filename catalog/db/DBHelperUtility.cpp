@@ -79,11 +79,11 @@ QString folderWithoutSlash(const QString& folder)
     return f;
 }
 
+// In one allocation: the walk makes a path of every file on many threads, which share the
+// heap's locks.
 QString joinPath(const QString& folder, const QString& name)
 {
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
+    return DBHelperUtility::filePathInFolder(folder, name);
 }
 
 // A name as the file system gave it, or null when it is not valid UTF-8 (it could not be
@@ -196,16 +196,21 @@ public:
         qsizetype total = 0;
         for (const auto& found : m_found)
             total += qsizetype(found.size());
+        // Two empty tables come out the same: one is made, the other shares it (a table of
+        // 100,000 files is a tenth of a second to make).
+        const bool shared = attrTable && attrTable != margeTable && attrTable->isEmpty() && margeTable->isEmpty();
         margeTable->reserve(margeTable->size() + total);
-        if (attrTable)
+        if (attrTable && !shared)
             attrTable->reserve(attrTable->size() + total);
         for (auto& found : m_found) {
             for (auto& [hash, entry] : found) {
-                if (attrTable)
+                if (attrTable && !shared)
                     attrTable->insert(hash, entry);
                 margeTable->insert(hash, std::move(entry));
             }
         }
+        if (shared)
+            *attrTable = *margeTable;
     }
 
 private:
@@ -403,12 +408,21 @@ std::optional<QVariantMap> DBHelperUtility::getFileAttribute(const QString& path
 
 bool DBHelperUtility::isPathInFolder(const QStringList& folders, const QString& path)
 {
+    return isPathInFolder(folders, QStringView(path));
+}
+
+bool DBHelperUtility::isPathInFolder(const QStringList& folders, QStringView path)
+{
     if (path.isEmpty())
         return false;
+    // Read in place: the scan asks this of every record on many threads, and a copy of a
+    // folder's string would move a count they all share.
     for (const QString& folder : folders) {
-        if (folder.isEmpty())
+        QStringView f(folder);
+        while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+            f.chop(1);
+        if (f.isEmpty())
             continue;
-        const QString f = folderWithoutSlash(folder);
         if (path == f)
             return true;
         if (f == QLatin1String("/") ? path.startsWith(f)
@@ -602,27 +616,55 @@ QString DBHelperUtility::filePathInFolder(const QString& folder, const QString& 
     return path;
 }
 
+namespace {
+
+// A record's time and size as its file hash string ends: each only when it has one.
+void appendDateAndSize(QString* hash, const QVariant& fileDate, const QVariant& fileSize)
+{
+    const QDateTime date = fileDate.toDateTime();
+    if (fileDate.isValid() && date.isValid()) {
+        *hash += QLatin1Char('_');
+        appendNumber(hash, quint32(date.toSecsSinceEpoch()), 10);
+    }
+    if (fileSize.isValid() && !fileSize.isNull()) {
+        *hash += QLatin1Char('_');
+        appendNumber(hash, fileSize.toULongLong(), 16);
+    }
+}
+
+} // namespace
+
 QString DBHelperUtility::createFileHashString(const QString& path, const QVariant& fileDate, const QVariant& fileSize)
 {
     if (path.isEmpty())
         return QString();
-    const QDateTime date = fileDate.toDateTime();
-    const bool dated = fileDate.isValid() && date.isValid();
+    const bool dated = fileDate.isValid() && fileDate.toDateTime().isValid();
     const bool sized = fileSize.isValid() && !fileSize.isNull();
     if (!dated && !sized)
         return path;
     QString hash;
     hash.reserve(path.size() + 28);
     hash += path;
-    if (dated) {
-        hash += QLatin1Char('_');
-        appendNumber(&hash, quint32(date.toSecsSinceEpoch()), 10);
-    }
-    if (sized) {
-        hash += QLatin1Char('_');
-        appendNumber(&hash, fileSize.toULongLong(), 16);
-    }
+    appendDateAndSize(&hash, fileDate, fileSize);
     return hash;
+}
+
+qsizetype DBHelperUtility::appendFileHashString(QString* text, const QVariant& folder, const QVariant& name,
+                                                const QVariant& fileDate, const QVariant& fileSize)
+{
+    QString spareFolder, spareName;
+    const QString& folderText = textOf(folder, &spareFolder);
+    const QString& nameText = textOf(name, &spareName);
+    if (folderText.isEmpty() || nameText.isEmpty())
+        return 0;
+    const qsizetype start = text->size();
+    *text += folderText;
+    if (!folderText.endsWith(QLatin1Char('/')))
+        *text += QLatin1Char('/');
+    *text += nameText;
+    const qsizetype pathLength = text->size() - start;
+    appendDateAndSize(text, fileDate, fileSize);
+    return pathLength;
 }
 
 QString DBHelperUtility::createFileHashString(const QString& path, const FileStat& stat)

@@ -58,6 +58,7 @@ public:
     static std::optional<QVariantMap> getFileAttribute(const QString& path);
     // True when `path` is one of the folders or lies below one.
     static bool isPathInFolder(const QStringList& folders, const QString& path);
+    static bool isPathInFolder(const QStringList& folders, QStringView path);
     // True for a path on media that may be unplugged: under an automount root (/media,
     // /run/media, /mnt) and either on a mounted removable volume or on no mounted volume at
     // all (so records of an unplugged disk or an unmounted share are kept).
@@ -82,6 +83,10 @@ public:
     static QString filePathInFolder(const QVariant& folder, const QVariant& name);
     // path_<mtime %u>_<size %llx>; each part left out when not given. Null for no path.
     static QString createFileHashString(const QString& path, const QVariant& fileDate, const QVariant& fileSize);
+    // The same of the path filePathInFolder(folder, name) makes, appended to `text` in one
+    // piece; the length of its path part, 0 (nothing appended) without folder or name.
+    static qsizetype appendFileHashString(QString* text, const QVariant& folder, const QVariant& name,
+                                          const QVariant& fileDate, const QVariant& fileSize);
     static QString createFileHashString(const QString& path, const FileStat& stat);
     // The key of the facade's file table for a path: the path itself (identity is
     // case-sensitive here). Null for no path.

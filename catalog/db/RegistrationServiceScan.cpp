@@ -13,7 +13,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -44,6 +46,40 @@ public:
 private:
     std::thread m_thread;
 };
+
+// Whether the walk found every file of `rows` as it was recorded (path, time and size) and
+// nothing else: each record inside the library folders, none found unreadable before, no file
+// without a record. Anything less is left to the reconciliation with the records themselves.
+bool unchangedFiles(const LoadedFileRows& rows, const AttributeTable& found, const QStringList& folders,
+                    qint64 premiumType)
+{
+    if (found.isEmpty())
+        return false;
+    std::vector<const AttributeEntry*> seen(rows.size(), nullptr);
+    std::atomic<bool> changed{false};
+    DBHelperUtility::runInParts(qsizetype(rows.size()), [&](qsizetype from, qsizetype to) {
+        for (std::size_t i = std::size_t(from); i < std::size_t(to) && !changed.load(std::memory_order_relaxed); ++i) {
+            // Downloaded materials live outside the library and keep their record.
+            if (rows.type(i) == premiumType)
+                continue;
+            const auto at = rows.state(i) == -10 || !DBHelperUtility::isPathInFolder(folders, rows.path(i))
+                ? found.constEnd()
+                : found.constFind(rows.hash(i));
+            if (at == found.constEnd())
+                changed = true;
+            else
+                seen[i] = &at.value();
+        }
+    });
+    if (changed.load())
+        return false;
+    // Two records may have been found as one file.
+    std::sort(seen.begin(), seen.end());
+    seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+    if (!seen.empty() && !seen.front())
+        seen.erase(seen.begin());
+    return qsizetype(seen.size()) == found.size();
+}
 
 } // namespace
 
@@ -87,6 +123,31 @@ void RegistrationService::baseInfoRegister()
             DBHelperUtility::getFileFullPathWithFolder(folders, nullptr, movieTypes, &scan, &attributes,
                                                        &m_baseScanCancel);
     });
+    // A next start of an unchanged library is told from the file rows as the load read them,
+    // while their objects are still being made: nothing to reconcile, and the path table the
+    // load makes is the records' table.
+    if (std::optional<LoadedFileRows> rows = context().takeLoadedFileRows()) {
+        walk.join();
+        if (!m_baseScanCancel.load() && unchangedFiles(*rows, scan, folders, kPremiumFileType)) {
+            bool kept = false;
+            {
+                std::unique_lock guard(m_tableLock);
+                // Only while the lookups wait for this scan (writers wait for it too) and
+                // nothing has written a file record since the rows were read.
+                kept = m_pathTablePending && context().keepPathTableOfLoad(*rows);
+                if (kept) {
+                    m_attrHashTable = attributes;
+                    m_pathTablePending = false;
+                }
+            }
+            if (kept) {
+                m_pathTableReady.notify_all();
+                m_lastScanChanged = false;
+                m_baseInfoRegisteredComplete = true;
+                return;
+            }
+        }
+    }
     // The records, and the load's path table of them, are whole.
     waitForCatalogLoad();
     bool lookupsWait = false;

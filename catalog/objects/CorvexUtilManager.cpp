@@ -7,6 +7,7 @@
 
 #include <QSet>
 
+#include <atomic>
 #include <vector>
 
 using namespace corvexmanager;
@@ -127,8 +128,18 @@ int getEntitiesByPrimaryKeys(corvex::EntityList* out, int type, const corvex::En
     return mapResult(conn->getEntities(out, type, nullptr, keys, keyIndex, wait), conn);
 }
 
+// Every write of the file table, counted as it is asked for (CorvexUtilManager::fileRowWrites).
+std::atomic<quint64> s_fileRowWrites{0};
+
+void countWrite(int type)
+{
+    if (type == kCorvexFileObjectType)
+        ++s_fileRowWrites;
+}
+
 int addEntities(const corvex::EntityList& entities, int type, const corvex::CorvexEventWaitHandle* wait)
 {
+    countWrite(type);
     auto conn = connection();
     if (!conn)
         return noConnection();
@@ -137,6 +148,7 @@ int addEntities(const corvex::EntityList& entities, int type, const corvex::Corv
 
 int removeEntities(const corvex::EntityList& entities, int type, const corvex::CorvexEventWaitHandle* wait)
 {
+    countWrite(type);
     auto conn = connection();
     if (!conn)
         return noConnection();
@@ -146,6 +158,7 @@ int removeEntities(const corvex::EntityList& entities, int type, const corvex::C
 int updateEntities(const corvex::EntityList& entities, int type, const corvex::ColumnIndexes* columns,
                    const corvex::CorvexEventWaitHandle* wait)
 {
+    countWrite(type);
     auto conn = connection();
     if (!conn)
         return noConnection();
@@ -389,6 +402,21 @@ void CorvexUtilManager::releaseCaches()
     s.fileLock.unlock();
     s.eventRelationLock.unlock();
     s.writeLock.unlock();
+}
+
+quint64 CorvexUtilManager::fileRowWrites()
+{
+    return s_fileRowWrites.load();
+}
+
+int CorvexUtilManager::visitAllRows(int objectType, const corvex::RowTap& tap)
+{
+    if (!isMainKind(objectType))
+        return kCorvexUtilFailure;
+    auto conn = connection();
+    if (!conn)
+        return noConnection();
+    return mapResult(conn->visitAllRows(objectType, tap, nullptr), conn);
 }
 
 int CorvexUtilManager::loadAdvancedCorvexObjects(const ICorvexCancel* cancel)

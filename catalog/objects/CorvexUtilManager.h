@@ -33,6 +33,12 @@ public:
     static int openManagerWithPath(const QString& imageDatabasePath);
     static void closeManager();
     static int executeVacuumWithPath(const QString& databasePath);
+    // Only `tap`'s look at every row of the table of the main kind `objectType`, in one read
+    // (no entities or objects are made).
+    static int visitAllRows(int objectType, const corvex::RowTap& tap);
+    // How many writes of the file table were asked for so far in this process: the same count
+    // twice, and nothing wrote a file record in between.
+    static quint64 fileRowWrites();
     static int loadAdvancedCorvexObjects(const ICorvexCancel* cancel = nullptr);
     // The calling thread takes the write lock, the relation lock and every kind's lock, and
     // later lets them go: any other thread that reads or writes the caches meanwhile waits

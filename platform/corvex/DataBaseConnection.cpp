@@ -1295,6 +1295,43 @@ int DataBaseConnection::getAllEntities(EntityList* out, int type, const ColumnIn
     return rc;
 }
 
+int DataBaseConnection::visitAllRows(int type, const RowTap& tap, const CorvexEventWaitHandle* wait)
+{
+    std::lock_guard guard(d->lock);
+    const QString what = QStringLiteral("Reading table %1").arg(type);
+    const TableSpec* s = d->spec(type, what);
+    Mask mask;
+    if (!s || !d->maskOf(*s, &tap.columns, &mask, what))
+        return d->lastError.code;
+    return d->transaction(what, false, wait, [&] {
+        sqlite3_stmt* stmt = d->statement(Op::SelectAll, s, mask);
+        if (!stmt)
+            return d->lastError.code;
+        std::vector<QVariant> values(tap.columns.size());
+        std::vector<ColumnKind> kinds;
+        for (int c : tap.columns)
+            kinds.push_back(s->columns[std::size_t(c)].kind);
+        RowReader reader;
+        int rc;
+        int n = 0;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            for (std::size_t k = 0; k < kinds.size(); ++k)
+                values[k] = reader.columnValue(stmt, int(k), kinds[k]);
+            tap.row(values.data());
+            if ((++n & 255) == 0 && d->cancelled(wait)) {
+                sqlite3_reset(stmt);
+                return d->cancelledFail(what);
+            }
+        }
+        sqlite3_reset(stmt);
+        if (rc != SQLITE_DONE)
+            return d->failSqlite(rc, what);
+        if (tap.done)
+            tap.done();
+        return int(kCorvexOK);
+    });
+}
+
 int DataBaseConnection::getEntities(EntityList* out, int type, const ColumnIndexes* columns, const EntityList& whereIn,
                                     int targetIndex, const CorvexEventWaitHandle* wait)
 {

@@ -37,6 +37,15 @@ namespace corvex {
 // Column indexes of a call; none (null) means every column.
 using ColumnIndexes = std::set<int>;
 
+// A look at every row of a table without making its entities: `row` gets the values of
+// `columns` (in rising index order) of each row as it is stepped, `done` is called once the
+// last row is read, only when the read got to its end.
+struct RowTap {
+    ColumnIndexes columns;
+    std::function<void(const QVariant* values)> row;
+    std::function<void()> done;
+};
+
 struct CorvexError {
     int code = kCorvexOK;
     QString message;
@@ -70,6 +79,8 @@ public:
     // key is always read).
     int getAllEntities(EntityList* out, int type, const ColumnIndexes* columns,
                        const CorvexEventWaitHandle* wait);
+    // Only the tap's look at every row of table `type`, in one read: no entities are made.
+    int visitAllRows(int type, const RowTap& tap, const CorvexEventWaitHandle* wait);
     // The rows whose key equals the key of one of `whereIn`: each row once, in rising key
     // order. `targetIndex` must be the key column.
     int getEntities(EntityList* out, int type, const ColumnIndexes* columns, const EntityList& whereIn,

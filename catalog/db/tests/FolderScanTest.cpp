@@ -371,6 +371,110 @@ TEST_F(FolderScan, BesideTheWindowAWriterWaitsForTheScanAndALookupFindsTheLoaded
     EXPECT_EQ(idOf(a2), intOf(std::static_pointer_cast<CorvexFileObject>(loaded)->fileId()));
 }
 
+// A next start whose scan compares while the load still makes the records' objects (the
+// load held once it has handed over the file rows): an unchanged library is told from the
+// rows alone, without waiting for the load; any change is reconciled with the records.
+TEST_F(FolderScan, ANextStartIsToldUnchangedFromTheLoadedRowsAndReconcilesAnyChange)
+{
+    const QString a = libraryFile(QStringLiteral("a.jpg"));
+    const QString b = libraryFile(QStringLiteral("b.jpg"));
+    const QString c = libraryFile(QStringLiteral("sub/c.jpg"));
+    const QString d = libraryFile(QStringLiteral("d.jpg"));
+    touch(QStringLiteral("a.jpg"));
+    touch(QStringLiteral("b.jpg"));
+    ASSERT_TRUE(QDir().mkpath(libraryFile(QStringLiteral("sub"))));
+    touch(QStringLiteral("sub/c.jpg"));
+    m_helper->baseInfoRegister();
+    record(a)->setRating(QVariant::fromValue(qint64(4)));
+    ASSERT_EQ(CorvexUtilWrapper::updateObjects({fileAt(a)}, 1, nullptr), kCatalogSuccess);
+    const qint64 idA = idOf(a), idB = idOf(b);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change; // on the files, before the start
+        const char* sql;              // on the closed catalog
+        bool unchanged;
+        std::function<void()> check;
+        std::function<void()> afterLoad = {}; // a write once the load is over, before the scan
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", {}, nullptr, true,
+         [&] {
+             EXPECT_EQ(files().size(), 3u);
+             EXPECT_EQ(idOf(a), idA);
+             EXPECT_EQ(intOf(record(a)->rating()), 4);
+         }},
+        {"a file rewritten in place", [&] { touch(QStringLiteral("b.jpg"), 40); }, nullptr, false,
+         [&] {
+             EXPECT_EQ(idOf(b), idB);
+             EXPECT_EQ(intOf(record(b)->fileSize()), QFileInfo(b).size());
+         }},
+        {"a file gone", [&] { ASSERT_TRUE(QFile::remove(c)); }, nullptr, false,
+         [&] {
+             EXPECT_FALSE(record(c));
+             EXPECT_EQ(files().size(), 2u);
+         }},
+        {"a file come", [&] { touch(QStringLiteral("d.jpg")); }, nullptr, false, [&] { EXPECT_TRUE(record(d)); }},
+        {"a record found unreadable before", {}, "UPDATE files SET fileState = -10 WHERE fileName = 'a.jpg'", false,
+         [&] {
+             EXPECT_EQ(idOf(a), idA);
+             EXPECT_EQ(intOf(record(a)->fileState()), 0);
+         }},
+        {"a record outside the library", {}, "UPDATE files SET folderPath = '/elsewhere' WHERE fileName = 'b.jpg'",
+         false,
+         [&] {
+             EXPECT_EQ(files().size(), 3u);
+             ASSERT_TRUE(record(b));
+             EXPECT_NE(idOf(b), idB);
+         }},
+        // The rows read by the load are not the records any more.
+        {"a record renamed after the load", {}, nullptr, false,
+         [&] {
+             EXPECT_FALSE(record(libraryFile(QStringLiteral("a3.jpg"))));
+             EXPECT_TRUE(record(a));
+             EXPECT_EQ(files().size(), 3u);
+         },
+         [&] { ASSERT_EQ(m_helper->setFileName(fileAt(a), QStringLiteral("a3.jpg")), kCatalogSuccess); }},
+        {"nothing changed, the load over first", {}, nullptr, true, [&] { EXPECT_EQ(files().size(), 3u); },
+         [] {}},
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.what);
+        if (step.change)
+            step.change();
+        const bool hold = !step.afterLoad;
+        CatalogContext::holdLoadsAfterFileRows(hold);
+        m_helper->terminateDB();
+        m_helper->terminateMNL();
+        CORVEXHelper::terminate();
+        if (step.sql)
+            runSql(QDir(data()).filePath(QStringLiteral("imgdata")), step.sql);
+        m_helper = CORVEXHelper::instance();
+        m_helper->initializeDBWithPath(QDir(data()).filePath(QStringLiteral("imgdata")));
+        setPreferences(true);
+        if (step.afterLoad) {
+            ASSERT_TRUE(m_helper->isCatalogOpen()) << m_helper->catalogOpenError().toStdString();
+            step.afterLoad();
+        }
+        m_helper->beginBaseInfoRegistration();
+        m_helper->runBaseInfoRegistration([&] { m_helper->baseInfoRegister(); });
+        // Told from the rows, the scan ends with the load still held; otherwise it waited for it.
+        EXPECT_EQ(CatalogContext::heldLoads(), hold && step.unchanged ? 1 : 0);
+        EXPECT_TRUE(m_helper->baseInfoRegisteredComplete());
+        CatalogContext::holdLoadsAfterFileRows(false);
+        ASSERT_TRUE(m_helper->isCatalogOpen()) << m_helper->catalogOpenError().toStdString();
+        EXPECT_EQ(m_helper->lastScanChangedFiles(), !step.unchanged);
+        step.check();
+        // The lookups answer from the records' table, whichever way the scan went.
+        for (const CorvexObjectPtr& file : files()) {
+            CorvexObjectPtr found;
+            const QString path = CatalogContext::filePathOf(file.get());
+            ASSERT_EQ(m_helper->getFileObjectFromPath(path, &found), kCatalogSuccess);
+            EXPECT_EQ(found, file) << path.toStdString();
+        }
+    }
+}
+
 TEST_F(FolderScan, BesideTheWindowAPauseDoesNotWaitForTheScan)
 {
     // A menu or a dialog pauses registration: the window must not freeze for the scan.
