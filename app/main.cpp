@@ -23,6 +23,7 @@
 #include "platform/core/AddressSpace.h"
 #include "platform/core/QuitOnSignals.h"
 #include "platform/core/TemporaryFolder.h"
+#include "platform/core/WorkInFlight.h"
 
 #include <QApplication>
 #include <QFile>
@@ -229,8 +230,10 @@ int main(int argc, char** argv)
     // Everything is saved by now. The application's end waits for its thread pool for good, and
     // a worker held by a read that never returns (a share that went away) would keep the
     // program from ending: then it ends here, without the objects' ends (the quit has waited
-    // for it once already).
-    if (controller.workerLeftReading() || !QThreadPool::globalInstance()->waitForDone(int(GXOperation::kWaitBound.count()))) {
+    // for it once already). So does a grid's load still decoding, which the statics' ends
+    // would pull the decoders' globals from under.
+    if (controller.workerLeftReading() || !QThreadPool::globalInstance()->waitForDone(int(GXOperation::kWaitBound.count()))
+        || !platform::WorkInFlight::waitUntilNone(GXOperation::kWaitBound)) {
         std::fflush(nullptr);
         std::_Exit(exitStatus);
     }

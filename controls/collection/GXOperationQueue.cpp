@@ -1,10 +1,13 @@
 #include "controls/collection/GXOperationQueue.h"
 
+#include "platform/core/WorkInFlight.h"
+
 #include <QThreadPool>
 
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <set>
 #include <thread>
 
@@ -35,6 +38,8 @@ struct GXOperationQueueState : std::enable_shared_from_this<GXOperationQueueStat
     struct Finishing {
         GXOperationPtr operation;
         std::function<void()> rest;
+        // Still work in flight while it waits for the finishing thread.
+        std::unique_ptr<platform::WorkInFlight::Scope> inFlight;
     };
     std::deque<Finishing> finishing;
     std::condition_variable finishWake;
@@ -216,6 +221,7 @@ void GXOperationQueueState::workerLoop(std::shared_ptr<GXOperationQueueState> se
         self->waiting.erase(self->waiting.begin());
         self->running.push_back(op);
         op->m_executing = true;
+        auto inFlight = std::make_unique<platform::WorkInFlight::Scope>();
         guard.unlock();
         std::function<void()> rest;
         if (!op->isCancelled()) {
@@ -229,7 +235,7 @@ void GXOperationQueueState::workerLoop(std::shared_ptr<GXOperationQueueState> se
         if (rest && !self->stopping && self->finishing.size() < kFinishingDepth) {
             // The finishing thread runs the rest; this worker goes on to the next operation.
             self->running.erase(std::find(self->running.begin(), self->running.end(), op));
-            self->finishing.push_back({ std::move(op), std::move(rest) });
+            self->finishing.push_back({ std::move(op), std::move(rest), std::move(inFlight) });
             if (!self->finisher) {
                 self->finisher = true;
                 std::thread(&GXOperationQueueState::finisherLoop, self).detach();
@@ -253,6 +259,7 @@ void GXOperationQueueState::workerLoop(std::shared_ptr<GXOperationQueueState> se
             self->running.erase(std::find(self->running.begin(), self->running.end(), op));
         guard.unlock();
         op.reset();
+        inFlight.reset();
         guard.lock();
         // A worker whose operation was left behind was replaced meanwhile.
         if (leftBehind)
@@ -274,6 +281,7 @@ void GXOperationQueueState::finisherLoop(std::shared_ptr<GXOperationQueueState> 
         }
         GXOperationPtr op = self->finishing.front().operation;
         std::function<void()> rest = std::move(self->finishing.front().rest);
+        std::unique_ptr<platform::WorkInFlight::Scope> inFlight = std::move(self->finishing.front().inFlight);
         guard.unlock();
         t_current = op.get();
         rest();
@@ -286,6 +294,7 @@ void GXOperationQueueState::finisherLoop(std::shared_ptr<GXOperationQueueState> 
         self->finishing.pop_front();
         guard.unlock();
         op.reset();
+        inFlight.reset();
         guard.lock();
         self->done.notify_all();
     }

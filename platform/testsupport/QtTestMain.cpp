@@ -1,4 +1,5 @@
 // gtest main for tests that need a QApplication (widgets, event loop, main-thread hops).
+#include "platform/core/WorkInFlight.h"
 #include "platform/testsupport/TestSupport.h"
 
 #include <QApplication>
@@ -13,5 +14,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A load a test left running would otherwise meet the statics' ends.
+    platform::WorkInFlight::endAtOnceIfStillRunning(result, std::chrono::seconds(2));
+    return result;
 }

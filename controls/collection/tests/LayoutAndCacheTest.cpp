@@ -5,6 +5,7 @@
 #include "controls/collection/GXOperationQueue.h"
 #include "controls/collection/GXThumbnailCacheManager.h"
 #include "platform/core/TemporaryFolder.h"
+#include "platform/core/WorkInFlight.h"
 #include "platform/imageio/ImageProperties.h"
 
 #include <QFile>
@@ -18,6 +19,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -555,4 +558,69 @@ TEST(OperationQueue, TheNextLoadRunsWhileTheLastIsFinishedAside)
     bool ran = false;
     EXPECT_TRUE(GXOperation::finishAside([&] { ran = true; }));
     EXPECT_TRUE(ran);
+}
+
+namespace {
+
+// A library's global, as an image reader's plugin list or a PDF renderer's settings are: gone
+// once the statics' ends have run.
+struct LibraryGlobal {
+    std::atomic<bool> alive {true};
+    ~LibraryGlobal() { alive = false; }
+};
+
+LibraryGlobal& libraryGlobal()
+{
+    static LibraryGlobal global;
+    return global;
+}
+
+// A decode that reads the global for `ms`, as a load of a large picture does.
+struct DecodesFor : GXOperation {
+    explicit DecodesFor(int ms) : ms(ms) {}
+    int ms;
+    std::atomic<bool> started {false};
+    void main() override
+    {
+        libraryGlobal();
+        started = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (!libraryGlobal().alive)
+                std::abort(); // what a decoder does with a freed global, less politely
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        std::fputs("the load ended\n", stderr);
+    }
+};
+
+// In a process of its own: a grid's load left behind (its grid gone) still decodes when the
+// program's main() ends; the end as the programs' mains have it.
+[[noreturn]] void endWhileALoadRuns(int ms)
+{
+    auto load = std::make_shared<DecodesFor>(ms);
+    {
+        GXOperationQueue queue;
+        queue.addOperation(load);
+        while (!load->started)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        GXOperation::waitUntilStopped(queue.cancelAllOperations(), std::chrono::milliseconds(0));
+    }
+    platform::WorkInFlight::endAtOnceIfStillRunning(0, std::chrono::seconds(2));
+    std::exit(0);
+}
+
+} // namespace
+
+// A program whose load still runs as it ends waits for it before the statics go, and past the
+// bound ends without them, rather than crashing in the decoder.
+TEST(OperationQueue, AProgramEndsWithoutCrashingWhileALoadStillDecodes)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Waited for: the load ends first.
+    EXPECT_EXIT(endWhileALoadRuns(300), testing::ExitedWithCode(0), "the load ended");
+    // Past the bound: the program ends without it, soon.
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EXIT(endWhileALoadRuns(60000), testing::ExitedWithCode(0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
 }
