@@ -136,16 +136,21 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
             tap.row = [&rows](const QVariant* v) {
                 rows.append(v[1], v[0], v[4], v[3], facade::intOf(v[2]), facade::intOf(v[5]));
             };
-            tap.done = [this, &rows] {
+            // Counted as held before the rows go: a scan they tell may end at once.
+            bool heldForTests = false;
+            tap.done = [this, &rows, &heldForTests] {
+                if (s_holdLoads.load()) {
+                    heldForTests = true;
+                    ++s_heldLoads;
+                }
                 std::lock_guard guard(m_loadedRowsLock);
                 m_loadedRows = std::move(rows);
                 m_loadedRowsPending = false;
                 m_loadedRowsRead.notify_all();
             };
             CorvexUtilWrapper::visitAllRows(kCorvexFileObjectType, tap);
-            if (s_holdLoads.load()) {
+            if (heldForTests) {
                 std::unique_lock guard(m_loadLock);
-                ++s_heldLoads;
                 m_loaded.wait(guard, [this] { return m_loadAwaited; });
                 --s_heldLoads;
             }
