@@ -3,6 +3,7 @@
 #include "app/folderview/FolderViewItemInfo.h"
 
 #include "catalog/db/CORVEXHelper.h"
+#include "catalog/db/DBHelperUtility.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "common/util/FileUtility.h"
 #include "common/util/ParallelRanges.h"
@@ -72,11 +73,9 @@ FolderViewListing FolderViewListing::list(const QString& folder, const QStringLi
         for (qsizetype i = from; i < to; ++i) {
             Entry& entry = listing.entries[size_t(i)];
             const QString& name = found[i].name;
-            // Made in one allocation: a sum of the two would count the folder's one prefix up and
+            // In one allocation: a sum of the two would count the folder's one prefix up and
             // down on every thread at once.
-            entry.path = QString(prefix.size() + name.size(), Qt::Uninitialized);
-            std::memcpy(entry.path.data(), prefix.constData(), size_t(prefix.size()) * sizeof(QChar));
-            std::memcpy(entry.path.data() + prefix.size(), name.constData(), size_t(name.size()) * sizeof(QChar));
+            entry.path = DBHelperUtility::filePathInFolder(prefix, name);
             entry.readable = found[i].readableFile;
             const auto record = records.isEmpty() ? records.cend() : records.constFind(name);
             bool recorded = false;
