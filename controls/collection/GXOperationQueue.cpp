@@ -55,6 +55,10 @@ struct GXOperationQueueState : std::enable_shared_from_this<GXOperationQueueStat
     void leaveBehind(const GXOperationPtr& operation);
     static void workerLoop(std::shared_ptr<GXOperationQueueState> self);
     static void finisherLoop(std::shared_ptr<GXOperationQueueState> self);
+    // What an operation left to be finished, run as on the operation's own thread.
+    static void runRest(GXOperation* operation, std::function<void()>& rest);
+    // Under the lock: the operation is over and out of the queue.
+    static void markFinishedLocked(GXOperation& operation);
     // Two at most: a picture made waits for one being stored, never for a row of them.
     static constexpr size_t kFinishingDepth = 2;
 };
@@ -245,15 +249,10 @@ void GXOperationQueueState::workerLoop(std::shared_ptr<GXOperationQueueState> se
         }
         if (rest) {
             guard.unlock();
-            t_current = op.get();
-            rest();
-            rest = nullptr;
-            t_current = nullptr;
+            runRest(op.get(), rest);
             guard.lock();
         }
-        op->m_executing = false;
-        op->m_finished = true;
-        op->setQueueState(nullptr);
+        markFinishedLocked(*op);
         const bool leftBehind = op->isLeftBehind();
         if (!leftBehind)
             self->running.erase(std::find(self->running.begin(), self->running.end(), op));
@@ -283,14 +282,9 @@ void GXOperationQueueState::finisherLoop(std::shared_ptr<GXOperationQueueState> 
         std::function<void()> rest = std::move(self->finishing.front().rest);
         std::unique_ptr<platform::WorkInFlight::Scope> inFlight = std::move(self->finishing.front().inFlight);
         guard.unlock();
-        t_current = op.get();
-        rest();
-        t_current = nullptr;
-        rest = nullptr;
+        runRest(op.get(), rest);
         guard.lock();
-        op->m_executing = false;
-        op->m_finished = true;
-        op->setQueueState(nullptr);
+        markFinishedLocked(*op);
         self->finishing.pop_front();
         guard.unlock();
         op.reset();
@@ -298,6 +292,21 @@ void GXOperationQueueState::finisherLoop(std::shared_ptr<GXOperationQueueState> 
         guard.lock();
         self->done.notify_all();
     }
+}
+
+void GXOperationQueueState::runRest(GXOperation* operation, std::function<void()>& rest)
+{
+    t_current = operation;
+    rest();
+    rest = nullptr;
+    t_current = nullptr;
+}
+
+void GXOperationQueueState::markFinishedLocked(GXOperation& operation)
+{
+    operation.m_executing = false;
+    operation.m_finished = true;
+    operation.setQueueState(nullptr);
 }
 
 // --- GXOperationQueue -------------------------------------------------------------------------------
