@@ -205,13 +205,7 @@ int32_t MNLgetFaceImage(const MNLimage* image, const MNLfacePosition* facePositi
   return withCore([&](CMNLCore& c) -> int32_t {
     if (!image || !facePosition || !faceImage)
       return MNL_E_BAD_ARGUMENT;
-    if (image->width < 96 || image->width > 6000 || image->height < 96 || image->height > 6000)
-      return MNL_E_BAD_ARGUMENT;
-    if (static_cast<int64_t>(image->stride) < static_cast<int64_t>(image->width) * image->plane)
-      return MNL_E_BAD_ARGUMENT;
-    if (image->plane != 1 && image->plane != 3)
-      return MNL_E_BAD_ARGUMENT;
-    if (!image->data || !faceImage->data)
+    if (!CMNLCore::validPicture(*image) || !faceImage->data)
       return MNL_E_BAD_ARGUMENT;
     const int32_t rc = FaceCut::cut(*image, *facePosition, *faceImage);
     if (rc == MNL_OK)

@@ -265,19 +265,22 @@ int32_t CMNLCore::calcSimilarityOfFeature(int32_t featureSize, const uint8_t* fe
   return 0;
 }
 
+bool CMNLCore::validPicture(const MNLimage& image)
+{
+  if (image.width < 96 || image.width > 6000 || image.height < 96 || image.height > 6000)
+    return false;
+  if (static_cast<int64_t>(image.stride) < static_cast<int64_t>(image.width) * image.plane)
+    return false;
+  return (image.plane == 1 || image.plane == 3) && image.data;
+}
+
 int32_t CMNLCore::featureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition, int32_t featureSize,
                                    uint8_t* feature, int32_t* actualSize) const
 {
   // MNLgetFaceImage's checks of the picture, then MNLextractFeature's of the buffer.
   if (!image || !facePosition || !feature || !actualSize)
     return 3;
-  if (image->width < 96 || image->width > 6000 || image->height < 96 || image->height > 6000)
-    return 3;
-  if (static_cast<int64_t>(image->stride) < static_cast<int64_t>(image->width) * image->plane)
-    return 3;
-  if (image->plane != 1 && image->plane != 3)
-    return 3;
-  if (!image->data)
+  if (!validPicture(*image))
     return 3;
   return m_runner.featureOfPicture(*image, *facePosition, featureSize, feature, actualSize);
 }

@@ -39,6 +39,8 @@ public:
   int32_t calcSimilarityOfPersonalID(const MNLfaceImage* face, int32_t personalID, int32_t* similarity);
   int32_t calcSimilarityOfFeature(int32_t featureSize, const uint8_t* feature, int32_t capacity, tagMNLsimilarity* out,
                                   int32_t* actualCount);
+  // Whether a picture handed in may be cut from: its size, rows, planes and pixels.
+  static bool validPicture(const MNLimage& image);
   // Reads nothing the other calls change: safe on any thread beside them.
   int32_t featureOfPicture(const MNLimage* image, const MNLfacePosition* facePosition, int32_t featureSize,
                            uint8_t* feature, int32_t* actualSize) const;
