@@ -148,7 +148,12 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
                 m_loadedRowsPending = false;
                 m_loadedRowsRead.notify_all();
             };
+            // The rows' values are made beside the load of the objects, which needs nothing of
+            // them: only the stepping is on the first screen's way.
+            tap.aside = true;
             CorvexUtilWrapper::visitAllRows(kCorvexFileObjectType, tap);
+            if (s_holdLoads.load())
+                tap.join();
             if (heldForTests) {
                 std::unique_lock guard(m_loadLock);
                 m_loaded.wait(guard, [this] { return m_loadAwaited; });
@@ -157,6 +162,7 @@ void CatalogContext::loadAside(const QString& dbPath, const std::function<void()
             // The whole check comes later (checkAside), off the start's way; a write of
             // `afterLoad` makes it first.
             result = CorvexUtilWrapper::loadObjects();
+            tap.join();
             {
                 // A read that failed hands over nothing.
                 std::lock_guard guard(m_loadedRowsLock);

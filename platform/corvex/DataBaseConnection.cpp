@@ -1295,6 +1295,119 @@ int DataBaseConnection::getAllEntities(EntityList* out, int type, const ColumnIn
     return rc;
 }
 
+// The rows of an aside tap, copied as they are stepped, made into values on the tap's own
+// thread batch by batch while the reading thread goes on.
+struct RowTap::Aside {
+    static constexpr qsizetype kBatchRows = 2048;
+
+    explicit Aside(const RowTap& tap, std::vector<ColumnKind> kinds)
+        : tap(tap)
+        , kinds(std::move(kinds))
+        , batch(int(this->kinds.size()))
+    {
+        batch.reserve(kBatchRows);
+        try {
+            thread = std::thread([this] { work(); });
+        } catch (const std::system_error&) {
+            // No thread to spare: the rows are made as they are stepped.
+        }
+    }
+
+    void append(sqlite3_stmt* stmt)
+    {
+        if (!thread.joinable()) {
+            for (std::size_t k = 0; k < kinds.size(); ++k)
+                values[k] = inlineReader.columnValue(stmt, int(k), kinds[k]);
+            tap.row(values.data());
+            return;
+        }
+        batch.append(stmt);
+        if (batch.rowCount() == kBatchRows)
+            hand();
+    }
+
+    // The stepping is over: `complete` when it got to the end of the table.
+    void finish(bool complete)
+    {
+        if (!thread.joinable()) {
+            if (complete && tap.done)
+                tap.done();
+            return;
+        }
+        if (complete && batch.rowCount() > 0)
+            hand();
+        std::lock_guard guard(lock);
+        ended = true;
+        reachedEnd = complete;
+        ready.notify_one();
+    }
+
+    void join()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+
+    void hand()
+    {
+        std::lock_guard guard(lock);
+        batches.push_back(std::move(batch));
+        batch = RowBatch(int(kinds.size()));
+        batch.reserve(kBatchRows);
+        ready.notify_one();
+    }
+
+    void work()
+    {
+        RowReader reader;
+        std::vector<QVariant> made(kinds.size());
+        for (;;) {
+            std::unique_lock guard(lock);
+            ready.wait(guard, [this] { return !batches.empty() || ended; });
+            if (batches.empty()) {
+                const bool complete = reachedEnd;
+                guard.unlock();
+                if (complete && tap.done)
+                    tap.done();
+                return;
+            }
+            RowBatch rows = std::move(batches.front());
+            batches.pop_front();
+            guard.unlock();
+            for (qsizetype row = 0; row < rows.rowCount(); ++row) {
+                for (std::size_t k = 0; k < kinds.size(); ++k)
+                    made[k] = reader.value(rows.cell(row, int(k)), int(k), kinds[k]);
+                tap.row(made.data());
+            }
+        }
+    }
+
+    const RowTap& tap;
+    const std::vector<ColumnKind> kinds;
+    RowBatch batch;
+    RowReader inlineReader;
+    std::vector<QVariant> values = std::vector<QVariant>(kinds.size());
+    std::mutex lock;
+    std::condition_variable ready;
+    std::deque<RowBatch> batches;
+    bool ended = false;
+    bool reachedEnd = false;
+    std::thread thread;
+};
+
+RowTap::RowTap() = default;
+
+RowTap::~RowTap()
+{
+    join();
+}
+
+void RowTap::join() const
+{
+    if (m_aside)
+        m_aside->join();
+}
+
 int DataBaseConnection::visitAllRows(int type, const RowTap& tap, const CorvexEventWaitHandle* wait)
 {
     std::lock_guard guard(d->lock);
@@ -1311,22 +1424,37 @@ int DataBaseConnection::visitAllRows(int type, const RowTap& tap, const CorvexEv
         std::vector<ColumnKind> kinds;
         for (int c : tap.columns)
             kinds.push_back(s->columns[std::size_t(c)].kind);
+        // A tap read twice waits for its first rows before it is handed more.
+        tap.join();
+        RowTap::Aside* aside = nullptr;
+        if (tap.aside) {
+            const_cast<RowTap&>(tap).m_aside = std::make_unique<RowTap::Aside>(tap, kinds);
+            aside = tap.m_aside.get();
+        }
         RowReader reader;
         int rc;
         int n = 0;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            for (std::size_t k = 0; k < kinds.size(); ++k)
-                values[k] = reader.columnValue(stmt, int(k), kinds[k]);
-            tap.row(values.data());
+            if (aside) {
+                aside->append(stmt);
+            } else {
+                for (std::size_t k = 0; k < kinds.size(); ++k)
+                    values[k] = reader.columnValue(stmt, int(k), kinds[k]);
+                tap.row(values.data());
+            }
             if ((++n & 255) == 0 && d->cancelled(wait)) {
                 sqlite3_reset(stmt);
+                if (aside)
+                    aside->finish(false);
                 return d->cancelledFail(what);
             }
         }
         sqlite3_reset(stmt);
+        if (aside)
+            aside->finish(rc == SQLITE_DONE);
         if (rc != SQLITE_DONE)
             return d->failSqlite(rc, what);
-        if (tap.done)
+        if (!aside && tap.done)
             tap.done();
         return int(kCorvexOK);
     });

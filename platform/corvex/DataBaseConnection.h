@@ -38,12 +38,28 @@ namespace corvex {
 using ColumnIndexes = std::set<int>;
 
 // A look at every row of a table without making its entities: `row` gets the values of
-// `columns` (in rising index order) of each row as it is stepped, `done` is called once the
-// last row is read, only when the read got to its end.
+// `columns` (in rising index order) of each row, in the table's order, and `done` is called
+// once after the last one, only when the read got to its end.
+//
+// With `aside` the read only steps and copies the rows; their values are made and handed to
+// `row` and `done` on a thread of the tap's own, which goes on after the read has returned
+// (the caller does other work meanwhile) until `join()`. The read's result covers the
+// stepping: a read that fails hands over no `done`.
 struct RowTap {
     ColumnIndexes columns;
     std::function<void(const QVariant* values)> row;
     std::function<void()> done;
+    bool aside = false;
+
+    RowTap();
+    ~RowTap(); // joins
+    RowTap(const RowTap&) = delete;
+    RowTap& operator=(const RowTap&) = delete;
+    // Every row handed over (and `done` called when it is to be); at once without `aside`.
+    void join() const;
+
+    struct Aside;
+    std::unique_ptr<Aside> m_aside;
 };
 
 struct CorvexError {

@@ -122,3 +122,62 @@ TEST_F(EngineFixture, TwoWritersAndAReaderShareOneConnection)
     for (const EntityPtr& r : out)
         EXPECT_EQ(r->value(CommonBaseTableEntity::kFileState).toInt(), 40);
 }
+
+TEST_F(EngineFixture, ATapReadAsideHandsEveryRowInOrderOnItsOwnThreadAndNothingOfAStoppedRead)
+{
+    DataBaseConnection db;
+    openOk(db);
+    // Several of the tap's batches and a part of one.
+    constexpr qint64 n = 3 * 2048 + 17;
+    ASSERT_EQ(db.addEntities(fileRows(1, n), 1, nullptr), kCorvexOK);
+    for (const bool aside : {false, true}) {
+        SCOPED_TRACE(aside ? "aside" : "in the read");
+        std::vector<QString> names;
+        std::vector<qint64> sizes;
+        std::atomic<int> dones{0};
+        std::thread::id rowsThread;
+        RowTap tap;
+        tap.columns = {CommonBaseTableEntity::kFileName, CommonBaseTableEntity::kFilesize};
+        tap.row = [&](const QVariant* v) {
+            rowsThread = std::this_thread::get_id();
+            names.push_back(v[0].toString());
+            sizes.push_back(v[1].toLongLong());
+        };
+        tap.done = [&] { ++dones; };
+        tap.aside = aside;
+        ASSERT_EQ(db.visitAllRows(1, tap, nullptr), kCorvexOK);
+        // The connection serves other calls while the rows are still being made.
+        EntityList one;
+        ASSERT_EQ(db.getEntities(&one, 1, nullptr, {fileRow(5)}, 0, nullptr), kCorvexOK);
+        EXPECT_EQ(one.size(), 1u);
+        tap.join();
+        EXPECT_EQ(dones.load(), 1);
+        EXPECT_EQ(rowsThread == std::this_thread::get_id(), !aside);
+        ASSERT_EQ(names.size(), std::size_t(n));
+        for (qint64 k = 1; k <= n; ++k) {
+            ASSERT_EQ(names[std::size_t(k - 1)], QStringLiteral("IMG_%1.JPG").arg(k));
+            ASSERT_EQ(sizes[std::size_t(k - 1)], 4096 + k);
+        }
+    }
+    // A read stopped on its way hands over no end, aside or not: stopped by the first row
+    // handed over, which aside comes while the read still steps through a long table.
+    ASSERT_EQ(db.addEntities(fileRows(n + 1, 200000), 1, nullptr), kCorvexOK);
+    for (const bool aside : {false, true}) {
+        SCOPED_TRACE(aside ? "stopped aside" : "stopped in the read");
+        CorvexEventWaitHandle wait(false);
+        std::atomic<int> rows{0}, dones{0};
+        RowTap tap;
+        tap.columns = {CommonBaseTableEntity::kFileName};
+        tap.row = [&](const QVariant*) {
+            if (rows++ == 0)
+                wait.setEvent();
+        };
+        tap.done = [&] { ++dones; };
+        tap.aside = aside;
+        EXPECT_EQ(db.visitAllRows(1, tap, &wait), kCorvexCancelled);
+        tap.join();
+        EXPECT_EQ(dones.load(), 0);
+        EXPECT_GT(rows.load(), 0);
+        EXPECT_LT(rows.load(), n + 200000);
+    }
+}
