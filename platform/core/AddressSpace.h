@@ -24,10 +24,12 @@ public:
     // malloc's arenas bounded to kMallocArenas: by default glibc gives each thread that
     // allocates while another holds an arena one of its own, up to eight a core, and each
     // keeps what its thread freed (a first start's decoding and sensing workers left a
-    // gigabyte held that way). A bound the user set (MALLOC_ARENA_MAX, or glibc.malloc.arena_max
-    // in GLIBC_TUNABLES) is kept. At the start of main, before any thread.
+    // gigabyte held that way). Four keep no more there than two did, and a start whose
+    // catalog load allocates beside the window's own start waits less on the arenas' locks.
+    // A bound the user set (MALLOC_ARENA_MAX, or glibc.malloc.arena_max in GLIBC_TUNABLES)
+    // is kept. At the start of main, before any thread.
     static void boundMallocArenas();
-    static constexpr int kMallocArenas = 2;
+    static constexpr int kMallocArenas = 4;
     // Qt's global thread pool kept to the threads that fit in the room left, at `perThread`
     // bytes each (one at least). Nothing changes without a limit.
     static void fitThreadPool(qint64 perThread = qint64(128) << 20);
