@@ -432,31 +432,24 @@ qsizetype nameStartOf(const QString& key)
 QHash<QString, CorvexObjectPtr> CatalogContext::recordsInFolder(const QString& prefix) const
 {
     std::lock_guard guard(m_folderIndexLock);
-    if (m_folderIndexStale) {
-        m_folderIndex.clear();
-        QString folder;
-        QHash<QString, CorvexObjectPtr>* names = nullptr;
+    if (const auto known = m_folderIndex.constFind(prefix); known != m_folderIndex.constEnd())
+        return *known;
+    QHash<QString, CorvexObjectPtr> names;
+    const qsizetype start = prefix.size();
+    if (start > 0 && prefix.endsWith(QLatin1Char('/'))) {
         for (auto it = m_fileHashTable.cbegin(); it != m_fileHashTable.cend(); ++it) {
             const QString& key = it.key();
-            const qsizetype start = nameStartOf(key);
-            if (start == 0 || !it.value())
-                continue;
-            // The table's keys come folder by folder more often than not: one folder look-up each run.
-            if (!names || QStringView(key).left(start) != folder) {
-                folder = key.left(start);
-                names = &m_folderIndex[folder];
-            }
-            names->insert(key.mid(start), it.value());
+            if (key.size() > start && it.value() && nameStartOf(key) == start && key.startsWith(prefix))
+                names.insert(key.mid(start), it.value());
         }
-        m_folderIndexStale = false;
     }
-    return m_folderIndex.value(prefix);
+    m_folderIndex.insert(prefix, names);
+    return names;
 }
 
 void CatalogContext::pathTableReplaced()
 {
     std::lock_guard guard(m_folderIndexLock);
-    m_folderIndexStale = true;
     m_folderIndex.clear();
 }
 
@@ -464,24 +457,25 @@ void CatalogContext::pathTableInserted(const QString& key, const CorvexObjectPtr
 {
     std::lock_guard guard(m_folderIndexLock);
     const qsizetype start = nameStartOf(key);
-    if (m_folderIndexStale || start == 0)
+    if (start == 0)
+        return;
+    // A folder not listed yet is read from the table when it is.
+    const auto folder = m_folderIndex.find(QStringView(key).left(start).toString());
+    if (folder == m_folderIndex.end())
         return;
     if (file)
-        m_folderIndex[key.left(start)].insert(key.mid(start), file);
+        folder->insert(key.mid(start), file);
     else
-        m_folderIndexStale = true;
+        folder->remove(key.mid(start));
 }
 
 void CatalogContext::pathTableRemoved(const QString& key)
 {
     std::lock_guard guard(m_folderIndexLock);
     const qsizetype start = nameStartOf(key);
-    if (m_folderIndexStale || start == 0)
+    if (start == 0)
         return;
     const auto folder = m_folderIndex.find(key.left(start));
-    if (folder == m_folderIndex.end())
-        return;
-    folder->remove(key.mid(start));
-    if (folder->isEmpty())
-        m_folderIndex.erase(folder);
+    if (folder != m_folderIndex.end())
+        folder->remove(key.mid(start));
 }

@@ -158,8 +158,9 @@ public:
     bool& pathTableFromLoad() { return m_pathTableFromLoad; }
     std::condition_variable_any& pathTableReady() const { return m_pathTableReady; }
     // The records of the path table in the folder `prefix` (a folder with its trailing '/')
-    // by file name: a folder's listing takes its records in one look-up. The index is made
-    // once from the table and kept with it; under `tableLock` (shared is enough).
+    // by file name: a folder's listing takes its records in one look-up. A folder's entry is
+    // made from the table at its first listing and kept with the table; under `tableLock`
+    // (shared is enough).
     QHash<QString, CorvexObjectPtr> recordsInFolder(const QString& prefix) const;
     // Under `tableLock` held exclusively, after the path table changed: a whole new table (the
     // index is made again at its next use), one key put in or taken out (kept in step).
@@ -230,11 +231,12 @@ private:
     bool m_loadedRowsPending = false;
     std::optional<LoadedFileRows> m_loadedRows;
     mutable std::condition_variable_any m_pathTableReady;
-    // The path table's records by folder prefix and file name; made at a listing when stale.
-    // Its lock beside the table's: lookups under the shared lock make it.
+    // The path table's records by folder prefix and file name, for the folders listed since
+    // the table was made (a start's first listing would wait for all the others); a folder
+    // not in it is read from the table when it is listed. Its lock beside the table's:
+    // lookups under the shared lock make it.
     mutable std::mutex m_folderIndexLock;
     mutable QHash<QString, QHash<QString, CorvexObjectPtr>> m_folderIndex;
-    mutable bool m_folderIndexStale = true;
 
     std::recursive_mutex m_detailInfoLock;
 };

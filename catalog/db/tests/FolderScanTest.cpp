@@ -303,6 +303,20 @@ TEST_F(FolderScan, AFolderLookupFindsTheFolderOwnRecordsAfterEveryChange)
     ASSERT_TRUE(QFile::rename(libraryFile(QStringLiteral("c.jpg")), libraryFile(QStringLiteral("e.jpg"))));
     ASSERT_EQ(m_helper->setFileName(fileAt(libraryFile(QStringLiteral("c.jpg"))), QStringLiteral("e.jpg")), kCatalogSuccess);
     EXPECT_EQ(names(library()), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("e.jpg")}));
+    // A file come in a folder listed empty before, and in one never listed.
+    ASSERT_TRUE(QDir().mkpath(libraryFile(QStringLiteral("empty"))));
+    ASSERT_TRUE(QDir().mkpath(libraryFile(QStringLiteral("unlisted"))));
+    EXPECT_TRUE(names(libraryFile(QStringLiteral("empty"))).isEmpty());
+    touch(QStringLiteral("empty/g.jpg"));
+    touch(QStringLiteral("unlisted/h.jpg"));
+    ASSERT_EQ(m_helper->registerFileObjectsFromPathArray(
+                  {libraryFile(QStringLiteral("empty/g.jpg")), libraryFile(QStringLiteral("unlisted/h.jpg"))}, &out),
+              kCatalogSuccess);
+    EXPECT_EQ(names(libraryFile(QStringLiteral("empty"))), QStringList{QStringLiteral("g.jpg")});
+    EXPECT_EQ(names(libraryFile(QStringLiteral("unlisted"))), QStringList{QStringLiteral("h.jpg")});
+    ASSERT_EQ(m_helper->unregisterFileObjectsFromPaths({libraryFile(QStringLiteral("empty/g.jpg"))}), kCatalogSuccess);
+    EXPECT_TRUE(names(libraryFile(QStringLiteral("empty"))).isEmpty());
+    EXPECT_EQ(names(library()), (QStringList{QStringLiteral("b.jpg"), QStringLiteral("e.jpg")}));
 
     // A next scan makes the table anew.
     ASSERT_TRUE(QFile::remove(libraryFile(QStringLiteral("sub/d.jpg"))));
