@@ -8,7 +8,10 @@
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexFileObject.h"
+#include "platform/core/AddressSpace.h"
+#include "platform/core/WorkInParts.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
+#include "platform/corvex/DataBaseEntity.h"
 
 #include <QSet>
 
@@ -79,6 +82,19 @@ bool unchangedFiles(const LoadedFileRows& rows, const AttributeTable& found, con
     if (!seen.empty() && !seen.front())
         seen.erase(seen.begin());
     return qsizetype(seen.size()) == found.size();
+}
+
+// The path a record made of the file at `path` reads back (its folder and name joined), as
+// the path table keys it; null where the record has no path. Mostly the walk's own string.
+QString recordPathOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash + 1 >= path.size())
+        return QString();
+    if (slash > 0 && path[slash - 1] != QLatin1Char('/'))
+        return path;
+    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    return DBHelperUtility::filePathInFolder(folder, path.mid(slash + 1));
 }
 
 } // namespace
@@ -227,19 +243,37 @@ std::shared_ptr<CorvexFileObject> RegistrationService::setFileObjectWithPath(con
     return it == attrTable.constEnd() ? nullptr : newFileObject(*it, movieFileExtensions());
 }
 
-std::shared_ptr<CorvexFileObject> RegistrationService::newFileObject(const AttributeEntry& entry, const QStringList& movieTypes)
+// The folder strings of the records one thread makes, one string a folder.
+class RegistrationService::FolderStrings {
+public:
+    QString of(QStringView folder)
+    {
+        if (const auto it = m_strings.constFind(folder); it != m_strings.cend())
+            return it.value();
+        const QString made = folder.toString();
+        // The key views the value's own text, which stays where it is while the value holds it.
+        m_strings.insert(QStringView(made), made);
+        return made;
+    }
+
+private:
+    QHash<QStringView, QString> m_strings;
+};
+
+std::shared_ptr<CorvexFileObject> RegistrationService::newFileObject(const AttributeEntry& entry,
+                                                                     const QStringList& movieTypes,
+                                                                     FolderStrings* folders, corvex::WriteBatch* batch)
 {
     const QString& path = entry.path;
     if (path.isEmpty())
         return nullptr;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    const QString folder = slash <= 0 ? QStringLiteral("/")
+        : folders                     ? folders->of(QStringView(path).left(slash))
+                                      : path.left(slash);
     const QString name = path.mid(slash + 1);
     const int kind = DBHelperUtility::getCorvexFileType(path, movieTypes);
-    auto file = std::make_shared<CorvexFileObject>();
-    setFileObject(*file, folder, name, kind, entry.attr ? &*entry.attr : nullptr, QDateTime(), QDateTime(), QDateTime(),
-                  nullptr);
-    return file;
+    return newFileObject(folder, name, kind, entry.attr ? &*entry.attr : nullptr, batch);
 }
 
 RegistrationService::RecordFields RegistrationService::recordFieldsOf(const CorvexObject* object)
@@ -416,7 +450,25 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
         }
     }
     CorvexObjectList created;
+    // Each new record's path as the path table keys it (null: not in the table).
+    std::vector<QString> createdPaths;
     bool removed = true;
+    // What the catalog holds after a full scan: the records kept, whose paths the judgement
+    // read, and the new ones (nothing else writes while the scan runs).
+    const bool keptAndNew = scan && listed && all && haveScan;
+    const auto fillPathTable = [&](FileHashTable* table) {
+        table->reserve(qsizetype(keptPaths.size() + created.size()));
+        for (size_t i = 0; i < keptPaths.size(); ++i) {
+            if (!keptPaths[i].isNull())
+                table->insert(DBHelperUtility::createUppercaseFileHashString(keptPaths[i]), (*all)[i]);
+        }
+        for (size_t i = 0; i < created.size(); ++i) {
+            if (!createdPaths[i].isNull())
+                table->insert(createdPaths[i], created[i]);
+        }
+    };
+    FileHashTable madeBeside;
+    bool tableMadeBeside = false;
     if (listed) {
         if (!removals.empty())
             removed = unregisterFileObjects(removals, updates) == kCatalogSuccess;
@@ -443,34 +495,59 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
                     entries.push_back(at == attrTable.constEnd() ? nullptr : &*at);
                 }
                 std::vector<std::shared_ptr<CorvexFileObject>> made(entries.size());
-                DBHelperUtility::runInParts(qsizetype(entries.size()), [&](qsizetype from, qsizetype to) {
-                    for (qsizetype i = from; i < to; ++i) {
-                        if (entries[size_t(i)])
-                            made[size_t(i)] = newFileObject(*entries[size_t(i)], movieTypes);
+                std::vector<QString> paths(entries.size());
+                // On as many threads as malloc has arenas: more wait for an arena's lock (each
+                // record is three allocations) and make the records slower, not faster.
+                platform::runInParts(entries.size(), 4096, std::size_t(platform::AddressSpace::kMallocArenas),
+                                     [&](std::size_t from, std::size_t to) {
+                    FolderStrings folders;
+                    corvex::WriteBatch batch;
+                    for (qsizetype i = qsizetype(from); i < qsizetype(to); ++i) {
+                        if (!entries[size_t(i)])
+                            continue;
+                        made[size_t(i)] = newFileObject(*entries[size_t(i)], movieTypes, &folders, &batch);
+                        if (made[size_t(i)])
+                            paths[size_t(i)] = recordPathOf(entries[size_t(i)]->path);
                     }
                 });
                 created.reserve(created.size() + made.size());
-                for (auto& file : made) {
-                    if (file)
-                        created.push_back(std::move(file));
+                createdPaths.reserve(created.size() + made.size());
+                for (size_t i = 0; i < made.size(); ++i) {
+                    if (made[i]) {
+                        created.push_back(std::move(made[i]));
+                        createdPaths.push_back(std::move(paths[i]));
+                    }
                 }
             };
             collect(scan);
             collect(added);
             if (!created.empty()) {
-                const quint32 stored = writeTogether([&] {
-                    const quint32 rc = CorvexUtilWrapper::addObjects(created, kCorvexFileObjectType, updates);
-                    // The rows the add wrote hold every value of the new records; written a
-                    // second time they would not change. Only a change set that is to name
-                    // them as written as well takes the second write.
-                    return rc != kCatalogSuccess || !updates
-                        ? rc
-                        : CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
-                });
+                quint32 stored = kCatalogFailure;
+                {
+                    // The path table is made of the walk's paths beside the write, which
+                    // reads none of what it touches but the objects' counts.
+                    std::optional<Beside> table;
+                    if (keptAndNew)
+                        table.emplace([&] { fillPathTable(&madeBeside); });
+                    stored = writeTogether([&] {
+                        const quint32 rc = CorvexUtilWrapper::addObjects(created, kCorvexFileObjectType, updates);
+                        // The rows the add wrote hold every value of the new records; written a
+                        // second time they would not change. Only a change set that is to name
+                        // them as written as well takes the second write.
+                        return rc != kCatalogSuccess || !updates
+                            ? rc
+                            : CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
+                    });
+                    tableMadeBeside = keptAndNew;
+                }
                 if (stored != kCatalogSuccess) {
                     setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored").arg(created.size()),
                                              scan != nullptr);
                     created.clear();
+                    createdPaths.clear();
+                    // It holds the records that were not stored.
+                    madeBeside = FileHashTable();
+                    tableMadeBeside = false;
                 }
             }
         }
@@ -478,24 +555,23 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
     if (scan) {
         m_lastScanChanged = listed && (!removals.empty() || !reexamine.empty() || !created.empty());
         hashTable->clear();
-        if (listed && all && haveScan && removed && unchangedTable && !m_lastScanChanged) {
+        if (keptAndNew && removed && unchangedTable && !m_lastScanChanged) {
             *unchangedTable = true;
-        } else if (listed && all && haveScan && removed) {
-            // What the catalog holds now: the records kept, whose paths the judgement read,
-            // and the new ones (nothing else writes while the scan runs).
-            hashTable->reserve(qsizetype(keptPaths.size() + created.size()));
-            for (size_t i = 0; i < keptPaths.size(); ++i) {
-                if (!keptPaths[i].isNull())
-                    hashTable->insert(DBHelperUtility::createUppercaseFileHashString(keptPaths[i]), (*all)[i]);
-            }
-            setFileObjectHashTable(created, hashTable);
+        } else if (keptAndNew && removed) {
+            if (tableMadeBeside)
+                hashTable->swap(madeBeside);
+            else
+                fillPathTable(hashTable);
         } else {
             OptionalCorvexObjectList again;
             if (CorvexUtilWrapper::getObjects(&again, kCorvexFileObjectType) == kCatalogSuccess && again && !again->empty())
                 setFileObjectHashTable(*again, hashTable);
         }
     } else if (added) {
-        setFileObjectHashTable(created, hashTable);
+        for (size_t i = 0; i < created.size(); ++i) {
+            if (!createdPaths[i].isNull())
+                hashTable->insert(createdPaths[i], created[i]);
+        }
     }
 }
 

@@ -496,28 +496,69 @@ int CorvexUtilManager::addAdvancedCorvexObjects(const CorvexObjectList& objects,
 {
     CorvexObjectCache* dict = masterDictionaryForObjectType(entityType);
     std::recursive_mutex* lock = masterSyncObjectForEntityType(entityType);
-    if (!dict || !lock)
+    const corvex::TableSpec* spec = corvex::tableSpecForType(entityType);
+    if (!dict || !lock || !spec)
         return kCorvexUtilFailure;
     int result = kCorvexUtilSuccess;
+    // Each object's row is taken once, for its key's test, its new key and the engine: a first
+    // start adds a hundred thousand, and every read of a property takes two locks.
     CorvexObjectList kept;
+    corvex::EntityList rows;
+    kept.reserve(objects.size());
+    rows.reserve(objects.size());
     for (const CorvexObjectPtr& o : objects) {
         if (!o)
             continue;
-        if (o->isValid()) {
+        corvex::EntityPtr row = o->dbEntity();
+        // A row of the kind's table has its key in the key column (the object's isValid()).
+        const bool valid = row && row->entityType() == entityType
+            ? row->withValues([&](const QVariant* values) { return values[spec->keyIndex].isValid(); })
+            : o->isValid();
+        if (valid) {
             result = kCorvexUtilSkipped;
             continue;
         }
         kept.push_back(o);
+        rows.push_back(std::move(row));
     }
     if (kept.empty())
         return result;
     // Key assignment, engine add and cache insert under the one lock: keys stay unique.
     std::lock_guard guard(*lock);
-    if (int rc = addCorvexObjectsWithEntityType(kept, entityType, wait, true); rc != kCorvexUtilSuccess)
+    qint64 first = 0;
+    if (int rc = addWithNewKeys(kept, rows, entityType, wait, &first); rc != kCorvexUtilSuccess)
         return rc;
-    for (const CorvexObjectPtr& o : kept)
-        dict->insert(integerOr0(o->primaryKey()), o);
+    rows.clear();
+    dict->reserve(dict->objects().size() + qsizetype(kept.size()));
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        dict->insert(first + qint64(i), std::move(kept[i]));
     return result;
+}
+
+int CorvexUtilManager::addWithNewKeys(const CorvexObjectList& objects, const corvex::EntityList& rows, int entityType,
+                                      const corvex::CorvexEventWaitHandle* wait, qint64* first)
+{
+    QVariant max;
+    if (int rc = getMaxPrimaryKey(&max, entityType); rc != kCorvexUtilSuccess)
+        return rc;
+    *first = integerOr0(max) + 1;
+    const corvex::TableSpec* spec = corvex::tableSpecForType(entityType);
+    {
+        // The key column's write count moves once for all: the objects are in no cache yet.
+        corvex::WriteBatch batch;
+        qint64 next = *first;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            // A row of the kind's table takes its key in the key column (the object's setPrimaryKey).
+            if (spec && rows[i] && rows[i]->entityType() == entityType)
+                rows[i]->setValue(spec->keyIndex, QVariant(qlonglong(next)), &batch);
+            else
+                objects[i]->setPrimaryKey(QVariant(qlonglong(next)));
+            ++next;
+        }
+    }
+    if (int rc = purgeLeftoverDetailRows(entityType, *first, objects, wait); rc != kCorvexUtilSuccess)
+        return rc;
+    return addEntities(rows, entityType, wait);
 }
 
 int CorvexUtilManager::addCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
@@ -526,17 +567,16 @@ int CorvexUtilManager::addCorvexObjectsWithEntityType(const CorvexObjectList& ob
     if (objects.empty())
         return kCorvexUtilSuccess;
     if (autoIncrement) {
-        QVariant max;
-        if (int rc = getMaxPrimaryKey(&max, entityType); rc != kCorvexUtilSuccess)
-            return rc;
-        const qint64 first = integerOr0(max) + 1;
-        qint64 next = first;
+        CorvexObjectList given;
+        corvex::EntityList rows;
         for (const CorvexObjectPtr& o : objects) {
-            if (o)
-                o->setPrimaryKey(QVariant(qlonglong(next++)));
+            if (o) {
+                given.push_back(o);
+                rows.push_back(o->dbEntity());
+            }
         }
-        if (int rc = purgeLeftoverDetailRows(entityType, first, objects, wait); rc != kCorvexUtilSuccess)
-            return rc;
+        qint64 first = 0;
+        return addWithNewKeys(given, rows, entityType, wait, &first);
     }
     return addEntities(entitiesOf(objects), entityType, wait);
 }

@@ -100,6 +100,10 @@ public:
                                            const corvex::CorvexEventWaitHandle* wait);
     static int addCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
                                               const corvex::CorvexEventWaitHandle* wait, bool autoIncrement);
+    // Gives `objects` (none null), whose rows are `rows`, the keys from the largest stored one
+    // on (the first in `first`) and adds the rows.
+    static int addWithNewKeys(const CorvexObjectList& objects, const corvex::EntityList& rows, int entityType,
+                              const corvex::CorvexEventWaitHandle* wait, qint64* first);
     static int removeCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
                                                  const corvex::CorvexEventWaitHandle* wait);
     static int updateCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
