@@ -9,7 +9,6 @@
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "platform/core/AddressSpace.h"
-#include "platform/core/WorkInParts.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
 #include "platform/corvex/DataBaseEntity.h"
 
@@ -17,7 +16,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -48,6 +49,125 @@ public:
 
 private:
     std::thread m_thread;
+};
+
+// Work of `count` items made in batches, in order, on threads of their own, ahead of the one
+// thread that takes them batch by batch as they are ready. Where no thread can be had, the
+// taking thread makes each batch itself.
+class BatchesAhead {
+public:
+    struct Batch {
+        CorvexObjectList records;
+        std::vector<QString> paths;
+    };
+    using Make = std::function<void(std::size_t from, std::size_t to, Batch* into)>;
+
+    BatchesAhead(std::size_t count, std::size_t threads, Make make)
+        : m_count(count)
+        , m_make(std::move(make))
+        , m_batches((count + kPerBatch - 1) / kPerBatch)
+        , m_ready(m_batches.size(), false)
+    {
+        for (std::size_t i = 0; i < threads && i < m_batches.size(); ++i) {
+            try {
+                m_threads.emplace_back([this] {
+                    while (makeOne()) {
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+    }
+    ~BatchesAhead() { stop(); }
+    BatchesAhead(const BatchesAhead&) = delete;
+    BatchesAhead& operator=(const BatchesAhead&) = delete;
+
+    // The next batch's records, false after the last.
+    bool next(CorvexObjectList* records)
+    {
+        if (m_taken == m_batches.size())
+            return false;
+        const std::size_t b = m_taken++;
+        std::unique_lock guard(m_lock);
+        while (!m_ready[b]) {
+            if (m_claimed <= b) {
+                // Nobody is making it.
+                guard.unlock();
+                makeOne();
+                guard.lock();
+            } else {
+                m_madeOne.wait(guard);
+            }
+        }
+        *records = m_batches[b].records;
+        return true;
+    }
+
+    // Waits until every batch is made: false when the work was stopped before.
+    bool waitForAll()
+    {
+        std::unique_lock guard(m_lock);
+        m_madeOne.wait(guard, [this] { return m_done == m_batches.size() || m_stopped; });
+        return m_done == m_batches.size();
+    }
+    // Only once every batch is made.
+    const std::vector<Batch>& batches() const { return m_batches; }
+    void appendAll(CorvexObjectList* records, std::vector<QString>* paths) const
+    {
+        for (const Batch& batch : m_batches) {
+            records->insert(records->end(), batch.records.begin(), batch.records.end());
+            paths->insert(paths->end(), batch.paths.begin(), batch.paths.end());
+        }
+    }
+    // No batch is begun after this; the ones begun are finished.
+    void stop()
+    {
+        {
+            std::lock_guard guard(m_lock);
+            m_stopped = m_stopped || m_done < m_batches.size();
+            m_claimed = m_batches.size();
+        }
+        m_madeOne.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+private:
+    static constexpr std::size_t kPerBatch = 4096;
+
+    bool makeOne()
+    {
+        std::size_t b;
+        {
+            std::lock_guard guard(m_lock);
+            if (m_claimed == m_batches.size())
+                return false;
+            b = m_claimed++;
+        }
+        // Each batch is its maker's alone until it is marked ready.
+        m_make(b * kPerBatch, std::min(m_count, (b + 1) * kPerBatch), &m_batches[b]);
+        {
+            std::lock_guard guard(m_lock);
+            m_ready[b] = true;
+            ++m_done;
+        }
+        m_madeOne.notify_all();
+        return true;
+    }
+
+    const std::size_t m_count;
+    const Make m_make;
+    std::vector<Batch> m_batches;
+    std::vector<bool> m_ready;
+    std::size_t m_claimed = 0;
+    std::size_t m_done = 0;
+    bool m_stopped = false;
+    std::size_t m_taken = 0;
+    std::mutex m_lock;
+    std::condition_variable m_madeOne;
+    std::vector<std::thread> m_threads;
 };
 
 // Whether the walk found every file of `rows` as it was recorded (path, time and size) and
@@ -456,15 +576,16 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
     // What the catalog holds after a full scan: the records kept, whose paths the judgement
     // read, and the new ones (nothing else writes while the scan runs).
     const bool keptAndNew = scan && listed && all && haveScan;
-    const auto fillPathTable = [&](FileHashTable* table) {
-        table->reserve(qsizetype(keptPaths.size() + created.size()));
+    const auto addNewRecords = [](FileHashTable* table, const CorvexObjectList& records, const std::vector<QString>& paths) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!paths[i].isNull())
+                table->insert(paths[i], records[i]);
+        }
+    };
+    const auto addKeptRecords = [&](FileHashTable* table) {
         for (size_t i = 0; i < keptPaths.size(); ++i) {
             if (!keptPaths[i].isNull())
                 table->insert(DBHelperUtility::createUppercaseFileHashString(keptPaths[i]), (*all)[i]);
-        }
-        for (size_t i = 0; i < created.size(); ++i) {
-            if (!createdPaths[i].isNull())
-                table->insert(createdPaths[i], created[i]);
         }
     };
     FileHashTable madeBeside;
@@ -483,65 +604,72 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
                                                               QVariant::fromValue(qint64(0)), updates);
                 CorvexUtilWrapper::updateObjects(reexamine, kCorvexFileObjectType, updates);
             }
-            const QStringList movieTypes = movieFileExtensions();
-            auto collect = [&](const AttributeTable* table) {
+            // The files without a record, in the tables' order: the scan's, then the given files'.
+            std::vector<const AttributeEntry*> entries;
+            std::size_t newFiles = 0;
+            for (const AttributeTable* table : {static_cast<const AttributeTable*>(scan), static_cast<const AttributeTable*>(added)}) {
                 if (!table)
-                    return;
-                // A first start makes every record: side by side, kept in the table's order.
-                std::vector<const AttributeEntry*> entries;
-                entries.reserve(std::size_t(table->size()));
+                    continue;
+                entries.reserve(entries.size() + std::size_t(table->size()));
                 for (auto it = table->cbegin(); it != table->cend(); ++it) {
                     const auto at = attrTable.constFind(it.key());
                     entries.push_back(at == attrTable.constEnd() ? nullptr : &*at);
+                    if (entries.back() && !entries.back()->path.isEmpty())
+                        ++newFiles;
                 }
-                std::vector<std::shared_ptr<CorvexFileObject>> made(entries.size());
-                std::vector<QString> paths(entries.size());
-                // On as many threads as malloc has arenas: more wait for an arena's lock (each
-                // record is three allocations) and make the records slower, not faster.
-                platform::runInParts(entries.size(), 4096, std::size_t(platform::AddressSpace::kMallocArenas),
-                                     [&](std::size_t from, std::size_t to) {
+            }
+            if (newFiles > 0) {
+                // A first start makes every record. They are made in batches ahead of the write,
+                // which takes each batch as it is made, on as many threads as malloc has arenas:
+                // more would wait for an arena's lock (each record is three allocations).
+                const QStringList movieTypes = movieFileExtensions();
+                BatchesAhead made(entries.size(), std::size_t(platform::AddressSpace::kMallocArenas),
+                                  [&](std::size_t from, std::size_t to, BatchesAhead::Batch* into) {
                     FolderStrings folders;
                     corvex::WriteBatch batch;
-                    for (qsizetype i = qsizetype(from); i < qsizetype(to); ++i) {
-                        if (!entries[size_t(i)])
+                    for (std::size_t i = from; i < to; ++i) {
+                        if (!entries[i])
                             continue;
-                        made[size_t(i)] = newFileObject(*entries[size_t(i)], movieTypes, &folders, &batch);
-                        if (made[size_t(i)])
-                            paths[size_t(i)] = recordPathOf(entries[size_t(i)]->path);
+                        if (CorvexObjectPtr file = newFileObject(*entries[i], movieTypes, &folders, &batch)) {
+                            into->records.push_back(std::move(file));
+                            into->paths.push_back(recordPathOf(entries[i]->path));
+                        }
                     }
                 });
-                created.reserve(created.size() + made.size());
-                createdPaths.reserve(created.size() + made.size());
-                for (size_t i = 0; i < made.size(); ++i) {
-                    if (made[i]) {
-                        created.push_back(std::move(made[i]));
-                        createdPaths.push_back(std::move(paths[i]));
-                    }
-                }
-            };
-            collect(scan);
-            collect(added);
-            if (!created.empty()) {
                 quint32 stored = kCatalogFailure;
                 {
-                    // The path table is made of the walk's paths beside the write, which
-                    // reads none of what it touches but the objects' counts.
+                    // The path table is made of the walk's paths beside the write once every
+                    // record is made; it reads none of what the write touches but the objects' counts.
                     std::optional<Beside> table;
-                    if (keptAndNew)
-                        table.emplace([&] { fillPathTable(&madeBeside); });
+                    if (keptAndNew) {
+                        table.emplace([&] {
+                            if (!made.waitForAll())
+                                return;
+                            madeBeside.reserve(qsizetype(keptPaths.size() + entries.size()));
+                            addKeptRecords(&madeBeside);
+                            for (const BatchesAhead::Batch& batch : made.batches())
+                                addNewRecords(&madeBeside, batch.records, batch.paths);
+                        });
+                    }
                     stored = writeTogether([&] {
-                        const quint32 rc = CorvexUtilWrapper::addObjects(created, kCorvexFileObjectType, updates);
+                        quint32 rc = CorvexUtilWrapper::addObjectsInBatches(
+                            [&](CorvexObjectList* batch) { return made.next(batch); }, kCorvexFileObjectType, updates);
+                        if (rc == kCatalogSuccess)
+                            made.appendAll(&created, &createdPaths);
                         // The rows the add wrote hold every value of the new records; written a
                         // second time they would not change. Only a change set that is to name
                         // them as written as well takes the second write.
-                        return rc != kCatalogSuccess || !updates
-                            ? rc
-                            : CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
+                        if (rc == kCatalogSuccess && updates)
+                            rc = CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
+                        return rc;
                     });
+                    // After a failed write nothing more is made.
+                    made.stop();
                     tableMadeBeside = keptAndNew;
                 }
                 if (stored != kCatalogSuccess) {
-                    setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored").arg(created.size()),
+                    setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored")
+                                                 .arg(newFiles),
                                              scan != nullptr);
                     created.clear();
                     createdPaths.clear();
@@ -558,20 +686,20 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
         if (keptAndNew && removed && unchangedTable && !m_lastScanChanged) {
             *unchangedTable = true;
         } else if (keptAndNew && removed) {
-            if (tableMadeBeside)
+            if (tableMadeBeside) {
                 hashTable->swap(madeBeside);
-            else
-                fillPathTable(hashTable);
+            } else {
+                hashTable->reserve(qsizetype(keptPaths.size() + created.size()));
+                addKeptRecords(hashTable);
+                addNewRecords(hashTable, created, createdPaths);
+            }
         } else {
             OptionalCorvexObjectList again;
             if (CorvexUtilWrapper::getObjects(&again, kCorvexFileObjectType) == kCatalogSuccess && again && !again->empty())
                 setFileObjectHashTable(*again, hashTable);
         }
     } else if (added) {
-        for (size_t i = 0; i < created.size(); ++i) {
-            if (!createdPaths[i].isNull())
-                hashTable->insert(createdPaths[i], created[i]);
-        }
+        addNewRecords(hashTable, created, createdPaths);
     }
 }
 

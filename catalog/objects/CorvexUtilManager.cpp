@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <atomic>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 using namespace corvexmanager;
@@ -494,44 +496,78 @@ int CorvexUtilManager::addCorvexObjects(const CorvexObjectList& objects, int obj
 int CorvexUtilManager::addAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
                                                 const corvex::CorvexEventWaitHandle* wait)
 {
+    bool given = false;
+    return addAdvancedCorvexObjectsInBatches(
+        [&](CorvexObjectList* batch) {
+            if (std::exchange(given, true))
+                return false;
+            *batch = objects;
+            return true;
+        },
+        entityType, wait);
+}
+
+int CorvexUtilManager::addCorvexObjectsInBatches(const std::function<bool(CorvexObjectList*)>& next, int objectType)
+{
+    std::lock_guard write(state().writeLock);
+    if (!isOpen() || !isMainKind(objectType))
+        return kCorvexUtilFailure;
+    return addAdvancedCorvexObjectsInBatches(next, objectType, nullptr);
+}
+
+int CorvexUtilManager::addAdvancedCorvexObjectsInBatches(const std::function<bool(CorvexObjectList*)>& next,
+                                                         int entityType, const corvex::CorvexEventWaitHandle* wait)
+{
     CorvexObjectCache* dict = masterDictionaryForObjectType(entityType);
     std::recursive_mutex* lock = masterSyncObjectForEntityType(entityType);
     const corvex::TableSpec* spec = corvex::tableSpecForType(entityType);
     if (!dict || !lock || !spec)
         return kCorvexUtilFailure;
     int result = kCorvexUtilSuccess;
-    // Each object's row is taken once, for its key's test, its new key and the engine: a first
-    // start adds a hundred thousand, and every read of a property takes two locks.
-    CorvexObjectList kept;
-    corvex::EntityList rows;
-    kept.reserve(objects.size());
-    rows.reserve(objects.size());
-    for (const CorvexObjectPtr& o : objects) {
-        if (!o)
-            continue;
-        corvex::EntityPtr row = o->dbEntity();
-        // A row of the kind's table has its key in the key column (the object's isValid()).
-        const bool valid = row && row->entityType() == entityType
-            ? row->withValues([&](const QVariant* values) { return values[spec->keyIndex].isValid(); })
-            : o->isValid();
-        if (valid) {
-            result = kCorvexUtilSkipped;
-            continue;
-        }
-        kept.push_back(o);
-        rows.push_back(std::move(row));
-    }
-    if (kept.empty())
-        return result;
-    // Key assignment, engine add and cache insert under the one lock: keys stay unique.
+    // Key assignment, engine adds and cache insert under the one lock: keys stay unique. The
+    // cache takes the objects once all are written.
     std::lock_guard guard(*lock);
-    qint64 first = 0;
-    if (int rc = addWithNewKeys(kept, rows, entityType, wait, &first); rc != kCorvexUtilSuccess)
-        return rc;
-    rows.clear();
-    dict->reserve(dict->objects().size() + qsizetype(kept.size()));
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        dict->insert(first + qint64(i), std::move(kept[i]));
+    CorvexObjectList added;
+    std::vector<qint64> keys;
+    CorvexObjectList batch;
+    while (next(&batch)) {
+        // Each object's row is taken once, for its key's test, its new key and the engine: a
+        // first start adds a hundred thousand, and every read of a property takes two locks.
+        CorvexObjectList kept;
+        corvex::EntityList rows;
+        kept.reserve(batch.size());
+        rows.reserve(batch.size());
+        for (CorvexObjectPtr& o : batch) {
+            if (!o)
+                continue;
+            corvex::EntityPtr row = o->dbEntity();
+            // A row of the kind's table has its key in the key column (the object's isValid()).
+            const bool valid = row && row->entityType() == entityType
+                ? row->withValues([&](const QVariant* values) { return values[spec->keyIndex].isValid(); })
+                : o->isValid();
+            if (valid) {
+                result = kCorvexUtilSkipped;
+                continue;
+            }
+            kept.push_back(std::move(o));
+            rows.push_back(std::move(row));
+        }
+        batch.clear();
+        if (kept.empty())
+            continue;
+        qint64 first = 0;
+        if (int rc = addWithNewKeys(kept, rows, entityType, wait, &first); rc != kCorvexUtilSuccess)
+            return rc;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            keys.push_back(first + qint64(i));
+        if (added.empty())
+            added.swap(kept);
+        else
+            std::move(kept.begin(), kept.end(), std::back_inserter(added));
+    }
+    dict->reserve(dict->objects().size() + qsizetype(added.size()));
+    for (std::size_t i = 0; i < added.size(); ++i)
+        dict->insert(keys[i], std::move(added[i]));
     return result;
 }
 
