@@ -178,10 +178,12 @@ private:
                                                            corvex::WriteBatch* batch);
     class FolderStrings;
     // A new file record for an attribute entry (setFileObjectWithPath without the lookup);
-    // `folders` shares one folder string among the records of a folder.
+    // `folders` shares one folder string among the records of a folder; `recordPath` is given
+    // the path the record reads back (null for none).
     std::shared_ptr<CorvexFileObject> newFileObject(const AttributeEntry& entry, const QStringList& movieTypes,
                                                     FolderStrings* folders = nullptr,
-                                                    corvex::WriteBatch* batch = nullptr);
+                                                    corvex::WriteBatch* batch = nullptr,
+                                                    QString* recordPath = nullptr);
     // What the scan reads of a file record, in one hold of its lock; an empty path for none.
     struct RecordFields {
         QString path;

@@ -204,11 +204,11 @@ bool unchangedFiles(const LoadedFileRows& rows, const AttributeTable& found, con
     return qsizetype(seen.size()) == found.size();
 }
 
-// The path a record made of the file at `path` reads back (its folder and name joined), as
-// the path table keys it; null where the record has no path. Mostly the walk's own string.
-QString recordPathOf(const QString& path)
+// The path a record made of the file at `path` (its last slash at `slash`) reads back, its
+// folder and name joined, as the path table keys it; null where the record has no path.
+// Mostly the walk's own string.
+QString recordPathOf(const QString& path, qsizetype slash)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash + 1 >= path.size())
         return QString();
     if (slash > 0 && path[slash - 1] != QLatin1Char('/'))
@@ -382,12 +382,15 @@ private:
 
 std::shared_ptr<CorvexFileObject> RegistrationService::newFileObject(const AttributeEntry& entry,
                                                                      const QStringList& movieTypes,
-                                                                     FolderStrings* folders, corvex::WriteBatch* batch)
+                                                                     FolderStrings* folders, corvex::WriteBatch* batch,
+                                                                     QString* recordPath)
 {
     const QString& path = entry.path;
     if (path.isEmpty())
         return nullptr;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (recordPath)
+        *recordPath = recordPathOf(path, slash);
     const QString folder = slash <= 0 ? QStringLiteral("/")
         : folders                     ? folders->of(QStringView(path).left(slash))
                                       : path.left(slash);
@@ -611,8 +614,10 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
                 if (!table)
                     continue;
                 entries.reserve(entries.size() + std::size_t(table->size()));
+                // The walk's two tables are often one.
+                const bool same = table->isSharedWith(attrTable);
                 for (auto it = table->cbegin(); it != table->cend(); ++it) {
-                    const auto at = attrTable.constFind(it.key());
+                    const auto at = same ? it : attrTable.constFind(it.key());
                     entries.push_back(at == attrTable.constEnd() ? nullptr : &*at);
                     if (entries.back() && !entries.back()->path.isEmpty())
                         ++newFiles;
@@ -627,12 +632,15 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
                                   [&](std::size_t from, std::size_t to, BatchesAhead::Batch* into) {
                     FolderStrings folders;
                     corvex::WriteBatch batch;
+                    into->records.reserve(to - from);
+                    into->paths.reserve(to - from);
+                    QString path;
                     for (std::size_t i = from; i < to; ++i) {
                         if (!entries[i])
                             continue;
-                        if (CorvexObjectPtr file = newFileObject(*entries[i], movieTypes, &folders, &batch)) {
+                        if (CorvexObjectPtr file = newFileObject(*entries[i], movieTypes, &folders, &batch, &path)) {
                             into->records.push_back(std::move(file));
-                            into->paths.push_back(recordPathOf(entries[i]->path));
+                            into->paths.push_back(std::move(path));
                         }
                     }
                 });
