@@ -68,7 +68,8 @@ public:
         , m_batches((count + kPerBatch - 1) / kPerBatch)
         , m_ready(m_batches.size(), false)
     {
-        for (std::size_t i = 0; i < threads && i < m_batches.size(); ++i) {
+        // One batch is made by the thread that takes it.
+        for (std::size_t i = 0; i < threads && i + 1 < m_batches.size(); ++i) {
             try {
                 m_threads.emplace_back([this] {
                     while (makeOne()) {
@@ -78,6 +79,7 @@ public:
                 break;
             }
         }
+        m_makers = m_threads.size();
     }
     ~BatchesAhead() { stop(); }
     BatchesAhead(const BatchesAhead&) = delete;
@@ -104,11 +106,20 @@ public:
         return true;
     }
 
-    // Waits until every batch is made: false when the work was stopped before.
+    // Waits until every batch is made (where no thread makes them, making them): false when
+    // the work was stopped before.
     bool waitForAll()
     {
         std::unique_lock guard(m_lock);
-        m_madeOne.wait(guard, [this] { return m_done == m_batches.size() || m_stopped; });
+        while (m_done < m_batches.size() && !m_stopped) {
+            if (m_makers == 0 && m_claimed < m_batches.size()) {
+                guard.unlock();
+                makeOne();
+                guard.lock();
+            } else {
+                m_madeOne.wait(guard);
+            }
+        }
         return m_done == m_batches.size();
     }
     // Only once every batch is made.
@@ -165,6 +176,7 @@ private:
     std::size_t m_done = 0;
     bool m_stopped = false;
     std::size_t m_taken = 0;
+    std::size_t m_makers = 0;
     std::mutex m_lock;
     std::condition_variable m_madeOne;
     std::vector<std::thread> m_threads;
