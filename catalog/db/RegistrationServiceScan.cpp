@@ -637,10 +637,12 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
             }
             if (newFiles > 0) {
                 // A first start makes every record. They are made in batches ahead of the write,
-                // which takes each batch as it is made, on as many threads as malloc has arenas:
-                // more would wait for an arena's lock (each record is three allocations).
+                // which takes each batch as it is made. The making thread and the writing one are
+                // as many as malloc has arenas: with a second maker the three waited for the
+                // arenas' locks (each record is three allocations), and under load the making
+                // came out slower, not faster.
                 const QStringList movieTypes = movieFileExtensions();
-                BatchesAhead made(entries.size(), std::size_t(platform::AddressSpace::kMallocArenas),
+                BatchesAhead made(entries.size(), std::size_t(std::max(1, platform::AddressSpace::kMallocArenas - 1)),
                                   [&](std::size_t from, std::size_t to, BatchesAhead::Batch* into) {
                     FolderStrings folders;
                     corvex::WriteBatch batch;
