@@ -52,8 +52,9 @@ private:
 };
 
 // Work of `count` items made in batches, in order, on threads of their own, ahead of the one
-// thread that takes them batch by batch as they are ready. Where no thread can be had, the
-// taking thread makes each batch itself.
+// thread that takes them batch by batch as they are ready. While the batch it takes next is
+// not ready, the taking thread makes the next one nobody makes yet rather than wait (each
+// batch, where no thread can be had).
 class BatchesAhead {
 public:
     struct Batch {
@@ -93,8 +94,8 @@ public:
         const std::size_t b = m_taken++;
         std::unique_lock guard(m_lock);
         while (!m_ready[b]) {
-            if (m_claimed <= b) {
-                // Nobody is making it.
+            if (m_claimed < m_batches.size()) {
+                // This one, or a later one.
                 guard.unlock();
                 makeOne();
                 guard.lock();
@@ -637,10 +638,10 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
             }
             if (newFiles > 0) {
                 // A first start makes every record. They are made in batches ahead of the write,
-                // which takes each batch as it is made. The making thread and the writing one are
-                // as many as malloc has arenas: with a second maker the three waited for the
-                // arenas' locks (each record is three allocations), and under load the making
-                // came out slower, not faster.
+                // which takes each batch as it is made and makes one itself where it would wait.
+                // The making thread and the writing one are as many as malloc has arenas: with a
+                // second maker the three waited for the arenas' locks (each record is three
+                // allocations), and under load the making came out slower, not faster.
                 const QStringList movieTypes = movieFileExtensions();
                 BatchesAhead made(entries.size(), std::size_t(std::max(1, platform::AddressSpace::kMallocArenas - 1)),
                                   [&](std::size_t from, std::size_t to, BatchesAhead::Batch* into) {
