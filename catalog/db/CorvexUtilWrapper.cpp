@@ -528,6 +528,23 @@ quint32 CorvexUtilWrapper::addObjects(const CorvexObjectList& objects, int type,
     return result;
 }
 
+quint32 CorvexUtilWrapper::addObjectsInBatches(const std::function<bool(CorvexObjectList* batch)>& next, int type,
+                                               UpdateCorvexObjects* updates)
+{
+    CorvexObjectList handed;
+    const auto noted = [&](CorvexObjectList* batch) {
+        if (!next(batch))
+            return false;
+        handed.insert(handed.end(), batch->begin(), batch->end());
+        return true;
+    };
+    const quint32 result = convertCorvexError(
+        CorvexUtilManager::addCorvexObjectsInBatches(updates ? std::function<bool(CorvexObjectList*)>(noted) : next, type));
+    if (result == kCatalogSuccess)
+        recordChecked(updates, handed, addListOf(type), addMapOf(type));
+    return result;
+}
+
 quint32 CorvexUtilWrapper::addObjects(const CorvexObjectList& objects, int type, const ICorvexCancel* cancel,
                                       UpdateCorvexObjects* updates)
 {

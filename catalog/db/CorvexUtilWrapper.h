@@ -111,6 +111,10 @@ public:
                                  UpdateCorvexObjects::IdentityMap& dictionary);
 
     static quint32 addObjects(const CorvexObjectList& objects, int type, UpdateCorvexObjects* updates);
+    // As addObjects of the objects `next(batch)` hands out until it answers false, written one
+    // batch while the caller makes the next (a main kind only).
+    static quint32 addObjectsInBatches(const std::function<bool(CorvexObjectList* batch)>& next, int type,
+                                       UpdateCorvexObjects* updates);
     static quint32 addObjects(const CorvexObjectList& objects, int type, const ICorvexCancel* cancel,
                               UpdateCorvexObjects* updates);
     static quint32 updateObjects(const CorvexObjectList& objects, int type, UpdateCorvexObjects* updates);

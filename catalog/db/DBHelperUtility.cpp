@@ -31,13 +31,14 @@ constexpr const char* kImageExtensions[] = {"jpg", "jpeg", "tif", "tiff", "png"}
 // Folders the walk never enters: bundles of programs and the system's own project folders.
 constexpr const char* kPackageExtensions[] = {"framework", "plugin", "bundle", "app", "lmq"};
 
-QString extensionOf(const QString& path)
+// A view into `path`: the walk and a first start ask for the extension of every file.
+QStringView extensionOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
     if (dot <= slash + 1) // no dot in the last component, or a leading dot only
-        return QString();
-    return path.mid(dot + 1);
+        return QStringView();
+    return QStringView(path).mid(dot + 1);
 }
 
 QString lastComponent(const QString& path)
@@ -48,7 +49,7 @@ QString lastComponent(const QString& path)
 
 bool isPackageName(const QString& name)
 {
-    const QString ext = extensionOf(name);
+    const QStringView ext = extensionOf(name);
     if (ext.isEmpty())
         return false;
     for (const char* p : kPackageExtensions) {
@@ -134,7 +135,7 @@ bool forEachEntry(const QString& folder, int openFlags, Visit&& visit)
 bool kindAccepted(const QString& name, const QStringList* extensions, const QStringList& movieTypes)
 {
     if (extensions) {
-        const QString ext = extensionOf(name);
+        const QStringView ext = extensionOf(name);
         if (ext.isEmpty())
             return false;
         for (const QString& e : *extensions) {
@@ -519,7 +520,7 @@ void DBHelperUtility::getTergetFolders(const QString& folder, const QString& nam
 
 bool DBHelperUtility::isImageFile(const QString& path)
 {
-    const QString ext = extensionOf(path);
+    const QStringView ext = extensionOf(path);
     if (ext.isEmpty())
         return false;
     for (const char* e : kImageExtensions) {
@@ -533,7 +534,7 @@ int DBHelperUtility::getCorvexFileType(const QString& path, const QStringList& m
 {
     if (isImageFile(path))
         return kKindImage;
-    const QString ext = extensionOf(path);
+    const QStringView ext = extensionOf(path);
     if (ext.isEmpty())
         return kKindNone;
     if (ext.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)

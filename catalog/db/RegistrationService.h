@@ -23,6 +23,7 @@
 #include "catalog/db/CatalogService.h"
 #include "catalog/db/ImageProperties.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
@@ -35,6 +36,9 @@
 
 class CorvexFileObject;
 class CorvexFileObjectInfo;
+namespace corvex {
+class WriteBatch;
+}
 class DetailInfoCorvexObject;
 
 class RegistrationService : public CatalogService {
@@ -158,8 +162,28 @@ private:
     // A file record's state; 0 for none.
     static qint64 stateOf(const CorvexObject* object);
     void firstStartSample(int dataCount);
-    // A new file record for an attribute entry (setFileObjectWithPath without the lookup).
-    std::shared_ptr<CorvexFileObject> newFileObject(const AttributeEntry& entry, const QStringList& movieTypes);
+    // The dates setFileObject gives a record: the taken date (local), the created and the
+    // updated date (none where there is none).
+    struct FirstDates {
+        QDateTime taken;
+        QVariant created;
+        QVariant updated;
+    };
+    static FirstDates firstDatesOf(const FileStat* fileStat, const QDateTime& takenDateTime,
+                                   const QDateTime& createDateTime, const QDateTime& updateDateTime);
+    // A new record holding what setFileObject gives an empty one (no dates given), its row
+    // filled in one go; with `batch`, the row's write counts move when the batch ends.
+    static std::shared_ptr<CorvexFileObject> newFileObject(const QString& folderPath, const QString& fileName,
+                                                           qint32 fileType, const FileStat* fileStat,
+                                                           corvex::WriteBatch* batch);
+    class FolderStrings;
+    // A new file record for an attribute entry (setFileObjectWithPath without the lookup);
+    // `folders` shares one folder string among the records of a folder; `recordPath` is given
+    // the path the record reads back (null for none).
+    std::shared_ptr<CorvexFileObject> newFileObject(const AttributeEntry& entry, const QStringList& movieTypes,
+                                                    FolderStrings* folders = nullptr,
+                                                    corvex::WriteBatch* batch = nullptr,
+                                                    QString* recordPath = nullptr);
     // What the scan reads of a file record, in one hold of its lock; an empty path for none.
     struct RecordFields {
         QString path;

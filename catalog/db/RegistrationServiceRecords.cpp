@@ -5,11 +5,14 @@
 
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexFileObjectInfoExtension.h"
+#include "catalog/db/CorvexObjectExtensionUtil.h"
 #include "catalog/db/ImageProperties.h"
 #include "catalog/objects/CorvexFileObject.h"
 #include "catalog/objects/CorvexFileObjectInfo.h"
 #include "catalog/objects/DetailInfoCorvexObject.h"
 #include "common/util/NSDateUtility.h"
+
+#include <array>
 
 
 namespace {
@@ -36,6 +39,23 @@ qint64 RegistrationService::stateOf(const CorvexObject* object)
     return state;
 }
 
+RegistrationService::FirstDates RegistrationService::firstDatesOf(const FileStat* fileStat, const QDateTime& takenDateTime,
+                                                                   const QDateTime& createDateTime,
+                                                                   const QDateTime& updateDateTime)
+{
+    const QDateTime modified = fileStat ? dateOfSeconds(fileStat->mtime) : QDateTime();
+    const QDateTime changed = fileStat ? dateOfSeconds(fileStat->ctime) : QDateTime();
+    FirstDates dates;
+    dates.taken = takenDateTime.isValid() ? takenDateTime : modified;
+    QDateTime created = createDateTime;
+    if (!created.isValid() && fileStat)
+        created = changed < modified ? changed : modified;
+    dates.created = created.isValid() ? QVariant(created) : QVariant();
+    const QDateTime updated = updateDateTime.isValid() ? updateDateTime : modified;
+    dates.updated = updated.isValid() ? QVariant(updated) : QVariant();
+    return dates;
+}
+
 void RegistrationService::setFileObject(CorvexFileObject& file, const QString& folderPath, const QString& fileName,
                                  qint32 fileType, const FileStat* fileStat, const QDateTime& takenDateTime,
                                  const QDateTime& createDateTime, const QDateTime& updateDateTime,
@@ -48,17 +68,36 @@ void RegistrationService::setFileObject(CorvexFileObject& file, const QString& f
     Ext::setRatingEx(file, QVariant::fromValue(qint64(0)), updates);
     // The whole 64-bit size: a wrapped size would never match the file again at the next scan.
     Ext::setFileSizeEx(file, QVariant::fromValue(qint64(fileStat ? fileStat->size : 0)), updates);
-
-    const QDateTime modified = fileStat ? dateOfSeconds(fileStat->mtime) : QDateTime();
-    const QDateTime changed = fileStat ? dateOfSeconds(fileStat->ctime) : QDateTime();
-    Ext::setTakenDateTimeEx(file, takenDateTime.isValid() ? takenDateTime : modified, updates);
-    QDateTime created = createDateTime;
-    if (!created.isValid() && fileStat)
-        created = changed < modified ? changed : modified;
-    Ext::setCreateDateTimeEx(file, created.isValid() ? QVariant(created) : QVariant(), updates);
-    const QDateTime updated = updateDateTime.isValid() ? updateDateTime : modified;
-    Ext::setUpdateDateTimeEx(file, updated.isValid() ? QVariant(updated) : QVariant(), updates);
+    const FirstDates dates = firstDatesOf(fileStat, takenDateTime, createDateTime, updateDateTime);
+    Ext::setTakenDateTimeEx(file, dates.taken, updates);
+    Ext::setCreateDateTimeEx(file, dates.created, updates);
+    Ext::setUpdateDateTimeEx(file, dates.updated, updates);
     Ext::setFileStateEx(file, QVariant::fromValue(qint64(fileType > 0 ? 0 : -10)), updates);
+}
+
+std::shared_ptr<CorvexFileObject> RegistrationService::newFileObject(const QString& folderPath, const QString& fileName,
+                                                                     qint32 fileType, const FileStat* fileStat,
+                                                                     corvex::WriteBatch* batch)
+{
+    // The values setFileObject gives an empty record, in one fill of the new row: a first
+    // start makes a hundred thousand of them side by side, and each setter took the row's
+    // lock twice and moved a write count all threads share.
+    using Row = corvex::CommonBaseTableEntity;
+    const FirstDates dates = firstDatesOf(fileStat, QDateTime(), QDateTime(), QDateTime());
+    const QDateTime taken = CorvexObjectExtensionUtil::gmtDateFromLocalDate(dates.taken);
+    std::array<QVariant, Row::kFileState + 1> values;
+    values[Row::kTakenDateTime] = taken.isValid() ? QVariant(taken) : QVariant();
+    values[Row::kRating] = QVariant::fromValue(qint64(0));
+    values[Row::kFileName] = fileName;
+    values[Row::kFolderPath] = folderPath;
+    values[Row::kFiletype] = QVariant::fromValue(qint64(fileType));
+    values[Row::kFilesize] = QVariant::fromValue(qint64(fileStat ? fileStat->size : 0));
+    values[Row::kCreateDateTime] = dates.created;
+    values[Row::kUpdateDateTime] = dates.updated;
+    values[Row::kFileState] = QVariant::fromValue(qint64(fileType > 0 ? 0 : -10));
+    auto row = std::make_shared<Row>();
+    row->swapValues(values.data(), int(values.size()), batch);
+    return std::make_shared<CorvexFileObject>(std::move(row));
 }
 
 QDateTime RegistrationService::dateWithDateString(const QString& text)

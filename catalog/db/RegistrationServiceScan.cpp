@@ -8,13 +8,17 @@
 #include "catalog/db/CorvexFileObjectExtension.h"
 #include "catalog/db/CorvexUtilWrapper.h"
 #include "catalog/objects/CorvexFileObject.h"
+#include "platform/core/AddressSpace.h"
 #include "platform/corvex/CommonBaseTableEntity.h"
+#include "platform/corvex/DataBaseEntity.h"
 
 #include <QSet>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -45,6 +49,138 @@ public:
 
 private:
     std::thread m_thread;
+};
+
+// Work of `count` items made in batches, in order, on threads of their own, ahead of the one
+// thread that takes them batch by batch as they are ready. While the batch it takes next is
+// not ready, the taking thread makes the next one nobody makes yet rather than wait (each
+// batch, where no thread can be had).
+class BatchesAhead {
+public:
+    struct Batch {
+        CorvexObjectList records;
+        std::vector<QString> paths;
+    };
+    using Make = std::function<void(std::size_t from, std::size_t to, Batch* into)>;
+
+    BatchesAhead(std::size_t count, std::size_t threads, Make make)
+        : m_count(count)
+        , m_make(std::move(make))
+        , m_batches((count + kPerBatch - 1) / kPerBatch)
+        , m_ready(m_batches.size(), false)
+    {
+        // One batch is made by the thread that takes it.
+        for (std::size_t i = 0; i < threads && i + 1 < m_batches.size(); ++i) {
+            try {
+                m_threads.emplace_back([this] {
+                    while (makeOne()) {
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        m_makers = m_threads.size();
+    }
+    ~BatchesAhead() { stop(); }
+    BatchesAhead(const BatchesAhead&) = delete;
+    BatchesAhead& operator=(const BatchesAhead&) = delete;
+
+    // The next batch's records, false after the last.
+    bool next(CorvexObjectList* records)
+    {
+        if (m_taken == m_batches.size())
+            return false;
+        const std::size_t b = m_taken++;
+        std::unique_lock guard(m_lock);
+        while (!m_ready[b]) {
+            if (m_claimed < m_batches.size()) {
+                // This one, or a later one.
+                guard.unlock();
+                makeOne();
+                guard.lock();
+            } else {
+                m_madeOne.wait(guard);
+            }
+        }
+        *records = m_batches[b].records;
+        return true;
+    }
+
+    // Waits until every batch is made (where no thread makes them, making them): false when
+    // the work was stopped before.
+    bool waitForAll()
+    {
+        std::unique_lock guard(m_lock);
+        while (m_done < m_batches.size() && !m_stopped) {
+            if (m_makers == 0 && m_claimed < m_batches.size()) {
+                guard.unlock();
+                makeOne();
+                guard.lock();
+            } else {
+                m_madeOne.wait(guard);
+            }
+        }
+        return m_done == m_batches.size();
+    }
+    // Only once every batch is made.
+    const std::vector<Batch>& batches() const { return m_batches; }
+    void appendAll(CorvexObjectList* records, std::vector<QString>* paths) const
+    {
+        for (const Batch& batch : m_batches) {
+            records->insert(records->end(), batch.records.begin(), batch.records.end());
+            paths->insert(paths->end(), batch.paths.begin(), batch.paths.end());
+        }
+    }
+    // No batch is begun after this; the ones begun are finished.
+    void stop()
+    {
+        {
+            std::lock_guard guard(m_lock);
+            m_stopped = m_stopped || m_done < m_batches.size();
+            m_claimed = m_batches.size();
+        }
+        m_madeOne.notify_all();
+        for (std::thread& thread : m_threads)
+            thread.join();
+        m_threads.clear();
+    }
+
+private:
+    static constexpr std::size_t kPerBatch = 4096;
+
+    bool makeOne()
+    {
+        std::size_t b;
+        {
+            std::lock_guard guard(m_lock);
+            if (m_claimed == m_batches.size())
+                return false;
+            b = m_claimed++;
+        }
+        // Each batch is its maker's alone until it is marked ready.
+        m_make(b * kPerBatch, std::min(m_count, (b + 1) * kPerBatch), &m_batches[b]);
+        {
+            std::lock_guard guard(m_lock);
+            m_ready[b] = true;
+            ++m_done;
+        }
+        m_madeOne.notify_all();
+        return true;
+    }
+
+    const std::size_t m_count;
+    const Make m_make;
+    std::vector<Batch> m_batches;
+    std::vector<bool> m_ready;
+    std::size_t m_claimed = 0;
+    std::size_t m_done = 0;
+    bool m_stopped = false;
+    std::size_t m_taken = 0;
+    std::size_t m_makers = 0;
+    std::mutex m_lock;
+    std::condition_variable m_madeOne;
+    std::vector<std::thread> m_threads;
 };
 
 // Whether the walk found every file of `rows` as it was recorded (path, time and size) and
@@ -79,6 +215,19 @@ bool unchangedFiles(const LoadedFileRows& rows, const AttributeTable& found, con
     if (!seen.empty() && !seen.front())
         seen.erase(seen.begin());
     return qsizetype(seen.size()) == found.size();
+}
+
+// The path a record made of the file at `path` (its last slash at `slash`) reads back, its
+// folder and name joined, as the path table keys it; null where the record has no path.
+// Mostly the walk's own string.
+QString recordPathOf(const QString& path, qsizetype slash)
+{
+    if (slash + 1 >= path.size())
+        return QString();
+    if (slash > 0 && path[slash - 1] != QLatin1Char('/'))
+        return path;
+    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    return DBHelperUtility::filePathInFolder(folder, path.mid(slash + 1));
 }
 
 } // namespace
@@ -227,19 +376,40 @@ std::shared_ptr<CorvexFileObject> RegistrationService::setFileObjectWithPath(con
     return it == attrTable.constEnd() ? nullptr : newFileObject(*it, movieFileExtensions());
 }
 
-std::shared_ptr<CorvexFileObject> RegistrationService::newFileObject(const AttributeEntry& entry, const QStringList& movieTypes)
+// The folder strings of the records one thread makes, one string a folder.
+class RegistrationService::FolderStrings {
+public:
+    QString of(QStringView folder)
+    {
+        if (const auto it = m_strings.constFind(folder); it != m_strings.cend())
+            return it.value();
+        const QString made = folder.toString();
+        // The key views the value's own text, which stays where it is while the value holds it.
+        m_strings.insert(QStringView(made), made);
+        return made;
+    }
+
+private:
+    QHash<QStringView, QString> m_strings;
+};
+
+std::shared_ptr<CorvexFileObject> RegistrationService::newFileObject(const AttributeEntry& entry,
+                                                                     const QStringList& movieTypes,
+                                                                     FolderStrings* folders, corvex::WriteBatch* batch,
+                                                                     QString* recordPath)
 {
     const QString& path = entry.path;
     if (path.isEmpty())
         return nullptr;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    if (recordPath)
+        *recordPath = recordPathOf(path, slash);
+    const QString folder = slash <= 0 ? QStringLiteral("/")
+        : folders                     ? folders->of(QStringView(path).left(slash))
+                                      : path.left(slash);
     const QString name = path.mid(slash + 1);
     const int kind = DBHelperUtility::getCorvexFileType(path, movieTypes);
-    auto file = std::make_shared<CorvexFileObject>();
-    setFileObject(*file, folder, name, kind, entry.attr ? &*entry.attr : nullptr, QDateTime(), QDateTime(), QDateTime(),
-                  nullptr);
-    return file;
+    return newFileObject(folder, name, kind, entry.attr ? &*entry.attr : nullptr, batch);
 }
 
 RegistrationService::RecordFields RegistrationService::recordFieldsOf(const CorvexObject* object)
@@ -416,7 +586,26 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
         }
     }
     CorvexObjectList created;
+    // Each new record's path as the path table keys it (null: not in the table).
+    std::vector<QString> createdPaths;
     bool removed = true;
+    // What the catalog holds after a full scan: the records kept, whose paths the judgement
+    // read, and the new ones (nothing else writes while the scan runs).
+    const bool keptAndNew = scan && listed && all && haveScan;
+    const auto addNewRecords = [](FileHashTable* table, const CorvexObjectList& records, const std::vector<QString>& paths) {
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (!paths[i].isNull())
+                table->insert(paths[i], records[i]);
+        }
+    };
+    const auto addKeptRecords = [&](FileHashTable* table) {
+        for (size_t i = 0; i < keptPaths.size(); ++i) {
+            if (!keptPaths[i].isNull())
+                table->insert(DBHelperUtility::createUppercaseFileHashString(keptPaths[i]), (*all)[i]);
+        }
+    };
+    FileHashTable madeBeside;
+    bool tableMadeBeside = false;
     if (listed) {
         if (!removals.empty())
             removed = unregisterFileObjects(removals, updates) == kCatalogSuccess;
@@ -431,46 +620,85 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
                                                               QVariant::fromValue(qint64(0)), updates);
                 CorvexUtilWrapper::updateObjects(reexamine, kCorvexFileObjectType, updates);
             }
-            const QStringList movieTypes = movieFileExtensions();
-            auto collect = [&](const AttributeTable* table) {
+            // The files without a record, in the tables' order: the scan's, then the given files'.
+            std::vector<const AttributeEntry*> entries;
+            std::size_t newFiles = 0;
+            for (const AttributeTable* table : {static_cast<const AttributeTable*>(scan), static_cast<const AttributeTable*>(added)}) {
                 if (!table)
-                    return;
-                // A first start makes every record: side by side, kept in the table's order.
-                std::vector<const AttributeEntry*> entries;
-                entries.reserve(std::size_t(table->size()));
+                    continue;
+                entries.reserve(entries.size() + std::size_t(table->size()));
+                // The walk's two tables are often one.
+                const bool same = table->isSharedWith(attrTable);
                 for (auto it = table->cbegin(); it != table->cend(); ++it) {
-                    const auto at = attrTable.constFind(it.key());
+                    const auto at = same ? it : attrTable.constFind(it.key());
                     entries.push_back(at == attrTable.constEnd() ? nullptr : &*at);
+                    if (entries.back() && !entries.back()->path.isEmpty())
+                        ++newFiles;
                 }
-                std::vector<std::shared_ptr<CorvexFileObject>> made(entries.size());
-                DBHelperUtility::runInParts(qsizetype(entries.size()), [&](qsizetype from, qsizetype to) {
-                    for (qsizetype i = from; i < to; ++i) {
-                        if (entries[size_t(i)])
-                            made[size_t(i)] = newFileObject(*entries[size_t(i)], movieTypes);
+            }
+            if (newFiles > 0) {
+                // A first start makes every record. They are made in batches ahead of the write,
+                // which takes each batch as it is made and makes one itself where it would wait.
+                // The making thread and the writing one are as many as malloc has arenas: with a
+                // second maker the three waited for the arenas' locks (each record is three
+                // allocations), and under load the making came out slower, not faster.
+                const QStringList movieTypes = movieFileExtensions();
+                BatchesAhead made(entries.size(), std::size_t(std::max(1, platform::AddressSpace::kMallocArenas - 1)),
+                                  [&](std::size_t from, std::size_t to, BatchesAhead::Batch* into) {
+                    FolderStrings folders;
+                    corvex::WriteBatch batch;
+                    into->records.reserve(to - from);
+                    into->paths.reserve(to - from);
+                    QString path;
+                    for (std::size_t i = from; i < to; ++i) {
+                        if (!entries[i])
+                            continue;
+                        if (CorvexObjectPtr file = newFileObject(*entries[i], movieTypes, &folders, &batch, &path)) {
+                            into->records.push_back(std::move(file));
+                            into->paths.push_back(std::move(path));
+                        }
                     }
                 });
-                created.reserve(created.size() + made.size());
-                for (auto& file : made) {
-                    if (file)
-                        created.push_back(std::move(file));
+                quint32 stored = kCatalogFailure;
+                {
+                    // The path table is made of the walk's paths beside the write once every
+                    // record is made; it reads none of what the write touches but the objects' counts.
+                    std::optional<Beside> table;
+                    if (keptAndNew) {
+                        table.emplace([&] {
+                            if (!made.waitForAll())
+                                return;
+                            madeBeside.reserve(qsizetype(keptPaths.size() + entries.size()));
+                            addKeptRecords(&madeBeside);
+                            for (const BatchesAhead::Batch& batch : made.batches())
+                                addNewRecords(&madeBeside, batch.records, batch.paths);
+                        });
+                    }
+                    stored = writeTogether([&] {
+                        quint32 rc = CorvexUtilWrapper::addObjectsInBatches(
+                            [&](CorvexObjectList* batch) { return made.next(batch); }, kCorvexFileObjectType, updates);
+                        if (rc == kCatalogSuccess)
+                            made.appendAll(&created, &createdPaths);
+                        // The rows the add wrote hold every value of the new records; written a
+                        // second time they would not change. Only a change set that is to name
+                        // them as written as well takes the second write.
+                        if (rc == kCatalogSuccess && updates)
+                            rc = CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
+                        return rc;
+                    });
+                    // After a failed write nothing more is made.
+                    made.stop();
+                    tableMadeBeside = keptAndNew;
                 }
-            };
-            collect(scan);
-            collect(added);
-            if (!created.empty()) {
-                const quint32 stored = writeTogether([&] {
-                    const quint32 rc = CorvexUtilWrapper::addObjects(created, kCorvexFileObjectType, updates);
-                    // The rows the add wrote hold every value of the new records; written a
-                    // second time they would not change. Only a change set that is to name
-                    // them as written as well takes the second write.
-                    return rc != kCatalogSuccess || !updates
-                        ? rc
-                        : CorvexUtilWrapper::updateObjects(created, kCorvexFileObjectType, updates);
-                });
                 if (stored != kCatalogSuccess) {
-                    setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored").arg(created.size()),
+                    setLastRegistrationError(QStringLiteral("The records of %1 new files could not be stored")
+                                                 .arg(newFiles),
                                              scan != nullptr);
                     created.clear();
+                    createdPaths.clear();
+                    // It holds the records that were not stored.
+                    madeBeside = FileHashTable();
+                    tableMadeBeside = false;
                 }
             }
         }
@@ -478,24 +706,23 @@ void RegistrationService::baseInfoUpdate(AttributeTable* scan, AttributeTable* a
     if (scan) {
         m_lastScanChanged = listed && (!removals.empty() || !reexamine.empty() || !created.empty());
         hashTable->clear();
-        if (listed && all && haveScan && removed && unchangedTable && !m_lastScanChanged) {
+        if (keptAndNew && removed && unchangedTable && !m_lastScanChanged) {
             *unchangedTable = true;
-        } else if (listed && all && haveScan && removed) {
-            // What the catalog holds now: the records kept, whose paths the judgement read,
-            // and the new ones (nothing else writes while the scan runs).
-            hashTable->reserve(qsizetype(keptPaths.size() + created.size()));
-            for (size_t i = 0; i < keptPaths.size(); ++i) {
-                if (!keptPaths[i].isNull())
-                    hashTable->insert(DBHelperUtility::createUppercaseFileHashString(keptPaths[i]), (*all)[i]);
+        } else if (keptAndNew && removed) {
+            if (tableMadeBeside) {
+                hashTable->swap(madeBeside);
+            } else {
+                hashTable->reserve(qsizetype(keptPaths.size() + created.size()));
+                addKeptRecords(hashTable);
+                addNewRecords(hashTable, created, createdPaths);
             }
-            setFileObjectHashTable(created, hashTable);
         } else {
             OptionalCorvexObjectList again;
             if (CorvexUtilWrapper::getObjects(&again, kCorvexFileObjectType) == kCatalogSuccess && again && !again->empty())
                 setFileObjectHashTable(*again, hashTable);
         }
     } else if (added) {
-        setFileObjectHashTable(created, hashTable);
+        addNewRecords(hashTable, created, createdPaths);
     }
 }
 

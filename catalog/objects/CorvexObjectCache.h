@@ -27,6 +27,7 @@ public:
     const Dictionary& objects() const { return m_objects; }
 
     void insert(qint64 key, CorvexObjectPtr object);
+    void reserve(qsizetype size) { m_objects.reserve(size); }
     void remove(qint64 key);
     // Removes the objects for which `doomed(key, object)` answers true.
     void removeIf(const std::function<bool(qint64, const CorvexObjectPtr&)>& doomed);

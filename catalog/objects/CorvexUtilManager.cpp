@@ -8,6 +8,8 @@
 #include <QSet>
 
 #include <atomic>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 using namespace corvexmanager;
@@ -494,30 +496,105 @@ int CorvexUtilManager::addCorvexObjects(const CorvexObjectList& objects, int obj
 int CorvexUtilManager::addAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
                                                 const corvex::CorvexEventWaitHandle* wait)
 {
+    bool given = false;
+    return addAdvancedCorvexObjectsInBatches(
+        [&](CorvexObjectList* batch) {
+            if (std::exchange(given, true))
+                return false;
+            *batch = objects;
+            return true;
+        },
+        entityType, wait);
+}
+
+int CorvexUtilManager::addCorvexObjectsInBatches(const std::function<bool(CorvexObjectList*)>& next, int objectType)
+{
+    std::lock_guard write(state().writeLock);
+    if (!isOpen() || !isMainKind(objectType))
+        return kCorvexUtilFailure;
+    return addAdvancedCorvexObjectsInBatches(next, objectType, nullptr);
+}
+
+int CorvexUtilManager::addAdvancedCorvexObjectsInBatches(const std::function<bool(CorvexObjectList*)>& next,
+                                                         int entityType, const corvex::CorvexEventWaitHandle* wait)
+{
     CorvexObjectCache* dict = masterDictionaryForObjectType(entityType);
     std::recursive_mutex* lock = masterSyncObjectForEntityType(entityType);
-    if (!dict || !lock)
+    const corvex::TableSpec* spec = corvex::tableSpecForType(entityType);
+    if (!dict || !lock || !spec)
         return kCorvexUtilFailure;
     int result = kCorvexUtilSuccess;
-    CorvexObjectList kept;
-    for (const CorvexObjectPtr& o : objects) {
-        if (!o)
-            continue;
-        if (o->isValid()) {
-            result = kCorvexUtilSkipped;
-            continue;
-        }
-        kept.push_back(o);
-    }
-    if (kept.empty())
-        return result;
-    // Key assignment, engine add and cache insert under the one lock: keys stay unique.
+    // Key assignment, engine adds and cache insert under the one lock: keys stay unique. The
+    // cache takes the objects once all are written.
     std::lock_guard guard(*lock);
-    if (int rc = addCorvexObjectsWithEntityType(kept, entityType, wait, true); rc != kCorvexUtilSuccess)
-        return rc;
-    for (const CorvexObjectPtr& o : kept)
-        dict->insert(integerOr0(o->primaryKey()), o);
+    CorvexObjectList added;
+    std::vector<qint64> keys;
+    CorvexObjectList batch;
+    while (next(&batch)) {
+        // Each object's row is taken once, for its key's test, its new key and the engine: a
+        // first start adds a hundred thousand, and every read of a property takes two locks.
+        CorvexObjectList kept;
+        corvex::EntityList rows;
+        kept.reserve(batch.size());
+        rows.reserve(batch.size());
+        for (CorvexObjectPtr& o : batch) {
+            if (!o)
+                continue;
+            corvex::EntityPtr row = o->dbEntity();
+            // A row of the kind's table has its key in the key column (the object's isValid()).
+            const bool valid = row && row->entityType() == entityType
+                ? row->withValues([&](const QVariant* values) { return values[spec->keyIndex].isValid(); })
+                : o->isValid();
+            if (valid) {
+                result = kCorvexUtilSkipped;
+                continue;
+            }
+            kept.push_back(std::move(o));
+            rows.push_back(std::move(row));
+        }
+        batch.clear();
+        if (kept.empty())
+            continue;
+        qint64 first = 0;
+        if (int rc = addWithNewKeys(kept, rows, entityType, wait, &first); rc != kCorvexUtilSuccess)
+            return rc;
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            keys.push_back(first + qint64(i));
+        if (added.empty())
+            added.swap(kept);
+        else
+            std::move(kept.begin(), kept.end(), std::back_inserter(added));
+    }
+    dict->reserve(dict->objects().size() + qsizetype(added.size()));
+    for (std::size_t i = 0; i < added.size(); ++i)
+        dict->insert(keys[i], std::move(added[i]));
     return result;
+}
+
+int CorvexUtilManager::addWithNewKeys(const CorvexObjectList& objects, const corvex::EntityList& rows, int entityType,
+                                      const corvex::CorvexEventWaitHandle* wait, qint64* first)
+{
+    QVariant max;
+    if (int rc = getMaxPrimaryKey(&max, entityType); rc != kCorvexUtilSuccess)
+        return rc;
+    *first = integerOr0(max) + 1;
+    const corvex::TableSpec* spec = corvex::tableSpecForType(entityType);
+    {
+        // The key column's write count moves once for all: the objects are in no cache yet.
+        corvex::WriteBatch batch;
+        qint64 next = *first;
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            // A row of the kind's table takes its key in the key column (the object's setPrimaryKey).
+            if (spec && rows[i] && rows[i]->entityType() == entityType)
+                rows[i]->setValue(spec->keyIndex, QVariant(qlonglong(next)), &batch);
+            else
+                objects[i]->setPrimaryKey(QVariant(qlonglong(next)));
+            ++next;
+        }
+    }
+    if (int rc = purgeLeftoverDetailRows(entityType, *first, objects, wait); rc != kCorvexUtilSuccess)
+        return rc;
+    return addEntities(rows, entityType, wait);
 }
 
 int CorvexUtilManager::addCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
@@ -526,17 +603,16 @@ int CorvexUtilManager::addCorvexObjectsWithEntityType(const CorvexObjectList& ob
     if (objects.empty())
         return kCorvexUtilSuccess;
     if (autoIncrement) {
-        QVariant max;
-        if (int rc = getMaxPrimaryKey(&max, entityType); rc != kCorvexUtilSuccess)
-            return rc;
-        const qint64 first = integerOr0(max) + 1;
-        qint64 next = first;
+        CorvexObjectList given;
+        corvex::EntityList rows;
         for (const CorvexObjectPtr& o : objects) {
-            if (o)
-                o->setPrimaryKey(QVariant(qlonglong(next++)));
+            if (o) {
+                given.push_back(o);
+                rows.push_back(o->dbEntity());
+            }
         }
-        if (int rc = purgeLeftoverDetailRows(entityType, first, objects, wait); rc != kCorvexUtilSuccess)
-            return rc;
+        qint64 first = 0;
+        return addWithNewKeys(given, rows, entityType, wait, &first);
     }
     return addEntities(entitiesOf(objects), entityType, wait);
 }

@@ -64,6 +64,10 @@ public:
                                           const std::function<void(const std::vector<CorvexObject*>&)>& visit);
 
     static int addCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);
+    // As addCorvexObjects of a main kind, of the objects `next(batch)` hands out batch by batch
+    // until it answers false: the engine writes one batch while the caller makes the next. The
+    // keys follow the batches' order; the cache takes the objects once every batch is written.
+    static int addCorvexObjectsInBatches(const std::function<bool(CorvexObjectList* batch)>& next, int objectType);
     static int removeCorvexObjects(const CorvexObjectList& objects, int objectType, const ICorvexCancel* cancel = nullptr);
     // With `detailScope`, files and faces lose their detail rows first.
     static int removeCorvexObjects(const CorvexObjectList& objects, int objectType, bool detailScope,
@@ -96,10 +100,16 @@ public:
     // Inner steps: they take the wait handle itself and do not test the open flag.
     static int addAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
                                         const corvex::CorvexEventWaitHandle* wait);
+    static int addAdvancedCorvexObjectsInBatches(const std::function<bool(CorvexObjectList* batch)>& next,
+                                                 int entityType, const corvex::CorvexEventWaitHandle* wait);
     static int removeAdvancedCorvexObjects(const CorvexObjectList& objects, int entityType,
                                            const corvex::CorvexEventWaitHandle* wait);
     static int addCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
                                               const corvex::CorvexEventWaitHandle* wait, bool autoIncrement);
+    // Gives `objects` (none null), whose rows are `rows`, the keys from the largest stored one
+    // on (the first in `first`) and adds the rows.
+    static int addWithNewKeys(const CorvexObjectList& objects, const corvex::EntityList& rows, int entityType,
+                              const corvex::CorvexEventWaitHandle* wait, qint64* first);
     static int removeCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,
                                                  const corvex::CorvexEventWaitHandle* wait);
     static int updateCorvexObjectsWithEntityType(const CorvexObjectList& objects, int entityType,

@@ -801,7 +801,8 @@ struct DataBaseConnection::Impl {
                 return fail(kCorvexInvalidArgument, QStringLiteral("%1: a row of table %2 was given for table %3.")
                                                         .arg(what).arg(e->entityType()).arg(spec.type));
             qint64 key;
-            if (!keyAsInt64(e->primaryKeyValue(), &key))
+            // Read in place: a copy of every row's key was a good part of a large add.
+            if (!e->withValues([&](const QVariant* values) { return keyAsInt64(values[spec.keyIndex], &key); }))
                 return fail(kCorvexInvalidArgument, QStringLiteral("%1: a row of %2 has no whole-number key.")
                                                         .arg(what, QString::fromLatin1(spec.name)));
             keys->push_back(key);

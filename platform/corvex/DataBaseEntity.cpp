@@ -13,6 +13,8 @@
 #include "platform/corvex/PersonTableEntity.h"
 #include "platform/corvex/TemplateTableEntity.h"
 
+#include <algorithm>
+
 namespace corvex {
 
 namespace {
@@ -57,6 +59,36 @@ void DataBaseEntity::countWrite(int index) const
     m_writeCounts[index].fetch_add(1, std::memory_order_release);
 }
 
+void DataBaseEntity::countWrites(quint32 columns, WriteBatch* batch) const
+{
+    if (batch) {
+        batch->note(m_writeCounts, columns);
+        return;
+    }
+    for (int i = 0; columns; ++i, columns >>= 1) {
+        if (columns & 1u)
+            countWrite(i);
+    }
+}
+
+void WriteBatch::note(std::atomic<quint64>* counts, quint32 columns)
+{
+    // Rows of another table: what this one wrote so far is counted first.
+    if (m_counts != counts) {
+        flush();
+        m_counts = counts;
+    }
+    m_columns |= columns;
+}
+
+void WriteBatch::flush()
+{
+    for (int i = 0; m_columns; ++i, m_columns >>= 1) {
+        if (m_columns & 1u)
+            m_counts[i].fetch_add(1, std::memory_order_release);
+    }
+}
+
 DataBaseEntity::~DataBaseEntity() = default;
 
 QVariant DataBaseEntity::value(int index) const
@@ -67,7 +99,7 @@ QVariant DataBaseEntity::value(int index) const
     return m_values[index];
 }
 
-bool DataBaseEntity::setValue(int index, const QVariant& value)
+bool DataBaseEntity::setValue(int index, const QVariant& value, WriteBatch* batch)
 {
     if (index < 0 || index >= columnCount())
         return false;
@@ -76,7 +108,7 @@ bool DataBaseEntity::setValue(int index, const QVariant& value)
         std::lock_guard guard(m_lock);
         m_values[index].swap(old);
     }
-    countWrite(index);
+    countWrites(1u << index, batch);
     // The old value is released outside the lock.
     return true;
 }
@@ -90,13 +122,18 @@ std::vector<QVariant> DataBaseEntity::values() const
 void DataBaseEntity::setValues(std::vector<QVariant> values)
 {
     values.resize(std::size_t(columnCount()));
+    swapValues(values.data(), columnCount());
+}
+
+void DataBaseEntity::swapValues(QVariant* values, int count, WriteBatch* batch)
+{
+    count = std::clamp(count, 0, columnCount());
     {
         std::lock_guard guard(m_lock);
-        for (int i = 0; i < columnCount(); ++i)
-            m_values[i].swap(values[std::size_t(i)]);
+        for (int i = 0; i < count; ++i)
+            m_values[i].swap(values[i]);
     }
-    for (int i = 0; i < columnCount(); ++i)
-        countWrite(i);
+    countWrites(count == 32 ? ~0u : (1u << count) - 1, batch);
 }
 
 EntityPtr DataBaseEntity::create(int type)

@@ -16,6 +16,28 @@
 
 namespace corvex {
 
+class DataBaseEntity;
+
+// Writes of many rows whose columns' write counts move once when the batch ends (or at
+// flush()), not once a value: a cache keyed by a column only needs to see its count move, and
+// threads making thousands of rows each would otherwise contend for the table's counts. Each
+// count still moves after the values it covers are in place. One batch per thread.
+class WriteBatch {
+public:
+    WriteBatch() = default;
+    ~WriteBatch() { flush(); }
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+    void flush();
+
+private:
+    friend class DataBaseEntity;
+    void note(std::atomic<quint64>* counts, quint32 columns);
+
+    std::atomic<quint64>* m_counts = nullptr;
+    quint32 m_columns = 0;
+};
+
 class DataBaseEntity {
 public:
     virtual ~DataBaseEntity();
@@ -28,8 +50,9 @@ public:
 
     // None for an index outside the table.
     QVariant value(int index) const;
-    // False (and nothing stored) for an index outside the table.
-    bool setValue(int index, const QVariant& value);
+    // False (and nothing stored) for an index outside the table. With `batch`, the column's
+    // write count moves when the batch ends.
+    bool setValue(int index, const QVariant& value, WriteBatch* batch = nullptr);
     QVariant primaryKeyValue() const { return value(m_spec->keyIndex); }
 
     // All values at once, under one hold of the lock.
@@ -43,6 +66,9 @@ public:
     }
     // Replaces all values; a list of another length is cut or padded with none.
     void setValues(std::vector<QVariant> values);
+    // Swaps the first `count` values (at most columnCount()) with `values` under one hold of
+    // the lock: a new row filled in one go. With `batch`, their write counts move when it ends.
+    void swapValues(QVariant* values, int count, WriteBatch* batch = nullptr);
 
     // How often column `index` has been written on any row of table `type` (by setValue or
     // setValues, counted after the value is in place): a cache keyed by a column's values
@@ -65,6 +91,7 @@ private:
     QVariant* unsharedValues() { return m_values; }
 
     void countWrite(int index) const;
+    void countWrites(quint32 columns, WriteBatch* batch) const;
 
     const TableSpec* m_spec;
     std::atomic<quint64>* m_writeCounts; // the table's, one per column

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace fixtures;
@@ -200,6 +201,78 @@ TEST_F(FolderScan, ASmallFirstStartRegistersEverythingUnlessAnalysisIsOff)
     m_helper->registerBaseInfo();
     for (const CorvexObjectPtr& f : files())
         ASSERT_EQ(intOf(std::static_pointer_cast<CorvexFileObject>(f)->fileState()), 20);
+}
+
+// A first start fills each new record in one go: it must hold what the recording setters give
+// an empty record, for every kind of file, in the library's root and in its folders.
+TEST_F(FolderScan, AFirstStartsRecordsHoldWhatTheSettersGiveANewRecord)
+{
+    // Away from GMT, where the taken date is stored in its GMT form.
+    const ScopedTimeZone zone("Asia/Tokyo");
+    ASSERT_TRUE(QDir().mkpath(libraryFile(QStringLiteral("a/b"))));
+    const QStringList names{QStringLiteral("root.jpg"), QStringLiteral("a/one.jpg"), QStringLiteral("a/b/two.JPG"),
+                            QStringLiteral("a/clip.mov"), QStringLiteral("a/b/paper.pdf"), QStringLiteral("a/b/two.jpg")};
+    for (const QString& name : names)
+        ASSERT_TRUE(testsupport::writeFile(libraryFile(name), QByteArray("\xff\xd8\xff\xd9", 4)));
+    // Another time and size on one file.
+    ASSERT_TRUE(testsupport::writeFile(libraryFile(QStringLiteral("a/one.jpg")), QByteArray(5000, 'x')));
+    struct timespec times[2] = {{1234567890, 0}, {1234567890, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(libraryFile(QStringLiteral("a/one.jpg"))).constData(), times, 0), 0);
+    m_helper->baseInfoRegister();
+    ASSERT_EQ(files().size(), std::size_t(names.size()));
+    using Row = corvex::CommonBaseTableEntity;
+    for (const QString& name : names) {
+        const QString path = libraryFile(name);
+        const auto made = record(path);
+        ASSERT_TRUE(made) << path.toStdString();
+        const std::optional<FileStat> stat = DBHelperUtility::getFileStat(path);
+        ASSERT_TRUE(stat);
+        CorvexFileObject expected;
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        m_helper->setFileObject(expected, path.left(slash), path.mid(slash + 1),
+                                DBHelperUtility::getCorvexFileType(path, m_helper->movieFileExtensions()), &*stat,
+                                QDateTime(), QDateTime(), QDateTime(), nullptr);
+        const std::vector<QVariant> got = made->dbEntity()->values();
+        const std::vector<QVariant> want = expected.dbEntity()->values();
+        for (int column = Row::kTakenDateTime; column <= Row::kFileState; ++column)
+            EXPECT_EQ(got[std::size_t(column)], want[std::size_t(column)]) << path.toStdString() << " column " << column;
+        // The path table leads to it.
+        CorvexObjectPtr found;
+        ASSERT_EQ(m_helper->getFileObjectFromPath(path, &found), kCatalogSuccess);
+        EXPECT_EQ(found, made) << path.toStdString();
+    }
+}
+
+// The catalog refuses the new records (as a full disk does): the scan says so, and neither a
+// record nor a path entry is left of them; the next start makes them all.
+TEST_F(FolderScan, AFirstStartWhoseRecordsCannotBeStoredLeavesNoRecordAndNoPathEntry)
+{
+    QStringList paths;
+    for (int i = 0; i < 60; ++i) {
+        const QString path = libraryFile(QStringLiteral("%1/%2.jpg").arg(i % 3).arg(i));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        ASSERT_TRUE(testsupport::writeFile(path, QByteArray("\xff\xd8\xff\xd9", 4)));
+        paths.append(path);
+    }
+    reopen("CREATE TRIGGER full BEFORE INSERT ON files WHEN (SELECT COUNT(*) FROM files) >= 40 "
+           "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END;");
+    m_helper->baseInfoRegister();
+    EXPECT_TRUE(files().empty());
+    EXPECT_TRUE(m_helper->lastRegistrationError().contains(QLatin1String("The records of 60 new files could not be stored")))
+        << m_helper->lastRegistrationError().toStdString();
+    for (const QString& path : paths) {
+        CorvexObjectPtr found;
+        m_helper->getFileObjectFromPath(path, &found);
+        EXPECT_FALSE(found) << path.toStdString();
+    }
+    reopen("DROP TRIGGER full;");
+    m_helper->baseInfoRegister();
+    EXPECT_EQ(files().size(), std::size_t(paths.size()));
+    for (const QString& path : paths) {
+        CorvexObjectPtr found;
+        ASSERT_EQ(m_helper->getFileObjectFromPath(path, &found), kCatalogSuccess);
+        EXPECT_TRUE(found && found == fileAt(path)) << path.toStdString();
+    }
 }
 
 TEST_F(FolderScan, PathRegistrationRegistersAtOnceAndKeepsOneEntryPerPath)

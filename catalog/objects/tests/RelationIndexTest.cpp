@@ -174,6 +174,17 @@ TEST_F(RelationIndexFixture, ReadsAgreeWithThePlainFilterAfterEveryKindOfChange)
         {"everything reloaded", [&] { ASSERT_EQ(CorvexUtilManager::loadAdvancedCorvexObjects(), kCorvexUtilSuccess); },
          {5, 11, 13}, {1, 3, 7, 9, 11, 13}, {3, 4}},
         {"closed and reopened", [&] { reopen(); }, {5, 11, 13}, {1, 3, 7, 9, 11, 13}, {3, 4}},
+        {"cached rows of two tables written in one batch",
+         [&] {
+             // Their write counts move once, as the batch ends.
+             corvex::WriteBatch batch;
+             const corvex::EntityPtr face = cached(kCorvexFaceObjectType, 12)->dbEntity();
+             std::vector<QVariant> values = face->values();
+             values[FaceTableEntity::kPersonId] = cached(kCorvexPersonObjectType, 1)->primaryKey();
+             face->swapValues(values.data(), int(values.size()), &batch);
+             cached(kCorvexEventObjectType, 4)->dbEntity()->setValue(EventTableEntity::kEventMasterId, QVariant(), &batch);
+         },
+         {5, 11, 12, 13}, {1, 3, 7, 9, 11, 13}, {3}},
     };
     for (const Step& step : steps) {
         expectAllAgree("before " + step.name);
