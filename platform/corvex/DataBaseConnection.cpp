@@ -1297,7 +1297,8 @@ int DataBaseConnection::getAllEntities(EntityList* out, int type, const ColumnIn
 }
 
 // The rows of an aside tap, copied as they are stepped, made into values on the tap's own
-// thread batch by batch while the reading thread goes on.
+// thread batch by batch while the reading thread goes on. Without a thread to spare the read
+// makes them itself as it steps.
 struct RowTap::Aside {
     static constexpr qsizetype kBatchRows = 2048;
 
@@ -1310,18 +1311,13 @@ struct RowTap::Aside {
         try {
             thread = std::thread([this] { work(); });
         } catch (const std::system_error&) {
-            // No thread to spare: the rows are made as they are stepped.
         }
     }
 
+    bool started() const { return thread.joinable(); }
+
     void append(sqlite3_stmt* stmt)
     {
-        if (!thread.joinable()) {
-            for (std::size_t k = 0; k < kinds.size(); ++k)
-                values[k] = inlineReader.columnValue(stmt, int(k), kinds[k]);
-            tap.row(values.data());
-            return;
-        }
         batch.append(stmt);
         if (batch.rowCount() == kBatchRows)
             hand();
@@ -1330,11 +1326,6 @@ struct RowTap::Aside {
     // The stepping is over: `complete` when it got to the end of the table.
     void finish(bool complete)
     {
-        if (!thread.joinable()) {
-            if (complete && tap.done)
-                tap.done();
-            return;
-        }
         if (complete && batch.rowCount() > 0)
             hand();
         std::lock_guard guard(lock);
@@ -1386,8 +1377,6 @@ struct RowTap::Aside {
     const RowTap& tap;
     const std::vector<ColumnKind> kinds;
     RowBatch batch;
-    RowReader inlineReader;
-    std::vector<QVariant> values = std::vector<QVariant>(kinds.size());
     std::mutex lock;
     std::condition_variable ready;
     std::deque<RowBatch> batches;
@@ -1427,11 +1416,13 @@ int DataBaseConnection::visitAllRows(int type, const RowTap& tap, const CorvexEv
             kinds.push_back(s->columns[std::size_t(c)].kind);
         // A tap read twice waits for its first rows before it is handed more.
         tap.join();
-        RowTap::Aside* aside = nullptr;
+        tap.m_aside.reset();
         if (tap.aside) {
-            const_cast<RowTap&>(tap).m_aside = std::make_unique<RowTap::Aside>(tap, kinds);
-            aside = tap.m_aside.get();
+            tap.m_aside = std::make_unique<RowTap::Aside>(tap, kinds);
+            if (!tap.m_aside->started())
+                tap.m_aside.reset();
         }
+        RowTap::Aside* const aside = tap.m_aside.get();
         RowReader reader;
         int rc;
         int n = 0;

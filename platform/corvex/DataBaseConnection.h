@@ -59,7 +59,8 @@ struct RowTap {
     void join() const;
 
     struct Aside;
-    std::unique_ptr<Aside> m_aside;
+    // The read's, made by the read (which takes the tap as it is given).
+    mutable std::unique_ptr<Aside> m_aside;
 };
 
 struct CorvexError {
