@@ -72,12 +72,18 @@ FileStat statOf(const struct stat& st)
     return s;
 }
 
+// The length of `folder` without its trailing slashes ("/" itself stays).
+qsizetype lengthWithoutSlashes(QStringView folder)
+{
+    qsizetype n = folder.size();
+    while (n > 1 && folder[n - 1] == QLatin1Char('/'))
+        --n;
+    return n;
+}
+
 QString folderWithoutSlash(const QString& folder)
 {
-    QString f = folder;
-    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-        f.chop(1);
-    return f;
+    return folder.left(lengthWithoutSlashes(folder));
 }
 
 // In one allocation: the walk makes a path of every file on many threads, which share the
@@ -419,9 +425,7 @@ bool DBHelperUtility::isPathInFolder(const QStringList& folders, QStringView pat
     // Read in place: the scan asks this of every record on many threads, and a copy of a
     // folder's string would move a count they all share.
     for (const QString& folder : folders) {
-        QStringView f(folder);
-        while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
-            f.chop(1);
+        const QStringView f = QStringView(folder).left(lengthWithoutSlashes(folder));
         if (f.isEmpty())
             continue;
         if (path == f)
