@@ -457,10 +457,8 @@ void CatalogContext::pathTableInserted(const QString& key, const CorvexObjectPtr
 {
     std::lock_guard guard(m_folderIndexLock);
     const qsizetype start = nameStartOf(key);
-    if (start == 0)
-        return;
     // A folder not listed yet is read from the table when it is.
-    const auto folder = m_folderIndex.find(QStringView(key).left(start).toString());
+    const auto folder = start == 0 ? m_folderIndex.end() : m_folderIndex.find(key.left(start));
     if (folder == m_folderIndex.end())
         return;
     if (file)
@@ -471,11 +469,5 @@ void CatalogContext::pathTableInserted(const QString& key, const CorvexObjectPtr
 
 void CatalogContext::pathTableRemoved(const QString& key)
 {
-    std::lock_guard guard(m_folderIndexLock);
-    const qsizetype start = nameStartOf(key);
-    if (start == 0)
-        return;
-    const auto folder = m_folderIndex.find(key.left(start));
-    if (folder != m_folderIndex.end())
-        folder->remove(key.mid(start));
+    pathTableInserted(key, nullptr);
 }
